@@ -1,0 +1,28 @@
+# Shared build settings and the helpers every module uses.
+add_library(ostrel_options INTERFACE)
+target_compile_options(ostrel_options INTERFACE
+  -Wall -Wextra -Wpedantic -Wno-missing-field-initializers
+  $<$<COMPILE_LANGUAGE:CXX>:-Wno-changes-meaning>)
+target_compile_definitions(ostrel_options INTERFACE
+  ASIO_STANDALONE ASIO_SEPARATE_COMPILATION ASIO_NO_DEPRECATED)
+target_include_directories(ostrel_options INTERFACE ${CMAKE_SOURCE_DIR}/src)
+if(OSTREL_SANITIZE)
+  target_compile_options(ostrel_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  target_link_options(ostrel_options INTERFACE -fsanitize=address,undefined)
+endif()
+
+# ostrel_module(NAME SOURCES ... DEPS ...): a static library ostrel_NAME.
+function(ostrel_module name)
+  cmake_parse_arguments(M "" "" "SOURCES;DEPS" ${ARGN})
+  add_library(ostrel_${name} STATIC ${M_SOURCES})
+  target_link_libraries(ostrel_${name} PUBLIC ostrel_options ${M_DEPS})
+endfunction()
+
+# ostrel_test(NAME SOURCES ... DEPS ...): a GoogleTest program whose cases CTest lists one by one.
+function(ostrel_test name)
+  cmake_parse_arguments(T "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(test_${name} ${T_SOURCES})
+  target_link_libraries(test_${name} PRIVATE ostrel_options ${T_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  gtest_discover_tests(test_${name} DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "OSTREL_SOURCE_DIR=${CMAKE_SOURCE_DIR};OSTREL_BINARY_DIR=${CMAKE_BINARY_DIR}")
+endfunction()

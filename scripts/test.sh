@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds everything with AddressSanitizer and UBSan, and runs every test:
+# the C++ suites (CTest), the in-game mod's JUnit suite, and the web UI's unit and browser tests.
+# Ends with one line "total: N passed, N failed".
+set -uo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/install-deps.sh || { echo "total: 0 passed, 1 failed"; exit 1; }
+source scripts/env.sh
+
+passed=0; failed=0; skipped=0
+add_counts() {  # reads "...: N passed, N failed[, N skipped]" from the last matching line of a log
+  local line
+  line=$(grep -E '[0-9]+ passed, [0-9]+ failed' "$1" | tail -n 1)
+  if [ -z "$line" ]; then failed=$((failed + 1)); return; fi
+  passed=$((passed + $(sed -E 's/.* ([0-9]+) passed.*/\1/' <<<"$line")))
+  failed=$((failed + $(sed -E 's/.* ([0-9]+) failed.*/\1/' <<<"$line")))
+  if grep -q skipped <<<"$line"; then skipped=$((skipped + $(sed -E 's/.* ([0-9]+) skipped.*/\1/' <<<"$line"))); fi
+}
+
+logs=out/test-logs
+mkdir -p "$logs"
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0:abort_on_error=0}"
+export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
+
+build_ok=1
+bash scripts/build.sh test || build_ok=0
+if [ "$build_ok" = 1 ]; then
+  ctest --test-dir out/test -j "$JOBS" --timeout 300 --output-on-failure 2>&1 | tee "$logs/ctest.log"
+  line=$(grep -E 'tests passed, [0-9]+ tests failed out of [0-9]+' "$logs/ctest.log" | tail -n 1)
+  if [ -n "$line" ]; then
+    total=$(sed -E 's/.*out of ([0-9]+).*/\1/' <<<"$line")
+    f=$(sed -E 's/.* ([0-9]+) tests failed.*/\1/' <<<"$line")
+    passed=$((passed + total - f)); failed=$((failed + f))
+  else
+    failed=$((failed + 1))
+  fi
+else
+  echo "build failed"; failed=$((failed + 1))
+fi
+
+if [ -x mod/test.sh ]; then
+  bash mod/test.sh 2>&1 | tee "$logs/mod.log"
+  add_counts "$logs/mod.log"
+fi
+
+if [ -x ui/run-tests.sh ] && [ "$build_ok" = 1 ]; then
+  OSTREL_BIN="$(pwd)/out/test/src/shell/ostrel" bash ui/run-tests.sh 2>&1 | tee "$logs/ui.log"
+  for word in ui browser; do
+    grep -E "^$word: [0-9]+ passed" "$logs/ui.log" > "$logs/ui-$word.log" && add_counts "$logs/ui-$word.log"
+  done
+  grep -qE '^ui: [0-9]+ passed' "$logs/ui.log" || failed=$((failed + 1))
+fi
+
+if [ "$skipped" -gt 0 ]; then
+  echo "total: $passed passed, $failed failed, $skipped skipped"
+else
+  echo "total: $passed passed, $failed failed"
+fi
+[ "$failed" -eq 0 ]

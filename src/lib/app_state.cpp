@@ -1,0 +1,75 @@
+#include "lib/app_state.hpp"
+
+#include <algorithm>
+
+namespace lib {
+
+std::atomic<std::uint64_t> RunningGames::next_session_{1};
+
+GameSession RunningGames::register_session(const std::string& drop_id) {
+  GameSession s{next_session_.fetch_add(1), std::make_shared<StopSignal>()};
+  std::lock_guard lock(m_);
+  games_[drop_id].push_back(s);
+  return s;
+}
+
+void RunningGames::retire(const std::string& drop_id, std::uint64_t session) {
+  std::lock_guard lock(m_);
+  auto it = games_.find(drop_id);
+  if (it != games_.end()) {
+    auto& list = it->second;
+    list.erase(std::remove_if(list.begin(), list.end(), [&](const GameSession& g) { return g.session == session; }),
+               list.end());
+    if (list.empty()) games_.erase(it);
+  }
+  if (games_.empty() && presence_) presence_->send(2);
+}
+
+bool RunningGames::signal_stop(const std::string& drop_id) {
+  std::lock_guard lock(m_);
+  auto it = games_.find(drop_id);
+  if (it == games_.end()) return false;
+  std::vector<GameSession> list = std::move(it->second);
+  games_.erase(it);
+  if (list.empty()) return false;
+  for (auto& g : list) g.stop->fire();
+  return true;
+}
+
+bool RunningGames::any_running() const {
+  std::lock_guard lock(m_);
+  return !games_.empty();
+}
+
+std::vector<std::string> RunningGames::running_drops() const {
+  std::lock_guard lock(m_);
+  std::vector<std::string> out;
+  for (const auto& [k, v] : games_) out.push_back(k);
+  return out;
+}
+
+bool RunningGames::is_running(const std::string& drop_id) const {
+  std::lock_guard lock(m_);
+  return games_.count(drop_id) > 0;
+}
+
+namespace {
+std::mutex registry_lock;
+std::unique_ptr<AppState> registered;
+}  // namespace
+
+AppState* app_state() {
+  std::lock_guard lock(registry_lock);
+  return registered.get();
+}
+
+void register_app_state(std::unique_ptr<AppState> state) {
+  std::lock_guard lock(registry_lock);
+  registered = std::move(state);
+}
+
+}  // namespace lib
+
+namespace launch {
+bool signal_stop(lib::RunningGames& games, const std::string& drop_id) { return games.signal_stop(drop_id); }
+}  // namespace launch

@@ -1,0 +1,105 @@
+// The shared application state and the registry of games this process started.
+#pragma once
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "lib/channel.hpp"
+
+namespace http {
+class Client;
+}
+
+namespace lib {
+
+// Presence messages: 0 off, 1 on, 2 launcher idle, 3 a game runs.
+using PresenceChannel = Channel<std::uint8_t>;
+
+// A one-shot stop signal. Firing it after the receiver has gone is harmless.
+class StopSignal {
+ public:
+  void fire() {
+    std::function<void()> cb;
+    {
+      std::lock_guard lock(m_);
+      if (fired_) return;
+      fired_ = true;
+      cb = std::move(on_fire_);
+    }
+    if (cb) cb();
+  }
+  bool fired() const {
+    std::lock_guard lock(m_);
+    return fired_;
+  }
+  // Runs `cb` when the signal fires (at once when it already has). Used by the game's watcher.
+  void on_fire(std::function<void()> cb) {
+    {
+      std::lock_guard lock(m_);
+      if (!fired_) {
+        on_fire_ = std::move(cb);
+        return;
+      }
+    }
+    cb();
+  }
+
+ private:
+  mutable std::mutex m_;
+  bool fired_ = false;
+  std::function<void()> on_fire_;
+};
+
+struct GameSession {
+  std::uint64_t session;
+  std::shared_ptr<StopSignal> stop;
+};
+
+class RunningGames {
+ public:
+  explicit RunningGames(std::shared_ptr<PresenceChannel> presence) : presence_(std::move(presence)) {}
+
+  // Registers a started game; returns its session number and its stop signal.
+  GameSession register_session(const std::string& drop_id);
+  // Retires one session after its game ended; sends presence 2 when no game is left.
+  void retire(const std::string& drop_id, std::uint64_t session);
+  // Removes the drop's entry and fires each session's signal; false when nothing ran.
+  bool signal_stop(const std::string& drop_id);
+  bool any_running() const;
+  std::vector<std::string> running_drops() const;
+  bool is_running(const std::string& drop_id) const;
+
+ private:
+  mutable std::mutex m_;
+  std::unordered_map<std::string, std::vector<GameSession>> games_;
+  std::shared_ptr<PresenceChannel> presence_;
+  static std::atomic<std::uint64_t> next_session_;
+};
+
+struct AppState {
+  std::shared_ptr<PresenceChannel> presence_sender;
+  std::shared_ptr<http::Client> http_client;
+  RunningGames running_games;
+
+  AppState(std::shared_ptr<PresenceChannel> presence, std::shared_ptr<http::Client> client)
+      : presence_sender(presence), http_client(std::move(client)), running_games(presence) {}
+  void send_presence(std::uint8_t message) {
+    if (presence_sender) presence_sender->send(message);
+  }
+};
+
+// The registered AppState, or nullptr before start-up registered it.
+AppState* app_state();
+void register_app_state(std::unique_ptr<AppState> state);
+
+}  // namespace lib
+
+namespace launch {
+// Fires the stop signal of every running session of the drop; false when none ran.
+bool signal_stop(lib::RunningGames& games, const std::string& drop_id);
+}  // namespace launch

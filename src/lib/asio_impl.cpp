@@ -1,0 +1,2 @@
+// The one translation unit that compiles standalone Asio's implementation.
+#include <asio/impl/src.hpp>

@@ -1,0 +1,205 @@
+#include <fmt/format.h>
+
+#include "analytics/analytics.hpp"
+#include "lib/app_state.hpp"
+#include "lib/command_table.hpp"
+#include "util/user_error.hpp"
+
+namespace lib {
+
+namespace {
+
+std::string refusal(const CommandRow& row, std::string_view key, std::string_view reason) {
+  return fmt::format("invalid args `{}` for command `{}`: {}", key, row.name, reason);
+}
+
+// Reads one value of type `t`; a reason text on refusal.
+std::optional<std::string> read_one(const ArgDef& def, const util::json::Value& v, ArgValue& out) {
+  using util::json::Kind;
+  auto type_error = [&](const util::json::Value& found, std::string_view expected) {
+    return util::json::invalid_type(found, expected).message;
+  };
+  switch (def.type) {
+    case ArgType::string:
+      if (!v.is_string()) return type_error(v, "a string");
+      out = std::string(v.as_string());
+      return std::nullopt;
+    case ArgType::opt_string:
+      if (v.is_null()) out = std::optional<std::string>();
+      else if (v.is_string()) out = std::optional<std::string>(std::string(v.as_string()));
+      else return type_error(v, "a string");
+      return std::nullopt;
+    case ArgType::boolean:
+      if (v.kind() != Kind::boolean) return type_error(v, "a boolean");
+      out = v.as_bool();
+      return std::nullopt;
+    case ArgType::u32:
+    case ArgType::opt_u32: {
+      if (def.type == ArgType::opt_u32 && v.is_null()) {
+        out = std::optional<std::uint32_t>();
+        return std::nullopt;
+      }
+      std::uint32_t n = 0;
+      auto st = util::json::read(v, n);
+      if (!st.ok()) return st.error().message;
+      if (def.type == ArgType::u32) out = n;
+      else out = std::optional<std::uint32_t>(n);
+      return std::nullopt;
+    }
+    case ArgType::strings: {
+      std::vector<std::string> list;
+      auto st = util::json::read(v, list);
+      if (!st.ok()) return st.error().message;
+      out = std::move(list);
+      return std::nullopt;
+    }
+    case ArgType::opt_json:
+      out = v.to_json();
+      return std::nullopt;
+    case ArgType::record:
+      if (def.check) {
+        if (auto reason = def.check(v)) return reason;
+      }
+      out = v;
+      return std::nullopt;
+    case ArgType::lunar_labymod:
+      if (!v.is_string()) return type_error(v, "a string");
+      if (v.as_string() != "lunar" && v.as_string() != "labymod")
+        return util::json::unknown_variant(v.as_string(), {"lunar", "labymod"}).message;
+      out = std::string(v.as_string());
+      return std::nullopt;
+  }
+  return std::nullopt;
+}
+
+bool optional_type(ArgType t) {
+  return t == ArgType::opt_string || t == ArgType::opt_u32 || t == ArgType::opt_json;
+}
+
+const CommandRow* find_row(std::string_view name) {
+  for (const auto& row : command_table())
+    if (name == row.name) return &row;
+  return nullptr;
+}
+
+void answer(const Call& call, Outcome o) {
+  if (call.respond) call.respond(std::move(o));
+}
+
+void run_stop_game(const CommandRow& row, const Call& call) {
+  AppState* state = app_state();
+  if (!state) return answer(call, reject_with_refusal(refusal(row, "state", "state not managed")));
+  ReadArgs r = read_args(row, call);
+  if (!r.args) return answer(call, reject_with_refusal(r.refusal));
+  const std::string& drop = r.args->str("dropId");
+  if (launch::signal_stop(state->running_games, drop)) return answer(call, resolve_with(Reply()));
+  answer(call, reject_with_error(CommandError::state(fmt::format("{} is not running", drop))));
+}
+
+void run_analytics_track(const CommandRow& row, const Call& call) {
+  ReadArgs r = read_args(row, call);
+  if (!r.args) return answer(call, reject_with_refusal(r.refusal));
+  analytics::track(r.args->str("name"), r.args->json("props"));
+  answer(call, resolve_with(Reply()));
+}
+
+void run_analytics_context(const CommandRow& row, const Call& call) {
+  ReadArgs r = read_args(row, call);
+  if (!r.args) return answer(call, reject_with_refusal(r.refusal));
+  analytics::set_context(r.args->opt_str("loc"), r.args->opt_str("tz"), r.args->opt_str("account"));
+  answer(call, resolve_with(Reply()));
+}
+
+Task<void> run_task(const CommandRow* row, Call call) {
+  AppState* state = nullptr;
+  if (row->needs_state) {
+    state = app_state();
+    if (!state) {
+      answer(call, reject_with_refusal(refusal(*row, "state", "state not managed")));
+      co_return;
+    }
+  }
+  ReadArgs r = read_args(*row, call);
+  if (!r.args) {
+    answer(call, reject_with_refusal(r.refusal));
+    co_return;
+  }
+  Outcome outcome;
+  try {
+    CommandResult result = co_await row->body(CommandContext{state, std::move(*r.args)});
+    outcome = result.ok() ? resolve_with(*result) : reject_with_error(std::move(result).error());
+  } catch (const std::exception& e) {
+    outcome = reject_with_error(util::user_error("That didn't go through — try again.", "background job",
+                                                 fmt::format("command {} ended abnormally: {}", row->name, e.what())));
+  }
+  answer(call, std::move(outcome));
+}
+
+}  // namespace
+
+ReadArgs read_args(const CommandRow& row, const Call& call) {
+  ReadArgs out;
+  if (row.args.empty()) {
+    out.args = Args();
+    return out;
+  }
+  if (call.bytes_payload) {
+    const ArgDef& def = row.args.front();
+    out.refusal = refusal(row, def.key,
+                          fmt::format("command {} expected a value for key {} but the IPC call used a bytes payload",
+                                      row.name, def.key));
+    return out;
+  }
+  auto doc = std::make_shared<util::json::Document>();
+  bool is_object = false;
+  if (auto parsed = util::json::Document::parse(call.args_json); parsed.ok()) {
+    *doc = std::move(*parsed);
+    is_object = doc->root().is_object();
+  }
+  Args args(doc);
+  for (const ArgDef& def : row.args) {
+    std::optional<util::json::Value> v;
+    if (is_object) v = doc->root().find(def.key);
+    if (!v) {
+      if (optional_type(def.type)) {
+        if (def.type == ArgType::opt_string) args.add(def.key, std::optional<std::string>());
+        else if (def.type == ArgType::opt_u32) args.add(def.key, std::optional<std::uint32_t>());
+        else args.add(def.key, util::json::Json(nullptr));
+        continue;
+      }
+      out.refusal = refusal(row, def.key, fmt::format("command {} missing required key {}", row.name, def.key));
+      return out;
+    }
+    ArgValue value;
+    if (auto reason = read_one(def, *v, value)) {
+      out.refusal = refusal(row, def.key, *reason);
+      return out;
+    }
+    args.add(def.key, std::move(value));
+  }
+  out.args = std::move(args);
+  return out;
+}
+
+bool dispatch_invoke(Call call) {
+  const CommandRow* row = find_row(call.name);
+  if (!row) return false;
+  if (row->inline_on_caller) {
+    std::string_view n = row->name;
+    if (n == "stop_game") run_stop_game(*row, call);
+    else if (n == "analytics_track") run_analytics_track(*row, call);
+    else run_analytics_context(*row, call);
+    return true;
+  }
+  spawn(run_task(row, std::move(call)), "command");
+  return true;
+}
+
+void invoke_handler(Call call) {
+  Responder respond = call.respond;
+  std::string name = call.name;
+  if (!dispatch_invoke(std::move(call)) && respond)
+    respond(reject_with_refusal(fmt::format("Command {} not found", name)));
+}
+
+}  // namespace lib

@@ -1,0 +1,16 @@
+// Record readers of subsystems not built yet: they accept any object. Each subsystem defines
+// its own reader in its module and removes it from here.
+#include "lib/records.hpp"
+
+namespace lib {
+
+static std::optional<std::string> object_only(const util::json::Value& v, const char* name) {
+  if (v.is_object()) return std::nullopt;
+  return util::json::invalid_type(v, std::string("struct ") + name).message;
+}
+
+std::optional<std::string> check_record_settings(const util::json::Value& v) { return object_only(v, "Settings"); }
+std::optional<std::string> check_record_search_hit(const util::json::Value& v) { return object_only(v, "SearchHit"); }
+std::optional<std::string> check_record_bench_config(const util::json::Value& v) { return object_only(v, "BenchConfig"); }
+
+}  // namespace lib

@@ -1,0 +1,37 @@
+#include "util/user_error.hpp"
+
+#include <cstdio>
+#include <mutex>
+#include <string>
+
+namespace util {
+
+namespace {
+std::mutex& stderr_lock() {
+  static std::mutex m;
+  return m;
+}
+}  // namespace
+
+void log_line(std::string_view line) {
+  std::string whole(line);
+  whole.push_back('\n');
+  std::lock_guard lock(stderr_lock());
+  std::fwrite(whole.data(), 1, whole.size(), stderr);
+  std::fflush(stderr);
+}
+
+void log_error(std::string_view tag, std::string_view error) {
+  std::string line = "ostrel: ";
+  line.append(tag);
+  line.append(" — ");
+  line.append(error);
+  log_line(line);
+}
+
+lib::CommandError user_error(std::string_view sentence, std::string_view tag, std::string_view report) {
+  log_error(tag, report);
+  return lib::CommandError::state(std::string(sentence));
+}
+
+}  // namespace util
