@@ -1,0 +1,90 @@
+// The wording of failures: every rejected command reaches the player as one sentence.
+
+const NORMALIZED = Symbol('ostrel.normalized');
+
+const REPLACED = {
+	http: "Couldn't reach the internet — check your connection.",
+	io: "Ostrel couldn't read a file it needs.",
+	json: 'A file Ostrel needs is damaged — press Play to rebuild it.',
+	checksum: 'A download arrived damaged — press Play again to fetch it fresh.'
+};
+
+export const UNKNOWN_FAILURE = 'Something went wrong — try again.';
+
+const XERR = new Map([
+	[2148916227, 'This Xbox account is banned from Xbox Live.'],
+	[2148916233, 'No Xbox profile yet — sign in once at xbox.com, then retry.'],
+	[2148916235, "Xbox Live isn't available in this account's region."],
+	[2148916236, 'This account needs adult verification (South Korea).'],
+	[2148916237, 'This account needs adult verification (South Korea).'],
+	[
+		2148916238,
+		'Child account — an adult must add it to a Microsoft family (family.microsoft.com) first.'
+	]
+]);
+
+/** The sentence for an Xbox error number. */
+export function xerrText(code) {
+	return XERR.get(Number(code)) ?? 'Xbox sign-in was refused for this account.';
+}
+
+function xerrOf(value) {
+	const n = Number(value);
+	return Number.isFinite(n) && n !== 0 ? n : undefined;
+}
+
+/** A back-end error object: a plain object carrying a non-empty message text. */
+function isCommandError(value) {
+	return (
+		value !== null &&
+		typeof value === 'object' &&
+		!(value instanceof Error) &&
+		typeof value.message === 'string' &&
+		value.message !== ''
+	);
+}
+
+function describe(value) {
+	if (typeof value === 'string') return value;
+	if (value instanceof Error) return value.message || String(value);
+	try {
+		return JSON.stringify(value) ?? String(value);
+	} catch {
+		return String(value);
+	}
+}
+
+/**
+ * Turns a rejection value into {kind, message, detail, xerr}.
+ * Script errors (Error instances) read as the unknown failure: their text is
+ * the page's own trouble, not a sentence for the player.
+ */
+export function normalizeError(failure) {
+	if (failure && failure[NORMALIZED]) return failure;
+	let out;
+	if (isCommandError(failure)) {
+		const kind = typeof failure.kind === 'string' ? failure.kind : 'unknown';
+		const xerr = failure.xerr;
+		if (Object.hasOwn(REPLACED, kind)) {
+			console.error(`[ostrel] ${kind}: ${failure.message}`);
+			out = { kind, message: REPLACED[kind], detail: failure.message };
+		} else if (kind === 'xsts' && xerrOf(xerr) !== undefined) {
+			out = { kind, message: xerrText(xerr), detail: failure.message };
+		} else {
+			out = { kind, message: failure.message, detail: failure.message };
+		}
+		if (xerr !== undefined && xerr !== null) out.xerr = xerr;
+	} else {
+		console.error('[ostrel] unknown:', failure);
+		out = { kind: 'unknown', message: UNKNOWN_FAILURE, detail: describe(failure) };
+	}
+	Object.defineProperty(out, NORMALIZED, { value: true });
+	return out;
+}
+
+/** The sentence to show for a failure. */
+export function errorText(failure) {
+	const n = normalizeError(failure);
+	const xerr = xerrOf(n.xerr);
+	return xerr !== undefined ? xerrText(xerr) : n.message;
+}
