@@ -1,0 +1,81 @@
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <asio/signal_set.hpp>
+#include <fmt/format.h>
+
+#include "bridge/bridge.hpp"
+#include "paths/paths.hpp"
+#include "util/json.hpp"
+#include "util/user_error.hpp"
+
+namespace bridge {
+
+namespace fs = std::filesystem;
+
+fs::path bridge_file_path() {
+  if (const char* rt = std::getenv("XDG_RUNTIME_DIR"); rt && *rt && fs::path(rt).is_absolute())
+    return fs::path(rt) / "ostrel" / "bridge.json";
+  return paths::roaming_app_data() / "ostrel-run" / "bridge.json";
+}
+
+bool write_bridge_file(const std::string& url, const std::string& token) {
+  fs::path file = bridge_file_path();
+  std::error_code ec;
+  fs::create_directories(file.parent_path(), ec);
+  ::chmod(file.parent_path().c_str(), 0700);
+  util::json::Json j = util::json::Json::object();
+  j["url"] = url;
+  j["token"] = token;
+  std::string text = util::json::dump_pretty(j) + "\n";
+  // Created 0600 from the start, then renamed into place, so the token is never readable by others.
+  fs::path tmp = file;
+  tmp += ".tmp";
+  ::unlink(tmp.c_str());
+  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (fd < 0) return false;
+  bool ok = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+  ok = (::close(fd) == 0) && ok;
+  if (!ok || ::rename(tmp.c_str(), file.c_str()) != 0) {
+    ::unlink(tmp.c_str());
+    return false;
+  }
+  return true;
+}
+
+void headless_shell_ops(const std::string& op, const std::string&, lib::Responder respond) {
+  if (op == "app_version") return respond(lib::resolve_with(lib::Reply(util::json::Json(OSTREL_VERSION))));
+  if (op == "is_maximized") return respond(lib::resolve_with(lib::Reply(util::json::Json(false))));
+  if (op == "minimize" || op == "toggle_maximize" || op == "close" || op == "start_dragging" || op == "show" ||
+      op == "set_focus")
+    return respond(lib::resolve_with(lib::Reply()));
+  respond(lib::reject_with_refusal(fmt::format("Command {} not found", op)));
+}
+
+int run_headless(Options options) {
+  Server server(std::move(options));
+  if (!server.start()) {
+    util::log_line("ostrel: could not open the command bridge on 127.0.0.1");
+    return 1;
+  }
+  if (!write_bridge_file(server.url(), server.token()))
+    util::log_line(fmt::format("ostrel: could not write {}", bridge_file_path().string()));
+  std::printf("Ostrel is running without a window. Open %s/?token=%s in a browser.\n", server.url().c_str(),
+              server.token().c_str());
+  std::fflush(stdout);
+
+  asio::io_context signals_io;
+  asio::signal_set signals(signals_io, SIGINT, SIGTERM);
+  signals.async_wait([&](const std::error_code&, int) { server.stop(); });
+  std::thread signal_thread([&] { signals_io.run(); });
+  server.run();
+  signals_io.stop();
+  signal_thread.join();
+  std::error_code ec;
+  fs::remove(bridge_file_path(), ec);
+  return 0;
+}
+
+}  // namespace bridge

@@ -1,0 +1,149 @@
+#include "bridge/http_message.hpp"
+
+#include <charconv>
+
+namespace bridge {
+
+namespace {
+
+std::string lower(std::string_view s) {
+  std::string o(s);
+  for (char& c : o)
+    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+  return o;
+}
+
+std::string_view trim(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
+  return s;
+}
+
+// Splits the head into lines; fills headers from every line after the first.
+bool parse_headers(std::string_view head, std::string_view& first,
+                   std::vector<std::pair<std::string, std::string>>& out) {
+  std::size_t pos = head.find("\r\n");
+  if (pos == std::string_view::npos) return false;
+  first = head.substr(0, pos);
+  head.remove_prefix(pos + 2);
+  while (!head.empty()) {
+    pos = head.find("\r\n");
+    std::string_view line = head.substr(0, pos);
+    head.remove_prefix(pos == std::string_view::npos ? head.size() : pos + 2);
+    if (line.empty()) break;
+    auto colon = line.find(':');
+    if (colon == std::string_view::npos || colon == 0) return false;
+    out.emplace_back(lower(trim(line.substr(0, colon))), std::string(trim(line.substr(colon + 1))));
+  }
+  return true;
+}
+
+std::optional<std::string> find(const std::vector<std::pair<std::string, std::string>>& hs, std::string_view name) {
+  std::string n = lower(name);
+  for (const auto& [k, v] : hs)
+    if (k == n) return v;
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string> Request::header(std::string_view name) const { return find(headers, name); }
+std::optional<std::string> ResponseHead::header(std::string_view name) const { return find(headers, name); }
+
+std::optional<std::size_t> Request::content_length() const {
+  auto v = header("content-length");
+  if (!v) return std::nullopt;
+  std::size_t n = 0;
+  auto [p, ec] = std::from_chars(v->data(), v->data() + v->size(), n);
+  if (ec != std::errc() || p != v->data() + v->size()) return std::nullopt;
+  return n;
+}
+
+bool Request::wants_close() const {
+  auto c = header("connection");
+  if (c && lower(*c) == "close") return true;
+  return version == "HTTP/1.0" && !(c && lower(*c) == "keep-alive");
+}
+
+std::string Request::path() const { return target.substr(0, target.find('?')); }
+
+std::optional<std::string> Request::query_param(std::string_view name) const {
+  auto q = target.find('?');
+  if (q == std::string::npos) return std::nullopt;
+  std::string_view rest = std::string_view(target).substr(q + 1);
+  while (!rest.empty()) {
+    auto amp = rest.find('&');
+    std::string_view pair = rest.substr(0, amp);
+    rest.remove_prefix(amp == std::string_view::npos ? rest.size() : amp + 1);
+    auto eq = pair.find('=');
+    if (percent_decode(pair.substr(0, eq)) == name)
+      return eq == std::string_view::npos ? std::string() : percent_decode(pair.substr(eq + 1));
+  }
+  return std::nullopt;
+}
+
+std::optional<Request> parse_request_head(std::string_view head) {
+  Request r;
+  std::string_view first;
+  if (!parse_headers(head, first, r.headers)) return std::nullopt;
+  auto s1 = first.find(' ');
+  auto s2 = first.rfind(' ');
+  if (s1 == std::string_view::npos || s2 == s1) return std::nullopt;
+  r.method = std::string(first.substr(0, s1));
+  r.target = std::string(first.substr(s1 + 1, s2 - s1 - 1));
+  r.version = std::string(first.substr(s2 + 1));
+  if (r.target.empty() || r.target[0] != '/' || r.version.rfind("HTTP/1.", 0) != 0) return std::nullopt;
+  return r;
+}
+
+std::optional<ResponseHead> parse_response_head(std::string_view head) {
+  ResponseHead r;
+  std::string_view first;
+  if (!parse_headers(head, first, r.headers)) return std::nullopt;
+  if (first.rfind("HTTP/1.", 0) != 0 || first.size() < 12) return std::nullopt;
+  auto [p, ec] = std::from_chars(first.data() + 9, first.data() + 12, r.status);
+  if (ec != std::errc()) return std::nullopt;
+  return r;
+}
+
+std::string percent_decode(std::string_view s) {
+  std::string out;
+  out.reserve(s.size());
+  auto hex = [](char c) -> int {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+  };
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    if (s[i] == '%' && i + 2 < s.size()) {
+      int a = hex(s[i + 1]), b = hex(s[i + 2]);
+      if (a >= 0 && b >= 0) {
+        out.push_back(char(a * 16 + b));
+        i += 2;
+        continue;
+      }
+    }
+    out.push_back(s[i]);
+  }
+  return out;
+}
+
+const char* reason_phrase(int status) {
+  switch (status) {
+    case 200: return "OK";
+    case 204: return "No Content";
+    case 304: return "Not Modified";
+    case 400: return "Bad Request";
+    case 401: return "Unauthorized";
+    case 403: return "Forbidden";
+    case 404: return "Not Found";
+    case 405: return "Method Not Allowed";
+    case 413: return "Payload Too Large";
+    case 422: return "Unprocessable Content";
+    case 500: return "Internal Server Error";
+    default: return "Status";
+  }
+}
+
+}  // namespace bridge

@@ -1,0 +1,37 @@
+// Minimal HTTP/1.1 message heads for the loopback bridge and its client.
+#pragma once
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace bridge {
+
+struct Request {
+  std::string method;
+  std::string target;  // path with query, as sent
+  std::string version;
+  std::vector<std::pair<std::string, std::string>> headers;  // names in lower case
+  std::string body;
+
+  std::optional<std::string> header(std::string_view name) const;
+  std::optional<std::size_t> content_length() const;
+  bool wants_close() const;
+  std::string path() const;  // target without the query
+  std::optional<std::string> query_param(std::string_view name) const;
+};
+
+struct ResponseHead {
+  int status = 0;
+  std::vector<std::pair<std::string, std::string>> headers;
+  std::optional<std::string> header(std::string_view name) const;
+};
+
+// Parses the head (request line and header lines, ending in an empty line).
+std::optional<Request> parse_request_head(std::string_view head);
+std::optional<ResponseHead> parse_response_head(std::string_view head);
+std::string percent_decode(std::string_view s);
+const char* reason_phrase(int status);
+
+}  // namespace bridge

@@ -1,0 +1,145 @@
+#include "ipc_client/client.hpp"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <fmt/format.h>
+
+#include "bridge/bridge.hpp"
+#include "bridge/http_message.hpp"
+#include "util/fs.hpp"
+#include "util/json.hpp"
+
+namespace ipc_client {
+
+std::optional<BridgeInfo> read_bridge_info() {
+  auto text = util::read_file(bridge::bridge_file_path());
+  if (!text.ok()) return std::nullopt;
+  auto doc = util::json::Document::parse(*text);
+  if (!doc.ok()) return std::nullopt;
+  std::string url, token;
+  auto u = doc->root().find("url");
+  auto t = doc->root().find("token");
+  if (!u || !t || !util::json::read(*u, url).ok() || !util::json::read(*t, token).ok()) return std::nullopt;
+  const std::string prefix = "http://127.0.0.1:";
+  if (url.rfind(prefix, 0) != 0) return std::nullopt;
+  BridgeInfo info;
+  info.port = static_cast<unsigned>(std::strtoul(url.c_str() + prefix.size(), nullptr, 10));
+  info.token = token;
+  if (info.port == 0 || info.port > 65535) return std::nullopt;
+  return info;
+}
+
+namespace {
+
+int connect_to(const BridgeInfo& b) {
+  int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) return -1;
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_port = htons(static_cast<uint16_t>(b.port));
+  ::inet_pton(AF_INET, b.host.c_str(), &addr.sin_addr);
+  if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+bool send_all(int fd, const std::string& data) {
+  std::size_t off = 0;
+  while (off < data.size()) {
+    ssize_t n = ::send(fd, data.data() + off, data.size() - off, MSG_NOSIGNAL);
+    if (n <= 0) return false;
+    off += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+}  // namespace
+
+CallResult call(const BridgeInfo& b, const std::string& command, const std::string& args_json) {
+  CallResult r;
+  int fd = connect_to(b);
+  if (fd < 0) {
+    r.body = "the launcher's bridge could not be reached";
+    return r;
+  }
+  std::string target;
+  for (unsigned char c : command) {
+    if (std::isalnum(c) || c == '_' || c == '-' || c == '.') target.push_back(char(c));
+    else target += fmt::format("%{:02X}", c);
+  }
+  std::string req = fmt::format(
+      "POST /ipc/{} HTTP/1.1\r\nHost: 127.0.0.1:{}\r\nx-ostrel-token: {}\r\nContent-Type: application/json\r\n"
+      "Content-Length: {}\r\nConnection: close\r\n\r\n{}",
+      target, b.port, b.token, args_json.size(), args_json);
+  if (!send_all(fd, req)) {
+    ::close(fd);
+    r.body = "the launcher's bridge could not be reached";
+    return r;
+  }
+  std::string resp;
+  char buf[65536];
+  for (;;) {
+    ssize_t n = ::recv(fd, buf, sizeof buf, 0);
+    if (n <= 0) break;
+    resp.append(buf, static_cast<std::size_t>(n));
+  }
+  ::close(fd);
+  auto end = resp.find("\r\n\r\n");
+  auto head = end == std::string::npos ? std::nullopt : bridge::parse_response_head(resp.substr(0, end + 4));
+  if (!head) {
+    r.body = "the launcher's bridge gave no answer";
+    return r;
+  }
+  r.body = resp.substr(end + 4);
+  if (head->status == 200) r.status = CallResult::resolved;
+  else if (head->status == 422) r.status = CallResult::rejected;
+  else r.body = fmt::format("the launcher's bridge refused the call (HTTP {})", head->status);
+  return r;
+}
+
+bool follow_events(const BridgeInfo& b, const std::function<bool(const std::string&)>& on_event) {
+  int fd = connect_to(b);
+  if (fd < 0) return false;
+  std::string req = fmt::format("GET /events?token={} HTTP/1.1\r\nHost: 127.0.0.1:{}\r\n\r\n", b.token, b.port);
+  if (!send_all(fd, req)) {
+    ::close(fd);
+    return false;
+  }
+  std::string pending;
+  bool head_done = false;
+  char buf[65536];
+  for (;;) {
+    ssize_t n = ::recv(fd, buf, sizeof buf, 0);
+    if (n <= 0) break;
+    pending.append(buf, static_cast<std::size_t>(n));
+    if (!head_done) {
+      auto end = pending.find("\r\n\r\n");
+      if (end == std::string::npos) continue;
+      auto head = bridge::parse_response_head(pending.substr(0, end + 4));
+      if (!head || head->status != 200) {
+        ::close(fd);
+        return false;
+      }
+      pending.erase(0, end + 4);
+      head_done = true;
+    }
+    std::size_t pos;
+    while ((pos = pending.find("\n\n")) != std::string::npos) {
+      std::string block = pending.substr(0, pos);
+      pending.erase(0, pos + 2);
+      if (block.rfind("data: ", 0) == 0 && !on_event(block.substr(6))) {
+        ::close(fd);
+        return true;
+      }
+    }
+  }
+  ::close(fd);
+  return head_done;
+}
+
+}  // namespace ipc_client

@@ -1,0 +1,27 @@
+// Client of the headless bridge: calls one command, or follows the event stream.
+#pragma once
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace ipc_client {
+
+struct BridgeInfo {
+  std::string host = "127.0.0.1";
+  unsigned port = 0;
+  std::string token;
+};
+
+// Reads the bridge file; nothing when it is missing or unreadable.
+std::optional<BridgeInfo> read_bridge_info();
+
+struct CallResult {
+  enum Status { resolved, rejected, unreachable } status = unreachable;
+  std::string body;  // the JSON reply (or raw bytes), or what went wrong
+};
+
+CallResult call(const BridgeInfo& bridge, const std::string& command, const std::string& args_json);
+// Calls on_event with each event's JSON line until the stream ends; false when unreachable.
+bool follow_events(const BridgeInfo& bridge, const std::function<bool(const std::string&)>& on_event);
+
+}  // namespace ipc_client
