@@ -1,0 +1,258 @@
+// Starts the server under test (the stub, or the real launcher with OSTREL_BIN) and
+// gives each browser test a page wired to it, with scripted replies and a call log.
+import { spawn } from 'node:child_process';
+import { mkdtemp, readFile, rm, mkdir } from 'node:fs/promises';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { startStub } from './stub-server.mjs';
+
+export const RESULTS_DIR = fileURLToPath(new URL('../../test-results/', import.meta.url));
+
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+/** Starts `$OSTREL_BIN --headless` and reads the bridge file it writes. */
+async function startReal(bin) {
+	const scratch = await mkdtemp(path.join(tmpdir(), 'ostrel-ui-real-'));
+	const runtime = path.join(scratch, 'run');
+	await mkdir(runtime, { recursive: true, mode: 0o700 });
+	const env = {
+		...process.env,
+		XDG_RUNTIME_DIR: runtime,
+		XDG_DATA_HOME: process.env.XDG_DATA_HOME ?? path.join(scratch, 'data'),
+		XDG_CONFIG_HOME: process.env.XDG_CONFIG_HOME ?? path.join(scratch, 'config'),
+		XDG_CACHE_HOME: process.env.XDG_CACHE_HOME ?? path.join(scratch, 'cache')
+	};
+	const child = spawn(bin, ['--headless'], { env, stdio: ['ignore', 'pipe', 'pipe'] });
+	let output = '';
+	child.stdout.on('data', (d) => (output += d));
+	child.stderr.on('data', (d) => (output += d));
+	let exited = null;
+	child.on('exit', (code, signal) => (exited = { code, signal }));
+	const file = path.join(runtime, 'ostrel', 'bridge.json');
+	let bridge = null;
+	for (let i = 0; i < 300 && !bridge && !exited; i++) {
+		try {
+			const b = JSON.parse(await readFile(file, 'utf8'));
+			if (b && typeof b.url === 'string' && typeof b.token === 'string') bridge = b;
+		} catch {
+			await sleep(100);
+		}
+	}
+	if (!bridge) {
+		child.kill('SIGTERM');
+		throw new Error(
+			`${bin} --headless wrote no bridge file at ${file}${exited ? ` (exited ${JSON.stringify(exited)})` : ''}\n${output}`
+		);
+	}
+	return {
+		kind: 'real',
+		url: bridge.url.replace(/\/$/, ''),
+		token: bridge.token,
+		emit: null,
+		async close() {
+			if (!exited) {
+				child.kill('SIGTERM');
+				for (let i = 0; i < 50 && !exited; i++) await sleep(100);
+				if (!exited) child.kill('SIGKILL');
+			}
+			await rm(scratch, { recursive: true, force: true });
+		}
+	};
+}
+
+export async function startServer() {
+	const bin = process.env.OSTREL_BIN;
+	if (bin) return startReal(bin);
+	const stub = await startStub();
+	return {
+		kind: 'stub',
+		url: stub.url,
+		token: stub.token,
+		backend: stub.backend,
+		listeners: stub.listeners,
+		emit: async (event, payload) => stub.emit(event, payload),
+		close: () => stub.close()
+	};
+}
+
+function reply(value) {
+	if (value && typeof value === 'object' && 'status' in value && 'body' in value) return value;
+	return { status: 200, body: value };
+}
+
+/** A failure reply in the bridge's form. */
+export const rejectWith = (body) => ({ status: 422, body });
+
+/**
+ * Makes the per-test context: t.open() loads the page with scripted replies,
+ * t.calls logs every command and shell operation the page sent.
+ */
+export function makeContext(context, server) {
+	const t = {
+		server,
+		page: null,
+		calls: [],
+		problems: [],
+		consoleErrors: [],
+		script: {},
+
+		/** The test's page, wired once: problem watch and the scripted bridge routes. */
+		async ensurePage() {
+			if (t.page) return t.page;
+			const page = (t.page = await context.newPage());
+			page.setDefaultTimeout(8000);
+			page.on('pageerror', (e) => t.problems.push(`page error: ${e.message}`));
+			page.on('console', (m) => {
+				if (m.type() !== 'error') return;
+				const text = m.text();
+				t.consoleErrors.push(text);
+				if (/Content Security Policy|Refused to/i.test(text)) t.problems.push(`policy: ${text}`);
+			});
+			page.on('request', (r) => {
+				const u = r.url();
+				if (!u.startsWith(server.url) && !u.startsWith('data:') && !u.startsWith('blob:')) {
+					t.problems.push(`request outside the page's origin: ${u}`);
+				}
+			});
+			await page.route(
+				(u) =>
+					u.origin === server.url &&
+					(u.pathname.startsWith('/ipc/') || u.pathname.startsWith('/__shell/')),
+				(route) => t.handle(route)
+			);
+			return page;
+		},
+
+		async handle(route) {
+			const req = route.request();
+			const u = new URL(req.url());
+			const name = u.pathname.startsWith('/ipc/')
+				? u.pathname.slice(5)
+				: `__shell/${u.pathname.slice(9)}`;
+			let args = null;
+			try {
+				args = JSON.parse(req.postData() ?? 'null');
+			} catch {
+				args = req.postData();
+			}
+			const call = { name, args, token: req.headers()['x-ostrel-token'] ?? null };
+			t.calls.push(call);
+			let scripted = t.script[name];
+			// The real window must never close or shrink while the tests drive it.
+			if (scripted === undefined && (name === '__shell/close' || name === '__shell/minimize')) {
+				scripted = null;
+			}
+			if (scripted === undefined) return route.continue();
+			let value;
+			try {
+				value = typeof scripted === 'function' ? await scripted(args, call) : scripted;
+			} catch (e) {
+				t.problems.push(`script of ${name} threw: ${e?.message ?? e}`);
+				value = { status: 500, body: 'script failed' };
+			}
+			const { status, body } = reply(value);
+			const raw = body instanceof Uint8Array;
+			await route
+				.fulfill({
+					status,
+					headers: { 'content-type': raw ? 'application/octet-stream' : 'application/json' },
+					body: raw ? Buffer.from(body) : JSON.stringify(body ?? null)
+				})
+				.catch(() => {});
+		},
+
+		/** Opens the page at path; script maps command names (or "__shell/op") to replies. */
+		async open(pathname = '/', { script = {}, reducedMotion = 'no-preference', viewport } = {}) {
+			t.script = { ...script };
+			const page = await t.ensurePage();
+			if (viewport) await page.setViewportSize(viewport);
+			await page.emulateMedia({ reducedMotion });
+			await page.goto(`${server.url}${pathname}${pathname.includes('?') ? '&' : '?'}token=${server.token}`);
+			return page;
+		},
+
+		/** Waits until the page has finished booting. */
+		async booted() {
+			await t.page.locator('.titlebar').waitFor();
+			await t.page.waitForFunction(() => !document.querySelector('.boot'));
+		},
+
+		/** The calls of one command, optionally matching a predicate. */
+		callsOf(name, pred = () => true) {
+			return t.calls.filter((c) => c.name === name && pred(c.args));
+		},
+
+		/** Polls fn until it returns a truthy value. */
+		async until(fn, what, timeout = 5000) {
+			const end = Date.now() + timeout;
+			let last;
+			while (Date.now() < end) {
+				last = await fn();
+				if (last) return last;
+				await sleep(25);
+			}
+			throw new Error(`timed out waiting for ${what}`);
+		},
+
+		/** Waits for a toast with exactly this text. */
+		async toast(text) {
+			const loc = t.page.locator('.toasts .toast', { has: t.page.locator('.text', { hasText: text }) });
+			await loc.first().waitFor();
+			const got = (await loc.first().locator('.text').innerText()).trim();
+			if (got !== text) throw new Error(`toast reads ${JSON.stringify(got)}, wanted ${JSON.stringify(text)}`);
+			return loc.first();
+		}
+	};
+	return t;
+}
+
+/** A 64×64 skin PNG (Base64), one colour for the face and another for the hat layer. */
+export async function skinPng(face = [200, 150, 100], hat = null) {
+	const { deflateSync } = await import('node:zlib');
+	const N = 64;
+	const raw = Buffer.alloc((N * 4 + 1) * N);
+	for (let y = 0; y < N; y++) {
+		for (let x = 0; x < N; x++) {
+			const i = y * (N * 4 + 1) + 1 + x * 4;
+			let c = null;
+			if (x >= 8 && x < 16 && y >= 8 && y < 16) c = face;
+			if (hat && x >= 40 && x < 48 && y >= 8 && y < 12) c = hat;
+			if (c) {
+				raw[i] = c[0];
+				raw[i + 1] = c[1];
+				raw[i + 2] = c[2];
+				raw[i + 3] = 255;
+			}
+		}
+	}
+	const table = Array.from({ length: 256 }, (_, n) => {
+		let c = n;
+		for (let k = 0; k < 8; k++) c = c & 1 ? 0xedb88320 ^ (c >>> 1) : c >>> 1;
+		return c >>> 0;
+	});
+	const crc = (buf) => {
+		let c = 0xffffffff;
+		for (const b of buf) c = table[(c ^ b) & 0xff] ^ (c >>> 8);
+		return (c ^ 0xffffffff) >>> 0;
+	};
+	const chunk = (type, data) => {
+		const len = Buffer.alloc(4);
+		len.writeUInt32BE(data.length);
+		const body = Buffer.concat([Buffer.from(type), data]);
+		const sum = Buffer.alloc(4);
+		sum.writeUInt32BE(crc(body));
+		return Buffer.concat([len, body, sum]);
+	};
+	const ihdr = Buffer.alloc(13);
+	ihdr.writeUInt32BE(N, 0);
+	ihdr.writeUInt32BE(N, 4);
+	ihdr[8] = 8;
+	ihdr[9] = 6;
+	return Buffer.concat([
+		Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]),
+		chunk('IHDR', ihdr),
+		chunk('IDAT', deflateSync(raw)),
+		chunk('IEND', Buffer.alloc(0))
+	]).toString('base64');
+}

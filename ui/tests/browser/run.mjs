@@ -1,0 +1,83 @@
+// Runs the browser tests in Debian's Chromium against the stub bridge, or against the
+// real launcher when OSTREL_BIN names it. Last line: "browser: N passed, N failed".
+import { chromium } from 'playwright-core';
+import { mkdtemp, rm, mkdir } from 'node:fs/promises';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
+import { startServer, makeContext, RESULTS_DIR } from './harness.mjs';
+
+const FILES = [
+	'frame.test.mjs',
+	'accounts.test.mjs',
+	'errors.test.mjs',
+	'toasts.test.mjs',
+	'motion.test.mjs',
+	'glow.test.mjs',
+	'screens.test.mjs'
+];
+const TEST_MS = 30000;
+const only = process.env.BROWSER_ONLY ? new RegExp(process.env.BROWSER_ONLY) : null;
+
+const tests = [];
+for (const f of FILES) {
+	const mod = await import(new URL(f, import.meta.url));
+	for (const test of mod.default) tests.push({ file: f, ...test });
+}
+
+await mkdir(RESULTS_DIR, { recursive: true });
+const server = await startServer();
+const profile = await mkdtemp(path.join(tmpdir(), 'ostrel-ui-chromium-'));
+const browser = await chromium.launchPersistentContext(profile, {
+	executablePath: process.env.CHROMIUM ?? '/usr/bin/chromium',
+	headless: true,
+	args: [
+		'--headless',
+		'--no-sandbox',
+		'--disable-gpu',
+		'--disable-background-networking',
+		'--disable-component-update',
+		'--disable-sync',
+		'--no-first-run'
+	],
+	viewport: { width: 1200, height: 760 }
+});
+for (const p of browser.pages()) await p.close();
+
+console.log(`browser: server under test is the ${server.kind} bridge at ${server.url}`);
+let passed = 0;
+let failed = 0;
+let skipped = 0;
+for (const test of tests) {
+	const label = `${test.file.replace('.test.mjs', '')}: ${test.name}`;
+	if (only && !only.test(label)) continue;
+	if (test.needs === 'stub' && server.kind !== 'stub') {
+		skipped++;
+		console.log(`  skip  ${label} (needs the stub's event control)`);
+		continue;
+	}
+	const t = makeContext(browser, server);
+	let timer;
+	try {
+		await Promise.race([
+			test.run(t),
+			new Promise((_, reject) => {
+				timer = setTimeout(() => reject(new Error(`took longer than ${TEST_MS} ms`)), TEST_MS);
+			})
+		]);
+		if (t.problems.length) throw new Error(t.problems.join('\n'));
+		passed++;
+		console.log(`  ok    ${label}`);
+	} catch (e) {
+		failed++;
+		console.log(`  FAIL  ${label}\n        ${String(e?.stack ?? e).split('\n').slice(0, 6).join('\n        ')}`);
+	} finally {
+		clearTimeout(timer);
+		await t.page?.close().catch(() => {});
+	}
+}
+
+await browser.close().catch(() => {});
+await server.close().catch(() => {});
+await rm(profile, { recursive: true, force: true });
+console.log(`browser: ${passed} passed, ${failed} failed${skipped ? `, ${skipped} skipped` : ''}`);
+process.exit(failed ? 1 : 0);
