@@ -1,0 +1,87 @@
+import { describe, it, expect, vi, afterEach } from 'vitest';
+import { normalizeError, errorText, xerrText, UNKNOWN_FAILURE } from '$lib/errors.js';
+
+afterEach(() => vi.restoreAllMocks());
+
+describe('failure wording', () => {
+	it.each([
+		['http', 'Network error: timed out', "Couldn't reach the internet — check your connection."],
+		['io', 'I/O error: denied', "Ostrel couldn't read a file it needs."],
+		['json', 'Invalid data: eof', 'A file Ostrel needs is damaged — press Play to rebuild it.'],
+		[
+			'checksum',
+			'Checksum mismatch for a.jar: expected 1, got 2',
+			'A download arrived damaged — press Play again to fetch it fresh.'
+		]
+	])('kind %s reads as its own sentence and logs the back-end message', (kind, message, sentence) => {
+		const log = vi.spyOn(console, 'error').mockImplementation(() => {});
+		const n = normalizeError({ kind, message });
+		expect(n).toEqual({ kind, message: sentence, detail: message });
+		expect(errorText({ kind, message })).toBe(sentence);
+		expect(log).toHaveBeenCalledWith(`[ostrel] ${kind}: ${message}`);
+	});
+
+	it.each([
+		['auth', 'Sign-in was cancelled.'],
+		['no_profile', 'This Microsoft account has no Minecraft profile.'],
+		['state', "That didn't go through — try again."],
+		['xsts', 'Xbox sign-in failed (XErr 0)']
+	])('kind %s shows the back-end message unchanged, without a console line', (kind, message) => {
+		const log = vi.spyOn(console, 'error').mockImplementation(() => {});
+		expect(errorText({ kind, message })).toBe(message);
+		expect(normalizeError({ kind, message }).kind).toBe(kind);
+		expect(log).not.toHaveBeenCalled();
+	});
+
+	it.each([
+		[2148916227, 'This Xbox account is banned from Xbox Live.'],
+		[2148916233, 'No Xbox profile yet — sign in once at xbox.com, then retry.'],
+		[2148916235, "Xbox Live isn't available in this account's region."],
+		[2148916236, 'This account needs adult verification (South Korea).'],
+		[2148916237, 'This account needs adult verification (South Korea).'],
+		[
+			2148916238,
+			'Child account — an adult must add it to a Microsoft family (family.microsoft.com) first.'
+		],
+		[2148916239, 'Xbox sign-in was refused for this account.'],
+		[1, 'Xbox sign-in was refused for this account.']
+	])('xsts with XErr %d reads as its sentence', (xerr, sentence) => {
+		const failure = { kind: 'xsts', message: `Xbox sign-in failed (XErr ${xerr})`, xerr };
+		expect(xerrText(xerr)).toBe(sentence);
+		expect(errorText(failure)).toBe(sentence);
+		const n = normalizeError(failure);
+		expect(n.message).toBe(sentence);
+		expect(n.xerr).toBe(xerr);
+		expect(n.detail).toBe(failure.message);
+	});
+
+	it.each([
+		['a shell refusal string', 'Command dev_play not found'],
+		['an object without a message', { kind: 'http' }],
+		['an empty message', { kind: 'state', message: '' }],
+		['null', null],
+		['undefined', undefined],
+		['a number', 42],
+		['a script error', new TypeError('Cannot read properties of undefined')]
+	])('%s reads as the unknown failure', (_, value) => {
+		const log = vi.spyOn(console, 'error').mockImplementation(() => {});
+		const n = normalizeError(value);
+		expect(n.kind).toBe('unknown');
+		expect(n.message).toBe(UNKNOWN_FAILURE);
+		expect(errorText(value)).toBe('Something went wrong — try again.');
+		expect(log).toHaveBeenCalledWith('[ostrel] unknown:', value);
+	});
+
+	it('keeps the text of a refusal as the detail', () => {
+		vi.spyOn(console, 'error').mockImplementation(() => {});
+		expect(normalizeError('Command dev_play not found').detail).toBe('Command dev_play not found');
+	});
+
+	it('a normalized failure passes through again unchanged and unlogged', () => {
+		const log = vi.spyOn(console, 'error').mockImplementation(() => {});
+		const n = normalizeError({ kind: 'http', message: 'Network error: x' });
+		expect(normalizeError(n)).toBe(n);
+		expect(errorText(n)).toBe("Couldn't reach the internet — check your connection.");
+		expect(log).toHaveBeenCalledTimes(1);
+	});
+});
