@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# Builds the in-game mod: mod/build.sh [OUTDIR] writes OUTDIR/ostrel-mod.jar (default mod/out).
+# The same sources give the same jar bytes. A build whose inputs did not change does nothing.
+set -euo pipefail
+
+MOD_DIR="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+OUT="${1:-$MOD_DIR/out}"
+mkdir -p "$OUT"
+OUT="$(cd "$OUT" && pwd)"
+
+GSON_JAR="${GSON_JAR:-/usr/share/java/gson.jar}"
+JAVA_LIBS="${JAVA_LIBS:-/usr/share/java}"
+NESTED=(common-image common-io common-lang imageio-core imageio-metadata imageio-webp)
+NESTED_VERSION=3.9.4
+
+for tool in javac java; do
+    command -v "$tool" >/dev/null || { echo "mod build: $tool not found (install openjdk-17-jdk-headless)" >&2; exit 1; }
+done
+[ -f "$GSON_JAR" ] || { echo "mod build: $GSON_JAR missing (install libgoogle-gson-java)" >&2; exit 1; }
+NESTED_FILES=()
+for lib in "${NESTED[@]}"; do
+    f="$JAVA_LIBS/$lib-$NESTED_VERSION.jar"
+    [ -f "$f" ] || { echo "mod build: $f missing (install libtwelvemonkeys-java)" >&2; exit 1; }
+    NESTED_FILES+=("$f")
+done
+
+# Everything the jar depends on, in a fixed order, hashed into the stamp.
+cd "$MOD_DIR"
+stamp_inputs() {
+    javac -version 2>&1
+    find src/main tools -type f -print0 | LC_ALL=C sort -z | xargs -0 sha1sum
+    sha1sum "$GSON_JAR" "${NESTED_FILES[@]}"
+}
+STAMP="$(stamp_inputs | sha1sum | cut -d' ' -f1)"
+JAR="$OUT/ostrel-mod.jar"
+if [ -f "$JAR" ] && [ -f "$OUT/.ostrel-mod.stamp" ] && [ "$(cat "$OUT/.ostrel-mod.stamp")" = "$STAMP" ]; then
+    exit 0
+fi
+
+WORK="$OUT/.mod-build"
+rm -rf "$WORK"
+mkdir -p "$WORK/classes" "$WORK/jars/META-INF/jars"
+find src/main/java -name '*.java' | LC_ALL=C sort > "$WORK/sources.txt"
+javac --release 17 -encoding UTF-8 -nowarn -Xlint:none -implicit:none \
+    -cp "$GSON_JAR" -d "$WORK/classes" @"$WORK/sources.txt"
+for f in "${NESTED_FILES[@]}"; do
+    cp "$f" "$WORK/jars/META-INF/jars/"
+done
+java "$MOD_DIR/tools/JarPack.java" "$WORK/ostrel-mod.jar" "$WORK/classes" "$MOD_DIR/src/main/resources" "$WORK/jars"
+mv -f "$WORK/ostrel-mod.jar" "$JAR"
+echo "$STAMP" > "$OUT/.ostrel-mod.stamp"
+rm -rf "$WORK"

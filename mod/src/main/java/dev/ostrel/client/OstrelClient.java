@@ -1,0 +1,111 @@
+package dev.ostrel.client;
+
+import dev.ostrel.client.analytics.SessionSummary;
+import dev.ostrel.client.avatar.AvatarContexts;
+import dev.ostrel.client.cosmetics.CosmeticsManager;
+import dev.ostrel.client.cosmetics.particle.CosmeticParticles;
+import dev.ostrel.client.devtools.ModelExport;
+import dev.ostrel.client.devtools.PhotoBooth;
+import dev.ostrel.client.discord.OstrelDiscord;
+import dev.ostrel.client.emotes.engine.EmoteEngine;
+import dev.ostrel.client.features.FeaturesManager;
+import dev.ostrel.client.features.ServerPolicy;
+import dev.ostrel.client.features.ServerRules;
+import dev.ostrel.client.features.WorldLocks;
+import dev.ostrel.client.perf.GuiItemResolveCache;
+import dev.ostrel.client.perf.HudCompositorSignals;
+import dev.ostrel.client.perf.JoinSpan;
+import dev.ostrel.client.perf.OstrelJfr;
+import dev.ostrel.client.perf.PerfTweaks;
+import dev.ostrel.client.perf.PunchyScanCache;
+import dev.ostrel.client.platform.GamePlatform;
+import dev.ostrel.client.platform.Platform;
+import dev.ostrel.client.presence.OstrelPresence;
+import dev.ostrel.client.presence.OstrelRoster;
+import dev.ostrel.client.store.ContentManifest;
+import dev.ostrel.client.ui.PauseMenuHook;
+import dev.ostrel.client.ui.slate.Typeface;
+import dev.ostrel.client.video.InactivityFpsMode;
+import dev.ostrel.client.video.VoxyGeometryBudget;
+import dev.ostrel.client.video.WindowMode;
+import java.util.List;
+
+/** The client entry point: starts the mod's services in their fixed order. */
+public final class OstrelClient {
+    public static final String MOD_ID = "ostrel";
+    public static final OstrelLog LOGGER = new OstrelLog("ostrel");
+    public static final String PERF_CACHES_LISTENER = "brunde:perf-caches";
+    public static final String WARMUP_THREAD = "ostrel-slate-warmup";
+
+    /** One start-up step: its name (as logged) and what it starts. */
+    record Step(String name, Runnable run) {}
+
+    public void onInitializeClient() {
+        GamePlatform platform = Platform.get();
+        for (Step step : steps(platform)) {
+            LOGGER.debug("Ostrel start-up: {}", step.name());
+            try {
+                step.run().run();
+            } catch (OutOfMemoryError oom) {
+                throw oom;
+            } catch (RuntimeException | LinkageError e) {
+                LOGGER.warnOnce("startup:" + step.name(), "Ostrel start-up: {} failed: {}", step.name(), e.toString());
+            }
+        }
+        String version = platform.loader().modVersion(MOD_ID).orElse("?");
+        LOGGER.info("Ostrel mod {} initialized", version);
+    }
+
+    /** The services in the order they start; later ones read state the earlier ones set up. */
+    static List<Step> steps(GamePlatform platform) {
+        LauncherContract contract = LauncherContract.get();
+        return List.of(
+                new Step("particle types", () -> CosmeticParticles.register(platform.particles())),
+                new Step("photo booth and model export", () -> {
+                    PhotoBooth.init();
+                    ModelExport.init();
+                }),
+                new Step("avatar contexts", AvatarContexts::init),
+                new Step("cosmetics manager", () -> CosmeticsManager.init(contract.cosmetics())),
+                new Step("content manifest", ContentManifest::init),
+                new Step("emote engine", EmoteEngine::init),
+                new Step("features manager", () -> FeaturesManager.init(platform, List.of())),
+                new Step("session summary", () -> SessionSummary.init(contract.analytics())),
+                new Step("server policy, server rules and world locks", () -> {
+                    platform.networking().registerChannel(ServerPolicy.CHANNEL);
+                    ServerPolicy.init();
+                    ServerRules.init();
+                    WorldLocks.init();
+                }),
+                new Step("world-join span", JoinSpan::init),
+                new Step("player roster", () -> OstrelRoster.init(platform.networking())),
+                new Step("presence client", () -> OstrelPresence.init(contract)),
+                new Step("discord activity", () -> OstrelDiscord.init(contract.discordApp())),
+                new Step("pause-menu entry", PauseMenuHook::init),
+                new Step("window mode, inactivity frame rate and terrain budget", () -> {
+                    WindowMode.init();
+                    InactivityFpsMode.init();
+                    VoxyGeometryBudget.init();
+                }),
+                new Step("perf-caches reload listener", () -> platform.reloads().register(PERF_CACHES_LISTENER,
+                        () -> {}, () -> {
+                            GuiItemResolveCache.invalidate();
+                            PunchyScanCache.invalidate();
+                        })),
+                new Step("performance switch refresh", () -> platform.events().onEndTick(PerfTweaks::tick)),
+                new Step("hud compositor chat signals", () -> {
+                    platform.events().onChatMessage(text -> HudCompositorSignals.signal());
+                    platform.events().onGameMessage((text, overlay) -> HudCompositorSignals.signal());
+                }),
+                new Step("flight recorder, diagnostic mode and benchmark", () -> {
+                    OstrelJfr.init();
+                    OstrelE2E.init();
+                    OstrelBench.init(contract);
+                }),
+                new Step("font warm-up", () -> {
+                    Thread t = new Thread(Typeface::warmUp, WARMUP_THREAD);
+                    t.setDaemon(true);
+                    t.start();
+                }));
+    }
+}

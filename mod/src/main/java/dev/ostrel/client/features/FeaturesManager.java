@@ -1,0 +1,134 @@
+package dev.ostrel.client.features;
+
+import dev.ostrel.client.OstrelLog;
+import dev.ostrel.client.platform.GamePlatform;
+import dev.ostrel.client.platform.KeyBindings;
+import java.util.ArrayList;
+import java.util.Collections;
+import java.util.LinkedHashMap;
+import java.util.List;
+import java.util.Map;
+import java.util.Optional;
+import java.util.Set;
+
+/** The registry of modules, their key bindings and the per-tick driver. */
+public final class FeaturesManager implements ModuleDirectory {
+    public static final String KEY_CATEGORY = "brunde:brunde";
+    public static final String HUD_LAYER = "brunde:hud";
+
+    /** Modules that are on until the player turns them off. */
+    public static final Set<String> DEFAULT_ON = Set.of("fps", "coords", "zoom", "keystrokes", "screenshots",
+            "discord", "namebadge", "bossbar", "sidebar", "actionbar", "title", "presence");
+
+    /** The key bindings: translation key and the game's name of the default key (empty: unbound). */
+    public static final List<String[]> BINDINGS = List.of(
+            new String[] {"key.ostrel.menu", "key.keyboard.right.shift"},
+            new String[] {"key.ostrel.zoom", "key.keyboard.c"},
+            new String[] {"key.ostrel.emotes", "key.keyboard.b"},
+            new String[] {"key.ostrel.freecam", "key.keyboard.k"},
+            new String[] {"key.ostrel.stopwatch", "key.keyboard.j"},
+            new String[] {"key.ostrel.stopwatch.reset", ""},
+            new String[] {"key.ostrel.inventorysort", "key.keyboard.r"});
+
+    private static final OstrelLog LOG = new OstrelLog("ostrel");
+    private static volatile FeaturesManager instance = new FeaturesManager();
+
+    private final Map<String, Module> modules = new LinkedHashMap<>();
+    private final Map<String, KeyBindings.KeyHandle> keys = new LinkedHashMap<>();
+    private List<HudModule> hudCache;
+
+    public static FeaturesManager get() {
+        return instance;
+    }
+
+    /** Loads features.json, registers the modules, key bindings, HUD layer and tick driver. */
+    public static FeaturesManager init(GamePlatform platform, List<Module> catalogue) {
+        FeaturesManager m = new FeaturesManager();
+        FeaturesConfig config = FeaturesConfig.init(platform.loader().configDir(), m);
+        for (Module module : catalogue) {
+            m.register(module);
+        }
+        for (String[] b : BINDINGS) {
+            Optional<String> key = Optional.empty();
+            if (!b[1].isEmpty()) {
+                if (platform.keys().knowsKey(b[1])) {
+                    key = Optional.of(b[1]);
+                } else {
+                    LOG.warn("Ostrel: no key named {} on this drop \u2014 left unbound", b[1]);
+                }
+            }
+            m.keys.put(b[0], platform.keys().register(KEY_CATEGORY, b[0], key));
+        }
+        platform.hud().addLast(HUD_LAYER, (canvas, partialTick) -> {});
+        platform.events().onEndTick(() -> m.tick(platform));
+        platform.events().onClientStarted(() -> config.applyRelaxedChatDefaults(platform.options()));
+        instance = m;
+        LOG.info("Ostrel features initialized ({} modules)", m.modules.size());
+        return m;
+    }
+
+    public void register(Module module) {
+        modules.put(module.id(), module);
+        hudCache = null;
+    }
+
+    public Optional<Module> byId(String id) {
+        return Optional.ofNullable(modules.get(id));
+    }
+
+    public boolean defaultEnabled(Module module) {
+        return DEFAULT_ON.contains(module.id());
+    }
+
+    public List<Module> all() {
+        return Collections.unmodifiableList(new ArrayList<>(modules.values()));
+    }
+
+    public List<HudModule> hudModules() {
+        List<HudModule> c = hudCache;
+        if (c == null) {
+            List<HudModule> list = new ArrayList<>();
+            for (Module m : modules.values()) {
+                if (m instanceof HudModule h) {
+                    list.add(h);
+                }
+            }
+            c = List.copyOf(list);
+            hudCache = c;
+        }
+        return c;
+    }
+
+    public void setEnabled(Module module, boolean on) {
+        FeaturesConfig.get().setEnabled(module.id(), on);
+        module.onToggled(on);
+    }
+
+    public Optional<KeyBindings.KeyHandle> key(String translationKey) {
+        return Optional.ofNullable(keys.get(translationKey));
+    }
+
+    @Override
+    public boolean isModule(String id) {
+        return modules.containsKey(id);
+    }
+
+    @Override
+    public boolean defaultOn(String id) {
+        return DEFAULT_ON.contains(id);
+    }
+
+    private void tick(GamePlatform platform) {
+        ServerRules.check();
+        keys.values().forEach(k -> {
+            while (k.consumeClick()) {
+                // presses are handled by the screens and modules that own them
+            }
+        });
+        if (platform.world().hasLevel() && platform.world().localPlayer().isPresent()) {
+            for (Module m : modules.values()) {
+                m.tick();
+            }
+        }
+    }
+}

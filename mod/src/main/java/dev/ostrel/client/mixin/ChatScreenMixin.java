@@ -1,0 +1,12 @@
+package dev.ostrel.client.mixin;
+
+import dev.ostrel.client.features.ScreenshotActions;
+
+/** Handles clicks on screenshot chat actions; true answers the click. */
+public final class ChatScreenMixin {
+    private ChatScreenMixin() {}
+
+    public static boolean ostrel$handleComponentClicked(String action) {
+        return ScreenshotActions.handleClick(action);
+    }
+}

@@ -1,0 +1,7 @@
+package dev.ostrel.client.mixin;
+
+/** Reads the screen an options sub-screen returns to. */
+public interface OptionsSubScreenAccessor {
+
+    Object ostrel$lastScreen();
+}

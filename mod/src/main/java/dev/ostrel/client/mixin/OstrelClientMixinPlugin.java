@@ -1,0 +1,59 @@
+package dev.ostrel.client.mixin;
+
+import dev.ostrel.client.VersionMatch;
+import dev.ostrel.client.platform.LoaderPort;
+import dev.ostrel.client.platform.Platform;
+import java.util.Set;
+
+/** Decides, once per hook, whether a hook of the client configuration is woven into this game. */
+public final class OstrelClientMixinPlugin {
+    static final Set<String> GAME_26_1_OR_26_2 = Set.of("WindowBorderlessMixin", "ItemInHandRendererMixin");
+    static final Set<String> GAME_26_1 = Set.of("GuiExtractEditorSpoofMixin");
+    static final Set<String> GAME_26_2_OR_26_3 = Set.of("HudExtractEditorSpoofMixin", "GuiScreenEditorSpoofMixin",
+            "EntityRendererStatePoolMixin", "LevelExtractorStatePoolMixin", "LevelRenderStateStatePoolMixin",
+            "ModelFeatureRendererAnimSkipMixin", "LevelExtractorEntityCullMixin");
+    static final Set<String> GAME_26_3 = Set.of("FirstPersonHandsRendererMixin");
+    static final Set<String> GAME_26_2_WITHOUT_SODIUM = Set.of("LevelRendererTerrainSpikeMixin",
+            "ChunkSectionsToRenderSpikeMixin");
+    static final Set<String> GAME_26_2 = Set.of("CommandEncoderSubmitMixin", "GpuSurfacePresentMixin",
+            "MinecraftGpuTimerMixin", "GameRendererRenderScaleMixin", "GuiExtractCompositorMixin",
+            "GuiRenderStateDivertMixin", "GuiRendererTargetMixin", "GameRendererGuiCompositorMixin",
+            "HudCrosshairInvoker");
+
+    private final String gameVersion;
+    private final boolean sodium;
+
+    public OstrelClientMixinPlugin() {
+        this(Platform.get().loader());
+    }
+
+    public OstrelClientMixinPlugin(LoaderPort loader) {
+        gameVersion = loader.modVersion("minecraft").orElse("");
+        sodium = loader.isModLoaded("sodium");
+    }
+
+    public void onLoad(String mixinPackage) {}
+
+    public boolean shouldApplyMixin(String targetClassName, String mixinClassName) {
+        String name = mixinClassName.substring(mixinClassName.lastIndexOf('.') + 1);
+        if (GAME_26_1_OR_26_2.contains(name)) {
+            return VersionMatch.startsWithAny(gameVersion, "26.1", "26.2");
+        }
+        if (GAME_26_1.contains(name)) {
+            return VersionMatch.startsWith(gameVersion, "26.1");
+        }
+        if (GAME_26_2_OR_26_3.contains(name)) {
+            return VersionMatch.startsWithAny(gameVersion, "26.2", "26.3");
+        }
+        if (GAME_26_3.contains(name)) {
+            return VersionMatch.startsWith(gameVersion, "26.3");
+        }
+        if (GAME_26_2_WITHOUT_SODIUM.contains(name)) {
+            return VersionMatch.startsWith(gameVersion, "26.2") && !sodium;
+        }
+        if (GAME_26_2.contains(name)) {
+            return VersionMatch.startsWith(gameVersion, "26.2");
+        }
+        return true;
+    }
+}

@@ -1,0 +1,7 @@
+package dev.ostrel.client.mixin;
+
+/** Handles one queued packet. */
+public interface PacketProcessorListenerAndPacketInvoker {
+
+    void ostrel$handle();
+}

@@ -1,0 +1,23 @@
+package dev.ostrel.client.mixin;
+
+import dev.ostrel.client.features.ServerRules;
+import dev.ostrel.client.packs.PackScreenHook;
+import dev.ostrel.client.perf.JoinSmoothing;
+import dev.ostrel.client.perf.StartupSpan;
+import dev.ostrel.client.platform.Screens;
+import dev.ostrel.client.video.VideoScreenHook;
+import java.util.Optional;
+
+/** Passes every new screen through the takeovers and the per-server filter, then notes it. */
+public final class SetScreenMixin {
+    private SetScreenMixin() {}
+
+    public static Optional<Screens.GameScreen> ostrel$setScreen(Optional<Screens.GameScreen> screen) {
+        Optional<Screens.GameScreen> s = PackScreenHook.filter(screen);
+        s = VideoScreenHook.filter(s);
+        s = ServerRules.filterScreen(s);
+        JoinSmoothing.noteScreen(s.isPresent());
+        StartupSpan.noteScreen(s);
+        return s;
+    }
+}

@@ -1,0 +1,34 @@
+package dev.ostrel.client.platform;
+
+import java.util.List;
+import java.util.Optional;
+import java.util.UUID;
+
+/** The level and players the client currently has. */
+public interface ClientWorld {
+    boolean hasLevel();
+
+    Optional<PlayerView> localPlayer();
+
+    List<PlayerView> players();
+
+    /** The current server's address, empty in singleplayer or out of a world. */
+    Optional<String> serverAddress();
+
+    /** Client ticks since the level was joined. */
+    long levelTicks();
+
+    interface PlayerView {
+        UUID id();
+
+        String name();
+
+        double x();
+
+        double y();
+
+        double z();
+
+        float bodyYaw();
+    }
+}

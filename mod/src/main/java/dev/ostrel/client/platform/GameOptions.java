@@ -1,0 +1,17 @@
+package dev.ostrel.client.platform;
+
+/** The game's option store (options.txt). */
+public interface GameOptions {
+    String CHAT_SCALE = "chatScale";
+    String CHAT_HEIGHT_UNFOCUSED = "chatHeightUnfocused";
+    String TEXT_BACKGROUND_OPACITY = "textBackgroundOpacity";
+    String GAMMA = "gamma";
+
+    /** A numeric option, or the fallback when the game has no such option. */
+    double number(String key, double fallback);
+
+    void setNumber(String key, double value);
+
+    /** Writes the options to disk. */
+    void save();
+}

@@ -1,0 +1,42 @@
+package dev.ostrel.client.platform;
+
+/**
+ * Everything the mod needs from the game and its mod loader, as one set of ports. The running game
+ * supplies an implementation before the entry points run; the mod never talks to the game in any
+ * other way.
+ */
+public interface GamePlatform {
+    LoaderPort loader();
+
+    ClientEvents events();
+
+    Networking networking();
+
+    KeyBindings keys();
+
+    HudLayers hud();
+
+    GameOptions options();
+
+    TextureRegistry textures();
+
+    RenderSubmission render();
+
+    Screens screens();
+
+    ClipboardPort clipboard();
+
+    WindowPort window();
+
+    LogPort logs();
+
+    MonotonicClock clock();
+
+    ResourceReloads reloads();
+
+    ParticleTypes particles();
+
+    ClientWorld world();
+
+    HostSystem host();
+}

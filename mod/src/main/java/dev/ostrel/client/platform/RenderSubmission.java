@@ -1,0 +1,20 @@
+package dev.ostrel.client.platform;
+
+/** Where the mod submits what it draws in a frame. */
+public interface RenderSubmission {
+    /** The frame's 2D canvas for HUD and screens. */
+    Canvas canvas();
+
+    interface Canvas {
+        int width();
+
+        int height();
+
+        /** Draws a registered texture into the rectangle. */
+        void blit(String textureId, int x, int y, int width, int height);
+
+        void fill(int x, int y, int width, int height, int argb);
+
+        void text(String text, int x, int y, int argb);
+    }
+}
