@@ -1,0 +1,60 @@
+// The commands get_settings and set_settings.
+#include <chrono>
+
+#include "lib/app_state.hpp"
+#include "lib/command_bodies.hpp"
+#include "settings/change.hpp"
+#include "settings/effects.hpp"
+#include "settings/file.hpp"
+#include "settings/record_json.hpp"
+#include "settle/settle.hpp"
+
+namespace settings {
+
+bool mod_choices_differ(const Settings& stored, const Settings& next) {
+  return stored.optional_mods != next.optional_mods || stored.extra_mods != next.extra_mods;
+}
+
+lib::Result<SettingsChange> set_settings_job(Settings next) {
+  SettingsChange change;
+  {
+    auto lock = lock_for_update();
+    Settings stored = load();
+    change.mods_changed = mod_choices_differ(stored, next);
+    change.presence_before = stored.discord_presence;
+    change.presence_after = next.discord_presence;
+    if (next.usage_stats && next.usage_stats != stored.usage_stats) change.usage_stats_changed_to = next.usage_stats;
+    // The page never changes the player's own loadout.
+    next.cosmetics = std::move(stored.cosmetics);
+    OSTREL_CHECK(save(next));
+  }
+  write_cosmetics_files(next);
+  return change;
+}
+
+}  // namespace settings
+
+namespace cmd {
+
+lib::Task<lib::CommandResult> get_settings(lib::CommandContext) {
+  auto loaded = co_await lib::run_blocking([] { return settings::load(); });
+  if (!loaded.ok()) co_return lib::fail(std::move(loaded).error());
+  co_return lib::Reply(settings::to_json(*loaded));
+}
+
+lib::Task<lib::CommandResult> set_settings(lib::CommandContext ctx) {
+  auto next = settings::from_json_value(ctx.args.record("newSettings"));
+  if (!next.ok()) co_return lib::fail(std::move(next).error());  // already refused by the dispatcher
+  auto job = co_await lib::run_blocking(
+      [s = std::move(*next)]() mutable { return settings::set_settings_job(std::move(s)); });
+  if (!job.ok()) co_return lib::fail(std::move(job).error());
+  const settings::SettingsChange& change = *job;
+
+  if (change.usage_stats_changed_to) settings::apply_usage_consent(*change.usage_stats_changed_to, ctx.state);
+  if (change.presence_before != change.presence_after && ctx.state)
+    ctx.state->send_presence(change.presence_after ? 1 : 0);
+  if (change.mods_changed) settle::schedule_settle("mod toggle", std::chrono::seconds(1) + std::chrono::nanoseconds(500'000'000));
+  co_return lib::Reply();
+}
+
+}  // namespace cmd

@@ -1,0 +1,20 @@
+// Reading the page's newSettings argument.
+#include "lib/records.hpp"
+#include "settings/change.hpp"
+#include "settings/record_json.hpp"
+
+namespace settings {
+
+lib::Result<Settings> from_json_value(const util::json::Value& v) { return read_settings(v, Source::payload); }
+
+}  // namespace settings
+
+namespace lib {
+
+std::optional<std::string> check_record_settings(const util::json::Value& v) {
+  auto r = settings::from_json_value(v);
+  if (r.ok()) return std::nullopt;
+  return r.error().message;
+}
+
+}  // namespace lib
