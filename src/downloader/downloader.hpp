@@ -1,0 +1,59 @@
+// Verified concurrent downloads: each file fetched into a temporary file beside its target,
+// hashed while it streams, and renamed into place only after it verified.
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "downloader/progress.hpp"
+#include "http/client.hpp"
+#include "lib/result.hpp"
+#include "lib/runtime.hpp"
+
+namespace downloader {
+
+enum class DigestKind { none, sha1, sha512 };
+
+struct Digest {
+  DigestKind kind = DigestKind::none;
+  std::string hex;  // the expected text as the caller holds it (either letter case)
+  static Digest none() { return {}; }
+  static Digest sha1(std::string hex) { return {DigestKind::sha1, std::move(hex)}; }
+  static Digest sha512(std::string hex) { return {DigestKind::sha512, std::move(hex)}; }
+};
+
+struct DownloadItem {
+  std::string url;
+  std::filesystem::path path;       // absolute final location
+  std::optional<std::uint64_t> size;
+  Digest digest;
+  bool verify_existing = false;     // hash a present file of the right length before trusting it
+};
+
+inline constexpr std::size_t max_checks_in_flight = 64;
+inline constexpr std::size_t max_downloads_in_flight = 16;
+
+// Brings every item to its place, verified. Progress goes to `sink` under `phase`. Every check
+// and download runs to its end; the first failure (in finishing order) is the result.
+lib::Task<lib::Status> download_all(std::vector<DownloadItem> items, std::shared_ptr<ProgressSink> sink,
+                                    std::shared_ptr<http::Client> client, std::string phase);
+
+// Whether the file must be fetched (blocking: runs on the blocking pool). Never fails.
+bool needs_download(const DownloadItem& item);
+
+// The download stage: at most 16 in flight; the results in finishing order.
+lib::Task<std::vector<lib::Status>> download_files(std::vector<DownloadItem> items,
+                                                   std::shared_ptr<http::Client> client,
+                                                   std::shared_ptr<DownloadProgress> progress);
+
+// Fetches, verifies and places one file.
+lib::Task<lib::Status> download_one(DownloadItem item, std::shared_ptr<http::Client> client,
+                                    std::shared_ptr<DownloadProgress> progress);
+
+// The temporary file for a target: its extension replaced by "ostrel-part".
+std::filesystem::path temp_path_for(const std::filesystem::path& target);
+
+}  // namespace downloader
