@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Builds the stand-in game: mod/standin/build.sh [OUTDIR] writes OUTDIR/standin.jar (default mod/out),
+# building OUTDIR/ostrel-mod.jar first. The stand-in is never packed into the mod jar.
+set -euo pipefail
+
+STANDIN_DIR="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+MOD_DIR="$(dirname "$STANDIN_DIR")"
+OUT="${1:-$MOD_DIR/out}"
+"$MOD_DIR/build.sh" "$OUT"
+OUT="$(cd "$OUT" && pwd)"
+GSON_JAR="${GSON_JAR:-/usr/share/java/gson.jar}"
+
+STAMP="$( (cat "$OUT/.ostrel-mod.stamp"; find "$STANDIN_DIR/src" -type f -print0 | LC_ALL=C sort -z | xargs -0 sha1sum) | sha1sum | cut -d' ' -f1)"
+if [ -f "$OUT/standin.jar" ] && [ -f "$OUT/.standin.stamp" ] && [ "$(cat "$OUT/.standin.stamp")" = "$STAMP" ]; then
+    exit 0
+fi
+WORK="$OUT/.standin-build"
+rm -rf "$WORK"
+mkdir -p "$WORK/classes"
+find "$STANDIN_DIR/src" -name '*.java' | LC_ALL=C sort > "$WORK/sources.txt"
+javac --release 17 -encoding UTF-8 -nowarn -cp "$OUT/ostrel-mod.jar:$GSON_JAR" -d "$WORK/classes" @"$WORK/sources.txt"
+printf 'Manifest-Version: 1.0\nMain-Class: dev.ostrel.standin.loader.Main\nClass-Path: %s\n' "file:$GSON_JAR" > "$WORK/manifest.txt"
+jar --create --file "$WORK/standin.jar" --manifest "$WORK/manifest.txt" -C "$WORK/classes" .
+mv -f "$WORK/standin.jar" "$OUT/standin.jar"
+echo "$STAMP" > "$OUT/.standin.stamp"
+rm -rf "$WORK"

@@ -1,0 +1,24 @@
+package dev.ostrel.standin.game;
+
+import dev.ostrel.client.platform.MonotonicClock;
+
+/** A clock that moves only when the game or a test moves it. */
+final class ManualClock implements MonotonicClock {
+    private long nanos = 1_000_000_000L;
+    private long wallMillis = 1_767_225_600_000L;
+
+    synchronized void advanceMillis(long millis) {
+        nanos += millis * 1_000_000L;
+        wallMillis += millis;
+    }
+
+    @Override
+    public synchronized long nanoTime() {
+        return nanos;
+    }
+
+    @Override
+    public synchronized long currentTimeMillis() {
+        return wallMillis;
+    }
+}

@@ -1,0 +1,365 @@
+package dev.ostrel.standin.game;
+
+import com.google.gson.JsonElement;
+import com.google.gson.JsonObject;
+import com.google.gson.JsonParser;
+import dev.ostrel.client.mixin.ClientPacketListenerMixin;
+import dev.ostrel.client.mixin.CommandEncoderSubmitMixin;
+import dev.ostrel.client.mixin.DebugScreenOverlayMixin;
+import dev.ostrel.client.mixin.FileUtilDirectoriesMixin;
+import dev.ostrel.client.mixin.FramerateThrottleMixin;
+import dev.ostrel.client.mixin.GpuSurfacePresentMixin;
+import dev.ostrel.client.mixin.LevelLoadTrackerMixin;
+import dev.ostrel.client.mixin.LevelStorageTempFileMixin;
+import dev.ostrel.client.mixin.OptionsSaveMixin;
+import dev.ostrel.client.mixin.PlayerDataTempFileMixin;
+import dev.ostrel.client.mixin.SetScreenMixin;
+import dev.ostrel.client.mixin.WindowHiddenMixin;
+import dev.ostrel.client.mixin.WorldOpenFlowsMixin;
+import dev.ostrel.client.platform.LogPort;
+import dev.ostrel.client.platform.MonotonicClock;
+import dev.ostrel.client.platform.Platform;
+import dev.ostrel.client.platform.Screens;
+import dev.ostrel.standin.loader.GameControl;
+import dev.ostrel.standin.loader.LaunchOptions;
+import dev.ostrel.standin.loader.ModMetadata;
+import java.io.IOException;
+import java.io.InputStream;
+import java.lang.reflect.Method;
+import java.nio.charset.StandardCharsets;
+import java.nio.file.Files;
+import java.nio.file.Path;
+import java.nio.file.StandardCopyOption;
+import java.util.ArrayList;
+import java.util.LinkedHashSet;
+import java.util.List;
+import java.util.Map;
+import java.util.Optional;
+import java.util.OptionalInt;
+import java.util.Set;
+import java.util.UUID;
+import java.util.zip.ZipEntry;
+import java.util.zip.ZipFile;
+
+/**
+ * The headless client: start-up with the mods' entry points and hooks, a tick loop, screens, a
+ * singleplayer level with saves, and options. Deterministic when started with a manual clock.
+ */
+public final class StandinGame implements GameControl {
+    private static final String LOGGER = "standin";
+    private static volatile StandinGame current;
+
+    private final StandinPlatform platform;
+    private final ManualClock manualClock;
+    private final List<ModMetadata> mods;
+    private final Set<String> woven = new LinkedHashSet<>();
+    private final UUID localId;
+
+    private StandinGame(StandinPlatform platform, ManualClock manualClock, List<ModMetadata> mods) {
+        this.platform = platform;
+        this.manualClock = manualClock;
+        this.mods = mods;
+        this.localId = UUID.nameUUIDFromBytes(("OfflinePlayer:" + platform.options.userName())
+                .getBytes(StandardCharsets.UTF_8));
+    }
+
+    static StandinGame current() {
+        return current;
+    }
+
+    /** Called by the loader inside the game class loader. */
+    public static GameControl start(LaunchOptions options, List<ModMetadata> mods, Map<String, String> versions)
+            throws Exception {
+        ManualClock manual = options.manualClock() ? new ManualClock() : null;
+        MonotonicClock clock = manual != null ? manual : MonotonicClock.SYSTEM;
+        StandinPlatform platform = new StandinPlatform(options, versions, clock);
+        Platform.install(platform);
+        StandinGame game = new StandinGame(platform, manual, mods);
+        current = game;
+        game.boot();
+        return game;
+    }
+
+    private void info(String message) {
+        platform.logLine(LOGGER, LogPort.Level.INFO, message, null);
+    }
+
+    private record Config(String name, ModMetadata mod, JsonObject json, Object plugin) {}
+
+    private void boot() throws Exception {
+        List<String> loaded = new ArrayList<>();
+        for (ModMetadata m : mods) {
+            loaded.add(m.id() + " " + m.version());
+        }
+        info("Loading " + mods.size() + " mods: " + String.join(", ", loaded) + " (game " + platform.options.gameVersion()
+                + ", java " + platform.options.javaVersion() + ")");
+        ClassLoader loader = getClass().getClassLoader();
+        List<Config> configs = new ArrayList<>();
+        for (ModMetadata m : mods) {
+            for (String name : m.mixinConfigs()) {
+                JsonObject json = JsonParser.parseString(readFromJar(m.jar(), name)).getAsJsonObject();
+                Object plugin = null;
+                if (json.has("plugin")) {
+                    plugin = Class.forName(json.get("plugin").getAsString(), true, loader).getConstructor().newInstance();
+                    plugin.getClass().getMethod("onLoad", String.class).invoke(plugin, json.get("package").getAsString());
+                }
+                configs.add(new Config(name, m, json, plugin));
+            }
+        }
+        runEntrypoints("preLaunch", "onPreLaunch");
+        for (Config c : configs) {
+            weave(c, loader);
+        }
+        info("Woven " + woven.size() + " hooks");
+        int[] hints = woven.contains("WindowHiddenMixin") ? WindowHiddenMixin.ostrel$hintsBeforeCreate() : new int[0];
+        info(hints.length > 0 ? "Window created hidden" : "Window created");
+        runEntrypoints("client", "onInitializeClient");
+        for (Runnable r : platform.started) {
+            r.run();
+        }
+        setScreen(Optional.of(new StandinPlatform.StandinScreen("title", "Title")));
+    }
+
+    private void weave(Config c, ClassLoader loader) throws Exception {
+        String pkg = c.json().get("package").getAsString();
+        boolean required = c.json().has("required") && c.json().get("required").getAsBoolean();
+        List<String> names = new ArrayList<>();
+        for (String key : List.of("mixins", "client")) {
+            if (c.json().has(key)) {
+                for (JsonElement e : c.json().getAsJsonArray(key)) {
+                    names.add(e.getAsString());
+                }
+            }
+        }
+        Method should = c.plugin() == null ? null
+                : c.plugin().getClass().getMethod("shouldApplyMixin", String.class, String.class);
+        for (String name : names) {
+            String full = pkg + "." + name;
+            if (should != null && !(Boolean) should.invoke(c.plugin(), "standin." + name, full)) {
+                continue;
+            }
+            try {
+                Class.forName(full, false, loader);
+            } catch (ClassNotFoundException e) {
+                if (required) {
+                    throw new IllegalStateException("hook " + full + " of " + c.name() + " is missing", e);
+                }
+                info("Dropped hook " + full + " of " + c.name() + ": class missing");
+                continue;
+            }
+            woven.add(name);
+        }
+    }
+
+    private void runEntrypoints(String kind, String method) throws Exception {
+        ClassLoader loader = getClass().getClassLoader();
+        for (ModMetadata m : mods) {
+            for (String cls : m.entrypoints().getOrDefault(kind, List.of())) {
+                info("Entry point " + kind + " of " + m.id() + ": " + cls);
+                Object instance = Class.forName(cls, true, loader).getConstructor().newInstance();
+                instance.getClass().getMethod(method).invoke(instance);
+            }
+        }
+    }
+
+    private static String readFromJar(Path jar, String name) throws IOException {
+        try (ZipFile zip = new ZipFile(jar.toFile())) {
+            ZipEntry e = zip.getEntry(name);
+            if (e == null) {
+                throw new IOException(jar.getFileName() + " has no " + name);
+            }
+            try (InputStream in = zip.getInputStream(e)) {
+                return new String(in.readAllBytes(), StandardCharsets.UTF_8);
+            }
+        }
+    }
+
+    // --- the running client ---
+
+    @Override
+    public synchronized void tick(int ticks) {
+        for (int i = 0; i < ticks; i++) {
+            if (manualClock != null) {
+                manualClock.advanceMillis(50);
+            }
+            platform.startTick.forEach(Runnable::run);
+            if (platform.levelLoaded) {
+                platform.levelTicks++;
+                if (platform.levelTicks % 20 == 0 && woven.contains("ClientPacketListenerMixin")) {
+                    ClientPacketListenerMixin.ostrel$handleSetTime(platform.levelTicks);
+                }
+            }
+            platform.endTick.forEach(Runnable::run);
+            frame();
+        }
+    }
+
+    private void frame() {
+        int limit = 120;
+        if (woven.contains("FramerateThrottleMixin")) {
+            OptionalInt forced = FramerateThrottleMixin.ostrel$getFramerateLimitStart(limit,
+                    FramerateThrottleMixin.ThrottleReason.NONE);
+            limit = FramerateThrottleMixin.ostrel$getFramerateLimitReturn(forced.orElse(limit));
+        }
+        platform.canvas.clear();
+        platform.hudLayers.values().forEach(layer -> layer.render(platform.canvas, 0));
+        if (woven.contains("CommandEncoderSubmitMixin")) {
+            CommandEncoderSubmitMixin.ostrel$submitStart();
+            CommandEncoderSubmitMixin.ostrel$submitReturn();
+        }
+        if (woven.contains("GpuSurfacePresentMixin")) {
+            GpuSurfacePresentMixin.ostrel$presentStart();
+            GpuSurfacePresentMixin.ostrel$presentReturn();
+        }
+        if (woven.contains("DebugScreenOverlayMixin")) {
+            DebugScreenOverlayMixin.ostrel$logFrameDuration(1_000_000_000L / limit);
+        }
+    }
+
+    void setScreen(Optional<Screens.GameScreen> screen) {
+        Optional<Screens.GameScreen> s = screen;
+        if (woven.contains("SetScreenMixin")) {
+            s = SetScreenMixin.ostrel$setScreen(s);
+        }
+        platform.screen = s;
+    }
+
+    @Override
+    public void advanceMillis(long millis) {
+        if (manualClock != null) {
+            manualClock.advanceMillis(millis);
+        }
+    }
+
+    @Override
+    public List<String> log() {
+        return List.copyOf(platform.log);
+    }
+
+    @Override
+    public synchronized void openScreen(String kind) {
+        setScreen(kind == null ? Optional.empty() : Optional.of(new StandinPlatform.StandinScreen(kind, kind)));
+    }
+
+    @Override
+    public String screen() {
+        return platform.screen.map(Screens.GameScreen::kind).orElse(null);
+    }
+
+    @Override
+    public synchronized void joinWorld(String name) {
+        if (woven.contains("WorldOpenFlowsMixin")) {
+            WorldOpenFlowsMixin.ostrel$openWorld();
+        }
+        int closeDelay = woven.contains("LevelLoadTrackerMixin") ? LevelLoadTrackerMixin.ostrel$closeDelay(1000) : 1000;
+        info("Loading world " + name + " (loading screen closes after " + closeDelay + " ms)");
+        saveWorld(name);
+        platform.levelLoaded = true;
+        platform.levelTicks = 0;
+        platform.players.clear();
+        platform.players.add(new StandinPlatform.StandinPlayer(localId, platform.options.userName(), 0, 64, 0, 0));
+        platform.joins.forEach(Runnable::run);
+        setScreen(Optional.empty());
+        currentWorld = name;
+    }
+
+    private String currentWorld;
+
+    @Override
+    public synchronized void leaveWorld() {
+        if (currentWorld == null) {
+            return;
+        }
+        saveWorld(currentWorld);
+        platform.levelLoaded = false;
+        platform.players.clear();
+        platform.disconnects.forEach(Runnable::run);
+        currentWorld = null;
+        setScreen(Optional.of(new StandinPlatform.StandinScreen("title", "Title")));
+    }
+
+    /** Saves level and player data the way the game does: folders, then temporary files moved into place. */
+    private void saveWorld(String name) {
+        Path world = platform.options.gameDir().resolve("saves").resolve(name);
+        Path players = world.resolve("playerdata");
+        try {
+            createDirectories(world);
+            createDirectories(players);
+            Path levelTmp = woven.contains("LevelStorageTempFileMixin")
+                    ? LevelStorageTempFileMixin.ostrel$createTempFile(world, "level", ".dat")
+                    : Files.createTempFile(world, "level", ".dat");
+            Files.writeString(levelTmp, "level " + name + " ticks " + platform.levelTicks + "\n");
+            Files.move(levelTmp, world.resolve("level.dat"), StandardCopyOption.REPLACE_EXISTING);
+            Path playerTmp = woven.contains("PlayerDataTempFileMixin")
+                    ? PlayerDataTempFileMixin.ostrel$createTempFile(players, localId.toString() + "-", ".dat")
+                    : Files.createTempFile(players, localId.toString() + "-", ".dat");
+            Files.writeString(playerTmp, "player " + platform.options.userName() + "\n");
+            Files.move(playerTmp, players.resolve(localId + ".dat"), StandardCopyOption.REPLACE_EXISTING);
+            info("Saved world " + name);
+        } catch (IOException e) {
+            platform.logLine(LOGGER, LogPort.Level.ERROR, "Failed to save world " + name + ": " + e, null);
+        }
+    }
+
+    private void createDirectories(Path dir) throws IOException {
+        if (woven.contains("FileUtilDirectoriesMixin")) {
+            FileUtilDirectoriesMixin.ostrel$createDirectories(dir);
+        } else {
+            Files.createDirectories(dir);
+        }
+    }
+
+    @Override
+    public double option(String key) {
+        return platform.gameOptions.getOrDefault(key, Double.NaN);
+    }
+
+    @Override
+    public void setOption(String key, double value) {
+        platform.gameOptions.put(key, value);
+    }
+
+    @Override
+    public synchronized void saveOptions() {
+        if (woven.contains("OptionsSaveMixin")) {
+            OptionsSaveMixin.ostrel$saveStart();
+        }
+        platform.writeOptionsFile();
+        if (woven.contains("OptionsSaveMixin")) {
+            OptionsSaveMixin.ostrel$saveReturn();
+        }
+    }
+
+    @Override
+    public List<String> wovenHooks() {
+        return List.copyOf(woven);
+    }
+
+    @Override
+    public synchronized void reloadResources() {
+        for (Runnable[] listener : platform.reloadListeners.values()) {
+            listener[0].run();
+            listener[1].run();
+        }
+    }
+
+    @Override
+    public synchronized void chat(String text) {
+        platform.chat.forEach(c -> c.accept(text));
+    }
+
+    @Override
+    public Path gameDir() {
+        return platform.options.gameDir();
+    }
+
+    @Override
+    public boolean stopRequested() {
+        return platform.stopRequested;
+    }
+
+    @Override
+    public synchronized void shutdown() {
+        platform.stopping.forEach(Runnable::run);
+    }
+}

@@ -1,0 +1,503 @@
+package dev.ostrel.standin.game;
+
+import dev.ostrel.client.platform.ClientEvents;
+import dev.ostrel.client.platform.ClientWorld;
+import dev.ostrel.client.platform.ClipboardPort;
+import dev.ostrel.client.platform.GameOptions;
+import dev.ostrel.client.platform.GamePlatform;
+import dev.ostrel.client.platform.HostSystem;
+import dev.ostrel.client.platform.HudLayers;
+import dev.ostrel.client.platform.KeyBindings;
+import dev.ostrel.client.platform.LoaderPort;
+import dev.ostrel.client.platform.LogPort;
+import dev.ostrel.client.platform.MonotonicClock;
+import dev.ostrel.client.platform.Networking;
+import dev.ostrel.client.platform.ParticleTypes;
+import dev.ostrel.client.platform.RenderSubmission;
+import dev.ostrel.client.platform.ResourceReloads;
+import dev.ostrel.client.platform.Screens;
+import dev.ostrel.client.platform.TextureRegistry;
+import dev.ostrel.client.platform.WindowPort;
+import dev.ostrel.standin.loader.LaunchOptions;
+import java.io.IOException;
+import java.io.PrintWriter;
+import java.io.StringWriter;
+import java.nio.charset.StandardCharsets;
+import java.nio.file.Files;
+import java.nio.file.Path;
+import java.time.LocalTime;
+import java.time.format.DateTimeFormatter;
+import java.util.ArrayList;
+import java.util.Collections;
+import java.util.LinkedHashMap;
+import java.util.LinkedHashSet;
+import java.util.List;
+import java.util.Locale;
+import java.util.Map;
+import java.util.Optional;
+import java.util.Set;
+import java.util.UUID;
+import java.util.concurrent.CopyOnWriteArrayList;
+import java.util.function.Consumer;
+
+/** The stand-in game's side of every port: an in-memory, deterministic client. */
+final class StandinPlatform implements GamePlatform {
+    private static final DateTimeFormatter TIME = DateTimeFormatter.ofPattern("HH:mm:ss");
+    private static final Set<String> KEY_NAMES = Set.of("key.keyboard.right.shift", "key.keyboard.c",
+            "key.keyboard.b", "key.keyboard.k", "key.keyboard.j", "key.keyboard.r", "key.keyboard.f3",
+            "key.keyboard.escape");
+
+    final LaunchOptions options;
+    final Map<String, String> versions;
+    final MonotonicClock clock;
+    final List<String> log = new CopyOnWriteArrayList<>();
+
+    final List<Runnable> startTick = new CopyOnWriteArrayList<>();
+    final List<Runnable> endTick = new CopyOnWriteArrayList<>();
+    final List<Runnable> started = new CopyOnWriteArrayList<>();
+    final List<Runnable> stopping = new CopyOnWriteArrayList<>();
+    final List<Consumer<String>> chat = new CopyOnWriteArrayList<>();
+    final List<ClientEvents.GameMessageListener> gameMessages = new CopyOnWriteArrayList<>();
+    final List<Runnable> joins = new CopyOnWriteArrayList<>();
+    final List<Runnable> disconnects = new CopyOnWriteArrayList<>();
+
+    final Set<String> channels = new LinkedHashSet<>();
+    final Map<String, List<Networking.PayloadListener>> receivers = new LinkedHashMap<>();
+    final List<String> sent = new CopyOnWriteArrayList<>();
+    final Set<String> serverChannels = new LinkedHashSet<>();
+
+    final Map<String, StandinKey> keys = new LinkedHashMap<>();
+    final Map<String, HudLayers.HudLayer> hudLayers = new LinkedHashMap<>();
+    final Map<String, Double> gameOptions = new LinkedHashMap<>();
+    final Map<String, int[]> textures = new LinkedHashMap<>();
+    final Map<String, Runnable[]> reloadListeners = new LinkedHashMap<>();
+    final Set<String> particleTypes = new LinkedHashSet<>();
+    final RecordingCanvas canvas = new RecordingCanvas(1920, 1080);
+
+    Optional<Screens.GameScreen> screen = Optional.empty();
+    Consumer<Optional<Screens.GameScreen>> screenSetter = s -> screen = s;
+    String clipboardText;
+    boolean levelLoaded;
+    long levelTicks;
+    String serverAddress;
+    volatile boolean stopRequested;
+    final List<ClientWorld.PlayerView> players = new ArrayList<>();
+
+    StandinPlatform(LaunchOptions options, Map<String, String> versions, MonotonicClock clock) {
+        this.options = options;
+        this.versions = versions;
+        this.clock = clock;
+        gameOptions.put(GameOptions.CHAT_SCALE, 1.0);
+        gameOptions.put(GameOptions.CHAT_HEIGHT_UNFOCUSED, 0.4375);
+        gameOptions.put(GameOptions.TEXT_BACKGROUND_OPACITY, 0.5);
+        gameOptions.put(GameOptions.GAMMA, 0.5);
+        readOptionsFile();
+    }
+
+    /** A key binding whose presses a test queues. */
+    static final class StandinKey implements KeyBindings.KeyHandle {
+        final String category;
+        final Optional<String> defaultKey;
+        int pending;
+        boolean down;
+
+        StandinKey(String category, Optional<String> defaultKey) {
+            this.category = category;
+            this.defaultKey = defaultKey;
+        }
+
+        @Override
+        public boolean consumeClick() {
+            if (pending > 0) {
+                pending--;
+                return true;
+            }
+            return false;
+        }
+
+        @Override
+        public boolean isDown() {
+            return down;
+        }
+    }
+
+    /** A screen of the stand-in: a kind and a title. */
+    record StandinScreen(String kind, String title) implements Screens.GameScreen {}
+
+    record StandinPlayer(UUID id, String name, double x, double y, double z, float bodyYaw)
+            implements ClientWorld.PlayerView {}
+
+    Path optionsFile() {
+        return options.gameDir().resolve("options.txt");
+    }
+
+    private void readOptionsFile() {
+        try {
+            for (String line : Files.readAllLines(optionsFile(), StandardCharsets.UTF_8)) {
+                int colon = line.indexOf(':');
+                if (colon > 0) {
+                    try {
+                        gameOptions.put(line.substring(0, colon), Double.parseDouble(line.substring(colon + 1).trim()));
+                    } catch (NumberFormatException ignored) {
+                        // non-numeric options are not modelled
+                    }
+                }
+            }
+        } catch (IOException ignored) {
+            // no options file yet: the defaults apply
+        }
+    }
+
+    void writeOptionsFile() {
+        StringBuilder sb = new StringBuilder();
+        gameOptions.forEach((k, v) -> sb.append(k).append(':').append(v).append('\n'));
+        try {
+            Files.createDirectories(options.gameDir());
+            Files.writeString(optionsFile(), sb.toString(), StandardCharsets.UTF_8);
+        } catch (IOException e) {
+            logLine("standin", LogPort.Level.ERROR, "Failed to save options: " + e, null);
+        }
+    }
+
+    void logLine(String logger, LogPort.Level level, String message, Throwable error) {
+        String entry = level + " " + logger + ": " + message;
+        log.add(entry);
+        if (error != null) {
+            StringWriter sw = new StringWriter();
+            error.printStackTrace(new PrintWriter(sw));
+            log.add(sw.toString().trim());
+        }
+        if (options.printLog() && (level != LogPort.Level.DEBUG || options.debugLog())) {
+            System.out.println("[" + LocalTime.now().format(TIME) + "] [Render thread/" + level + "]: (" + logger
+                    + ") " + message);
+            if (error != null) {
+                error.printStackTrace(System.out);
+            }
+        }
+    }
+
+    // --- ports ---
+
+    private final LoaderPort loader = new LoaderPort() {
+        @Override
+        public Optional<String> modVersion(String modId) {
+            return Optional.ofNullable(versions.get(modId));
+        }
+
+        @Override
+        public Path gameDir() {
+            return options.gameDir();
+        }
+
+        @Override
+        public Path configDir() {
+            return options.gameDir().resolve("config");
+        }
+
+        @Override
+        public boolean isDevelopment() {
+            return false;
+        }
+    };
+
+    private final ClientEvents events = new ClientEvents() {
+        @Override
+        public void onStartTick(Runnable callback) {
+            startTick.add(callback);
+        }
+
+        @Override
+        public void onEndTick(Runnable callback) {
+            endTick.add(callback);
+        }
+
+        @Override
+        public void onClientStarted(Runnable callback) {
+            started.add(callback);
+        }
+
+        @Override
+        public void onClientStopping(Runnable callback) {
+            stopping.add(callback);
+        }
+
+        @Override
+        public void onChatMessage(Consumer<String> callback) {
+            chat.add(callback);
+        }
+
+        @Override
+        public void onGameMessage(GameMessageListener callback) {
+            gameMessages.add(callback);
+        }
+
+        @Override
+        public void onJoin(Runnable callback) {
+            joins.add(callback);
+        }
+
+        @Override
+        public void onDisconnect(Runnable callback) {
+            disconnects.add(callback);
+        }
+    };
+
+    private final Networking networking = new Networking() {
+        @Override
+        public void registerChannel(String channel) {
+            channels.add(channel);
+        }
+
+        @Override
+        public void onReceive(String channel, PayloadListener listener) {
+            receivers.computeIfAbsent(channel, c -> new CopyOnWriteArrayList<>()).add(listener);
+        }
+
+        @Override
+        public boolean send(String channel, byte[] payload) {
+            if (serverAddress == null || !serverChannels.contains(channel)) {
+                return false;
+            }
+            sent.add(channel + " " + payload.length);
+            return true;
+        }
+    };
+
+    private final KeyBindings keyBindings = new KeyBindings() {
+        @Override
+        public boolean knowsKey(String keyName) {
+            return KEY_NAMES.contains(keyName);
+        }
+
+        @Override
+        public KeyHandle register(String category, String translationKey, Optional<String> defaultKey) {
+            StandinKey k = new StandinKey(category, defaultKey);
+            keys.put(translationKey, k);
+            return k;
+        }
+    };
+
+    private final GameOptions gameOptionStore = new GameOptions() {
+        @Override
+        public double number(String key, double fallback) {
+            return gameOptions.getOrDefault(key, fallback);
+        }
+
+        @Override
+        public void setNumber(String key, double value) {
+            gameOptions.put(key, value);
+        }
+
+        @Override
+        public void save() {
+            StandinGame.current().saveOptions();
+        }
+    };
+
+    private final TextureRegistry textureRegistry = new TextureRegistry() {
+        @Override
+        public void register(String id, int width, int height, int[] argb) {
+            textures.put(id, argb.clone());
+        }
+
+        @Override
+        public void release(String id) {
+            textures.remove(id);
+        }
+
+        @Override
+        public boolean has(String id) {
+            return textures.containsKey(id);
+        }
+    };
+
+    private final Screens screens = new Screens() {
+        @Override
+        public Optional<GameScreen> current() {
+            return screen;
+        }
+
+        @Override
+        public void set(Optional<GameScreen> s) {
+            screenSetter.accept(s);
+        }
+    };
+
+    private final ClipboardPort clipboard = new ClipboardPort() {
+        @Override
+        public Optional<String> text() {
+            return Optional.ofNullable(clipboardText);
+        }
+
+        @Override
+        public void setText(String text) {
+            clipboardText = text;
+        }
+
+        @Override
+        public boolean setImage(int width, int height, int[] argb) {
+            return false;
+        }
+    };
+
+    private final WindowPort window = new WindowPort() {
+        @Override
+        public int framebufferWidth() {
+            return canvas.width();
+        }
+
+        @Override
+        public int framebufferHeight() {
+            return canvas.height();
+        }
+
+        @Override
+        public boolean fullscreen() {
+            return false;
+        }
+
+        @Override
+        public boolean focused() {
+            return true;
+        }
+
+        @Override
+        public boolean iconified() {
+            return false;
+        }
+
+        @Override
+        public int refreshRate() {
+            return 60;
+        }
+    };
+
+    private final ClientWorld world = new ClientWorld() {
+        @Override
+        public boolean hasLevel() {
+            return levelLoaded;
+        }
+
+        @Override
+        public Optional<PlayerView> localPlayer() {
+            return levelLoaded && !players.isEmpty() ? Optional.of(players.get(0)) : Optional.empty();
+        }
+
+        @Override
+        public List<PlayerView> players() {
+            return Collections.unmodifiableList(players);
+        }
+
+        @Override
+        public Optional<String> serverAddress() {
+            return Optional.ofNullable(serverAddress);
+        }
+
+        @Override
+        public long levelTicks() {
+            return levelTicks;
+        }
+    };
+
+    private final HostSystem host = new HostSystem() {
+        @Override
+        public String osName() {
+            return options.osName();
+        }
+
+        @Override
+        public boolean raiseTimerResolution() {
+            return options.osName().toLowerCase(Locale.ROOT).contains("windows");
+        }
+
+        @Override
+        public void requestStop() {
+            stopRequested = true;
+        }
+    };
+
+    @Override
+    public LoaderPort loader() {
+        return loader;
+    }
+
+    @Override
+    public ClientEvents events() {
+        return events;
+    }
+
+    @Override
+    public Networking networking() {
+        return networking;
+    }
+
+    @Override
+    public KeyBindings keys() {
+        return keyBindings;
+    }
+
+    @Override
+    public HudLayers hud() {
+        return hudLayers::put;
+    }
+
+    @Override
+    public GameOptions options() {
+        return gameOptionStore;
+    }
+
+    @Override
+    public TextureRegistry textures() {
+        return textureRegistry;
+    }
+
+    @Override
+    public RenderSubmission render() {
+        return () -> canvas;
+    }
+
+    @Override
+    public Screens screens() {
+        return screens;
+    }
+
+    @Override
+    public ClipboardPort clipboard() {
+        return clipboard;
+    }
+
+    @Override
+    public WindowPort window() {
+        return window;
+    }
+
+    @Override
+    public LogPort logs() {
+        return this::logLine;
+    }
+
+    @Override
+    public MonotonicClock clock() {
+        return clock;
+    }
+
+    @Override
+    public ResourceReloads reloads() {
+        return (id, prepare, apply) -> reloadListeners.put(id, new Runnable[] {prepare, apply});
+    }
+
+    @Override
+    public ParticleTypes particles() {
+        return particleTypes::add;
+    }
+
+    @Override
+    public ClientWorld world() {
+        return world;
+    }
+
+    @Override
+    public HostSystem host() {
+        return host;
+    }
+}

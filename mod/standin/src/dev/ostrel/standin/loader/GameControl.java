@@ -1,0 +1,55 @@
+package dev.ostrel.standin.loader;
+
+import java.nio.file.Path;
+import java.util.List;
+
+/**
+ * How a test or the program drives a running stand-in game. Shared between the loader and the game
+ * class loader, so it uses plain types only.
+ */
+public interface GameControl {
+    /** Runs client ticks; each advances a manual clock by 50 ms. */
+    void tick(int ticks);
+
+    /** Advances the manual clock without ticking. */
+    void advanceMillis(long millis);
+
+    /** Every log line so far, as "LEVEL logger: message". */
+    List<String> log();
+
+    /** Opens a screen of the given kind ("title", "pause", "options.video"), or closes it on null. */
+    void openScreen(String kind);
+
+    /** The kind of the open screen, or null. */
+    String screen();
+
+    /** Creates (when missing) and joins a singleplayer world, saving its level data once. */
+    void joinWorld(String name);
+
+    void leaveWorld();
+
+    /** A numeric game option. */
+    double option(String key);
+
+    void setOption(String key, double value);
+
+    /** Saves the options to options.txt. */
+    void saveOptions();
+
+    /** The simple names of the hooks that were woven. */
+    List<String> wovenHooks();
+
+    /** Calls the client resource reload listeners. */
+    void reloadResources();
+
+    /** Delivers a chat message to the client. */
+    void chat(String text);
+
+    Path gameDir();
+
+    /** Whether something asked the game to stop. */
+    boolean stopRequested();
+
+    /** Runs the client-stopping callbacks. */
+    void shutdown();
+}

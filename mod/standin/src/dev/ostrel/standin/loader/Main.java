@@ -1,0 +1,87 @@
+package dev.ostrel.standin.loader;
+
+import java.nio.file.Path;
+import java.util.HashMap;
+import java.util.Map;
+
+/**
+ * The stand-in game as a program: the game process that launcher tests start. It loads the mods
+ * folder, runs the client for a number of ticks with the mods' hooks and files, prints its log on
+ * standard output and exits. See mod/README.md for its command line.
+ */
+public final class Main {
+    public static final String CRASH_MARKER = "#@!@# Game crashed!";
+
+    private Main() {}
+
+    public static void main(String[] args) throws Exception {
+        Map<String, String> a = new HashMap<>();
+        for (int i = 0; i < args.length; i++) {
+            if (args[i].startsWith("--") && i + 1 < args.length && !args[i + 1].startsWith("--")) {
+                a.put(args[i].substring(2), args[++i]);
+            } else if (args[i].startsWith("--")) {
+                a.put(args[i].substring(2), "");
+            }
+        }
+        Path gameDir = Path.of(a.getOrDefault("gameDir", ".")).toAbsolutePath().normalize();
+        Path modsDir = Path.of(prop("standin.modsDir", gameDir.resolve("mods").toString()));
+        String versionArg = a.getOrDefault("version", "");
+        String gameVersion = prop("standin.gameVersion",
+                versionArg.matches("\\d+(\\.\\d+)+.*") ? versionArg : "26.2");
+        String javaVersion = prop("standin.javaVersion", Integer.toString(Runtime.version().feature()));
+        LaunchOptions options = new LaunchOptions(gameDir, modsDir, gameVersion, javaVersion,
+                prop("standin.osName", System.getProperty("os.name", "")), false, true,
+                Boolean.parseBoolean(prop("standin.debug", "false")), a.getOrDefault("username", "Player"));
+        int ticks = Integer.parseInt(prop("standin.ticks", "100"));
+        long tickMillis = Long.parseLong(prop("standin.tickMillis", "0"));
+        int exitCode = Integer.parseInt(prop("standin.exitCode", "0"));
+        int crashAt = Integer.parseInt(prop("standin.crashAtTick", "-1"));
+        boolean hang = Boolean.parseBoolean(prop("standin.hang", "false"));
+        String world = prop("standin.world", "");
+
+        System.out.println("Setting user: " + options.userName());
+        GameControl game;
+        try {
+            game = StandinLoader.launch(options);
+        } catch (StandinLoader.LaunchException e) {
+            System.out.println("Incompatible mods found! " + e.getMessage());
+            System.exit(1);
+            return;
+        }
+        if (!world.isEmpty()) {
+            game.joinWorld(world);
+        }
+        for (int t = 0; (hang || t < ticks) && !game.stopRequested(); t++) {
+            if (t == crashAt) {
+                crash();
+            }
+            game.tick(1);
+            if (tickMillis > 0 || hang) {
+                Thread.sleep(Math.max(tickMillis, hang ? 50 : 0));
+            }
+        }
+        if (crashAt >= ticks) {
+            crash();
+        }
+        if (!world.isEmpty()) {
+            game.leaveWorld();
+        }
+        game.shutdown();
+        System.out.println("Stopping!");
+        System.out.flush();
+        System.exit(exitCode);
+    }
+
+    private static void crash() {
+        System.out.println("// Scripted crash of the stand-in game");
+        System.out.println("Description: scripted crash");
+        System.out.println(CRASH_MARKER + " Scripted crash");
+        System.out.flush();
+        System.exit(Integer.parseInt(prop("standin.crashExitCode", "-1")));
+    }
+
+    private static String prop(String name, String fallback) {
+        String v = System.getProperty(name);
+        return v == null || v.isEmpty() ? fallback : v;
+    }
+}
