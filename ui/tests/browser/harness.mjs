@@ -151,6 +151,10 @@ export function makeContext(context, server) {
 				t.problems.push(`script of ${name} threw: ${e?.message ?? e}`);
 				value = { status: 500, body: 'script failed' };
 			}
+			if (value && typeof value === 'object' && typeof value.continueTo === 'string') {
+				// Hand the call to the server under test under another command name.
+				return route.continue({ url: `${server.url}/ipc/${value.continueTo}` }).catch(() => {});
+			}
 			const { status, body } = reply(value);
 			const raw = body instanceof Uint8Array;
 			await route

@@ -1,1 +1,114 @@
-export default [];
+import assert from 'node:assert/strict';
+
+const signedIn = {
+	get_accounts: { accounts: [{ id: 'a1', name: 'Alex' }], active_id: 'a1' }
+};
+
+export default [
+	{
+		name: 'a toast with actions stays on a click of its text and goes with its choice',
+		async run(t) {
+			const page = await t.open('/', {
+				script: { ...signedIn, get_settings: { usage_stats: null, last_played: null }, set_settings: null },
+				// Toasts leave at once, so a count right after a click is the settled one.
+				reducedMotion: 'reduce'
+			});
+			await t.booted();
+			const ask = await t.toast('Share usage stats to help improve Ostrel?');
+			assert.equal(await page.locator('.toasts').getAttribute('role'), 'status');
+			assert.equal(await ask.locator('.dot').count(), 0, 'info toasts have no dot');
+			assert.deepEqual(
+				await ask.locator('button').evaluateAll((b) => b.map((x) => x.textContent.trim())),
+				['Share', 'No thanks', '×']
+			);
+			await ask.locator('.text').click();
+			assert.equal(await page.locator('.toasts .toast').count(), 1, 'clicking the text keeps it');
+			await ask.getByRole('button', { name: 'No thanks' }).click();
+			const done = await t.toast('Usage stats stay off.');
+			assert.equal(await done.getAttribute('data-kind'), 'success');
+			await t.until(async () => (await page.locator('.toasts .toast').count()) === 1, 'the question to leave');
+			const saved = t.callsOf('set_settings');
+			assert.equal(saved.length, 1);
+			assert.equal(saved[0].args.newSettings.usage_stats, false);
+			// A toast without an action goes away on a click anywhere on it.
+			assert.equal(await done.getAttribute('title'), 'Dismiss');
+			await done.click({ position: { x: 5, y: 5 } });
+			await page.locator('.toasts .toast').waitFor({ state: 'detached' });
+		}
+	},
+	{
+		name: 'the update offer is dismissed only by ×; installing shows its progress toast',
+		async run(t) {
+			let finish;
+			const page = await t.open('/', {
+				script: {
+					...signedIn,
+					get_settings: { usage_stats: true },
+					check_update: { version: '0.3.0', notes: 'Faster starts.' },
+					install_update: () => new Promise((r) => (finish = r))
+				},
+				reducedMotion: 'reduce'
+			});
+			await t.booted();
+			let offer = await t.toast('Ostrel 0.3.0 is available.');
+			await offer.locator('.text').click();
+			await page.getByRole('button', { name: 'Dismiss' }).click();
+			await offer.waitFor({ state: 'detached' });
+
+			// Offered again on the next page load, this time taken.
+			await t.open('/', { script: t.script, reducedMotion: 'reduce' });
+			await t.booted();
+			offer = await t.toast('Ostrel 0.3.0 is available.');
+			await offer.getByRole('button', { name: 'Update & restart' }).click();
+			await t.toast('Downloading Ostrel 0.3.0…');
+			await t.until(() => t.callsOf('install_update').length === 1, 'install_update');
+			if (t.server.emit) {
+				await t.server.emit('update://progress', { downloaded: 3, total: 4 });
+				await t.toast('Downloading Ostrel 0.3.0… 75%');
+			}
+			finish?.({ status: 422, body: { kind: 'http', message: 'Network error: reset' } });
+			await t.toast("Couldn't reach the internet — check your connection.");
+			await t.until(
+				async () => (await page.locator('.toasts .toast').count()) === 1,
+				'the progress toast to go'
+			);
+		}
+	},
+	{
+		name: 'game events from the back end become toasts with Show log',
+		needs: 'stub',
+		async run(t) {
+			const page = await t.open('/', {
+				script: { ...signedIn, get_settings: { usage_stats: true } },
+				reducedMotion: 'reduce'
+			});
+			await t.booted();
+			await t.until(() => t.server.listeners() > 0, 'the event stream');
+			await t.server.emit('game://crashed', '1.21.4');
+			const crash = await t.toast('Minecraft 1.21.4 stopped unexpectedly — if it hangs, use Stop.');
+			assert.equal(await crash.getAttribute('data-kind'), 'error');
+			await crash.getByRole('button', { name: 'Show log' }).click();
+			assert.equal(await page.locator('.toasts .toast').count(), 1, 'Show log keeps the toast');
+			await t.server.emit('game://exit', {
+				drop_id: '1.21.4',
+				code: -1,
+				killed: false,
+				crash_report: '/data/crashes/crash-1-1.21.4.json'
+			});
+			await t.toast(
+				'Minecraft 1.21.4 stopped unexpectedly — a crash report was saved to the crashes folder.'
+			);
+			// Oldest first.
+			const order = await page.locator('.toasts .toast .text').allInnerTexts();
+			assert.equal(order.length, 2);
+			assert.match(order[0], /if it hangs/);
+			await t.server.emit('game://exit', { drop_id: '1.21.4', code: 0, killed: false, crash_report: null });
+			await t.server.emit('game://exit', { drop_id: '1.21.4', code: 1, killed: true, crash_report: null });
+			await t.server.emit('game://exit', { drop_id: '1.21.1', code: 137, killed: false, crash_report: null });
+			await t.toast('Minecraft 1.21.1 stopped unexpectedly.');
+			assert.equal(await page.locator('.toasts .toast').count(), 3);
+			await crash.getByRole('button', { name: 'Dismiss' }).click();
+			await t.until(async () => (await page.locator('.toasts .toast').count()) === 2, 'dismissal');
+		}
+	}
+];
