@@ -1,3 +1,5 @@
+import path from 'node:path';
+import { RESULTS_DIR } from './harness.mjs';
 import assert from 'node:assert/strict';
 
 const TABS = [
@@ -26,6 +28,7 @@ export default [
 				}
 			});
 			await page.locator('.boot').waitFor();
+			await page.screenshot({ path: path.join(RESULTS_DIR, 'boot-1200x760.png') });
 			assert.equal(await page.locator('.boot').getAttribute('aria-hidden'), 'true');
 			assert.equal(await page.locator('.view-stack').count(), 0);
 			// The tabs already work over the skeleton.
@@ -195,6 +198,10 @@ export default [
 			assert.equal((await page.locator('.error-page h1').innerText()).trim(), '404');
 			assert.ok((await page.locator('.error-page p').innerText()).trim().length > 0);
 			assert.equal(await page.locator('.tab-btn').count(), 5);
+			assert.ok(
+				t.consoleErrors.some((l) => l.startsWith('[ostrel] route error 404')),
+				`console: ${t.consoleErrors.join(' | ')}`
+			);
 		}
 	}
 ];

@@ -1,6 +1,6 @@
 import assert from 'node:assert/strict';
 import path from 'node:path';
-import { RESULTS_DIR, skinPng } from './harness.mjs';
+import { RESULTS_DIR, skinPng, rejectWith } from './harness.mjs';
 
 const SIZES = [
 	{ width: 1200, height: 760 },
@@ -41,7 +41,8 @@ export default [
 					active_id: 'a1'
 				},
 				get_settings: { usage_stats: true, last_played: null },
-				get_skin: (args) => (args.id === 'a1' ? skin : '')
+				get_skin: (args) => (args.id === 'a1' ? skin : ''),
+				sign_in: rejectWith({ kind: 'http', message: 'Network error: offline' })
 			};
 			for (const size of SIZES) {
 				const page = await t.open('/', { script, viewport: size });
@@ -52,7 +53,10 @@ export default [
 				await page.screenshot({ path: path.join(RESULTS_DIR, `frame-${size.width}x${size.height}.png`) });
 				await checkLayout(page);
 
-				// The open account menu with a toast, for a look at the floating surfaces.
+				// The open account menu over an error toast, for a look at the floating surfaces.
+				await page.locator('.who').click();
+				await page.getByRole('menuitem', { name: 'Add account' }).click();
+				await t.toast("Couldn't reach the internet — check your connection.");
 				await page.locator('.who').click();
 				await page.locator('.menu').waitFor();
 				await page.evaluate(() => document.querySelector('.out')?.focus());
