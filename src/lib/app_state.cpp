@@ -53,6 +53,13 @@ bool RunningGames::is_running(const std::string& drop_id) const {
   return games_.count(drop_id) > 0;
 }
 
+std::unordered_map<std::string, std::size_t> RunningGames::session_counts() const {
+  std::lock_guard lock(m_);
+  std::unordered_map<std::string, std::size_t> out;
+  for (const auto& [k, v] : games_) out.emplace(k, v.size());
+  return out;
+}
+
 namespace {
 std::mutex registry_lock;
 std::unique_ptr<AppState> registered;

@@ -73,6 +73,8 @@ class RunningGames {
   bool any_running() const;
   std::vector<std::string> running_drops() const;
   bool is_running(const std::string& drop_id) const;
+  // Under one lock: each running drop with the number of its sessions.
+  std::unordered_map<std::string, std::size_t> session_counts() const;
 
  private:
   mutable std::mutex m_;

@@ -1,0 +1,72 @@
+// The version list command: every listed release with its installed and running state.
+#include <atomic>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "catalogue/catalogue.hpp"
+#include "lib/app_state.hpp"
+#include "lib/command_bodies.hpp"
+#include "piston/scan_instances.hpp"
+#include "piston/version_list.hpp"
+
+namespace lib {
+
+namespace {
+std::atomic<InstanceRecordCheck> record_check{nullptr};
+}
+
+void set_instance_record_check(InstanceRecordCheck check) { record_check.store(check); }
+
+std::unordered_set<std::string> scan_instances(const std::vector<std::string>& ids) {
+  std::unordered_set<std::string> installed;
+  InstanceRecordCheck check = record_check.load();
+  if (!check) return installed;
+  for (const std::string& id : ids)
+    if (check(id)) installed.insert(id);
+  return installed;
+}
+
+}  // namespace lib
+
+namespace cmd {
+
+lib::Task<lib::CommandResult> get_versions(lib::CommandContext ctx) {
+  lib::AppState* state = ctx.state;
+  auto manifest = co_await piston::cached_version_manifest(state->http_client);
+  if (!manifest.ok()) co_return lib::fail(std::move(manifest).error());
+
+  std::vector<std::string> pinned = drops::drop_ids();
+
+  std::vector<const piston::ManifestEntry*> listed;
+  for (const piston::ManifestEntry& e : manifest->versions)
+    if (piston::is_listed_release(e.id, e.type)) listed.push_back(&e);
+
+  std::vector<std::string> ids;
+  ids.reserve(listed.size());
+  for (const auto* e : listed) ids.push_back(e->id);
+  auto installed = co_await lib::run_blocking_with("Couldn't scan your instances — try again.", "instance scan",
+                                                   [ids = std::move(ids)] { return lib::scan_instances(ids); });
+  if (!installed.ok()) co_return lib::fail(std::move(installed).error());
+
+  std::unordered_map<std::string, std::size_t> sessions = state->running_games.session_counts();
+  util::json::Json rows = util::json::Json::array();
+  for (const auto* e : listed) {
+    util::json::Json row = util::json::Json::object();
+    auto running = sessions.empty() ? sessions.end() : sessions.find(e->id);
+    bool pinned_here = false;
+    for (const std::string& p : pinned)
+      if (p == e->id) pinned_here = true;
+    row["id"] = e->id;
+    row["is_latest"] = e->id == manifest->latest.release;
+    row["installed"] = !installed->empty() && installed->count(e->id) > 0;
+    row["running"] = running != sessions.end();
+    row["sessions"] = running != sessions.end() ? running->second : 0;
+    row["mods_pinned"] = pinned_here;
+    rows.push_back(std::move(row));
+  }
+  co_return lib::Reply(std::move(rows));
+}
+
+}  // namespace cmd
