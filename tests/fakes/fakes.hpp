@@ -75,6 +75,8 @@ using Handler = std::function<Reply(const LoggedRequest&)>;
 
 struct Options {
   unsigned threads = 4;
+  // Called for every request as it is logged (on a server thread).
+  std::function<void(const LoggedRequest&)> on_request;
 };
 
 class Server {
@@ -111,8 +113,9 @@ class Server {
 
   static std::string url(std::string_view host, std::string_view target);  // "https://host/target"
 
- private:
   struct Impl;
+
+ private:
   std::unique_ptr<Impl> impl_;
 };
 

@@ -1,0 +1,99 @@
+#include <limits>
+
+#include <asio/this_coro.hpp>
+#include <fmt/format.h>
+
+#include "http/client.hpp"
+#include "http/test_config.hpp"
+#include "http/transfer.hpp"
+
+namespace http {
+
+namespace {
+
+std::uint64_t saturating_add(std::uint64_t a, std::uint64_t b) {
+  return a > std::numeric_limits<std::uint64_t>::max() - b ? std::numeric_limits<std::uint64_t>::max() : a + b;
+}
+
+lib::CommandError over_cap(std::string_view url) {
+  return lib::CommandError::state(fmt::format("{} sent more data than expected — stopped.", url));
+}
+
+// Collects a body in memory, refusing to grow past the cap.
+class CappedSink : public BodySink {
+ public:
+  CappedSink(std::uint64_t cap, std::string url) : cap_(cap), url_(std::move(url)) {}
+  lib::Status write(std::string_view chunk) override {
+    if (saturating_add(data.size(), chunk.size()) > cap_) return lib::fail(over_cap(url_));
+    data.append(chunk);
+    return {};
+  }
+  std::string data;
+
+ private:
+  std::uint64_t cap_;
+  std::string url_;
+};
+
+}  // namespace
+
+lib::Task<lib::Result<Response>> send(Request request) {
+  if (request.build_error()) co_return lib::fail(*request.build_error());
+  auto done = lib::Completion<lib::Result<Response>>::create(co_await asio::this_coro::executor);
+  auto transfer = std::make_shared<detail::Transfer>(std::move(request), done);
+  detail::start(std::move(transfer));
+  co_return co_await done->wait();
+}
+
+std::chrono::milliseconds retry_pause(unsigned attempt) {
+  return attempt == 0 ? std::chrono::milliseconds(0) : std::chrono::milliseconds(500) * (1u << attempt);
+}
+
+lib::Task<lib::Result<Response>> send_with_retry(std::shared_ptr<Client> client, std::string url) {
+  std::optional<lib::CommandError> last;
+  for (unsigned attempt = 0; attempt < 3; ++attempt) {
+    if (attempt > 0) co_await lib::sleep_for(scaled(retry_pause(attempt)));
+    Request r(client, "GET", url);
+    lib::Result<Response> answer = co_await send(std::move(r));
+    if (!answer.ok()) {
+      last = std::move(answer).error();
+      continue;
+    }
+    int status = answer->status();
+    if (status >= 400) {
+      std::string final_url = answer->url();
+      lib::CommandError e = status_error(status, final_url);
+      if (status < 500) co_return lib::fail(std::move(e));
+      last = std::move(e);
+      continue;
+    }
+    co_return std::move(*answer);
+  }
+  co_return lib::fail(std::move(*last));
+}
+
+lib::Task<lib::Result<std::uint64_t>> stream_body(Response response, std::shared_ptr<BodySink> sink) {
+  std::shared_ptr<detail::Transfer> t = response.take();
+  if (!t) co_return std::uint64_t{0};
+  auto done = lib::Completion<lib::Result<std::uint64_t>>::create(co_await asio::this_coro::executor);
+  std::optional<lib::Result<std::uint64_t>> already;
+  detail::decide(*t, detail::Want::stream, std::move(sink), done, &already);
+  if (already) co_return std::move(*already);
+  co_return co_await done->wait();
+}
+
+lib::Task<lib::Result<std::string>> read_body_capped(Response response, std::uint64_t max_bytes) {
+  std::string url = response.url();
+  if (auto length = response.content_length(); length && *length > max_bytes) co_return lib::fail(over_cap(url));
+  auto sink = std::make_shared<CappedSink>(max_bytes, url);
+  std::shared_ptr<BodySink> as_sink = sink;
+  lib::Result<std::uint64_t> n = co_await stream_body(std::move(response), std::move(as_sink));
+  if (!n.ok()) co_return lib::fail(std::move(n).error());
+  co_return std::move(sink->data);
+}
+
+lib::Task<lib::Result<std::string>> response_bytes(Response response) {
+  co_return co_await read_body_capped(std::move(response), std::numeric_limits<std::uint64_t>::max());
+}
+
+}  // namespace http

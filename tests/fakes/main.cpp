@@ -1,0 +1,86 @@
+// ostrel-fakes: the fake outside services as a program, for tests written in other languages.
+//
+//   ostrel-fakes [--routes routes.json] [--config-extra '{"time_scale":0.01}'] [--log requests.jsonl]
+//
+// routes.json: [{"host": "...", "path": "...", "prefix": false, "status": 200,
+//                "headers": {"Content-Type": "application/json"}, "body": "..." | "body_file": "..."}]
+// Prints one JSON line {"port", "config", "ca_file"} once it listens, then serves until its
+// standard input closes. Point the launcher's OSTREL_TEST_CONFIG at "config".
+#include <fstream>
+#include <iostream>
+#include <mutex>
+#include <sstream>
+#include <string>
+
+#include "fakes.hpp"
+
+namespace {
+
+std::string read_all(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw std::runtime_error("cannot read " + path);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string routes_file, log_file;
+  nlohmann::json extra = nlohmann::json::object();
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    if (a == "--routes" && i + 1 < argc) routes_file = argv[++i];
+    else if (a == "--config-extra" && i + 1 < argc) extra = nlohmann::json::parse(argv[++i]);
+    else if (a == "--log" && i + 1 < argc) log_file = argv[++i];
+    else {
+      std::cerr << "usage: ostrel-fakes [--routes FILE] [--config-extra JSON] [--log FILE]\n";
+      return 2;
+    }
+  }
+  try {
+    fakes::Options options;
+    std::shared_ptr<std::ofstream> log;
+    auto log_mutex = std::make_shared<std::mutex>();
+    if (!log_file.empty()) {
+      log = std::make_shared<std::ofstream>(log_file, std::ios::app);
+      options.on_request = [log, log_mutex](const fakes::LoggedRequest& r) {
+        nlohmann::json line = {{"method", r.method}, {"host", r.host}, {"target", r.target},
+                               {"headers", r.headers}, {"body", r.body}, {"in_flight", r.in_flight}};
+        std::lock_guard lock(*log_mutex);
+        *log << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
+        log->flush();
+      };
+    }
+    fakes::Server server(options);
+    if (!routes_file.empty()) {
+      for (const auto& r : nlohmann::json::parse(read_all(routes_file))) {
+        fakes::Reply reply;
+        reply.status = r.value("status", 200);
+        if (r.contains("headers"))
+          for (const auto& [k, v] : r["headers"].items()) reply.headers.emplace_back(k, v.get<std::string>());
+        if (r.contains("body_file")) reply.body = read_all(r["body_file"].get<std::string>());
+        else if (r.contains("body")) reply.body = r["body"].is_string() ? r["body"].get<std::string>() : r["body"].dump();
+        std::string host = r.at("host").get<std::string>();
+        std::string path = r.at("path").get<std::string>();
+        if (r.value("prefix", false)) {
+          auto shared = std::make_shared<fakes::Reply>(reply);
+          server.route_prefix(host, path, [shared](const fakes::LoggedRequest&) { return *shared; });
+        } else {
+          server.serve(host, path, reply);
+        }
+      }
+    }
+    server.write_config(extra);
+    nlohmann::json ready = {{"port", server.port()}, {"config", server.config_path()}, {"ca_file", server.ca_file()}};
+    std::cout << ready.dump() << std::endl;
+    std::string ignored;
+    while (std::getline(std::cin, ignored)) {
+    }
+  } catch (const std::exception& e) {
+    std::cerr << "ostrel-fakes: " << e.what() << "\n";
+    return 1;
+  }
+  return 0;
+}

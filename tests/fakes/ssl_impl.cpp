@@ -1,0 +1,2 @@
+// Standalone Asio's TLS implementation, compiled once for the fake services.
+#include <asio/ssl/impl/src.hpp>
