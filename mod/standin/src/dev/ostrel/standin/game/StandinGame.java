@@ -359,6 +359,25 @@ public final class StandinGame implements GameControl {
     }
 
     @Override
+    public synchronized Object callStatic(String className, String method) {
+        try {
+            return Class.forName(className, true, getClass().getClassLoader()).getMethod(method).invoke(null);
+        } catch (ReflectiveOperationException e) {
+            throw new IllegalArgumentException(className + "." + method + ": " + e, e);
+        }
+    }
+
+    @Override
+    public boolean canLoad(String className) {
+        try {
+            Class.forName(className, false, getClass().getClassLoader());
+            return true;
+        } catch (ClassNotFoundException | LinkageError e) {
+            return false;
+        }
+    }
+
+    @Override
     public synchronized void shutdown() {
         platform.stopping.forEach(Runnable::run);
     }

@@ -50,6 +50,12 @@ public interface GameControl {
     /** Whether something asked the game to stop. */
     boolean stopRequested();
 
+    /** Calls a public static method without arguments in the game's class loader (a test probe). */
+    Object callStatic(String className, String method);
+
+    /** Whether the game's class loader can load a class (mods and their nested jars included). */
+    boolean canLoad(String className);
+
     /** Runs the client-stopping callbacks. */
     void shutdown();
 }

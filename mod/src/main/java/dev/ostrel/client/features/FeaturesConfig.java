@@ -8,6 +8,8 @@ import com.google.gson.JsonParser;
 import dev.ostrel.client.OstrelLog;
 import dev.ostrel.client.platform.GameOptions;
 import java.io.IOException;
+import java.math.BigDecimal;
+import java.math.RoundingMode;
 import java.nio.charset.StandardCharsets;
 import java.nio.file.AtomicMoveNotSupportedException;
 import java.nio.file.Files;
@@ -409,8 +411,12 @@ public final class FeaturesConfig {
         return root;
     }
 
+    /** One decimal place of the value as the player sees it (1.15f is 1.2, not 1.1). */
     private static double round1(float v) {
-        return Math.round(v * 10.0) / 10.0;
+        if (!Float.isFinite(v)) {
+            return 0;
+        }
+        return new BigDecimal(Float.toString(v)).setScale(1, RoundingMode.HALF_UP).doubleValue();
     }
 
     private void save(Snapshot s) {

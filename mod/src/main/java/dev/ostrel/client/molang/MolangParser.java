@@ -348,6 +348,9 @@ public final class MolangParser {
                 if (after.kind() == Kind.END || after.is("}") || isIf) {
                     continue;
                 }
+                if (!startsStatement(after)) {
+                    break;
+                }
                 throw error("expected ';' between statements, found " + after.describe(), after);
             }
             if (list.isEmpty()) {
@@ -357,6 +360,11 @@ public final class MolangParser {
                 return list.get(0);
             }
             return new MolangNodes.Block(list);
+        }
+
+        private boolean startsStatement(Token t) {
+            return t.kind() == Kind.NUMBER || t.kind() == Kind.STRING || t.kind() == Kind.IDENTIFIER
+                    || t.is("(") || t.is("{") || t.is("-") || t.is("!") || t.is("+");
         }
 
         private Node statement() {

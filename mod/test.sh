@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Builds the mod jar and the stand-in game, runs the mod's JUnit tests and prints, as its last line,
+# "mod: N passed, N failed" (", N skipped" when tests were skipped). Exits non-zero on failures.
+# Usage: mod/test.sh [OUTDIR]   (default mod/out)
+set -euo pipefail
+
+MOD_DIR="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+OUT="${1:-$MOD_DIR/out}"
+mkdir -p "$OUT"
+OUT="$(cd "$OUT" && pwd)"
+GSON_JAR="${GSON_JAR:-/usr/share/java/gson.jar}"
+JUNIT_JAR="${JUNIT_JAR:-/usr/share/java/junit-platform-console-standalone.jar}"
+[ -f "$JUNIT_JAR" ] || { echo "mod test: $JUNIT_JAR missing (install junit5)" >&2; exit 1; }
+
+"$MOD_DIR/standin/build.sh" "$OUT"
+
+CLASSES="$OUT/test-classes"
+rm -rf "$CLASSES"
+mkdir -p "$CLASSES"
+CP="$OUT/ostrel-mod.jar:$OUT/standin.jar:$GSON_JAR"
+find "$MOD_DIR/test/java" -name '*.java' | LC_ALL=C sort > "$OUT/test-sources.txt"
+javac --release 17 -encoding UTF-8 -nowarn -cp "$CP:$JUNIT_JAR" -d "$CLASSES" @"$OUT/test-sources.txt"
+
+set +e
+java -Dmodtest.modDir="$MOD_DIR" -Dmodtest.outDir="$OUT" -jar "$JUNIT_JAR" \
+    --class-path "$CP:$CLASSES" --scan-class-path "$CLASSES" \
+    --disable-banner --details=tree --details-theme=ascii 2>&1 | tee "$OUT/test.log"
+status=${PIPESTATUS[0]}
+set -e
+
+count() {
+    grep -E "^\[ *[0-9]+ tests $1 *\]" "$OUT/test.log" | head -1 | grep -oE '[0-9]+' | head -1 || echo 0
+}
+passed=$(count successful)
+failed=$(count failed)
+aborted=$(count aborted)
+skipped=$(( $(count skipped) + aborted ))
+if [ -z "$passed" ]; then passed=0; fi
+if [ "$status" -ne 0 ] && [ "$failed" -eq 0 ]; then failed=1; fi
+line="mod: $passed passed, $failed failed"
+if [ "$skipped" -gt 0 ]; then line="$line, $skipped skipped"; fi
+echo "$line"
+exit "$status"

@@ -1,0 +1,128 @@
+package dev.ostrel.standin;
+
+import static org.junit.jupiter.api.Assertions.assertEquals;
+import static org.junit.jupiter.api.Assertions.assertFalse;
+import static org.junit.jupiter.api.Assertions.assertTrue;
+import static org.junit.jupiter.api.Assumptions.assumeTrue;
+
+import dev.ostrel.testing.TestConfig;
+import java.io.BufferedReader;
+import java.io.IOException;
+import java.io.InputStreamReader;
+import java.nio.charset.StandardCharsets;
+import java.nio.file.Files;
+import java.nio.file.Path;
+import java.util.ArrayList;
+import java.util.List;
+import java.util.Optional;
+import java.util.concurrent.TimeUnit;
+import org.junit.jupiter.api.BeforeEach;
+import org.junit.jupiter.api.Test;
+import org.junit.jupiter.api.io.TempDir;
+
+/** The stand-in as the game process a launcher starts: properties in, log lines and exit codes out. */
+class StandinProcessTest {
+    @TempDir
+    Path game;
+
+    @BeforeEach
+    void placeMod() throws IOException {
+        Files.createDirectories(game.resolve("mods"));
+        Files.copy(TestConfig.modJar(), game.resolve("mods").resolve("ostrel-mod.jar"));
+    }
+
+    /** The JDK the mod declares it needs; the test is skipped, visibly, without one. */
+    private static Path modernJava() {
+        Optional<Path> java = TestConfig.javaAtLeast(25);
+        assumeTrue(java.isPresent(), "skipped: no JDK >= 25 in /usr/lib/jvm (the mod needs java >=25)");
+        return java.get();
+    }
+
+    private record Run(int exit, List<String> lines) {
+        boolean has(String fragment) {
+            return lines.stream().anyMatch(l -> l.contains(fragment));
+        }
+    }
+
+    private Process start(Path java, String... props) throws IOException {
+        List<String> cmd = new ArrayList<>();
+        cmd.add(java.toString());
+        cmd.addAll(List.of(props));
+        cmd.addAll(List.of("-jar", TestConfig.standinJar().toString(), "--username", "Alex", "--version", "26.2",
+                "--gameDir", game.toString(), "--accessToken", "not-a-real-token"));
+        ProcessBuilder pb = new ProcessBuilder(cmd).redirectErrorStream(true);
+        pb.environment().remove("DISPLAY");
+        return pb.start();
+    }
+
+    private Run run(Path java, String... props) throws Exception {
+        Process p = start(java, props);
+        List<String> lines = new ArrayList<>();
+        try (BufferedReader r = new BufferedReader(new InputStreamReader(p.getInputStream(), StandardCharsets.UTF_8))) {
+            for (String line = r.readLine(); line != null; line = r.readLine()) {
+                lines.add(line);
+            }
+        }
+        assertTrue(p.waitFor(60, TimeUnit.SECONDS));
+        return new Run(p.exitValue(), lines);
+    }
+
+    @Test
+    void runsToTheTitleAndExitsCleanly() throws Exception {
+        long t0 = System.currentTimeMillis();
+        Run r = run(modernJava(), "-Dostrel.play.t0=" + t0, "-Dostrel.presence=off");
+        assertEquals(0, r.exit(), String.join("\n", r.lines()));
+        assertTrue(r.has("Setting user: Alex"));
+        assertTrue(r.has("(ostrel) Ostrel mod 0.1.0 initialized"));
+        assertTrue(r.has("(ostrel) startup: click-to-title "), String.join("\n", r.lines()));
+        assertFalse(r.has("not-a-real-token"), "the token is never printed");
+        assertTrue(Files.isRegularFile(game.resolve("config/ostrel/features.json")));
+        assertTrue(Files.isRegularFile(game.resolve("options.txt")));
+    }
+
+    @Test
+    void scriptedCrashPrintsTheMarkerAndFails() throws Exception {
+        Run r = run(modernJava(), "-Dstandin.crashAtTick=5");
+        assertTrue(r.has("#@!@# Game crashed!"));
+        assertEquals(255, r.exit());
+    }
+
+    @Test
+    void scriptedExitCode() throws Exception {
+        Run r = run(modernJava(), "-Dstandin.exitCode=3", "-Dstandin.ticks=2", "-Dstandin.world=Bench");
+        assertEquals(3, r.exit());
+        assertTrue(Files.isRegularFile(game.resolve("saves/Bench/level.dat")));
+    }
+
+    @Test
+    void exitsAtTheTitleWhenAskedEvenWhileScriptedToHang() throws Exception {
+        Run r = run(modernJava(), "-Dstandin.hang=true", "-Dostrel.e2e.exitAtTitle=true");
+        assertEquals(0, r.exit());
+        assertTrue(r.has("startup: game-to-title"));
+    }
+
+    @Test
+    void aHangingGameRunsUntilStopped() throws Exception {
+        Process p = start(modernJava(), "-Dstandin.hang=true");
+        try (BufferedReader r = new BufferedReader(new InputStreamReader(p.getInputStream(), StandardCharsets.UTF_8))) {
+            String line;
+            do {
+                line = r.readLine();
+            } while (line != null && !line.contains("Ostrel mod 0.1.0 initialized"));
+            assertTrue(line != null, "the game started");
+            assertFalse(p.waitFor(300, TimeUnit.MILLISECONDS), "still running");
+        } finally {
+            p.destroy();
+            assertTrue(p.waitFor(10, TimeUnit.SECONDS));
+        }
+    }
+
+    @Test
+    void anOldRuntimeIsRefusedByTheLoader() throws Exception {
+        Path java = Path.of(System.getProperty("java.home"), "bin", "java");
+        assumeTrue(Runtime.version().feature() < 25, "skipped: the test runtime already satisfies java >=25");
+        Run r = run(java);
+        assertEquals(1, r.exit());
+        assertTrue(r.has("Incompatible mods found! mod ostrel needs java >=25, found " + Runtime.version().feature()));
+    }
+}

@@ -1,0 +1,68 @@
+package dev.ostrel.testing;
+
+import dev.ostrel.client.platform.GamePlatform;
+import dev.ostrel.client.platform.HostSystem;
+import dev.ostrel.client.platform.LogPort;
+import dev.ostrel.client.platform.Platform;
+import java.lang.reflect.InvocationTargetException;
+import java.lang.reflect.Proxy;
+import java.util.List;
+import java.util.concurrent.CopyOnWriteArrayList;
+
+/** The detached platform with a recording log and a chosen operating system name, installed for a test. */
+public final class TestPlatform implements AutoCloseable {
+    public final List<String> log = new CopyOnWriteArrayList<>();
+
+    private TestPlatform(String osName) {
+        Platform.install(null);
+        GamePlatform base = Platform.get();
+        LogPort logs = (logger, level, message, error) -> log.add(level + " " + logger + ": " + message);
+        HostSystem host = new HostSystem() {
+            @Override
+            public String osName() {
+                return osName;
+            }
+
+            @Override
+            public boolean raiseTimerResolution() {
+                return false;
+            }
+
+            @Override
+            public void requestStop() {}
+        };
+        GamePlatform p = (GamePlatform) Proxy.newProxyInstance(GamePlatform.class.getClassLoader(),
+                new Class<?>[] {GamePlatform.class}, (proxy, method, args) -> {
+                    switch (method.getName()) {
+                        case "logs":
+                            return logs;
+                        case "host":
+                            return host;
+                        default:
+                            try {
+                                return method.invoke(base, args);
+                            } catch (InvocationTargetException e) {
+                                throw e.getCause();
+                            }
+                    }
+                });
+        Platform.install(p);
+    }
+
+    public static TestPlatform install() {
+        return new TestPlatform("Linux");
+    }
+
+    public static TestPlatform install(String osName) {
+        return new TestPlatform(osName);
+    }
+
+    public long count(String fragment) {
+        return log.stream().filter(l -> l.contains(fragment)).count();
+    }
+
+    @Override
+    public void close() {
+        Platform.install(null);
+    }
+}
