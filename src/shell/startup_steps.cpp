@@ -1,0 +1,24 @@
+// Bodies of the start-up neighbours. The ones whose subsystem has not landed yet keep start-up's
+// order and do nothing else; each is replaced by the call named in startup_steps.hpp.
+#include "shell/startup_steps.hpp"
+
+#include "http/client.hpp"
+#include "http/test_config.hpp"
+
+namespace shell::steps {
+
+void init_usage_mode(std::optional<bool>) {}
+
+std::shared_ptr<http::Client> build_http_client() { return http::build_client(); }
+
+void run_presence(std::shared_ptr<lib::PresenceChannel> receiver, bool) {
+  // Takes the messages so that none piles up, until every sender has gone.
+  while (receiver->recv()) {
+  }
+}
+
+void world_sweep() {}
+
+std::optional<std::string> opener_override() { return http::test_config().opener; }
+
+}  // namespace shell::steps
