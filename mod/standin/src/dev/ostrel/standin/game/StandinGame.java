@@ -19,7 +19,7 @@ import dev.ostrel.client.mixin.WorldOpenFlowsMixin;
 import dev.ostrel.client.platform.LogPort;
 import dev.ostrel.client.platform.MonotonicClock;
 import dev.ostrel.client.platform.Platform;
-import dev.ostrel.client.platform.Screens;
+import dev.ostrel.client.platform.ScreenPort;
 import dev.ostrel.standin.loader.GameControl;
 import dev.ostrel.standin.loader.LaunchOptions;
 import dev.ostrel.standin.loader.ModMetadata;
@@ -216,8 +216,8 @@ public final class StandinGame implements GameControl {
         }
     }
 
-    void setScreen(Optional<Screens.GameScreen> screen) {
-        Optional<Screens.GameScreen> s = screen;
+    void setScreen(Optional<ScreenPort.GameScreen> screen) {
+        Optional<ScreenPort.GameScreen> s = screen;
         if (woven.contains("SetScreenMixin")) {
             s = SetScreenMixin.ostrel$setScreen(s);
         }
@@ -243,7 +243,7 @@ public final class StandinGame implements GameControl {
 
     @Override
     public String screen() {
-        return platform.screen.map(Screens.GameScreen::kind).orElse(null);
+        return platform.screen.map(ScreenPort.GameScreen::kind).orElse(null);
     }
 
     @Override

@@ -1,9 +1,9 @@
 package dev.ostrel.standin.game;
 
 import dev.ostrel.client.platform.ClientEvents;
-import dev.ostrel.client.platform.ClientWorld;
+import dev.ostrel.client.platform.LevelView;
 import dev.ostrel.client.platform.ClipboardPort;
-import dev.ostrel.client.platform.GameOptions;
+import dev.ostrel.client.platform.OptionStore;
 import dev.ostrel.client.platform.GamePlatform;
 import dev.ostrel.client.platform.HostSystem;
 import dev.ostrel.client.platform.HudLayers;
@@ -12,10 +12,10 @@ import dev.ostrel.client.platform.LoaderPort;
 import dev.ostrel.client.platform.LogPort;
 import dev.ostrel.client.platform.MonotonicClock;
 import dev.ostrel.client.platform.Networking;
-import dev.ostrel.client.platform.ParticleTypes;
+import dev.ostrel.client.platform.ParticleRegistry;
 import dev.ostrel.client.platform.RenderSubmission;
 import dev.ostrel.client.platform.ResourceReloads;
-import dev.ostrel.client.platform.Screens;
+import dev.ostrel.client.platform.ScreenPort;
 import dev.ostrel.client.platform.TextureRegistry;
 import dev.ostrel.client.platform.WindowPort;
 import dev.ostrel.standin.loader.LaunchOptions;
@@ -74,23 +74,23 @@ final class StandinPlatform implements GamePlatform {
     final Set<String> particleTypes = new LinkedHashSet<>();
     final RecordingCanvas canvas = new RecordingCanvas(1920, 1080);
 
-    Optional<Screens.GameScreen> screen = Optional.empty();
-    Consumer<Optional<Screens.GameScreen>> screenSetter = s -> screen = s;
+    Optional<ScreenPort.GameScreen> screen = Optional.empty();
+    Consumer<Optional<ScreenPort.GameScreen>> screenSetter = s -> screen = s;
     String clipboardText;
     boolean levelLoaded;
     long levelTicks;
     String serverAddress;
     volatile boolean stopRequested;
-    final List<ClientWorld.PlayerView> players = new ArrayList<>();
+    final List<LevelView.PlayerView> players = new ArrayList<>();
 
     StandinPlatform(LaunchOptions options, Map<String, String> versions, MonotonicClock clock) {
         this.options = options;
         this.versions = versions;
         this.clock = clock;
-        gameOptions.put(GameOptions.CHAT_SCALE, 1.0);
-        gameOptions.put(GameOptions.CHAT_HEIGHT_UNFOCUSED, 0.4375);
-        gameOptions.put(GameOptions.TEXT_BACKGROUND_OPACITY, 0.5);
-        gameOptions.put(GameOptions.GAMMA, 0.5);
+        gameOptions.put(OptionStore.CHAT_SCALE, 1.0);
+        gameOptions.put(OptionStore.CHAT_HEIGHT_UNFOCUSED, 0.4375);
+        gameOptions.put(OptionStore.TEXT_BACKGROUND_OPACITY, 0.5);
+        gameOptions.put(OptionStore.GAMMA, 0.5);
         readOptionsFile();
     }
 
@@ -122,10 +122,10 @@ final class StandinPlatform implements GamePlatform {
     }
 
     /** A screen of the stand-in: a kind and a title. */
-    record StandinScreen(String kind, String title) implements Screens.GameScreen {}
+    record StandinScreen(String kind, String title) implements ScreenPort.GameScreen {}
 
     record StandinPlayer(UUID id, String name, double x, double y, double z, float bodyYaw)
-            implements ClientWorld.PlayerView {}
+            implements LevelView.PlayerView {}
 
     Path optionsFile() {
         return options.gameDir().resolve("options.txt");
@@ -277,7 +277,7 @@ final class StandinPlatform implements GamePlatform {
         }
     };
 
-    private final GameOptions gameOptionStore = new GameOptions() {
+    private final OptionStore gameOptionStore = new OptionStore() {
         @Override
         public double number(String key, double fallback) {
             return gameOptions.getOrDefault(key, fallback);
@@ -311,7 +311,7 @@ final class StandinPlatform implements GamePlatform {
         }
     };
 
-    private final Screens screens = new Screens() {
+    private final ScreenPort screens = new ScreenPort() {
         @Override
         public Optional<GameScreen> current() {
             return screen;
@@ -372,7 +372,7 @@ final class StandinPlatform implements GamePlatform {
         }
     };
 
-    private final ClientWorld world = new ClientWorld() {
+    private final LevelView world = new LevelView() {
         @Override
         public boolean hasLevel() {
             return levelLoaded;
@@ -442,7 +442,7 @@ final class StandinPlatform implements GamePlatform {
     }
 
     @Override
-    public GameOptions options() {
+    public OptionStore options() {
         return gameOptionStore;
     }
 
@@ -457,7 +457,7 @@ final class StandinPlatform implements GamePlatform {
     }
 
     @Override
-    public Screens screens() {
+    public ScreenPort screens() {
         return screens;
     }
 
@@ -487,12 +487,12 @@ final class StandinPlatform implements GamePlatform {
     }
 
     @Override
-    public ParticleTypes particles() {
+    public ParticleRegistry particles() {
         return particleTypes::add;
     }
 
     @Override
-    public ClientWorld world() {
+    public LevelView world() {
         return world;
     }
 

@@ -7,7 +7,7 @@ import static org.junit.jupiter.api.Assertions.assertTrue;
 
 import com.google.gson.JsonObject;
 import com.google.gson.JsonParser;
-import dev.ostrel.client.platform.GameOptions;
+import dev.ostrel.client.platform.OptionStore;
 import dev.ostrel.testing.TestPlatform;
 import java.io.IOException;
 import java.nio.file.Files;
@@ -272,10 +272,10 @@ class FeaturesConfigTest {
 
     @Test
     void relaxedChatDefaultsApplyOnce() throws IOException {
-        Map<String, Double> store = new HashMap<>(Map.of(GameOptions.CHAT_SCALE, 1.0,
-                GameOptions.CHAT_HEIGHT_UNFOCUSED, 0.2, GameOptions.TEXT_BACKGROUND_OPACITY, 0.5004));
+        Map<String, Double> store = new HashMap<>(Map.of(OptionStore.CHAT_SCALE, 1.0,
+                OptionStore.CHAT_HEIGHT_UNFOCUSED, 0.2, OptionStore.TEXT_BACKGROUND_OPACITY, 0.5004));
         int[] saves = {0};
-        GameOptions options = new GameOptions() {
+        OptionStore options = new OptionStore() {
             @Override
             public double number(String key, double fallback) {
                 return store.getOrDefault(key, fallback);
@@ -293,16 +293,16 @@ class FeaturesConfigTest {
         };
         FeaturesConfig c = load();
         c.applyRelaxedChatDefaults(options);
-        assertEquals(0.7, store.get(GameOptions.CHAT_SCALE));
-        assertEquals(0.2, store.get(GameOptions.CHAT_HEIGHT_UNFOCUSED), "a value the player changed stays");
-        assertEquals(0.35, store.get(GameOptions.TEXT_BACKGROUND_OPACITY));
+        assertEquals(0.7, store.get(OptionStore.CHAT_SCALE));
+        assertEquals(0.2, store.get(OptionStore.CHAT_HEIGHT_UNFOCUSED), "a value the player changed stays");
+        assertEquals(0.35, store.get(OptionStore.TEXT_BACKGROUND_OPACITY));
         assertEquals(1, saves[0]);
         assertTrue(onDisk().getAsJsonObject("flags").get("chatDefaultsApplied").getAsBoolean());
         assertEquals(1, platform.count("Ostrel: relaxed chat defaults applied (one-time)"));
-        store.put(GameOptions.CHAT_SCALE, 1.0);
+        store.put(OptionStore.CHAT_SCALE, 1.0);
         FeaturesConfig again = load();
         again.applyRelaxedChatDefaults(options);
-        assertEquals(1.0, store.get(GameOptions.CHAT_SCALE), "the player's later choice is kept");
+        assertEquals(1.0, store.get(OptionStore.CHAT_SCALE), "the player's later choice is kept");
         assertEquals(1, saves[0]);
     }
 

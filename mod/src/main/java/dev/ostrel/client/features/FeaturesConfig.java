@@ -6,7 +6,7 @@ import com.google.gson.JsonElement;
 import com.google.gson.JsonObject;
 import com.google.gson.JsonParser;
 import dev.ostrel.client.OstrelLog;
-import dev.ostrel.client.platform.GameOptions;
+import dev.ostrel.client.platform.OptionStore;
 import java.io.IOException;
 import java.math.BigDecimal;
 import java.math.RoundingMode;
@@ -450,21 +450,21 @@ public final class FeaturesConfig {
      * Once per installation: moves three chat options that still hold the game's defaults to
      * relaxed values. The flag is set (and written) before anything else.
      */
-    public void applyRelaxedChatDefaults(GameOptions options) {
+    public void applyRelaxedChatDefaults(OptionStore options) {
         if (flag(FLAG_CHAT_DEFAULTS)) {
             return;
         }
         setFlag(FLAG_CHAT_DEFAULTS);
-        boolean changed = relax(options, GameOptions.CHAT_SCALE, 1.0, 0.7);
-        changed |= relax(options, GameOptions.CHAT_HEIGHT_UNFOCUSED, 0.4375, 0.125);
-        changed |= relax(options, GameOptions.TEXT_BACKGROUND_OPACITY, 0.5, 0.35);
+        boolean changed = relax(options, OptionStore.CHAT_SCALE, 1.0, 0.7);
+        changed |= relax(options, OptionStore.CHAT_HEIGHT_UNFOCUSED, 0.4375, 0.125);
+        changed |= relax(options, OptionStore.TEXT_BACKGROUND_OPACITY, 0.5, 0.35);
         if (changed) {
             options.save();
             LOG.info("Ostrel: relaxed chat defaults applied (one-time)");
         }
     }
 
-    private static boolean relax(GameOptions options, String key, double gameDefault, double relaxed) {
+    private static boolean relax(OptionStore options, String key, double gameDefault, double relaxed) {
         double current = options.number(key, Double.NaN);
         if (Math.abs(current - gameDefault) < 0.001) {
             options.setNumber(key, relaxed);

@@ -1,14 +1,14 @@
 package dev.ostrel.client.features;
 
-import dev.ostrel.client.platform.Screens;
+import dev.ostrel.client.platform.ScreenPort;
 import java.util.Optional;
 
 /** Holds modules off according to the built-in per-server rules that block or suppress modules. */
 public final class ServerRules {
     private static volatile boolean ready;
 
-    /** Screens the current server's rules do not allow are not opened. */
-    public static Optional<Screens.GameScreen> filterScreen(Optional<Screens.GameScreen> screen) {
+    /** ScreenPort the current server's rules do not allow are not opened. */
+    public static Optional<ScreenPort.GameScreen> filterScreen(Optional<ScreenPort.GameScreen> screen) {
         return screen;
     }
 

@@ -4,7 +4,7 @@ import dev.ostrel.client.features.ServerRules;
 import dev.ostrel.client.packs.PackScreenHook;
 import dev.ostrel.client.perf.JoinSmoothing;
 import dev.ostrel.client.perf.StartupSpan;
-import dev.ostrel.client.platform.Screens;
+import dev.ostrel.client.platform.ScreenPort;
 import dev.ostrel.client.video.VideoScreenHook;
 import java.util.Optional;
 
@@ -12,8 +12,8 @@ import java.util.Optional;
 public final class SetScreenMixin {
     private SetScreenMixin() {}
 
-    public static Optional<Screens.GameScreen> ostrel$setScreen(Optional<Screens.GameScreen> screen) {
-        Optional<Screens.GameScreen> s = PackScreenHook.filter(screen);
+    public static Optional<ScreenPort.GameScreen> ostrel$setScreen(Optional<ScreenPort.GameScreen> screen) {
+        Optional<ScreenPort.GameScreen> s = PackScreenHook.filter(screen);
         s = VideoScreenHook.filter(s);
         s = ServerRules.filterScreen(s);
         JoinSmoothing.noteScreen(s.isPresent());

@@ -4,7 +4,7 @@ import dev.ostrel.client.LauncherContract;
 import dev.ostrel.client.OstrelE2E;
 import dev.ostrel.client.OstrelLog;
 import dev.ostrel.client.platform.Platform;
-import dev.ostrel.client.platform.Screens;
+import dev.ostrel.client.platform.ScreenPort;
 import java.lang.management.ManagementFactory;
 import java.util.Locale;
 import java.util.Optional;
@@ -18,7 +18,7 @@ public final class StartupSpan {
     private static final AtomicBoolean DONE = new AtomicBoolean();
 
     /** Called for every screen change; acts once, on the first title screen. */
-    public static void noteScreen(Optional<Screens.GameScreen> screen) {
+    public static void noteScreen(Optional<ScreenPort.GameScreen> screen) {
         if (screen.isEmpty() || !screen.get().kind().equals("title") || !DONE.compareAndSet(false, true)) {
             return;
         }

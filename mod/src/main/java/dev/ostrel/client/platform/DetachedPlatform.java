@@ -94,7 +94,7 @@ final class DetachedPlatform implements GamePlatform {
         }
     };
 
-    private final GameOptions options = new GameOptions() {
+    private final OptionStore options = new OptionStore() {
         @Override
         public double number(String key, double fallback) {
             return fallback;
@@ -141,7 +141,7 @@ final class DetachedPlatform implements GamePlatform {
         public void text(String text, int x, int y, int argb) {}
     };
 
-    private final Screens screens = new Screens() {
+    private final ScreenPort screens = new ScreenPort() {
         @Override
         public Optional<GameScreen> current() {
             return Optional.empty();
@@ -208,7 +208,7 @@ final class DetachedPlatform implements GamePlatform {
         }
     };
 
-    private final ClientWorld world = new ClientWorld() {
+    private final LevelView world = new LevelView() {
         @Override
         public boolean hasLevel() {
             return false;
@@ -278,7 +278,7 @@ final class DetachedPlatform implements GamePlatform {
     }
 
     @Override
-    public GameOptions options() {
+    public OptionStore options() {
         return options;
     }
 
@@ -293,7 +293,7 @@ final class DetachedPlatform implements GamePlatform {
     }
 
     @Override
-    public Screens screens() {
+    public ScreenPort screens() {
         return screens;
     }
 
@@ -323,12 +323,12 @@ final class DetachedPlatform implements GamePlatform {
     }
 
     @Override
-    public ParticleTypes particles() {
+    public ParticleRegistry particles() {
         return id -> false;
     }
 
     @Override
-    public ClientWorld world() {
+    public LevelView world() {
         return world;
     }
 

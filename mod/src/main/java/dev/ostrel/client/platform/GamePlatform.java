@@ -16,13 +16,13 @@ public interface GamePlatform {
 
     HudLayers hud();
 
-    GameOptions options();
+    OptionStore options();
 
     TextureRegistry textures();
 
     RenderSubmission render();
 
-    Screens screens();
+    ScreenPort screens();
 
     ClipboardPort clipboard();
 
@@ -34,9 +34,9 @@ public interface GamePlatform {
 
     ResourceReloads reloads();
 
-    ParticleTypes particles();
+    ParticleRegistry particles();
 
-    ClientWorld world();
+    LevelView world();
 
     HostSystem host();
 }

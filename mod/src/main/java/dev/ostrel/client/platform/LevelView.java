@@ -5,7 +5,7 @@ import java.util.Optional;
 import java.util.UUID;
 
 /** The level and players the client currently has. */
-public interface ClientWorld {
+public interface LevelView {
     boolean hasLevel();
 
     Optional<PlayerView> localPlayer();

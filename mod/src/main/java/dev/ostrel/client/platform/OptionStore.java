@@ -1,7 +1,7 @@
 package dev.ostrel.client.platform;
 
 /** The game's option store (options.txt). */
-public interface GameOptions {
+public interface OptionStore {
     String CHAT_SCALE = "chatScale";
     String CHAT_HEIGHT_UNFOCUSED = "chatHeightUnfocused";
     String TEXT_BACKGROUND_OPACITY = "textBackgroundOpacity";

@@ -3,7 +3,7 @@ package dev.ostrel.client.platform;
 import java.util.Optional;
 
 /** The screen stack of the client. */
-public interface Screens {
+public interface ScreenPort {
     Optional<GameScreen> current();
 
     /** Opens a screen; empty closes the open one. */

@@ -1,13 +1,13 @@
 package dev.ostrel.client.video;
 
-import dev.ostrel.client.platform.Screens;
+import dev.ostrel.client.platform.ScreenPort;
 import java.util.Optional;
 
 /** Replaces the game's video settings screen with the mod's own. */
 public final class VideoScreenHook {
     private VideoScreenHook() {}
 
-    public static Optional<Screens.GameScreen> filter(Optional<Screens.GameScreen> screen) {
+    public static Optional<ScreenPort.GameScreen> filter(Optional<ScreenPort.GameScreen> screen) {
         return screen;
     }
 }

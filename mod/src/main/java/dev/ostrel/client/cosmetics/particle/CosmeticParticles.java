@@ -9,7 +9,7 @@ public final class CosmeticParticles {
     private static volatile int registered;
 
     /** Registers the particle types with the game; an id the game already holds is skipped. */
-    public static void register(dev.ostrel.client.platform.ParticleTypes types) {
+    public static void register(dev.ostrel.client.platform.ParticleRegistry types) {
         int n = 0;
         for (String id : TYPES) {
             if (types.register(id)) {
