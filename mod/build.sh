@@ -37,8 +37,8 @@ if [ -f "$JAR" ] && [ -f "$OUT/.ostrel-mod.stamp" ] && [ "$(cat "$OUT/.ostrel-mo
     exit 0
 fi
 
-WORK="$OUT/.mod-build"
-rm -rf "$WORK"
+WORK="$(mktemp -d "$OUT/.mod-build.XXXXXX")"
+trap 'rm -rf "$WORK"' EXIT
 mkdir -p "$WORK/classes" "$WORK/jars/META-INF/jars"
 find src/main/java -name '*.java' | LC_ALL=C sort > "$WORK/sources.txt"
 javac --release 17 -encoding UTF-8 -nowarn -Xlint:none -implicit:none \
@@ -49,4 +49,3 @@ done
 java "$MOD_DIR/tools/JarPack.java" "$WORK/ostrel-mod.jar" "$WORK/classes" "$MOD_DIR/src/main/resources" "$WORK/jars"
 mv -f "$WORK/ostrel-mod.jar" "$JAR"
 echo "$STAMP" > "$OUT/.ostrel-mod.stamp"
-rm -rf "$WORK"

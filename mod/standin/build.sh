@@ -14,8 +14,8 @@ STAMP="$( (cat "$OUT/.ostrel-mod.stamp"; find "$STANDIN_DIR/src" -type f -print0
 if [ -f "$OUT/standin.jar" ] && [ -f "$OUT/.standin.stamp" ] && [ "$(cat "$OUT/.standin.stamp")" = "$STAMP" ]; then
     exit 0
 fi
-WORK="$OUT/.standin-build"
-rm -rf "$WORK"
+WORK="$(mktemp -d "$OUT/.standin-build.XXXXXX")"
+trap 'rm -rf "$WORK"' EXIT
 mkdir -p "$WORK/classes"
 find "$STANDIN_DIR/src" -name '*.java' | LC_ALL=C sort > "$WORK/sources.txt"
 javac --release 17 -encoding UTF-8 -nowarn -cp "$OUT/ostrel-mod.jar:$GSON_JAR" -d "$WORK/classes" @"$WORK/sources.txt"
@@ -23,4 +23,3 @@ printf 'Manifest-Version: 1.0\nMain-Class: dev.ostrel.standin.loader.Main\nClass
 jar --create --file "$WORK/standin.jar" --manifest "$WORK/manifest.txt" -C "$WORK/classes" .
 mv -f "$WORK/standin.jar" "$OUT/standin.jar"
 echo "$STAMP" > "$OUT/.standin.stamp"
-rm -rf "$WORK"

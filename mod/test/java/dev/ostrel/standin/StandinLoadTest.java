@@ -147,13 +147,21 @@ class StandinLoadTest {
     }
 
     @Test
-    void savesAWorldAndRunsTheReloadListener() throws Exception {
+    void savesAWorldThroughALinkedSavesFolderAndRunsTheReloadListener() throws Exception {
+        Path shared = Files.createDirectories(game.resolve("player-saves"));
+        Files.createSymbolicLink(game.resolve("saves"), shared);
         GameControl g = StandinLoader.launch(LaunchOptions.forTest(game));
+        assertTrue(g.wovenHooks().containsAll(List.of("FileUtilDirectoriesMixin", "LevelStorageTempFileMixin",
+                "PlayerDataTempFileMixin")));
         g.joinWorld("New World");
         assertEquals(null, g.screen());
         g.tick(20);
         g.leaveWorld();
-        assertTrue(Files.isRegularFile(game.resolve("saves/New World/level.dat")));
+        assertTrue(Files.isRegularFile(shared.resolve("New World/level.dat")), "saved inside the link target");
+        try (var files = Files.list(shared.resolve("New World"))) {
+            assertEquals(List.of("level.dat", "playerdata"), files.map(p -> p.getFileName().toString()).sorted().toList(),
+                    "no temporary file left behind");
+        }
         assertEquals("title", g.screen());
         g.reloadResources();
         g.chat("hello");
