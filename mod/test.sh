@@ -22,9 +22,12 @@ find "$MOD_DIR/test/java" -name '*.java' | LC_ALL=C sort > "$OUT/test-sources.tx
 javac --release 17 -encoding UTF-8 -nowarn -cp "$CP:$JUNIT_JAR" -d "$CLASSES" @"$OUT/test-sources.txt"
 
 set +e
-java -Dmodtest.modDir="$MOD_DIR" -Dmodtest.outDir="$OUT" -jar "$JUNIT_JAR" \
+JVM_PROPS=(-Dmodtest.modDir="$MOD_DIR" -Dmodtest.outDir="$OUT")
+# MODTEST_JVM_DIR replaces /usr/lib/jvm where the tests look for a JDK >= 25.
+if [ -n "${MODTEST_JVM_DIR:-}" ]; then JVM_PROPS+=(-Dmodtest.jvmDir="$MODTEST_JVM_DIR"); fi
+java "${JVM_PROPS[@]}" -jar "$JUNIT_JAR" \
     --class-path "$CP:$CLASSES" --scan-class-path "$CLASSES" \
-    --disable-banner --details=tree --details-theme=ascii 2>&1 | tee "$OUT/test.log"
+    --disable-banner --disable-ansi-colors --details=tree --details-theme=ascii 2>&1 | tee "$OUT/test.log"
 status=${PIPESTATUS[0]}
 set -e
 
