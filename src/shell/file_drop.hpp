@@ -38,8 +38,4 @@ class FileDropTracker {
   bool leave_pending_ = false;
 };
 
-// The local file paths of a text/uri-list ("file:" URIs on this machine), decoded; other
-// entries and comment lines are skipped.
-std::vector<std::string> paths_from_uri_list(std::string_view uri_list);
-
 }  // namespace shell

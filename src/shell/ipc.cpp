@@ -40,11 +40,14 @@ std::string shell_op_key(std::string_view op) {
 lib::Outcome json_reply(util::json::Json value) { return lib::resolve_with(lib::Reply(std::move(value))); }
 
 lib::Task<void> open_in_browser(UrlOpener opener, std::string url, lib::Responder respond) {
-  auto result = co_await lib::run_blocking([opener, url]() -> lib::Result<bool> {
+  // The job is a named value: a lambda built inside the co_await expression is destroyed twice by
+  // this compiler.
+  auto job = [opener = std::move(opener), url = std::move(url)]() -> lib::Result<bool> {
     lib::Status st = opener(url);
     if (!st.ok()) return lib::fail(std::move(st).error());
     return true;
-  });
+  };
+  auto result = co_await lib::run_blocking(std::move(job));
   if (result.ok()) respond(json_reply(nullptr));
   else respond(lib::reject_with_refusal(result.error().message));
 }
