@@ -1,0 +1,52 @@
+// Brings the pins of the player's added mods up to date for one drop: fetches every added mod's
+// Fabric versions, chooses the builds jointly, checks the chosen files, walks the required
+// libraries of every build that changed (adding the missing ones as added mods), keeps the
+// requires / required_by / incompatible lists consistent, and drops automatically added
+// libraries that nothing needs any more. Works on settings in memory; saving goes through the
+// three-way merge so changes the player made meanwhile survive.
+#pragma once
+#include <chrono>
+#include <memory>
+#include <string>
+
+#include "http/client.hpp"
+#include "lib/result.hpp"
+#include "lib/runtime.hpp"
+#include "settings/record.hpp"
+
+namespace modrinth {
+
+// The bound the drop's preparation puts on one run.
+inline constexpr std::chrono::seconds kExtraResolutionDeadline{10};
+// Version requests in flight at once in each fetch phase.
+inline constexpr std::size_t kVersionRequestsInFlight = 4;
+
+// The run. `settings` is the caller's working copy, changed in place; it must outlive the run.
+// True when it changed. Never fails: failures drop the mod or step they concern.
+lib::Task<bool> resolve_extra_mods(std::shared_ptr<http::Client> client, std::string game_version,
+                                   settings::Settings* settings);
+
+// The caller's side as the preparation does it: nothing to do without added mods; otherwise the
+// run works on a copy and must finish within the deadline (scaled by the test time scale) —
+// past it the run is abandoned where it stands and counts as no change. On a change the copy is
+// saved through mod_deps::save_resolution (its failure ignored) and becomes `settings`.
+// True when `settings` changed.
+lib::Task<bool> refresh_extra_mods(std::shared_ptr<http::Client> client, std::string game_version,
+                                   settings::Settings* settings);
+
+}  // namespace modrinth
+
+namespace mod_deps {
+
+// Folds a resolution's changes into freshly loaded settings (three-way merge): mods the run
+// removed leave `loaded` (with their optional_mods keys unless `after` still has them); every
+// mod of `after` replaces its entry in `loaded`, or is appended when the run created it (one the
+// player removed meanwhile is not brought back); optional_mods values the run set are written.
+settings::Settings apply_resolution_to_settings(settings::Settings loaded, const settings::Settings& before,
+                                                const settings::Settings& after);
+
+// Blocking. Under the settings lock: loads settings.json, merges (before, after) into it and
+// saves it. The save's error, if any.
+lib::Status save_resolution(const settings::Settings& before, const settings::Settings& after);
+
+}  // namespace mod_deps
