@@ -6,10 +6,6 @@
 namespace cmd {
 
 lib::Task<lib::CommandResult> play(lib::CommandContext) { co_return lib::unavailable("play"); }
-lib::Task<lib::CommandResult> sign_in(lib::CommandContext) { co_return lib::unavailable("sign_in"); }
-lib::Task<lib::CommandResult> sign_out(lib::CommandContext) { co_return lib::unavailable("sign_out"); }
-lib::Task<lib::CommandResult> switch_account(lib::CommandContext) { co_return lib::unavailable("switch_account"); }
-lib::Task<lib::CommandResult> get_accounts(lib::CommandContext) { co_return lib::unavailable("get_accounts"); }
 lib::Task<lib::CommandResult> get_versions(lib::CommandContext) { co_return lib::unavailable("get_versions"); }
 lib::Task<lib::CommandResult> get_skin(lib::CommandContext) { co_return lib::unavailable("get_skin"); }
 lib::Task<lib::CommandResult> skins_list(lib::CommandContext) { co_return lib::unavailable("skins_list"); }

@@ -1,0 +1,247 @@
+#include "auth/xbox.hpp"
+
+#include <fmt/format.h>
+
+#include "auth/auth.hpp"
+#include "auth/decode.hpp"
+#include "http/client.hpp"
+
+namespace auth::xbox {
+
+namespace {
+
+using util::json::Field;
+using util::json::Value;
+namespace json = util::json;
+
+lib::Status read_xui(const Value& v, std::string& uhs) {
+  bool has = false;
+  OSTREL_CHECK(json::read_record(v, "Xui", [&](std::string_view key, const Value& f) -> lib::Result<Field> {
+    if (key != "uhs") return Field::unknown;
+    OSTREL_CHECK(json::read(f, uhs));
+    has = true;
+    return Field::known;
+  }));
+  if (!has) return lib::fail(json::missing_field("uhs"));
+  return {};
+}
+
+lib::Status read_claims(const Value& v, std::vector<std::string>& out) {
+  bool has = false;
+  OSTREL_CHECK(json::read_record(v, "DisplayClaims", [&](std::string_view key, const Value& f) -> lib::Result<Field> {
+    if (key != "xui") return Field::unknown;
+    if (!f.is_array()) return lib::fail(json::invalid_type(f, "a sequence"));
+    out.clear();
+    for (const Value& e : f.elements()) {
+      std::string uhs;
+      OSTREL_CHECK(read_xui(e, uhs));
+      out.push_back(std::move(uhs));
+    }
+    has = true;
+    return Field::known;
+  }));
+  if (!has) return lib::fail(json::missing_field("xui"));
+  return {};
+}
+
+// One step's answer: the status first (the caller's special status already handled), then the
+// body of a success. Sends once; a failed status logs "HTTP {status}" under the step's tag.
+struct Step {
+  std::string_view sentence;
+  std::string_view tag;
+};
+
+lib::Task<lib::Result<std::string>> success_body(http::Response answer, Step step) {
+  int status = answer.status();
+  if (status < 200 || status > 299) {
+    std::string detail = status_detail(status);
+    co_return lib::fail(user_error(step.sentence, step.tag, detail));
+  }
+  auto body = co_await http::response_bytes(std::move(answer));
+  co_return body;
+}
+
+lib::Task<lib::Result<http::Response>> post_json(std::shared_ptr<http::Client> client, std::string_view url,
+                                                 nlohmann::json body) {
+  http::Request q = http::request(client, "POST", std::string(url));
+  http::json_body(q, body);
+  auto sent = co_await http::send(std::move(q));
+  co_return sent;
+}
+
+}  // namespace
+
+nlohmann::json xbl_body(std::string_view msa_access_token) {
+  nlohmann::json props = {{"AuthMethod", "RPS"},
+                          {"SiteName", XBL_SITE_NAME},
+                          {"RpsTicket", fmt::format("d={}", msa_access_token)}};
+  return {{"Properties", props}, {"RelyingParty", XBL_RELYING_PARTY}, {"TokenType", "JWT"}};
+}
+
+nlohmann::json xsts_body(std::string_view xbl_token) {
+  nlohmann::json props = {{"SandboxId", "RETAIL"}, {"UserTokens", nlohmann::json::array({xbl_token})}};
+  return {{"Properties", props}, {"RelyingParty", MINECRAFT_RELYING_PARTY}, {"TokenType", "JWT"}};
+}
+
+nlohmann::json login_body(std::string_view uhs, std::string_view xsts_token) {
+  return {{"identityToken", fmt::format("XBL3.0 x={};{}", uhs, xsts_token)}};
+}
+
+lib::Result<XboxTokenResponse> parse_xbox_token(std::string_view body) {
+  OSTREL_TRY(json::Document doc, json::Document::parse(body));
+  XboxTokenResponse r;
+  bool has_token = false, has_claims = false;
+  OSTREL_CHECK(json::read_record(doc.root(), "XboxTokenResponse", [&](std::string_view key, const Value& f) -> lib::Result<Field> {
+    if (key == "Token") {
+      OSTREL_CHECK(json::read(f, r.token));
+      has_token = true;
+    } else if (key == "DisplayClaims") {
+      OSTREL_CHECK(read_claims(f, r.uhs));
+      has_claims = true;
+    } else {
+      return Field::unknown;
+    }
+    return Field::known;
+  }));
+  if (!has_token) return lib::fail(json::missing_field("Token"));
+  if (!has_claims) return lib::fail(json::missing_field("DisplayClaims"));
+  return r;
+}
+
+lib::Result<std::uint64_t> parse_xsts_error(std::string_view body) {
+  OSTREL_TRY(json::Document doc, json::Document::parse(body));
+  std::optional<std::uint64_t> xerr;
+  OSTREL_CHECK(json::read_record(doc.root(), "XstsError", [&](std::string_view key, const Value& f) -> lib::Result<Field> {
+    if (key != "XErr") return Field::unknown;
+    std::uint64_t n = 0;
+    OSTREL_CHECK(json::read(f, n));
+    xerr = n;
+    return Field::known;
+  }));
+  if (!xerr) return lib::fail(json::missing_field("XErr"));
+  return *xerr;
+}
+
+lib::Result<McTokens> parse_mc_tokens(std::string_view body) {
+  OSTREL_TRY(json::Document doc, json::Document::parse(body));
+  McTokens t;
+  bool has_token = false, has_expiry = false;
+  OSTREL_CHECK(json::read_record(doc.root(), "McTokens", [&](std::string_view key, const Value& f) -> lib::Result<Field> {
+    if (key == "access_token") {
+      OSTREL_CHECK(json::read(f, t.access_token));
+      has_token = true;
+    } else if (key == "expires_in") {
+      OSTREL_CHECK(json::read(f, t.expires_in));
+      has_expiry = true;
+    } else {
+      return Field::unknown;
+    }
+    return Field::known;
+  }));
+  if (!has_token) return lib::fail(json::missing_field("access_token"));
+  if (!has_expiry) return lib::fail(json::missing_field("expires_in"));
+  return t;
+}
+
+lib::Result<McProfile> parse_profile(std::string_view body) {
+  OSTREL_TRY(json::Document doc, json::Document::parse(body));
+  McProfile p;
+  OSTREL_CHECK(read_profile(doc.root(), p));
+  return p;
+}
+
+std::string status_detail(int status) {
+  static const std::pair<int, const char*> reasons[] = {
+      {100, "Continue"}, {101, "Switching Protocols"}, {102, "Processing"}, {103, "Early Hints"},
+      {200, "OK"}, {201, "Created"}, {202, "Accepted"}, {203, "Non Authoritative Information"},
+      {204, "No Content"}, {205, "Reset Content"}, {206, "Partial Content"}, {207, "Multi-Status"},
+      {208, "Already Reported"}, {226, "IM Used"}, {300, "Multiple Choices"}, {301, "Moved Permanently"},
+      {302, "Found"}, {303, "See Other"}, {304, "Not Modified"}, {305, "Use Proxy"},
+      {307, "Temporary Redirect"}, {308, "Permanent Redirect"}, {400, "Bad Request"}, {401, "Unauthorized"},
+      {402, "Payment Required"}, {403, "Forbidden"}, {404, "Not Found"}, {405, "Method Not Allowed"},
+      {406, "Not Acceptable"}, {407, "Proxy Authentication Required"}, {408, "Request Timeout"},
+      {409, "Conflict"}, {410, "Gone"}, {411, "Length Required"}, {412, "Precondition Failed"},
+      {413, "Payload Too Large"}, {414, "URI Too Long"}, {415, "Unsupported Media Type"},
+      {416, "Range Not Satisfiable"}, {417, "Expectation Failed"}, {418, "I'm a teapot"},
+      {421, "Misdirected Request"}, {422, "Unprocessable Entity"}, {423, "Locked"}, {424, "Failed Dependency"},
+      {426, "Upgrade Required"}, {428, "Precondition Required"}, {429, "Too Many Requests"},
+      {431, "Request Header Fields Too Large"}, {451, "Unavailable For Legal Reasons"},
+      {500, "Internal Server Error"}, {501, "Not Implemented"}, {502, "Bad Gateway"},
+      {503, "Service Unavailable"}, {504, "Gateway Timeout"}, {505, "HTTP Version Not Supported"},
+      {506, "Variant Also Negotiates"}, {507, "Insufficient Storage"}, {508, "Loop Detected"},
+      {510, "Not Extended"}, {511, "Network Authentication Required"},
+  };
+  for (const auto& [code, reason] : reasons)
+    if (code == status) return fmt::format("HTTP {} {}", status, reason);
+  return fmt::format("HTTP {} <unknown status code>", status);
+}
+
+lib::Task<lib::Result<XblToken>> xbl_authenticate(std::shared_ptr<http::Client> client, std::string msa_access_token) {
+  nlohmann::json request_body = xbl_body(msa_access_token);
+  auto sent = co_await post_json(client, XBL_AUTHENTICATE_URL, std::move(request_body));
+  if (!sent.ok()) co_return lib::fail(std::move(sent).error());
+  Step step{"Xbox Live wouldn't sign this account in — try again in a moment.", "xbl authenticate"};
+  auto body = co_await success_body(std::move(sent).value(), step);
+  if (!body.ok()) co_return lib::fail(std::move(body).error());
+  auto parsed = parse_xbox_token(*body);
+  if (!parsed.ok()) co_return lib::fail(decode_failure(parsed.error()));
+  if (parsed->uhs.empty())
+    co_return lib::fail(lib::CommandError::auth("Xbox Live sent back an answer Ostrel couldn't use."));
+  co_return XblToken{std::move(parsed->token), std::move(parsed->uhs.front())};
+}
+
+lib::Task<lib::Result<std::string>> xsts_authorize(std::shared_ptr<http::Client> client, std::string xbl_token) {
+  nlohmann::json request_body = xsts_body(xbl_token);
+  auto sent = co_await post_json(client, XSTS_AUTHORIZE_URL, std::move(request_body));
+  if (!sent.ok()) co_return lib::fail(std::move(sent).error());
+  http::Response answer = std::move(sent).value();
+  if (answer.status() == 401) {
+    auto body = co_await http::response_bytes(std::move(answer));
+    if (body.ok()) {
+      auto xerr = parse_xsts_error(*body);
+      if (xerr.ok()) co_return lib::fail(lib::CommandError::xsts(*xerr));
+    }
+    co_return lib::fail(lib::CommandError::auth("Xbox Live refused this account."));
+  }
+  Step step{"Xbox Live wouldn't authorize this account — try again in a moment.", "xsts authorize"};
+  auto body = co_await success_body(std::move(answer), step);
+  if (!body.ok()) co_return lib::fail(std::move(body).error());
+  auto parsed = parse_xbox_token(*body);
+  if (!parsed.ok()) co_return lib::fail(decode_failure(parsed.error()));
+  co_return std::move(parsed->token);
+}
+
+lib::Task<lib::Result<McTokens>> minecraft_login(std::shared_ptr<http::Client> client, std::string uhs,
+                                                 std::string xsts_token) {
+  nlohmann::json request_body = login_body(uhs, xsts_token);
+  auto sent = co_await post_json(client, MINECRAFT_LOGIN_URL, std::move(request_body));
+  if (!sent.ok()) co_return lib::fail(std::move(sent).error());
+  http::Response answer = std::move(sent).value();
+  if (answer.status() == 403)
+    co_return lib::fail(lib::CommandError::auth(
+        "Minecraft services rejected this launcher (client ID not approved by Mojang yet)"));
+  Step step{"Minecraft wouldn't sign this account in — try again in a moment.", "minecraft login"};
+  auto body = co_await success_body(std::move(answer), step);
+  if (!body.ok()) co_return lib::fail(std::move(body).error());
+  auto parsed = parse_mc_tokens(*body);
+  if (!parsed.ok()) co_return lib::fail(decode_failure(parsed.error()));
+  co_return std::move(parsed).value();
+}
+
+lib::Task<lib::Result<McProfile>> fetch_profile(std::shared_ptr<http::Client> client, std::string mc_access_token) {
+  http::Request q = http::request(client, "GET", std::string(MINECRAFT_PROFILE_URL));
+  std::string bearer = fmt::format("Bearer {}", mc_access_token);
+  http::request_header(q, std::move(bearer));
+  auto sent = co_await http::send(std::move(q));
+  if (!sent.ok()) co_return lib::fail(std::move(sent).error());
+  http::Response answer = std::move(sent).value();
+  if (answer.status() == 404) co_return lib::fail(lib::CommandError::no_profile());
+  Step step{"Couldn't load the Minecraft profile — try again in a moment.", "minecraft profile"};
+  auto body = co_await success_body(std::move(answer), step);
+  if (!body.ok()) co_return lib::fail(std::move(body).error());
+  auto parsed = parse_profile(*body);
+  if (!parsed.ok()) co_return lib::fail(decode_failure(parsed.error()));
+  co_return std::move(parsed).value();
+}
+
+}  // namespace auth::xbox

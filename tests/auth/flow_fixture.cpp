@@ -1,0 +1,58 @@
+#include "flow_fixture.hpp"
+
+#include <future>
+
+#include "http/client.hpp"
+#include "lib/app_state.hpp"
+#include "lib/command_table.hpp"
+#include "platform/opener.hpp"
+
+namespace flow {
+
+fakes::Server& server() { return fakes::shared({{"time_scale", OSTREL_AUTH_TIME_SCALE}}); }
+
+void Flow::SetUpTestSuite() {
+  server();  // before the first client reads the test configuration
+  if (!lib::app_state()) lib::register_app_state(std::make_unique<lib::AppState>(nullptr, http::build_client()));
+}
+
+void Flow::SetUp() {
+  test_home::clear_data();
+  server().reset();
+  services = std::make_unique<fakes::accounts::Services>(server());
+  platform::set_opener_program(fakes::accounts::fake_browser_program());
+}
+
+void Flow::TearDown() {
+  server().clear_routes();  // the handlers point into `services`
+  services.reset();
+}
+
+std::shared_ptr<http::Client> Flow::client() { return lib::app_state()->http_client; }
+
+lib::Outcome Flow::call(const std::string& name, const std::string& args) {
+  auto p = std::make_shared<std::promise<lib::Outcome>>();
+  auto f = p->get_future();
+  lib::Call c;
+  c.name = name;
+  c.args_json = args;
+  c.respond = [p](lib::Outcome o) { p->set_value(std::move(o)); };
+  lib::invoke_handler(std::move(c));
+  return f.get();
+}
+
+nlohmann::json Flow::reply_json(const lib::Outcome& o) { return nlohmann::json::parse(o.body); }
+
+lib::Outcome Flow::sign_in_as(const std::string& id, const std::string& name) {
+  services->set_user({id, name});
+  return call("sign_in");
+}
+
+bool Flow::holds_secret(std::string_view text) {
+  for (const char* form : {"EwB-msa-access", "M.R3_BAY", "msa-refresh", "mc-access-", "xbl-token-", "xsts-token-",
+                           "M.C5_BL2", "refresh-of-", "access-of-"})
+    if (text.find(form) != std::string_view::npos) return true;
+  return false;
+}
+
+}  // namespace flow
