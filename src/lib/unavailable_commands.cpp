@@ -27,8 +27,6 @@ lib::Task<lib::CommandResult> cape_gallery_image(lib::CommandContext) { co_retur
 lib::Task<lib::CommandResult> cape_adopt(lib::CommandContext) { co_return lib::unavailable("cape_adopt"); }
 lib::Task<lib::CommandResult> cape_save_png(lib::CommandContext) { co_return lib::unavailable("cape_save_png"); }
 lib::Task<lib::CommandResult> cape_reveal_png(lib::CommandContext) { co_return lib::unavailable("cape_reveal_png"); }
-lib::Task<lib::CommandResult> get_mod_pins(lib::CommandContext) { co_return lib::unavailable("get_mod_pins"); }
-lib::Task<lib::CommandResult> get_mod_conflicts(lib::CommandContext) { co_return lib::unavailable("get_mod_conflicts"); }
 lib::Task<lib::CommandResult> search_modrinth(lib::CommandContext) { co_return lib::unavailable("search_modrinth"); }
 lib::Task<lib::CommandResult> add_extra_mod(lib::CommandContext) { co_return lib::unavailable("add_extra_mod"); }
 lib::Task<lib::CommandResult> remove_mod(lib::CommandContext) { co_return lib::unavailable("remove_mod"); }
