@@ -9,7 +9,6 @@ static std::optional<std::string> object_only(const util::json::Value& v, const 
   return util::json::invalid_type(v, std::string("struct ") + name).message;
 }
 
-std::optional<std::string> check_record_search_hit(const util::json::Value& v) { return object_only(v, "SearchHit"); }
 std::optional<std::string> check_record_bench_config(const util::json::Value& v) { return object_only(v, "BenchConfig"); }
 
 }  // namespace lib

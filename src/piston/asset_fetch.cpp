@@ -34,12 +34,13 @@ lib::Task<lib::Result<AssetIndex>> fetch_asset_index(std::shared_ptr<http::Clien
         fmt::format("The asset index name {:?} is not a safe file name — refusing it.", ref.id)));
   fs::path path = asset_index_path(ref.id);
   auto shared = std::make_shared<const std::string>(std::move(*body));
-  auto written = co_await lib::run_blocking([path, shared]() -> lib::Status {
+  auto write_job = [path, shared]() -> lib::Status {
     std::error_code ec;
     fs::create_directories(path.parent_path(), ec);
     if (ec) return lib::fail(util::io_error(ec));
     return util::write_file_atomic(path, *shared);
-  });
+  };
+  auto written = co_await lib::run_blocking(std::move(write_job));
   if (!written.ok()) {
     lib::CommandError e = std::move(written).error();
     if (e.kind != lib::ErrorKind::io) e = lib::CommandError::io(e.message);
@@ -82,11 +83,12 @@ lib::Task<bool> assets_present(const AssetIndex& index) {
     if (keeps(object)) sample.push_back(asset_object_path(object.hash));
   }
   for (const fs::path& path : sample) {
-    auto exists = co_await lib::run_blocking([path] {
+    auto stat_job = [path] {
       std::error_code ec;
       fs::file_status st = fs::status(path, ec);
       return !ec && fs::exists(st);
-    });
+    };
+    auto exists = co_await lib::run_blocking(std::move(stat_job));
     if (!exists.ok() || !*exists) co_return false;
   }
   co_return true;

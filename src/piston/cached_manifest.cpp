@@ -37,14 +37,16 @@ std::optional<std::string> read_any_copy(const fs::path& path) {
 
 lib::Task<lib::Result<VersionManifest>> cached_version_manifest(std::shared_ptr<http::Client> client) {
   fs::path path = manifest_copy_path();
-  auto fresh = co_await lib::run_blocking([path] { return read_fresh_copy(path); });
+  auto fresh_job = [path] { return read_fresh_copy(path); };
+  auto fresh = co_await lib::run_blocking(std::move(fresh_job));
   if (fresh.ok() && fresh->has_value()) {
     auto manifest = parse_version_manifest(**fresh);
     if (manifest.ok()) co_return std::move(*manifest);
   }
   auto fetched = co_await fetch_version_manifest(client);
   if (fetched.ok()) co_return fetched;
-  auto old = co_await lib::run_blocking([path] { return read_any_copy(path); });
+  auto old_job = [path] { return read_any_copy(path); };
+  auto old = co_await lib::run_blocking(std::move(old_job));
   if (old.ok() && old->has_value()) {
     auto manifest = parse_version_manifest(**old);
     if (manifest.ok()) co_return std::move(*manifest);

@@ -46,8 +46,10 @@ lib::Task<lib::CommandResult> get_versions(lib::CommandContext ctx) {
   std::vector<std::string> ids;
   ids.reserve(listed.size());
   for (const auto* e : listed) ids.push_back(e->id);
-  auto installed = co_await lib::run_blocking_with("Couldn't scan your instances — try again.", "instance scan",
-                                                   [ids = std::move(ids)] { return lib::scan_instances(ids); });
+  auto scan_job = [ids = std::move(ids)] { return lib::scan_instances(ids); };
+  std::string sentence = "Couldn't scan your instances — try again.";
+  std::string tag = "instance scan";
+  auto installed = co_await lib::run_blocking_with(std::move(sentence), std::move(tag), std::move(scan_job));
   if (!installed.ok()) co_return lib::fail(std::move(installed).error());
 
   std::unordered_map<std::string, std::size_t> sessions = state->running_games.session_counts();

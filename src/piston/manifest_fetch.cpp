@@ -26,7 +26,8 @@ void refresh_manifest_copy(const fs::path& path, const std::string& bytes) {
 }
 
 lib::Task<lib::Result<VersionManifest>> fetch_version_manifest(std::shared_ptr<http::Client> client) {
-  auto response = co_await http::send_with_retry(client, std::string(kMetaBase) + std::string(kManifestPath));
+  std::string url = std::string(kMetaBase) + std::string(kManifestPath);
+  auto response = co_await http::send_with_retry(client, std::move(url));
   if (!response.ok()) co_return lib::fail(std::move(response).error());
   auto body = co_await http::response_bytes(std::move(*response));
   if (!body.ok()) co_return lib::fail(std::move(body).error());
@@ -34,7 +35,8 @@ lib::Task<lib::Result<VersionManifest>> fetch_version_manifest(std::shared_ptr<h
   if (!manifest.ok()) co_return lib::fail(http::decode_error(manifest.error().message));
   fs::path path = manifest_copy_path();
   std::string bytes = serialize_version_manifest(*manifest);
-  (void)co_await lib::run_blocking([path, bytes = std::move(bytes)] { refresh_manifest_copy(path, bytes); });
+  auto refresh_job = [path, bytes = std::move(bytes)] { refresh_manifest_copy(path, bytes); };
+  (void)co_await lib::run_blocking(std::move(refresh_job));
   co_return std::move(*manifest);
 }
 

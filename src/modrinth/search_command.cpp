@@ -1,0 +1,69 @@
+// search_modrinth, and the reader of the search hit the page hands back to add_extra_mod.
+#include <fmt/format.h>
+
+#include "lib/app_state.hpp"
+#include "lib/command_bodies.hpp"
+#include "lib/records.hpp"
+#include "modrinth/address.hpp"
+#include "modrinth/api.hpp"
+#include "modrinth/mod_commands.hpp"
+
+namespace modrinth {
+
+lib::Task<lib::Result<util::json::Json>> search_mods(std::shared_ptr<http::Client> client, std::string drop_id,
+                                                     std::string query, std::uint32_t offset, std::string sort,
+                                                     std::optional<std::string> category) {
+  if (!is_safe_drop_id(drop_id))
+    co_return lib::fail(lib::CommandError::state(fmt::format("{} is not a game version Ostrel can search for", json_string(drop_id))));
+  lib::Result<SearchResponse> page =
+      co_await search(client, std::move(drop_id), std::move(query), std::move(sort), std::move(category), offset);
+  if (!page.ok()) co_return lib::fail(std::move(page).error());
+  util::json::Json hits = util::json::Json::array();
+  for (const SearchHit& h : page->hits) hits.push_back(to_json(h));
+  util::json::Json reply = util::json::Json::object();
+  reply["hits"] = std::move(hits);
+  reply["total"] = page->total_hits;
+  co_return reply;
+}
+
+std::chrono::nanoseconds mod_change_settle_delay() {
+  return std::chrono::seconds(1) + std::chrono::nanoseconds(500'000'000);
+}
+
+// The shared client, or one of our own when no state was handed over.
+std::shared_ptr<http::Client> client_for(const lib::CommandContext& ctx) {
+  if (ctx.state && ctx.state->http_client) return ctx.state->http_client;
+  static std::shared_ptr<http::Client> own = http::build_client();
+  return own;
+}
+
+}  // namespace modrinth
+
+namespace lib {
+
+std::optional<std::string> check_record_search_hit(const util::json::Value& v) {
+  modrinth::SearchHit hit;
+  lib::Status s = modrinth::read(v, hit);
+  if (s.ok()) return std::nullopt;
+  return s.error().message;
+}
+
+}  // namespace lib
+
+namespace cmd {
+
+lib::Task<lib::CommandResult> search_modrinth(lib::CommandContext ctx) {
+  std::shared_ptr<http::Client> client = modrinth::client_for(ctx);
+  std::string drop_id = ctx.args.str("dropId");
+  std::string query = ctx.args.str("query");
+  std::uint32_t offset = ctx.args.u32("offset");
+  std::string sort = ctx.args.str("sort");
+  std::optional<std::string> category = ctx.args.opt_str("category");
+  lib::Result<util::json::Json> reply =
+      co_await modrinth::search_mods(client, std::move(drop_id), std::move(query), offset, std::move(sort),
+                                     std::move(category));
+  if (!reply.ok()) co_return lib::fail(std::move(reply).error());
+  co_return lib::Reply(std::move(*reply));
+}
+
+}  // namespace cmd
