@@ -23,7 +23,8 @@ std::string profile_url(std::string_view game_version, std::string_view loader_v
 }
 
 lib::Task<lib::Result<std::string>> pick_loader(std::shared_ptr<http::Client> client, std::string game_version) {
-  auto response = co_await http::send_with_retry(client, loader_list_url(game_version));
+  std::string url = loader_list_url(game_version);
+  auto response = co_await http::send_with_retry(client, std::move(url));
   if (!response.ok()) co_return lib::fail(std::move(response).error());
   auto body = co_await http::response_bytes(std::move(*response));
   if (!body.ok()) co_return lib::fail(std::move(body).error());
@@ -40,7 +41,8 @@ lib::Task<lib::Result<FabricProfile>> fetch_profile(std::shared_ptr<http::Client
   if (!is_acceptable_loader_version(loader_version))
     co_return lib::fail(lib::CommandError::state(fmt::format(
         "Fabric offered a loader version that can't be used safely ({:?}) — refusing it.", loader_version)));
-  auto response = co_await http::send_with_retry(client, profile_url(game_version, loader_version));
+  std::string url = profile_url(game_version, loader_version);
+  auto response = co_await http::send_with_retry(client, std::move(url));
   if (!response.ok()) co_return lib::fail(std::move(response).error());
   auto body = co_await http::response_bytes(std::move(*response));
   if (!body.ok()) co_return lib::fail(std::move(body).error());
@@ -49,7 +51,8 @@ lib::Task<lib::Result<FabricProfile>> fetch_profile(std::shared_ptr<http::Client
   if (paths::is_safe_name(name)) {
     fs::path path = paths::cache_dir() / name;
     auto bytes = std::make_shared<const std::string>(*body);
-    (void)co_await lib::run_blocking([path, bytes] { (void)util::write_file_atomic(path, *bytes); });
+    auto store_job = [path, bytes] { (void)util::write_file_atomic(path, *bytes); };
+    (void)co_await lib::run_blocking(std::move(store_job));
   }
   co_return parse_profile(*body);
 }

@@ -35,7 +35,8 @@ fs::path cached_manifest_path(std::string_view component) {
 }
 
 lib::Task<std::optional<RuntimeManifest>> read_cached_manifest(fs::path path) {
-  auto bytes = co_await lib::run_blocking([path] { return util::read_file(path); });
+  auto read_job = [path] { return util::read_file(path); };
+  auto bytes = co_await lib::run_blocking(std::move(read_job));
   if (!bytes.ok()) co_return std::nullopt;
   auto manifest = parse_runtime_manifest(*bytes);
   if (!manifest.ok()) co_return std::nullopt;
@@ -53,11 +54,12 @@ bool is_https(std::string_view url) {
 }
 
 lib::Task<bool> exists_blocking(fs::path path) {
-  auto r = co_await lib::run_blocking([path] {
+  auto stat_job = [path] {
     std::error_code ec;
     fs::file_status st = fs::status(path, ec);
     return !ec && fs::exists(st);
-  });
+  };
+  auto r = co_await lib::run_blocking(std::move(stat_job));
   co_return r.ok() && *r;
 }
 
@@ -69,8 +71,8 @@ struct Fetched {
 
 lib::Task<lib::Result<Fetched>> fetch_manifest(std::string component, std::shared_ptr<http::Client> client,
                                                const platform::Identity* machine) {
-  auto index_response =
-      co_await http::send_with_retry(client, std::string(piston::kMetaBase) + std::string(kRuntimeIndexPath));
+  std::string index_url = std::string(piston::kMetaBase) + std::string(kRuntimeIndexPath);
+  auto index_response = co_await http::send_with_retry(client, std::move(index_url));
   if (!index_response.ok()) co_return lib::fail(std::move(index_response).error());
   auto index_body = co_await http::response_bytes(std::move(*index_response));
   if (!index_body.ok()) co_return lib::fail(std::move(index_body).error());
@@ -135,7 +137,8 @@ lib::Task<lib::Result<fs::path>> ensure_java_runtime(std::string component,
     auto fetched = co_await fetch_manifest(component, client, &machine);
     if (fetched.ok()) {
       auto body = std::make_shared<const std::string>(std::move(fetched->body));
-      (void)co_await lib::run_blocking([copy, body] { (void)util::write_file_atomic(copy, *body); });
+      auto store_job = [copy, body] { (void)util::write_file_atomic(copy, *body); };
+      (void)co_await lib::run_blocking(std::move(store_job));
       manifest = std::move(fetched->manifest);
     } else {
       manifest = co_await read_cached_manifest(copy);
@@ -150,12 +153,13 @@ lib::Task<lib::Result<fs::path>> ensure_java_runtime(std::string component,
     auto target = piston::join_relative(root, rel);
     if (!target) co_return lib::fail(lib::CommandError::state(fmt::format("Unsafe JRE path: {}", rel)));
     if (file.type == "directory") {
-      auto made = co_await lib::run_blocking([dir = *target]() -> lib::Status {
+      auto mkdir_job = [dir = *target]() -> lib::Status {
         std::error_code ec;
         fs::create_directories(dir, ec);
         if (ec) return lib::fail(util::io_error(ec));
         return {};
-      });
+      };
+      auto made = co_await lib::run_blocking(std::move(mkdir_job));
       if (!made.ok()) co_return lib::fail(std::move(made).error());
     } else if (file.type == "file" && file.downloads) {
       const RawDownload& raw = file.downloads->raw;
@@ -173,13 +177,16 @@ lib::Task<lib::Result<fs::path>> ensure_java_runtime(std::string component,
     }
   }
 
-  OSTREL_CO_CHECK(co_await downloader::download_all(std::move(items), progress, client, "java"));
+  std::string phase = "java";
+  auto downloaded = co_await downloader::download_all(std::move(items), progress, client, std::move(phase));
+  if (!downloaded.ok()) co_return lib::fail(std::move(downloaded).error());
 
   if (!co_await exists_blocking(program))
     co_return lib::fail(lib::CommandError::state(fmt::format("Java runtime incomplete: {} missing", program.string())));
   if (machine.executable_bits) {
     if (std::find(programs.begin(), programs.end(), program) == programs.end()) programs.push_back(program);
-    auto marked = co_await lib::run_blocking([programs] { return set_executable(programs); });
+    auto chmod_job = [programs] { return set_executable(programs); };
+    auto marked = co_await lib::run_blocking(std::move(chmod_job));
     if (!marked.ok()) co_return lib::fail(std::move(marked).error());
   }
   co_return program;
