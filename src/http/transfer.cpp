@@ -105,39 +105,58 @@ void deliver_error(Transfer& t, lib::CommandError e) {
   if (done) done->set(lib::Result<Response>(std::move(e)));
 }
 
-size_t on_header(char* data, size_t size, size_t count, void* user) {
-  auto* t = static_cast<Transfer*>(user);
-  std::string_view line(data, size * count);
-  if (line.size() >= 5 && line.substr(0, 5) == "HTTP/") {
-    t->incoming.clear();  // a new response head (after a redirect or an interim answer)
-  } else if (auto colon = line.find(':'); colon != std::string_view::npos) {
-    t->incoming.push_back({trim(line.substr(0, colon)), trim(line.substr(colon + 1))});
-  }
-  return size * count;
-}
-
 struct WriteContext {
   std::shared_ptr<Transfer> self;
   CURL* easy;
 };
 
+// The final head has arrived: hand it over and wait until the caller says what becomes of the
+// body. A caller that never says is taken as having dropped it once the request's own time
+// limit has passed.
+void head_complete(WriteContext& ctx) {
+  Transfer& t = *ctx.self;
+  capture_head(t, ctx.easy);
+  {
+    std::lock_guard lock(t.m);
+    t.head_sent = true;
+  }
+  deliver_head(ctx.self);
+  auto limit = t.request.time_limit().value_or(t.request.client()->options().total_timeout);
+  std::unique_lock lock(t.m);
+  if (!t.cv.wait_for(lock, limit, [&] { return t.want.load() != Want::undecided; })) t.want = Want::discard;
+}
+
+bool is_followed_redirect(const Transfer& t, long code) {
+  if (!t.request.client()->options().follow_redirects) return false;
+  if (code != 301 && code != 302 && code != 303 && code != 307 && code != 308) return false;
+  for (const auto& h : t.incoming)
+    if (h.name.size() == 8 && (h.name[0] == 'L' || h.name[0] == 'l') &&
+        std::equal(h.name.begin() + 1, h.name.end(), "ocation", [](char a, char b) { return (a | 0x20) == b; }))
+      return true;
+  return false;
+}
+
+size_t on_header(char* data, size_t size, size_t count, void* user) {
+  auto* ctx = static_cast<WriteContext*>(user);
+  Transfer& t = *ctx->self;
+  std::string_view line(data, size * count);
+  if (line.size() >= 5 && line.substr(0, 5) == "HTTP/") {
+    t.incoming.clear();  // a new response head (after a redirect or an interim answer)
+  } else if (line == "\r\n" || line == "\n") {
+    long code = 0;
+    curl_easy_getinfo(ctx->easy, CURLINFO_RESPONSE_CODE, &code);
+    if (code >= 200 && !t.head_sent && !is_followed_redirect(t, code)) head_complete(*ctx);
+  } else if (auto colon = line.find(':'); colon != std::string_view::npos) {
+    t.incoming.push_back({trim(line.substr(0, colon)), trim(line.substr(colon + 1))});
+  }
+  return size * count;
+}
+
 size_t on_write(char* data, size_t size, size_t count, void* user) {
   auto* ctx = static_cast<WriteContext*>(user);
   Transfer& t = *ctx->self;
   const size_t len = size * count;
-  if (!t.head_sent) {
-    capture_head(t, ctx->easy);
-    {
-      std::lock_guard lock(t.m);
-      t.head_sent = true;
-    }
-    deliver_head(ctx->self);
-    // Wait until the caller says what becomes of the body; a caller that never says is taken as
-    // having dropped it once the request's own time limit has passed.
-    auto limit = t.request.time_limit().value_or(t.request.client()->options().total_timeout);
-    std::unique_lock lock(t.m);
-    if (!t.cv.wait_for(lock, limit, [&] { return t.want.load() != Want::undecided; })) t.want = Want::discard;
-  }
+  if (!t.head_sent) head_complete(*ctx);
   if (t.want.load() == Want::discard) {
     t.discarded += len;
     return t.discarded > kDiscardLimit ? 0 : len;
@@ -216,7 +235,8 @@ void run(std::shared_ptr<Transfer> self) {
   curl_easy_setopt(h, CURLOPT_SHARE, r.client()->core().share);
   curl_easy_setopt(h, CURLOPT_ERRORBUFFER, t.error_buffer);
   curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, &on_header);
-  curl_easy_setopt(h, CURLOPT_HEADERDATA, &t);
+  curl_easy_setopt(h, CURLOPT_HEADERDATA, &ctx);
+  curl_easy_setopt(h, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
   curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &on_write);
   curl_easy_setopt(h, CURLOPT_WRITEDATA, &ctx);
 

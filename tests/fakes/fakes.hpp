@@ -59,12 +59,14 @@ struct Reply {
   std::optional<std::size_t> cut_after;  // send only this many body bytes, then close
   std::chrono::milliseconds stall{0};  // after the head and the first `cut_after` bytes, wait this long
   bool close = false;                  // close the connection after this answer
+  bool hang_up = false;                // close the connection without answering at all
 
   static Reply ok(std::string body, std::string content_type = "application/octet-stream");
   static Reply json(const nlohmann::json& value, int status = 200);
   static Reply text(int status, std::string body);
   static Reply status_only(int status);
   static Reply redirect(int status, std::string location);
+  static Reply dropped();  // hang_up: the connection ends before any answer
   // `size` bytes of a fixed pattern (cheap to make, same bytes every time for the same seed).
   static std::shared_ptr<const std::string> pattern(std::size_t size, std::uint32_t seed = 1);
 

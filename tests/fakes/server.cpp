@@ -169,6 +169,12 @@ Reply Reply::redirect(int status, std::string location) {
   return r;
 }
 
+Reply Reply::dropped() {
+  Reply r;
+  r.hang_up = true;
+  return r;
+}
+
 std::shared_ptr<const std::string> Reply::pattern(std::size_t size, std::uint32_t seed) {
   auto s = std::make_shared<std::string>(size, '\0');
   std::uint64_t x = 0x9E3779B97F4A7C15ull ^ (static_cast<std::uint64_t>(seed) * 0xBF58476D1CE4E5B9ull);
@@ -254,6 +260,7 @@ asio::awaitable<void> write_all(SslStream& s, const char* data, std::size_t n) {
 // Writes one answer; false when the connection must close afterwards.
 asio::awaitable<bool> answer(SslStream& s, Reply reply, bool head_only) {
   co_await pause(reply.delay);
+  if (reply.hang_up) co_return false;
   const std::string& bytes = reply.bytes();
   bool close = reply.close || reply.no_length || reply.cut_after.has_value();
   std::string head = fmt::format("HTTP/1.1 {} {}\r\n", reply.status, reason(reply.status));
