@@ -13,6 +13,12 @@ namespace fs = std::filesystem;
 
 bool setup_is_ready(std::string_view drop_id, const settings::Settings& settings, const SetupRecordView& record,
                     std::optional<std::int64_t> now_unix) {
+  auto catalogue = drops::parse_catalogue();
+  return catalogue.ok() && setup_is_ready(**catalogue, drop_id, settings, record, now_unix);
+}
+
+bool setup_is_ready(const drops::ModCatalogue& catalogue, std::string_view drop_id, const settings::Settings& settings,
+                    const SetupRecordView& record, std::optional<std::int64_t> now_unix) {
   constexpr std::int64_t kWeek = 604800;
   if (now_unix && *now_unix >= 0) {
     std::uint64_t now = static_cast<std::uint64_t>(*now_unix);
@@ -20,7 +26,7 @@ bool setup_is_ready(std::string_view drop_id, const settings::Settings& settings
     if (age > static_cast<std::uint64_t>(kWeek)) return false;
   }
   const fs::path mods = paths::instances_dir() / std::string(drop_id) / "mods";
-  auto plan = modrinth::plan_drop_mods(drop_id, mods, settings);
+  auto plan = modrinth::plan_drop_mods(catalogue, drop_id, mods, settings);
   if (!plan.ok()) return false;
   const auto& selection = plan->selection;
   if (selection.size() != record.installed_mods.size()) return false;

@@ -26,5 +26,7 @@ struct SetupRecordView {
 // The instance subsystem's check_deps_state loads the record and calls this.
 bool setup_is_ready(std::string_view drop_id, const settings::Settings& settings, const SetupRecordView& record,
                     std::optional<std::int64_t> now_unix);
+bool setup_is_ready(const drops::ModCatalogue& catalogue, std::string_view drop_id, const settings::Settings& settings,
+                    const SetupRecordView& record, std::optional<std::int64_t> now_unix);
 
 }  // namespace mod_deps
