@@ -1,0 +1,66 @@
+// Repairs the gaps a mods-folder scan reports: a library nobody provides is looked for on
+// Modrinth and added as an automatically added, forced extra mod; a curated mod whose build does
+// not satisfy another mod's requirement gets a fitting build of the same project as an override.
+// Works on a copy of the settings and returns it with an undo record; the preparation saves it
+// through the merge, scans again, and takes it back when the gaps remain.
+#pragma once
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "catalogue/catalogue.hpp"
+#include "http/client.hpp"
+#include "lib/result.hpp"
+#include "lib/runtime.hpp"
+#include "modrinth/folder_scan.hpp"
+#include "settings/record.hpp"
+
+namespace mod_deps {
+
+// Mod ids as fabric.mod.json writes them, mapped to their Modrinth slugs.
+struct LibraryAlias {
+  std::string_view mod_id;
+  std::string_view slug;
+};
+inline constexpr LibraryAlias LIBRARY_ALIASES[] = {
+    {"yet_another_config_lib_v3", "yacl"}, {"cloth-config", "cloth-config"}, {"cloth-config2", "cloth-config"},
+    {"fabric", "fabric-api"},               {"fabric-api", "fabric-api"},     {"owo", "owo-lib"},
+    {"architectury", "architectury-api"},  {"xaerominimap", "xaeros-minimap"},
+};
+
+struct ResolutionUndo {
+  std::vector<std::string> added;               // slugs of the entries the run appended
+  std::vector<settings::ExtraMod> replaced;     // entries as they were before the run changed them
+
+  bool operator==(const ResolutionUndo&) const = default;
+};
+
+struct MissingLibraryFix {
+  settings::Settings settings;  // the changed copy
+  ResolutionUndo undo;
+};
+
+// Nothing when nothing could be repaired. Never fails: a failed request only drops the
+// candidate or step it concerned. A candidate found only through the free-text search is taken
+// only when its jar, fetched and verified against its digest, declares the missing mod id.
+lib::Task<std::optional<MissingLibraryFix>> resolve_missing_libraries(std::shared_ptr<http::Client> client,
+                                                                     std::string game_version,
+                                                                     std::vector<modrinth::DepProblem> unmet,
+                                                                     std::vector<drops::ModPin> planned,
+                                                                     settings::Settings settings);
+
+// The one sentence the player sees when gaps stay (kind state).
+lib::CommandError missing_library_message(const std::vector<modrinth::DepProblem>& unmet);
+
+// Takes a resolution back: added entries leave extra_mods, optional_mods and every requires
+// list; replaced entries get their saved copies back.
+void undo_resolution(settings::Settings& settings, const ResolutionUndo& undo);
+
+// Blocking. Saves an undone resolution into settings.json: the merge's base is the resolution's
+// own copy (what the file holds since the resolution was saved), so the entries it added leave
+// the file too and the ones it replaced are restored; the player's other changes stay.
+lib::Status save_undone_resolution(const settings::Settings& resolved, const settings::Settings& undone);
+
+}  // namespace mod_deps
