@@ -6,6 +6,7 @@
 #include "modrinth/build_choice.hpp"
 #include "modrinth/extra_resolution.hpp"
 #include "modrinth/joint_choice.hpp"
+#include "modrinth/stale_requirements.hpp"
 
 namespace {
 
@@ -256,6 +257,58 @@ TEST(ModrinthMerge, ThreeWayMergeKeepsThePlayersChanges) {
   EXPECT_FALSE(merged.optional_mods.count("dropped"));
   EXPECT_TRUE(merged.optional_mods.at("created"));
   EXPECT_EQ(merged.memory_mib, 4096u);
+}
+
+}  // namespace
+
+namespace {
+
+settings::ExtraMod ranged(std::string slug, std::optional<std::string> range) {
+  settings::ExtraMod m;
+  m.slug = std::move(slug);
+  m.name = m.slug;
+  m.version_range = std::move(range);
+  m.auto_dep = m.forced = true;
+  return m;
+}
+
+TEST(ModrinthStaleRequirements, ReleaseTable) {
+  modrinth::ScanResult clean;
+  clean.complete = true;
+  clean.requirement_texts = {">=2.14", "*"};
+
+  // Still declared: untouched. Released: a curated slug leaves (and the requires lists), another
+  // loses its range and keeps the rest.
+  std::vector<settings::ExtraMod> mods = {ranged("creativecore", ">=2.15"), ranged("kept", ">=2.14"),
+                                          ranged("other-lib", "^1"), ranged("plain", std::nullopt)};
+  mods[3].requires_ = {"creativecore", "other-lib"};
+  EXPECT_TRUE(mod_deps::release_stale_requirements(mods, "26.1", clean));
+  ASSERT_EQ(mods.size(), 3u);
+  EXPECT_EQ(mods[0].slug, "kept");
+  EXPECT_EQ(mods[0].version_range, ">=2.14");
+  EXPECT_EQ(mods[1].slug, "other-lib");
+  EXPECT_FALSE(mods[1].version_range);
+  EXPECT_TRUE(mods[1].forced);
+  EXPECT_EQ(mods[2].requires_, std::vector<std::string>{"other-lib"});
+  // Later runs leave it alone.
+  EXPECT_FALSE(mod_deps::release_stale_requirements(mods, "26.1", clean));
+
+  // Incomplete scans and scans with problems release nothing.
+  std::vector<settings::ExtraMod> again = {ranged("creativecore", ">=9")};
+  modrinth::ScanResult incomplete = clean;
+  incomplete.complete = false;
+  EXPECT_FALSE(mod_deps::release_stale_requirements(again, "26.1", incomplete));
+  modrinth::ScanResult problems = clean;
+  problems.problems.push_back(modrinth::DepProblem{});
+  EXPECT_FALSE(mod_deps::release_stale_requirements(again, "26.1", problems));
+  EXPECT_EQ(again.size(), 1u);
+
+  // A drop the catalogue lacks: stale entries only lose their range.
+  EXPECT_TRUE(mod_deps::release_stale_requirements(again, "0.0-unknown", clean));
+  ASSERT_EQ(again.size(), 1u);
+  EXPECT_FALSE(again[0].version_range);
+  std::vector<settings::ExtraMod> none;
+  EXPECT_FALSE(mod_deps::release_stale_requirements(none, "26.1", clean));
 }
 
 }  // namespace
