@@ -118,8 +118,11 @@ TEST_F(HttpClient, CapOnStreamedBodies) {
     fake->serve(kHost, c.path, r);
     auto body = get_capped(c.path, 10);
     EXPECT_EQ(body.ok(), c.ok) << c.path;
-    if (body.ok()) EXPECT_EQ(*body, c.body);
-    else EXPECT_EQ(body.error().message, fakes::Server::url(kHost, c.path) + " sent more data than expected — stopped.");
+    if (body.ok()) {
+      EXPECT_EQ(*body, c.body);
+    } else {
+      EXPECT_EQ(body.error().message, fakes::Server::url(kHost, c.path) + " sent more data than expected — stopped.");
+    }
   }
 }
 

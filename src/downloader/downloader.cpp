@@ -1,0 +1,447 @@
+#include "downloader/downloader.hpp"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <limits>
+#include <mutex>
+#include <set>
+#include <unordered_set>
+
+#include <asio/co_spawn.hpp>
+#include <asio/this_coro.hpp>
+#include <fmt/format.h>
+
+#include "http/hex_digest.hpp"
+#include "lib/completion.hpp"
+#include "util/digest.hpp"
+#include "util/fs.hpp"
+
+namespace downloader {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::uint64_t kSlack = 1'048'576;
+constexpr std::uint64_t kUnknownCap = 2'147'483'648ull;
+constexpr std::uint64_t kByteReportStep = 4'194'304;
+constexpr std::size_t kWriteBuffer = 256 * 1024;
+
+std::uint64_t saturating_add(std::uint64_t a, std::uint64_t b) {
+  return a > std::numeric_limits<std::uint64_t>::max() - b ? std::numeric_limits<std::uint64_t>::max() : a + b;
+}
+
+// Text with every invalid UTF-8 sequence replaced by U+FFFD.
+std::string valid_utf8(std::string_view s) {
+  std::string out;
+  std::size_t i = 0;
+  while (i < s.size()) {
+    auto c = static_cast<unsigned char>(s[i]);
+    std::size_t n = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
+    bool ok = n > 0 && i + n <= s.size();
+    for (std::size_t k = 1; ok && k < n; ++k) ok = (static_cast<unsigned char>(s[i + k]) & 0xC0) == 0x80;
+    if (ok && n == 2) ok = c >= 0xC2;
+    if (ok && n == 3) {
+      auto c1 = static_cast<unsigned char>(s[i + 1]);
+      ok = !(c == 0xE0 && c1 < 0xA0) && !(c == 0xED && c1 >= 0xA0);
+    }
+    if (ok && n == 4) {
+      auto c1 = static_cast<unsigned char>(s[i + 1]);
+      ok = c <= 0xF4 && !(c == 0xF0 && c1 < 0x90) && !(c == 0xF4 && c1 >= 0x90);
+    }
+    if (ok) {
+      out.append(s.substr(i, n));
+      i += n;
+    } else {
+      out += "\xEF\xBF\xBD";
+      ++i;
+    }
+  }
+  return out;
+}
+
+// A blocking job whose failure to run at all is the io error "background task failed".
+template <typename F>
+auto blocking(F fn) -> lib::Task<typename lib::detail::as_result<std::invoke_result_t<F>>::type> {
+  auto r = co_await lib::run_blocking_with("background task failed", "download", std::move(fn));
+  if (!r.ok() && r.error().kind == lib::ErrorKind::state) co_return lib::fail(lib::CommandError::io("background task failed"));
+  co_return r;
+}
+
+// Temporary files in use by any call of this process; a second writer of one waits its turn.
+std::mutex claims_lock;
+std::set<std::string> claims;
+
+lib::Task<void> claim_temp(std::string path) {
+  for (;;) {
+    {
+      std::lock_guard lock(claims_lock);
+      if (claims.insert(path).second) co_return;
+    }
+    co_await lib::sleep_for(std::chrono::milliseconds(20));
+  }
+}
+
+void release_temp(const std::string& path) {
+  std::lock_guard lock(claims_lock);
+  claims.erase(path);
+}
+
+// Streams the body into the temporary file and the digest; runs on the transfer's own thread.
+class FileSink : public http::BodySink {
+ public:
+  FileSink(int fd, DigestKind kind, std::uint64_t cap, std::string url, std::string detail,
+           std::shared_ptr<DownloadProgress> progress)
+      : fd_(fd), cap_(cap), url_(std::move(url)), detail_(std::move(detail)), progress_(std::move(progress)) {
+    if (kind == DigestKind::sha1) hasher_.emplace(util::DigestAlgo::sha1);
+    if (kind == DigestKind::sha512) hasher_.emplace(util::DigestAlgo::sha512);
+    buffer_.reserve(kWriteBuffer);
+  }
+
+  lib::Status write(std::string_view chunk) override {
+    if (saturating_add(written, chunk.size()) > cap_)
+      return lib::fail(lib::CommandError::state(
+          fmt::format("{} sent more data than it should have — download stopped.", url_)));
+    if (hasher_) hasher_->update(chunk);
+    if (buffer_.size() + chunk.size() > kWriteBuffer) OSTREL_CHECK(flush());
+    if (chunk.size() >= kWriteBuffer) OSTREL_CHECK(write_out(chunk.data(), chunk.size()));
+    else buffer_.insert(buffer_.end(), chunk.begin(), chunk.end());
+    written += chunk.size();
+    count(chunk.size());
+    return {};
+  }
+
+  // Writes what is buffered and closes the file.
+  lib::Status finish() {
+    lib::Status st = flush();
+    int rc = ::close(fd_);
+    fd_ = -1;
+    if (!st.ok()) return st;
+    if (rc != 0) return lib::fail(util::io_error_errno(errno));
+    return {};
+  }
+
+  void abandon() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+  }
+
+  std::string digest_hex() { return hasher_ ? hasher_->finish_hex() : std::string(); }
+
+  std::uint64_t written = 0;
+
+ private:
+  lib::Status flush() {
+    if (buffer_.empty()) return {};
+    lib::Status st = write_out(buffer_.data(), buffer_.size());
+    buffer_.clear();
+    return st;
+  }
+
+  lib::Status write_out(const char* p, std::size_t n) {
+    while (n > 0) {
+      ssize_t k = ::write(fd_, p, n);
+      if (k < 0) {
+        if (errno == EINTR) continue;
+        return lib::fail(util::io_error_errno(errno));
+      }
+      p += k;
+      n -= static_cast<std::size_t>(k);
+    }
+    return {};
+  }
+
+  void count(std::uint64_t n) {
+    DownloadProgress& pr = *progress_;
+    std::uint64_t d = pr.done_bytes.fetch_add(n) + n;
+    std::uint64_t l = pr.last_reported_bytes.load();
+    if (d < l || d - l < kByteReportStep) return;
+    if (!pr.last_reported_bytes.compare_exchange_strong(l, d)) return;
+    if (!pr.sink || !*pr.sink) return;
+    SetupProgress p;
+    p.phase = pr.phase;
+    p.detail = detail_;
+    p.done_files = pr.done_files.load();
+    p.total_files = pr.total_files;
+    p.done_bytes = d;
+    p.total_bytes = pr.total_bytes;
+    (*pr.sink)(std::move(p));
+  }
+
+  int fd_;
+  std::uint64_t cap_;
+  std::string url_;
+  std::string detail_;
+  std::shared_ptr<DownloadProgress> progress_;
+  std::optional<util::Hasher> hasher_;
+  std::vector<char> buffer_;
+};
+
+void subtract_bytes(DownloadProgress& p, std::uint64_t n) {
+  std::uint64_t cur = p.done_bytes.load();
+  while (!p.done_bytes.compare_exchange_weak(cur, cur >= n ? cur - n : 0)) {
+  }
+}
+
+lib::Task<lib::Status> fetch_into(DownloadItem item, fs::path temp, std::shared_ptr<http::Client> client,
+                                  std::shared_ptr<DownloadProgress> progress) {
+  if (item.path.has_parent_path()) {
+    fs::path parent = item.path.parent_path();
+    auto mkdir_job = [parent]() -> lib::Status {
+      std::error_code ec;
+      fs::create_directories(parent, ec);
+      if (ec) return lib::fail(util::io_error(ec));
+      return {};
+    };
+    OSTREL_CO_CHECK(co_await blocking(std::move(mkdir_job)));
+  }
+
+  std::string url = item.url;
+  lib::Result<http::Response> answer = co_await http::send_with_retry(client, std::move(url));
+  if (!answer.ok()) co_return lib::fail(std::move(answer).error());
+
+  auto open_job = [temp]() -> lib::Result<int> {
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return lib::fail(util::io_error_errno(errno));
+    return fd;
+  };
+  lib::Result<int> fd = co_await blocking(std::move(open_job));
+  if (!fd.ok()) co_return lib::fail(std::move(fd).error());
+
+  std::uint64_t cap = (item.size && *item.size > 0) ? saturating_add(*item.size, kSlack) : kUnknownCap;
+  std::string detail = item.path.has_filename() ? valid_utf8(item.path.filename().string()) : std::string();
+  auto sink = std::make_shared<FileSink>(*fd, item.digest.kind, cap, item.url, detail, progress);
+  std::shared_ptr<http::BodySink> as_sink = sink;
+  lib::Result<std::uint64_t> streamed = co_await http::stream_body(std::move(*answer), std::move(as_sink));
+
+  std::optional<std::uint64_t> size = item.size;
+  std::string display = item.path.string();
+  std::string item_url = item.url;
+  fs::path target = item.path;
+
+  // Every failure before the rename removes the temporary file and takes its bytes back out.
+  if (!streamed.ok()) {
+    auto cleanup = [sink, temp]() -> lib::Status {
+      sink->abandon();
+      ::unlink(temp.c_str());
+      return {};
+    };
+    (void)co_await blocking(std::move(cleanup));
+    subtract_bytes(*progress, sink->written);
+    co_return lib::fail(std::move(streamed).error());
+  }
+
+  auto close_job = [sink]() -> lib::Status { return sink->finish(); };
+  lib::Status closed = co_await blocking(std::move(close_job));
+  std::optional<lib::CommandError> failure;
+  if (!closed.ok()) failure = std::move(closed).error();
+  if (!failure && item.digest.kind != DigestKind::none) {
+    std::string found = sink->digest_hex();
+    lib::Status match = util::hex_text_matches(found, item.digest.hex, display);
+    if (!match.ok()) failure = std::move(match).error();
+  }
+  // A known size must be met exactly, so a short body without a digest is not taken as whole.
+  if (!failure && size && *size > 0 && sink->written != *size)
+    failure = lib::CommandError::state(fmt::format(
+        "{} sent {} bytes where {} were expected — download stopped.", item_url, sink->written, *size));
+  if (failure) {
+    auto remove_job = [temp]() -> lib::Status {
+      ::unlink(temp.c_str());
+      return {};
+    };
+    (void)co_await blocking(std::move(remove_job));
+    subtract_bytes(*progress, sink->written);
+    co_return lib::fail(std::move(*failure));
+  }
+
+  auto rename_job = [temp, target]() -> lib::Status {
+    if (::rename(temp.c_str(), target.c_str()) != 0) return lib::fail(util::io_error_errno(errno));
+    return {};
+  };
+  OSTREL_CO_CHECK(co_await blocking(std::move(rename_job)));
+  progress->done_files.fetch_add(1);
+  util::report_progress(*progress, detail, false);
+  co_return lib::Status();
+}
+
+lib::Task<lib::Status> download_one_to(DownloadItem item, fs::path temp, std::shared_ptr<http::Client> client,
+                                       std::shared_ptr<DownloadProgress> progress) {
+  std::string key = temp.string();
+  co_await claim_temp(key);
+  lib::Status st = co_await fetch_into(std::move(item), std::move(temp), std::move(client), std::move(progress));
+  release_temp(key);
+  co_return st;
+}
+
+// Runs jobs over a list with a bounded number in flight; results in finishing order.
+template <typename R>
+struct Stage {
+  std::mutex m;
+  std::size_t next = 0;
+  std::size_t total = 0;
+  std::size_t workers = 0;
+  std::vector<std::pair<std::size_t, R>> results;
+  std::shared_ptr<lib::Completion<bool>> done;
+
+  std::optional<std::size_t> take() {
+    std::lock_guard lock(m);
+    if (next >= total) return std::nullopt;
+    return next++;
+  }
+  void put(std::size_t i, R r) {
+    std::lock_guard lock(m);
+    results.emplace_back(i, std::move(r));
+  }
+  void worker_ended() {
+    bool last;
+    {
+      std::lock_guard lock(m);
+      last = --workers == 0;
+    }
+    if (last) done->set(true);
+  }
+};
+
+struct CheckStage : Stage<bool> {
+  std::vector<DownloadItem> items;
+};
+
+lib::Task<void> check_worker(std::shared_ptr<CheckStage> s) {
+  while (auto i = s->take()) {
+    DownloadItem item = s->items[*i];
+    auto job = [item]() -> bool { return needs_download(item); };
+    lib::Result<bool> needed = co_await lib::run_blocking(std::move(job));
+    s->put(*i, needed.ok() ? *needed : true);
+  }
+}
+
+struct FetchStage : Stage<lib::Status> {
+  std::vector<DownloadItem> items;
+  std::vector<fs::path> temps;
+  std::shared_ptr<http::Client> client;
+  std::shared_ptr<DownloadProgress> progress;
+};
+
+lib::Task<void> fetch_worker(std::shared_ptr<FetchStage> s) {
+  while (auto i = s->take()) {
+    DownloadItem item = s->items[*i];
+    fs::path temp = s->temps[*i];
+    lib::Status st = co_await download_one_to(std::move(item), std::move(temp), s->client, s->progress);
+    s->put(*i, std::move(st));
+  }
+}
+
+template <typename S>
+lib::Task<void> run_stage(std::shared_ptr<S> s, std::size_t limit, lib::Task<void> (*worker)(std::shared_ptr<S>)) {
+  auto ex = co_await asio::this_coro::executor;
+  s->done = lib::Completion<bool>::create(ex);
+  std::size_t n = std::min(limit, s->total);
+  if (n == 0) co_return;
+  s->workers = n;
+  for (std::size_t k = 0; k < n; ++k)
+    asio::co_spawn(ex, worker(s), [s](std::exception_ptr) { s->worker_ended(); });
+  co_await s->done->wait();
+}
+
+// Temporary names for the kept items, different for every target of the call.
+std::vector<fs::path> temp_names(const std::vector<DownloadItem>& items) {
+  std::unordered_set<std::string> taken;
+  for (const auto& it : items) taken.insert(it.path.string());
+  std::vector<fs::path> out;
+  out.reserve(items.size());
+  for (const auto& it : items) {
+    fs::path t = temp_path_for(it.path);
+    if (taken.count(t.string())) {
+      std::string name = it.path.filename().string();
+      for (unsigned n = 0;; ++n) {
+        std::string alt = n == 0 ? name + ".ostrel-part" : fmt::format("{}.{}.ostrel-part", name, n);
+        t = it.path.parent_path() / alt;
+        if (!taken.count(t.string())) break;
+      }
+    }
+    taken.insert(t.string());
+    out.push_back(std::move(t));
+  }
+  return out;
+}
+
+void send_record(const std::shared_ptr<ProgressSink>& sink, SetupProgress p) {
+  if (sink && *sink) (*sink)(std::move(p));
+}
+
+}  // namespace
+
+lib::Task<lib::Status> download_one(DownloadItem item, std::shared_ptr<http::Client> client,
+                                    std::shared_ptr<DownloadProgress> progress) {
+  fs::path temp = temp_path_for(item.path);
+  co_return co_await download_one_to(std::move(item), std::move(temp), std::move(client), std::move(progress));
+}
+
+lib::Task<std::vector<lib::Status>> download_files(std::vector<DownloadItem> items,
+                                                   std::shared_ptr<http::Client> client,
+                                                   std::shared_ptr<DownloadProgress> progress) {
+  auto s = std::make_shared<FetchStage>();
+  s->temps = temp_names(items);
+  s->total = items.size();
+  s->items = std::move(items);
+  s->client = std::move(client);
+  s->progress = std::move(progress);
+  co_await run_stage<FetchStage>(s, max_downloads_in_flight, &fetch_worker);
+  std::vector<lib::Status> out;
+  out.reserve(s->results.size());
+  for (auto& [_, st] : s->results) out.push_back(std::move(st));
+  co_return out;
+}
+
+lib::Task<lib::Status> download_all(std::vector<DownloadItem> items, std::shared_ptr<ProgressSink> sink,
+                                    std::shared_ptr<http::Client> client, std::string phase) {
+  SetupProgress checking;
+  checking.phase = phase;
+  checking.detail = "Checking files…";
+  send_record(sink, std::move(checking));
+
+  // One download per target: items naming the same file (asset objects that share a hash) would
+  // otherwise write one temporary file at the same time.
+  {
+    std::unordered_set<std::string> seen;
+    std::vector<DownloadItem> unique;
+    unique.reserve(items.size());
+    for (auto& it : items)
+      if (seen.insert(it.path.lexically_normal().string()).second) unique.push_back(std::move(it));
+    items = std::move(unique);
+  }
+
+  auto checks = std::make_shared<CheckStage>();
+  checks->total = items.size();
+  checks->items = std::move(items);
+  co_await run_stage<CheckStage>(checks, max_checks_in_flight, &check_worker);
+  std::vector<DownloadItem> kept;
+  for (auto& [i, needed] : checks->results)
+    if (needed) kept.push_back(std::move(checks->items[i]));
+
+  auto progress = std::make_shared<DownloadProgress>();
+  progress->phase = phase;
+  progress->sink = sink;
+  progress->total_files = kept.size();
+  for (const auto& it : kept)
+    if (it.size) progress->total_bytes = saturating_add(progress->total_bytes, *it.size);
+
+  if (kept.empty()) {
+    util::report_progress(*progress, "Done", true);
+    co_return lib::Status();
+  }
+  SetupProgress start;
+  start.phase = phase;
+  start.total_files = progress->total_files;
+  start.total_bytes = progress->total_bytes;
+  send_record(sink, std::move(start));
+
+  std::vector<lib::Status> results = co_await download_files(std::move(kept), std::move(client), progress);
+  for (auto& st : results)
+    if (!st.ok()) co_return lib::fail(std::move(st).error());
+  util::report_progress(*progress, "Done", true);
+  co_return lib::Status();
+}
+
+}  // namespace downloader
