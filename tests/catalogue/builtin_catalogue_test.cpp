@@ -50,6 +50,13 @@ TEST(ShippedCatalogue, IsTheEmbeddedText) {
   auto c = drops::parse_catalogue();
   ASSERT_TRUE(c.ok()) << c.error().message;
   EXPECT_EQ(drops::drop_ids(), kDrops);
+#else
+  // Built with the generated test catalogue: every entry is pinned to a generated jar.
+  auto c = drops::parse_catalogue();
+  ASSERT_TRUE(c.ok()) << c.error().message;
+  EXPECT_EQ(drops::drop_ids(), kDrops);
+  for (const auto& [drop, pins] : (*c)->drops)
+    for (const auto& p : pins) EXPECT_TRUE(drops::is_pinned(p)) << drop << " " << p.slug;
 #endif
 }
 
