@@ -1,5 +1,6 @@
-// A one-shot completion that a coroutine awaits and any thread fulfils. Built on a timer rather
-// than a custom initiation: simple, and free of the lambda-in-coroutine pitfalls of older GCC.
+// A one-shot completion that a coroutine awaits and any thread fulfils. Built on a thread-safe
+// channel rather than a custom initiation: simple, and free of the lambda-in-coroutine pitfalls
+// of older GCC.
 #pragma once
 #include <chrono>
 #include <memory>
@@ -7,6 +8,7 @@
 #include <optional>
 
 #include <asio/any_io_executor.hpp>
+#include <asio/experimental/concurrent_channel.hpp>
 #include <asio/post.hpp>
 #include <asio/redirect_error.hpp>
 #include <asio/steady_timer.hpp>
@@ -18,34 +20,32 @@ namespace lib {
 template <typename T>
 class Completion : public std::enable_shared_from_this<Completion<T>> {
  public:
-  explicit Completion(asio::any_io_executor ex) : ex_(ex), timer_(ex) {
-    timer_.expires_at(std::chrono::steady_clock::time_point::max());
-  }
+  explicit Completion(asio::any_io_executor ex) : channel_(ex, 1) {}
   static std::shared_ptr<Completion> create(asio::any_io_executor ex) { return std::make_shared<Completion>(ex); }
 
-  // Fulfils the completion from any thread; only the first value counts.
+  // Fulfils the completion from any thread; only the first value counts. The wake-up waits in
+  // the channel's one buffer slot when nobody waits yet, so a set() that comes before or during
+  // the start of wait() is never lost.
   void set(T value) {
-    auto self = this->shared_from_this();
-    asio::post(ex_, [self, value = std::move(value)]() mutable {
-      if (self->value_) return;
-      self->value_ = std::move(value);
-      self->timer_.cancel();
-    });
+    {
+      std::lock_guard lock(m_);
+      if (value_) return;
+      value_.emplace(std::move(value));
+    }
+    channel_.try_send(std::error_code(), true);
   }
 
   asio::awaitable<T> wait() {
     auto self = this->shared_from_this();
-    while (!value_) {
-      std::error_code ec;
-      co_await timer_.async_wait(asio::redirect_error(asio::use_awaitable, ec));
-    }
+    co_await channel_.async_receive(asio::use_awaitable);
+    std::lock_guard lock(m_);
     co_return std::move(*value_);
   }
 
  private:
-  asio::any_io_executor ex_;
-  asio::steady_timer timer_;
+  std::mutex m_;
   std::optional<T> value_;
+  asio::experimental::concurrent_channel<void(std::error_code, bool)> channel_;
 };
 
 }  // namespace lib

@@ -126,7 +126,9 @@ Task<void> run_task(const CommandRow* row, Call call) {
   }
   Outcome outcome;
   try {
-    CommandResult result = co_await row->body(CommandContext{state, std::move(*r.args)});
+    // A named context, not a temporary inside the co_await: g++ 12 destroys such temporaries twice.
+    CommandContext ctx{state, std::move(*r.args)};
+    CommandResult result = co_await row->body(std::move(ctx));
     outcome = result.ok() ? resolve_with(*result) : reject_with_error(std::move(result).error());
   } catch (const std::exception& e) {
     outcome = reject_with_error(util::user_error("That didn't go through — try again.", "background job",

@@ -45,8 +45,9 @@ lib::Task<lib::CommandResult> get_settings(lib::CommandContext) {
 lib::Task<lib::CommandResult> set_settings(lib::CommandContext ctx) {
   auto next = settings::from_json_value(ctx.args.record("newSettings"));
   if (!next.ok()) co_return lib::fail(std::move(next).error());  // already refused by the dispatcher
-  auto job = co_await lib::run_blocking(
-      [s = std::move(*next)]() mutable { return settings::set_settings_job(std::move(s)); });
+  // Named, not a temporary inside the co_await: g++ 12 mishandles such temporaries.
+  auto run_job = [s = std::move(*next)]() mutable { return settings::set_settings_job(std::move(s)); };
+  auto job = co_await lib::run_blocking(std::move(run_job));
   if (!job.ok()) co_return lib::fail(std::move(job).error());
   const settings::SettingsChange& change = *job;
 

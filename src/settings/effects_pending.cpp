@@ -7,8 +7,4 @@ namespace settings {
 // the launch subsystem (launch::list_game_dirs). Until then there is no cosmetics file to write.
 void write_cosmetics_files(const Settings&) {}
 
-// Wired by the analytics subsystem (consent mode, install id, queue, upload). Until then no
-// analytics state exists to change.
-void apply_usage_consent(bool, lib::AppState*) {}
-
 }  // namespace settings

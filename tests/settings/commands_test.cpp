@@ -1,0 +1,244 @@
+#include <gtest/gtest.h>
+
+#include <future>
+#include <set>
+#include <vector>
+
+#include "lib/app_state.hpp"
+#include "lib/command_table.hpp"
+#include "paths/paths.hpp"
+#include "rich.hpp"
+#include "settings/file.hpp"
+#include "settings/record_json.hpp"
+#include "test_home.hpp"
+
+namespace fs = std::filesystem;
+using settings::Settings;
+using test_home::call;
+
+namespace {
+
+const char* const default_reply =
+    R"({"msa_client_id":null,"memory_mib":null,"prefer_vulkan":false,"discord_presence":true,)"
+    R"("crash_reporting":false,"usage_stats":null,"consent_age_16":null,"optional_mods":{},"extra_mods":[],)"
+    R"("removed_mods":[],"cosmetics":{},"cosmetic_friends":{},"nv_threaded_opt_off":false,)"
+    R"("nv_prefer_max_pstate":false,"nv_vsync_force_off":false,"skin_history_lookup":false,)"
+    R"("presence_badges":true,"import_prompted":false,"last_played":null,"account_settings":{}})";
+
+std::string set_args(const std::string& record) { return R"({"newSettings":)" + record + "}"; }
+
+std::string compact(const Settings& s) { return util::json::dump_compact(settings::to_json(s)); }
+
+struct Commands : ::testing::Test {
+  std::shared_ptr<lib::PresenceChannel> presence;
+  void SetUp() override {
+    test_home::clear_data();
+    presence = std::make_shared<lib::PresenceChannel>();
+    lib::register_app_state(std::make_unique<lib::AppState>(presence, nullptr));
+  }
+  void TearDown() override { test_home::clear_data(); }
+  std::vector<std::uint8_t> presence_messages() {
+    std::vector<std::uint8_t> out;
+    while (auto m = presence->recv_for(std::chrono::milliseconds(0))) out.push_back(*m);
+    return out;
+  }
+};
+
+}  // namespace
+
+TEST_F(Commands, GetSettingsOnAFreshDataFolderAnswersTheDefaults) {
+  lib::Outcome o = call("get_settings");
+  ASSERT_TRUE(o.resolved) << o.body;
+  EXPECT_EQ(o.body, default_reply);
+  EXPECT_FALSE(fs::exists(settings::settings_path()));
+}
+
+TEST_F(Commands, SetSettingsWithTheDefaultRecordWritesTheGoldenFile) {
+  lib::Outcome got = call("get_settings");
+  ASSERT_TRUE(got.resolved);
+  lib::Outcome o = call("set_settings", set_args(got.body));
+  ASSERT_TRUE(o.resolved) << o.body;
+  EXPECT_EQ(o.body, "null");
+  EXPECT_EQ(test_home::read(settings::settings_path()), test_home::fixture("default.json"));
+  EXPECT_TRUE(presence_messages().empty());
+}
+
+TEST_F(Commands, SetSettingsKeepsTheStoredCosmetics) {
+  ASSERT_TRUE(settings::save(rich_settings()).ok());
+  Settings sent = rich_settings();
+  sent.cosmetics = {{"head", "crown"}};
+  lib::Outcome o = call("set_settings", set_args(compact(sent)));
+  ASSERT_TRUE(o.resolved) << o.body;
+  EXPECT_EQ(test_home::read(settings::settings_path()), test_home::fixture("rich.json"));
+  lib::Outcome back = call("get_settings");
+  EXPECT_EQ(back.body, compact(rich_settings()));
+}
+
+TEST_F(Commands, GetSettingsAnswersTheRecordNotTheFile) {
+  struct Case {
+    const char* name;
+    std::string file;
+    std::string reply;
+  } cases[] = {
+      {"unknown keys dropped", R"({"theme":"dark","zoom":{"a":[1]},"import_prompted":true})",
+       compact([] {
+         Settings s;
+         s.import_prompted = true;
+         return s;
+       }())},
+      {"repeated key falls back", R"({"import_prompted":true,"import_prompted":true})", default_reply},
+      {"memory out of range falls back", R"({"import_prompted":true,"memory_mib":4294967296})", default_reply},
+      {"negative memory falls back", R"({"import_prompted":true,"memory_mib":-2048})", default_reply},
+      {"fractional memory falls back", R"({"import_prompted":true,"memory_mib":2048.5})", default_reply},
+      {"largest memory is kept", R"({"memory_mib":4294967295})",
+       compact([] {
+         Settings s;
+         s.memory_mib = 4294967295u;
+         return s;
+       }())},
+  };
+  for (const auto& c : cases) {
+    test_home::write(settings::settings_path(), c.file);
+    lib::Outcome o = call("get_settings");
+    ASSERT_TRUE(o.resolved) << c.name;
+    EXPECT_EQ(o.body, c.reply) << c.name;
+  }
+}
+
+TEST_F(Commands, NewSettingsRefusals) {
+  const std::string prefix = "invalid args `newSettings` for command `set_settings`: ";
+  struct Case {
+    std::string args;
+    std::string reason;
+  } cases[] = {
+      {"{}", "command set_settings missing required key newSettings"},
+      {"[1]", "command set_settings missing required key newSettings"},
+      {set_args(R"("all")"), R"(invalid type: string \"all\", expected struct Settings)"},
+      {set_args("null"), "invalid type: null, expected struct Settings"},
+      {set_args(R"({"prefer_vulkan":null})"), "invalid type: null, expected a boolean"},
+      {set_args(R"({"memory_mib":4096.5})"), "invalid type: floating point `4096.5`, expected u32"},
+      {set_args(R"({"memory_mib":-1})"), "invalid value: integer `-1`, expected u32"},
+      {set_args(R"({"memory_mib":4294967296})"), "invalid value: integer `4294967296`, expected u32"},
+      {set_args(R"({"optional_mods":null})"), "invalid type: null, expected a map"},
+      {set_args(R"({"optional_mods":{"zoomify":"on"}})"), R"(invalid type: string \"on\", expected a boolean)"},
+      {set_args(R"({"cosmetics":{"head":1}})"), "invalid type: integer `1`, expected a string"},
+      {set_args(R"({"extra_mods":null})"), "invalid type: null, expected a sequence"},
+      {set_args(R"({"removed_mods":{}})"), "invalid type: map, expected a sequence"},
+      {set_args(R"({"extra_mods":[true]})"), "invalid type: boolean `true`, expected struct ExtraMod"},
+      {set_args(R"({"extra_mods":[{"pins":{"26.1":"x"}}]})"), R"(invalid type: string \"x\", expected struct ExtraPin)"},
+      {set_args(R"({"extra_mods":[{"pins":{"26.1":{"size":-1}}}]})"), "invalid value: integer `-1`, expected u64"},
+      {set_args(R"({"account_settings":{"a":5}})"), "invalid type: integer `5`, expected struct AccountOverrides"},
+      // Twenty valid values and one more; a bad value among the first twenty is named first.
+      {set_args(R"([null,null,false,true,false,null,null,{},[],[],{},{},false,false,false,false,true,false,null,{},1])"),
+       "invalid length 21, expected fewer elements in array"},
+      {set_args(R"([null,null,null,true,false,null,null,{},[],[],{},{},false,false,false,false,true,false,null,{},1])"),
+       "invalid type: null, expected a boolean"},
+      // Keys are read in ascending byte order, so the first fault in that order is named.
+      {set_args(R"({"prefer_vulkan":null,"discord_presence":1})"), "invalid type: integer `1`, expected a boolean"},
+  };
+  for (const auto& c : cases) {
+    lib::Outcome o = call("set_settings", c.args);
+    EXPECT_FALSE(o.resolved) << c.args;
+    EXPECT_EQ(o.body, "\"" + prefix + c.reason + "\"") << c.args;
+  }
+  EXPECT_FALSE(fs::exists(settings::settings_path()));
+}
+
+TEST_F(Commands, NewSettingsForms) {
+  Settings three;
+  three.msa_client_id = "id";
+  three.memory_mib = 2048;
+  three.prefer_vulkan = true;
+  Settings vulkan;
+  vulkan.prefer_vulkan = true;
+  struct Case {
+    std::string record;
+    Settings expected;
+  } cases[] = {
+      {"{}", Settings{}},
+      {R"({"theme":"dark"})", Settings{}},
+      {R"({"usage_stats":null,"memory_mib":null})", Settings{}},
+      {R"(["id",2048,true])", three},
+      {util::json::dump_compact([] {
+         util::json::Json a = util::json::Json::array();
+         const util::json::Json record = settings::to_json(rich_settings());
+         for (const auto& item : record.items()) a.push_back(item.value());
+         return a;
+       }()),
+       rich_settings()},
+      // A repeated key keeps its last value, as the page's parsed object would.
+      {R"({"prefer_vulkan":null,"prefer_vulkan":true})", vulkan},
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(settings::save(rich_settings()).ok());  // stored cosmetics come from here
+    lib::Outcome o = call("set_settings", set_args(c.record));
+    ASSERT_TRUE(o.resolved) << c.record << " " << o.body;
+    Settings expected = c.expected;
+    expected.cosmetics = rich_settings().cosmetics;
+    EXPECT_EQ(settings::load(), expected) << c.record;
+  }
+}
+
+TEST_F(Commands, PresenceIsToldOfChangesOnly) {
+  Settings off;
+  off.discord_presence = false;
+  ASSERT_TRUE(call("set_settings", set_args(compact(off))).resolved);
+  EXPECT_EQ(presence_messages(), std::vector<std::uint8_t>{0});
+  ASSERT_TRUE(call("set_settings", set_args(compact(off))).resolved);
+  EXPECT_TRUE(presence_messages().empty());
+  ASSERT_TRUE(call("set_settings", set_args("{}")).resolved);
+  EXPECT_EQ(presence_messages(), std::vector<std::uint8_t>{1});
+}
+
+TEST_F(Commands, FailedSaveIsTheReplyAndHasNoEffects) {
+  fs::create_directories(settings::settings_path());  // a folder where the file goes
+  Settings off;
+  off.discord_presence = false;
+  lib::Outcome o = call("set_settings", set_args(compact(off)));
+  EXPECT_FALSE(o.resolved);
+  auto reply = nlohmann::json::parse(o.body);
+  EXPECT_EQ(reply["kind"], "io");
+  EXPECT_EQ(reply["message"].get<std::string>().rfind("I/O error: ", 0), 0u) << o.body;
+  EXPECT_TRUE(presence_messages().empty());
+}
+
+TEST_F(Commands, ConcurrentCallsLeaveOneWrittenRecord) {
+  constexpr int calls = 100;
+  std::vector<Settings> written;
+  std::set<std::string> known = {default_reply};
+  for (int i = 0; i < calls / 2; ++i) {
+    Settings s;
+    s.memory_mib = 1024 + i;
+    s.last_played = "drop-" + std::to_string(i);
+    s.removed_mods.assign(static_cast<std::size_t>(i % 5), "m" + std::to_string(i));
+    written.push_back(s);
+    known.insert(compact(s));
+  }
+  std::vector<std::future<lib::Outcome>> pending;
+  for (int i = 0; i < calls; ++i) {
+    auto p = std::make_shared<std::promise<lib::Outcome>>();
+    pending.push_back(p->get_future());
+    lib::Call c;
+    if (i % 2 == 0) {
+      c.name = "set_settings";
+      c.args_json = set_args(compact(written[static_cast<std::size_t>(i / 2)]));
+    } else {
+      c.name = "get_settings";
+    }
+    c.respond = [p](lib::Outcome o) { p->set_value(std::move(o)); };
+    lib::invoke_handler(std::move(c));
+  }
+  for (int i = 0; i < calls; ++i) {
+    lib::Outcome o = pending[static_cast<std::size_t>(i)].get();
+    ASSERT_TRUE(o.resolved) << o.body;
+    if (i % 2 == 1) {
+      EXPECT_TRUE(known.count(o.body)) << "a read saw a record nobody wrote: " << o.body;
+    }
+  }
+  auto on_disk = settings::parse_settings(test_home::read(settings::settings_path()));
+  ASSERT_TRUE(on_disk.ok()) << on_disk.error().message;
+  EXPECT_NE(std::find(written.begin(), written.end(), *on_disk), written.end());
+  std::set<std::string> left;
+  for (const auto& e : fs::directory_iterator(paths::data_dir())) left.insert(e.path().filename().string());
+  EXPECT_EQ(left, std::set<std::string>{"settings.json"});
+}

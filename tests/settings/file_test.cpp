@@ -1,0 +1,140 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <thread>
+
+#include "paths/paths.hpp"
+#include "rich.hpp"
+#include "settings/file.hpp"
+#include "test_home.hpp"
+
+namespace fs = std::filesystem;
+using settings::Settings;
+
+namespace {
+
+struct SettingsFile : ::testing::Test {
+  void SetUp() override { test_home::clear_data(); }
+  void TearDown() override { test_home::clear_data(); }
+  static fs::path file() { return settings::settings_path(); }
+  static std::set<std::string> entries() {
+    std::set<std::string> out;
+    for (const auto& e : fs::directory_iterator(paths::data_dir())) out.insert(e.path().filename().string());
+    return out;
+  }
+};
+
+}  // namespace
+
+TEST_F(SettingsFile, PathIsInTheDataFolder) {
+  EXPECT_EQ(settings::settings_path(), test_home::home() / "data" / "ostrel" / "settings.json");
+}
+
+TEST_F(SettingsFile, MissingFileReadsAsDefaultsAndStaysMissing) {
+  EXPECT_EQ(settings::load(), Settings{});
+  EXPECT_FALSE(fs::exists(file()));
+}
+
+TEST_F(SettingsFile, WhatLoadsAsDefaults) {
+  Settings off;
+  off.discord_presence = false;
+  struct Case {
+    const char* name;
+    std::string bytes;
+    Settings expected;
+  } cases[] = {
+      {"zero bytes", "", Settings{}},
+      {"white space only", " \n\t\r ", Settings{}},
+      {"the literal null", "null", Settings{}},
+      {"not JSON", "{discord_presence: false}", Settings{}},
+      {"byte-order mark", "\xEF\xBB\xBF{\"discord_presence\":false}", off},
+      {"two byte-order marks", "\xEF\xBB\xBF\xEF\xBB\xBF{\"discord_presence\":false}", Settings{}},
+      {"trailing white space", "{\"discord_presence\":false}\n   ", off},
+      {"trailing letter", "{\"discord_presence\":false}x", Settings{}},
+      {"second object", "{\"discord_presence\":false}{}", Settings{}},
+      {"trailing comma", "{\"discord_presence\":false},", Settings{}},
+      {"one bad value", R"({"prefer_vulkan":true,"memory_mib":-1})", Settings{}},
+      {"repeated key", R"({"discord_presence":false,"discord_presence":false})", Settings{}},
+      {"cut short", "{\"discord_presence\":fal", Settings{}},
+  };
+  for (const auto& c : cases) {
+    test_home::write(file(), c.bytes);
+    EXPECT_EQ(settings::load(), c.expected) << c.name;
+  }
+  // A folder in place of the file.
+  fs::remove(file());
+  fs::create_directories(file());
+  EXPECT_EQ(settings::load(), Settings{});
+}
+
+TEST_F(SettingsFile, SaveCreatesTheFolderAndWritesTheWholeRecord) {
+  ASSERT_FALSE(fs::exists(paths::data_dir()));
+  ASSERT_TRUE(settings::save(Settings{}).ok());
+  EXPECT_EQ(test_home::read(file()), test_home::fixture("default.json"));
+  ASSERT_TRUE(settings::save(rich_settings()).ok());
+  EXPECT_EQ(test_home::read(file()), test_home::fixture("rich.json"));
+  EXPECT_EQ(settings::load(), rich_settings());
+  EXPECT_EQ(entries(), std::set<std::string>{"settings.json"});  // no temp file left behind
+}
+
+TEST_F(SettingsFile, UnknownKeysLastUntilTheNextSave) {
+  test_home::write(file(), R"({"theme":"dark","import_prompted":true})");
+  Settings s = settings::load();
+  EXPECT_TRUE(s.import_prompted);
+  EXPECT_NE(test_home::read(file()).find("theme"), std::string::npos);
+  ASSERT_TRUE(settings::save(s).ok());
+  EXPECT_EQ(test_home::read(file()).find("theme"), std::string::npos);
+}
+
+TEST_F(SettingsFile, BrokenFileIsKeptBeforeTheFirstSaveOverIt) {
+  const std::string broken = "{\"memory_mib\": 4096, \"discord_presence\": false,}";
+  test_home::write(file(), broken);
+  EXPECT_EQ(settings::load(), Settings{});
+  ASSERT_TRUE(settings::save(settings::load()).ok());
+  EXPECT_EQ(test_home::read(settings::settings_backup_path()), broken);
+  EXPECT_EQ(test_home::read(file()), test_home::fixture("default.json"));
+  // Later saves over a good file leave the kept copy alone.
+  ASSERT_TRUE(settings::save(rich_settings()).ok());
+  EXPECT_EQ(test_home::read(settings::settings_backup_path()), broken);
+  EXPECT_EQ(entries(), (std::set<std::string>{"settings.json", "settings.json.bad"}));
+}
+
+TEST_F(SettingsFile, ReadableOrEmptyFilesAreNotKept) {
+  test_home::write(file(), R"({"theme":"dark"})");
+  ASSERT_TRUE(settings::save(Settings{}).ok());
+  test_home::write(file(), "");
+  ASSERT_TRUE(settings::save(Settings{}).ok());
+  EXPECT_FALSE(fs::exists(settings::settings_backup_path()));
+}
+
+TEST_F(SettingsFile, SaveFailuresAreIoErrors) {
+  // The data folder's place is taken by a file.
+  fs::create_directories(paths::data_dir().parent_path());
+  test_home::write(paths::data_dir(), "not a folder");
+  auto r = settings::save(Settings{});
+  ASSERT_FALSE(r.ok());
+  EXPECT_EQ(r.error().kind, lib::ErrorKind::io);
+  fs::remove(paths::data_dir());
+  // settings.json is a folder.
+  fs::create_directories(file());
+  r = settings::save(Settings{});
+  ASSERT_FALSE(r.ok());
+  EXPECT_EQ(r.error().kind, lib::ErrorKind::io);
+}
+
+TEST_F(SettingsFile, ChangesUnderTheLockAreNotLost) {
+  // Each thread adds its own slug with a load-change-save; with the lock none is lost.
+  constexpr int threads = 16;
+  std::vector<std::thread> pool;
+  for (int i = 0; i < threads; ++i) {
+    pool.emplace_back([i] {
+      auto lock = settings::lock_for_update();
+      Settings s = settings::load();
+      s.removed_mods.push_back("mod-" + std::to_string(i));
+      ASSERT_TRUE(settings::save(s).ok());
+    });
+  }
+  for (auto& t : pool) t.join();
+  EXPECT_EQ(settings::load().removed_mods.size(), static_cast<std::size_t>(threads));
+}

@@ -1,0 +1,20 @@
+// Shared by the settings tests: an isolated home for the whole program, and small helpers.
+#pragma once
+#include <filesystem>
+#include <string>
+
+#include "lib/command.hpp"
+
+namespace test_home {
+
+// The home set before the data folder is first used (one per test program).
+const std::filesystem::path& home();
+// Empties the data folder.
+void clear_data();
+std::string read(const std::filesystem::path& p);
+void write(const std::filesystem::path& p, const std::string& bytes);
+std::string fixture(const std::string& name);
+// Calls one command through the shell's handler and waits for its answer.
+lib::Outcome call(const std::string& name, const std::string& args = "{}");
+
+}  // namespace test_home
