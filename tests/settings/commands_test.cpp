@@ -4,6 +4,7 @@
 #include <set>
 #include <vector>
 
+#include "analytics/analytics.hpp"
 #include "lib/app_state.hpp"
 #include "lib/command_table.hpp"
 #include "paths/paths.hpp"
@@ -188,6 +189,27 @@ TEST_F(Commands, PresenceIsToldOfChangesOnly) {
   EXPECT_TRUE(presence_messages().empty());
   ASSERT_TRUE(call("set_settings", set_args("{}")).resolved);
   EXPECT_EQ(presence_messages(), std::vector<std::uint8_t>{1});
+}
+
+TEST_F(Commands, UsageStatisticsAnswerTakesEffectAtOnce) {
+  // No event is recorded in this program, so the upload that a "yes" starts finds nothing to send.
+  const fs::path id_file = paths::data_dir() / "analytics-id";
+  Settings yes;
+  yes.usage_stats = true;
+  ASSERT_TRUE(call("set_settings", set_args(compact(yes))).resolved);
+  EXPECT_EQ(analytics::mode(), analytics::Mode::on);
+  EXPECT_TRUE(fs::exists(id_file));
+
+  Settings no;
+  no.usage_stats = false;
+  ASSERT_TRUE(call("set_settings", set_args(compact(no))).resolved);
+  EXPECT_EQ(analytics::mode(), analytics::Mode::off);
+  EXPECT_FALSE(fs::exists(id_file));
+  EXPECT_FALSE(fs::exists(paths::data_dir() / "analytics-queue.jsonl"));
+
+  // Back to "not answered": no consent effect, the mode stays.
+  ASSERT_TRUE(call("set_settings", set_args("{}")).resolved);
+  EXPECT_EQ(analytics::mode(), analytics::Mode::off);
 }
 
 TEST_F(Commands, FailedSaveIsTheReplyAndHasNoEffects) {
