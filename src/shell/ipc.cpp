@@ -107,13 +107,15 @@ void Bridge::run_shell_command(const std::string& key, const IpcRequest& request
     if (op == "is_maximized") return respond(json_reply(window ? window->is_maximized() : false));
     if (op == "minimize" || op == "toggle_maximize" || op == "internal_toggle_maximize" || op == "close" ||
         op == "start_dragging") {
+      // Answered first, so that the answer leaves before a closing window takes its page along.
+      respond(json_reply(nullptr));
       if (window) {
         if (op == "minimize") window->minimize();
         else if (op == "close") window->close();
         else if (op == "start_dragging") window->start_dragging();
         else window->toggle_maximize();
       }
-      return respond(json_reply(nullptr));
+      return;
     }
   }
   respond(lib::reject_with_refusal(fmt::format("Command {} not found", key)));

@@ -1,0 +1,294 @@
+// The launcher as a player starts it: the real executable on a private X server (window "main"
+// as configured, a second launch handing over and ending with status 0), and on a machine with
+// no display (the bridge serving the same UI under the same policy).
+#include <gtest/gtest.h>
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <sstream>
+#include <thread>
+
+#include "assets/provider.hpp"
+#include "assets/serve.hpp"
+#include "xvfb.hpp"
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+namespace {
+
+std::string read_text(const fs::path& p) {
+  std::ifstream in(p);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// Waits up to `limit` for `done`.
+bool eventually(const std::function<bool()>& done, std::chrono::seconds limit = 60s) {
+  auto deadline = std::chrono::steady_clock::now() + limit;
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(50ms);
+  }
+  return true;
+}
+
+// One run of the launcher with its own environment; output goes to files.
+class Launcher {
+ public:
+  Launcher(std::map<std::string, std::string> env, std::vector<std::string> args, const fs::path& logs,
+           const std::string& name)
+      : out_(logs / (name + ".out")), err_(logs / (name + ".err")) {
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      ::clearenv();
+      for (const auto& [k, v] : env) ::setenv(k.c_str(), v.c_str(), 1);
+      int o = ::open(out_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      int e = ::open(err_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      ::dup2(o, 1);
+      ::dup2(e, 2);
+      std::vector<char*> argv{const_cast<char*>(OSTREL_BIN)};
+      for (auto& a : args) argv.push_back(a.data());
+      argv.push_back(nullptr);
+      ::execv(OSTREL_BIN, argv.data());
+      ::_exit(127);
+    }
+  }
+  ~Launcher() {
+    if (pid_ > 0 && !exited_) {
+      ::kill(pid_, SIGKILL);
+      ::waitpid(pid_, nullptr, 0);
+    }
+  }
+  // The exit status once it has ended within `limit`; -1 while it still runs.
+  int wait(std::chrono::seconds limit) {
+    if (exited_) return status_;
+    int st = 0;
+    bool done = eventually([&] { return ::waitpid(pid_, &st, WNOHANG) == pid_; }, limit);
+    if (!done) return -1;
+    exited_ = true;
+    status_ = WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
+    return status_;
+  }
+  bool running() {
+    if (exited_) return false;
+    int st = 0;
+    if (::waitpid(pid_, &st, WNOHANG) == pid_) {
+      exited_ = true;
+      status_ = WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
+      return false;
+    }
+    return true;
+  }
+  void terminate() {
+    if (!exited_) ::kill(pid_, SIGTERM);
+  }
+  std::string out() const { return read_text(out_); }
+  std::string err() const { return read_text(err_); }
+
+ private:
+  pid_t pid_ = -1;
+  bool exited_ = false;
+  int status_ = -1;
+  fs::path out_, err_;
+};
+
+struct Home {
+  fs::path root;
+  explicit Home(const std::string& name) {
+    root = fs::temp_directory_path() / ("ostrel-launch-" + name + "-" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    for (const char* d : {"home", "data", "cache", "config", "run", "logs"}) fs::create_directories(root / d);
+    fs::permissions(root / "run", fs::perms::owner_all);
+  }
+  ~Home() { fs::remove_all(root); }
+  std::map<std::string, std::string> env(const std::string& display) const {
+    std::map<std::string, std::string> e = {
+        {"HOME", (root / "home").string()},
+        {"XDG_DATA_HOME", (root / "data").string()},
+        {"XDG_CACHE_HOME", (root / "cache").string()},
+        {"XDG_CONFIG_HOME", (root / "config").string()},
+        {"XDG_RUNTIME_DIR", (root / "run").string()},
+        {"PATH", "/usr/local/bin:/usr/bin:/bin"},
+        {"ASAN_OPTIONS", "detect_leaks=0"},
+    };
+    if (!display.empty()) e["DISPLAY"] = display;
+    return e;
+  }
+};
+
+// The top-level X window titled `title` that is `width` wide (GTK also keeps a small unmapped
+// leader window under the same name).
+Window find_window(Display* d, const char* title, int width) {
+  Window root = DefaultRootWindow(d), parent, *children = nullptr;
+  unsigned n = 0;
+  Window found = 0;
+  if (!XQueryTree(d, root, &root, &parent, &children, &n)) return 0;
+  for (unsigned i = 0; i < n && !found; ++i) {
+    char* name = nullptr;
+    if (XFetchName(d, children[i], &name) && name) {
+      XWindowAttributes a;
+      if (std::string(name) == title && XGetWindowAttributes(d, children[i], &a) && a.width == width)
+        found = children[i];
+      XFree(name);
+    }
+  }
+  if (children) XFree(children);
+  return found;
+}
+
+bool viewable(Display* d, Window w) {
+  XWindowAttributes a;
+  return XGetWindowAttributes(d, w, &a) && a.map_state == IsViewable;
+}
+
+struct HttpAnswer {
+  int status = 0;
+  std::map<std::string, std::string> headers;  // lower-case names
+  std::string body;
+};
+
+HttpAnswer http_get(int port, const std::string& path) {
+  HttpAnswer answer;
+  int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_port = htons(static_cast<uint16_t>(port));
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
+    ::close(fd);
+    return answer;
+  }
+  std::string req = "GET " + path + " HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(port) + "\r\nConnection: close\r\n\r\n";
+  (void)!::write(fd, req.data(), req.size());
+  std::string raw;
+  char buf[65536];
+  for (ssize_t n; (n = ::read(fd, buf, sizeof buf)) > 0;) raw.append(buf, static_cast<std::size_t>(n));
+  ::close(fd);
+  std::size_t end = raw.find("\r\n\r\n");
+  if (end == std::string::npos) return answer;
+  std::istringstream head(raw.substr(0, end));
+  std::string line;
+  std::getline(head, line);
+  answer.status = std::atoi(line.substr(line.find(' ') + 1).c_str());
+  while (std::getline(head, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    auto colon = line.find(':');
+    if (colon == std::string::npos) continue;
+    std::string name = line.substr(0, colon);
+    for (auto& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    answer.headers[name] = line.substr(line.find_first_not_of(' ', colon + 1));
+  }
+  answer.body = raw.substr(end + 4);
+  return answer;
+}
+
+TEST(Launch, WindowMainAndASecondLaunch) {
+  testing_x::Xvfb x;
+  std::string why;
+  if (!x.start(&why)) GTEST_SKIP() << why;
+  Home home("window");
+  Launcher first(home.env(x.display()), {}, home.root / "logs", "first");
+
+  Display* d = XOpenDisplay(x.display().c_str());
+  ASSERT_NE(d, nullptr);
+  Window w = 0;
+  ASSERT_TRUE(eventually([&] { return (w = find_window(d, "Ostrel", 1200)) && viewable(d, w); }))
+      << first.err();
+
+  XWindowAttributes a;
+  ASSERT_TRUE(XGetWindowAttributes(d, w, &a));
+  EXPECT_EQ(a.width, 1200);
+  EXPECT_EQ(a.height, 760);
+  EXPECT_EQ(a.x, (1600 - 1200) / 2);
+  EXPECT_EQ(a.y, (1000 - 760) / 2);
+  XSizeHints hints;
+  long supplied = 0;
+  ASSERT_TRUE(XGetWMNormalHints(d, w, &hints, &supplied));
+  ASSERT_TRUE(hints.flags & PMinSize);
+  EXPECT_EQ(hints.min_width, 980);
+  EXPECT_EQ(hints.min_height, 640);
+  EXPECT_FALSE(hints.flags & PMaxSize);
+  // Frameless: the Motif hints ask for no decorations.
+  Atom motif = XInternAtom(d, "_MOTIF_WM_HINTS", True);
+  ASSERT_NE(motif, static_cast<Atom>(None));
+  Atom type;
+  int format;
+  unsigned long items = 0, after = 0;
+  unsigned char* data = nullptr;
+  ASSERT_EQ(XGetWindowProperty(d, w, motif, 0, 5, False, AnyPropertyType, &type, &format, &items, &after, &data),
+            Success);
+  ASSERT_GE(items, 3u);
+  auto* fields = reinterpret_cast<unsigned long*>(data);
+  EXPECT_TRUE(fields[0] & 2);  // decorations given
+  EXPECT_EQ(fields[2], 0u);    // none
+  XFree(data);
+
+  // Hide the window as a minimise does, then launch again.
+  XUnmapWindow(d, w);
+  XSync(d, False);
+  ASSERT_TRUE(eventually([&] { return !viewable(d, w); }));
+
+  // The second launch has a data home of its own: it must hand over before touching any of it.
+  Home second_home("second");
+  auto env = home.env(x.display());
+  env["XDG_DATA_HOME"] = (second_home.root / "data").string();
+  Launcher second(env, {"--some-flag", "ignored"}, home.root / "logs", "second");
+  EXPECT_EQ(second.wait(60s), 0) << second.err();
+  EXPECT_TRUE(eventually([&] { return viewable(d, w); })) << "the running window was not presented again";
+  EXPECT_TRUE(fs::is_empty(second_home.root / "data"));
+  EXPECT_TRUE(first.running());
+
+  XCloseDisplay(d);
+  first.terminate();
+  first.wait(30s);
+}
+
+TEST(Launch, WithoutADisplayTheBridgeServesTheUi) {
+  Home home("headless");
+  Launcher app(home.env(""), {}, home.root / "logs", "headless");
+  std::smatch m;
+  std::string out;
+  static const std::regex address(R"(Open (http://127\.0\.0\.1:(\d+))/\?token=([0-9a-f]+) in a browser)");
+  ASSERT_TRUE(eventually([&] {
+    out = app.out();
+    return std::regex_search(out, m, address) || !app.running();
+  })) << app.err();
+  ASSERT_TRUE(std::regex_search(out, m, address)) << out << app.err();
+  EXPECT_NE(app.err().find("ostrel: no display found \u2014 starting without a window"), std::string::npos) << app.err();
+  std::string origin = m[1];
+  int port = std::stoi(m[2]);
+
+  HttpAnswer page = http_get(port, "/?token=" + std::string(m[3]));
+  EXPECT_EQ(page.status, 200);
+  EXPECT_EQ(page.headers["content-type"].substr(0, 9), "text/html");
+  assets::Provider embedded = assets::Provider::embedded();
+  assets::Response expected = assets::serve(embedded, "/", origin);
+  EXPECT_EQ(page.body, expected.body);
+  EXPECT_EQ(page.headers["content-security-policy"], expected.csp);
+  EXPECT_NE(expected.csp.find("connect-src 'self' ipc: " + origin + ";"), std::string::npos);
+
+  HttpAnswer deep = http_get(port, "/skins/some/route");
+  EXPECT_EQ(deep.status, 200);
+  EXPECT_EQ(deep.body, expected.body);
+
+  app.terminate();
+  EXPECT_EQ(app.wait(30s), 0);
+}
+
+}  // namespace

@@ -1,0 +1,349 @@
+// The window and its web view on a private X server: window "main" as configured, the embedded
+// UI and the ipc bridge, the page policy, the permission checks for other origins and windows,
+// events, the hand-over and the persistent profile.
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
+
+#include "assets/provider.hpp"
+#include "assets/serve.hpp"
+#include "lib/command_table.hpp"
+#include "lib/events.hpp"
+#include "shell/context.hpp"
+#include "shell/startup.hpp"
+#include "shell/webkit_shell.hpp"
+#include "xvfb.hpp"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+testing_x::Xvfb* x_server = nullptr;
+std::string no_display_reason;
+fs::path home;
+
+// Runs the main loop until `done` holds or 60 s pass.
+bool run_until(const std::function<bool()>& done) {
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  guint tick = g_timeout_add(10, [](gpointer) -> gboolean { return G_SOURCE_CONTINUE; }, nullptr);
+  bool ok = true;
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      ok = false;
+      break;
+    }
+    g_main_context_iteration(nullptr, TRUE);
+  }
+  g_source_remove(tick);
+  return ok;
+}
+
+// Runs the body of an async function in the page and returns its result as JSON text, or
+// "error: ..." when it throws.
+std::string js(WebKitWebView* view, const std::string& body) {
+  struct State {
+    bool done = false;
+    std::string result;
+  } state;
+  webkit_web_view_call_async_javascript_function(
+      view, body.c_str(), static_cast<gssize>(body.size()), nullptr, nullptr, nullptr, nullptr,
+      [](GObject* source, GAsyncResult* res, gpointer data) {
+        auto* s = static_cast<State*>(data);
+        GError* error = nullptr;
+        JSCValue* value = webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(source), res, &error);
+        if (!value) {
+          s->result = std::string("error: ") + (error ? error->message : "?");
+          if (error) g_error_free(error);
+        } else {
+          char* json = jsc_value_is_undefined(value) ? nullptr : jsc_value_to_json(value, 0);
+          s->result = json ? json : "undefined";
+          g_free(json);
+          g_object_unref(value);
+        }
+        s->done = true;
+      },
+      &state);
+  EXPECT_TRUE(run_until([&] { return state.done; })) << body;
+  return state.result;
+}
+
+bool wait_loaded(WebKitWebView* view) {
+  return run_until([&] { return !webkit_web_view_is_loading(view) && webkit_web_view_get_uri(view); }) &&
+         run_until([&] { return js(view, "return document.readyState") == "\"complete\""; });
+}
+
+// A POST to the bridge from the page; returns [status, body text] as JSON.
+std::string ipc(WebKitWebView* view, const std::string& path, const std::string& args = "{}") {
+  return js(view, "try { const r = await fetch('ipc://localhost/" + path +
+                      "', {method: 'POST', headers: {'content-type': 'application/json'}, body: " +
+                      util::json::dump_compact(util::json::Json(args)) +
+                      "}); return [r.status, await r.text()]; } catch (e) { return ['failed', String(e)]; }");
+}
+
+// Pages whose inline scripts the provider hashes, as the build does.
+const char* kTestPage = R"(<!doctype html><html><body><script>
+  window.hashed = 1;
+  window.violations = [];
+  document.addEventListener('securitypolicyviolation', (e) => window.violations.push(e.violatedDirective));
+  const s = document.createElement('script');
+  s.textContent = 'window.injected = 1;';
+  document.body.appendChild(s);
+</script></body></html>)";
+
+class ShellWindow : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    if (x_server) return;
+    home = fs::temp_directory_path() / ("ostrel-window-test-" + std::to_string(::getpid()));
+    fs::remove_all(home);
+    fs::create_directories(home / "run");
+    fs::permissions(home / "run", fs::perms::owner_all);
+    ::setenv("HOME", home.c_str(), 1);
+    ::setenv("XDG_DATA_HOME", (home / "data").c_str(), 1);
+    ::setenv("XDG_CACHE_HOME", (home / "cache").c_str(), 1);
+    ::setenv("XDG_CONFIG_HOME", (home / "config").c_str(), 1);
+    ::setenv("XDG_RUNTIME_DIR", (home / "run").c_str(), 1);
+    ::unsetenv("WAYLAND_DISPLAY");
+    x_server = new testing_x::Xvfb();
+    if (!x_server->start(&no_display_reason)) return;
+    ::setenv("DISPLAY", x_server->display().c_str(), 1);
+    ::setenv("GDK_BACKEND", "x11", 1);
+    if (!gtk_init_check(nullptr, nullptr)) no_display_reason = "GTK could not open the display";
+  }
+
+  void SetUp() override {
+    if (!no_display_reason.empty()) GTEST_SKIP() << no_display_reason;
+  }
+
+  // A shell over `provider`; application commands go to `commands` (the real dispatcher when empty).
+  std::unique_ptr<shell::WebKitShell> make_shell(assets::Provider provider, shell::CommandHandler commands = {},
+                                                 const std::string& profile = "profile") {
+    contexts.push_back(std::make_unique<shell::Context>(lib::build_context(std::move(provider))));
+    shell::WebKitShellOptions o;
+    o.context = contexts.back().get();
+    o.commands = commands ? commands : shell::CommandHandler(lib::invoke_handler);
+    o.opener = [this](const std::string& url) {
+      opened.push_back(url);
+      return lib::Status();
+    };
+    o.data_dir = home / profile / "data";
+    o.cache_dir = home / profile / "cache";
+    return std::make_unique<shell::WebKitShell>(std::move(o));
+  }
+
+  static assets::Provider test_pages() { return assets::Provider::from_files({{"/index.html", kTestPage}}); }
+
+  std::vector<std::unique_ptr<shell::Context>> contexts;
+  std::vector<std::string> opened;
+};
+
+TEST_F(ShellWindow, MainWindowAsConfigured) {
+  auto app = make_shell(test_pages());
+  app->create_main_window();
+  GtkWindow* win = app->gtk_window("main");
+  ASSERT_NE(win, nullptr);
+  ASSERT_TRUE(run_until([&] { return gtk_widget_get_mapped(GTK_WIDGET(win)); }));
+  EXPECT_STREQ(gtk_window_get_title(win), "Ostrel");
+  EXPECT_FALSE(gtk_window_get_decorated(win));
+  EXPECT_TRUE(gtk_window_get_resizable(win));
+  int w = 0, h = 0, x = 0, y = 0;
+  gtk_window_get_size(win, &w, &h);
+  EXPECT_EQ(w, 1200);
+  EXPECT_EQ(h, 760);
+  gtk_window_get_position(win, &x, &y);
+  EXPECT_EQ(x, (1600 - 1200) / 2);  // centred on the 1600 × 1000 screen
+  EXPECT_EQ(y, (1000 - 760) / 2);
+  GdkRGBA bg;
+  webkit_web_view_get_background_color(app->web_view("main"), &bg);
+  EXPECT_EQ(static_cast<int>(bg.red * 255 + 0.5), 7);
+  EXPECT_EQ(static_cast<int>(bg.green * 255 + 0.5), 7);
+  EXPECT_EQ(static_cast<int>(bg.blue * 255 + 0.5), 7);
+  EXPECT_EQ(bg.alpha, 1.0);
+  EXPECT_NE(gtk_window_get_icon(win), nullptr);
+  EXPECT_STREQ(webkit_web_view_get_uri(app->web_view("main")), "ostrel://localhost/");
+
+  // The user cannot shrink it below 980 × 640.
+  gtk_window_resize(win, 500, 300);
+  run_until([&] {
+    gtk_window_get_size(win, &w, &h);
+    return w != 1200 || h != 760;
+  });
+  gtk_window_get_size(win, &w, &h);
+  EXPECT_EQ(w, 980);
+  EXPECT_EQ(h, 640);
+}
+
+TEST_F(ShellWindow, EmbeddedUiLoadsAndCallsCommands) {
+  auto app = make_shell(assets::Provider::embedded());
+  app->create_main_window();
+  WebKitWebView* view = app->web_view("main");
+  ASSERT_TRUE(wait_loaded(view));
+  EXPECT_EQ(js(view, "return location.origin"), "\"ostrel://localhost\"");
+  // The page's start-up script runs under the policy because its hash is in it: the app mounts.
+  EXPECT_TRUE(run_until([&] { return js(view, "return document.querySelector('.titlebar') !== null") == "true"; }));
+
+  // The page's policy header is the one the asset provider adds.
+  std::string policy = js(view, "const r = await fetch('/'); return r.headers.get('content-security-policy')");
+  EXPECT_EQ(policy, util::json::dump_compact(util::json::Json(assets::serve(*contexts[0]->assets, "/").csp)));
+
+  EXPECT_EQ(ipc(view, "analytics_track", R"({"name":"test.event","props":{}})"), R"([200,"null"])");
+  std::string settings = ipc(view, "get_settings");
+  EXPECT_TRUE(settings.starts_with("[200,")) << settings;
+  EXPECT_EQ(ipc(view, "dev_play"), R"([422,"\"Command dev_play not found\""])");
+  EXPECT_EQ(ipc(view, "__shell/app_version"), "[200,\"\\\"" + contexts[0]->config.version + "\\\"\"]");
+  EXPECT_EQ(ipc(view, "__shell/is_maximized"), R"([200,"false"])");
+  EXPECT_EQ(ipc(view, "__shell/set_title", R"({"value":"x"})"),
+            R"([422,"\"Command plugin:window|set_title not allowed by ACL\""])");
+  EXPECT_EQ(ipc(view, "__shell/open_url", R"({"url":"https://modrinth.com/mod/sodium"})"), R"([200,"null"])");
+  EXPECT_EQ(ipc(view, "__shell/open_url", R"({"url":"http://modrinth.com/mod/sodium"})"),
+            R"([422,"\"Not allowed to open url http://modrinth.com/mod/sodium\""])");
+  EXPECT_EQ(opened, std::vector<std::string>{"https://modrinth.com/mod/sodium"});
+}
+
+TEST_F(ShellWindow, InlineScriptWithoutItsHashDoesNotRun) {
+  auto app = make_shell(test_pages());
+  app->create_main_window();
+  WebKitWebView* view = app->web_view("main");
+  ASSERT_TRUE(wait_loaded(view));
+  EXPECT_EQ(js(view, "return window.hashed"), "1");
+  EXPECT_EQ(js(view, "return window.injected"), "undefined");
+  EXPECT_EQ(js(view, "return window.violations"), R"(["script-src-elem"])");
+  // Inline style attributes still apply: style-src keeps 'unsafe-inline'.
+  EXPECT_EQ(js(view, "const d = document.createElement('div'); d.setAttribute('style', 'width: 17px'); "
+                     "document.body.appendChild(d); return d.getBoundingClientRect().width"),
+            "17");
+}
+
+TEST_F(ShellWindow, RequestsToOtherHostsAreRefused) {
+  int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+  ASSERT_EQ(::listen(listener, 4), 0);
+  socklen_t len = sizeof addr;
+  ::getsockname(listener, reinterpret_cast<sockaddr*>(&addr), &len);
+  std::string origin = "http://127.0.0.1:" + std::to_string(ntohs(addr.sin_port));
+
+  auto app = make_shell(test_pages());
+  app->create_main_window();
+  WebKitWebView* view = app->web_view("main");
+  ASSERT_TRUE(wait_loaded(view));
+  std::string fetched = js(view, "try { await fetch('" + origin + "/x'); return 'reached'; } catch (e) { return e.name; }");
+  EXPECT_EQ(fetched, "\"TypeError\"");
+  std::string xhr = js(view,
+                       "return await new Promise((ok) => { const x = new XMLHttpRequest(); "
+                       "x.onload = () => ok('reached'); x.onerror = () => ok('refused'); "
+                       "try { x.open('GET', '" + origin + "/y'); x.send(); } catch (e) { ok('refused'); } })");
+  EXPECT_EQ(xhr, "\"refused\"");
+  std::string socket = js(view,
+                          "return await new Promise((ok) => { try { const w = new WebSocket('ws://127.0.0.1:" +
+                              std::to_string(ntohs(addr.sin_port)) +
+                              "/'); w.onopen = () => ok('reached'); w.onerror = () => ok('refused'); } "
+                              "catch (e) { ok('refused'); } })");
+  EXPECT_EQ(socket, "\"refused\"");
+  // Nothing reached the other host.
+  EXPECT_LT(::accept(listener, nullptr, nullptr), 0);
+  ::close(listener);
+}
+
+TEST_F(ShellWindow, OtherOriginsAndWindowsAreRefused) {
+  int commands_run = 0;
+  auto app = make_shell(test_pages(), [&](lib::Call c) {
+    ++commands_run;
+    c.respond(lib::resolve_with(lib::Reply()));
+  });
+  app->create_main_window();
+  WebKitWebView* view = app->web_view("main");
+  ASSERT_TRUE(wait_loaded(view));
+  EXPECT_EQ(ipc(view, "get_settings"), R"([200,"null"])");
+  EXPECT_EQ(commands_run, 1);
+
+  // A page of another origin in window "main": its requests still reach the bridge, which refuses.
+  webkit_web_view_load_html(view, "<!doctype html><p>elsewhere</p>", "http://remote.example/");
+  ASSERT_TRUE(wait_loaded(view));
+  EXPECT_EQ(js(view, "return location.origin"), "\"http://remote.example\"");
+  EXPECT_EQ(ipc(view, "get_settings"), R"([422,"\"Command get_settings not allowed by ACL\""])");
+  EXPECT_EQ(ipc(view, "__shell/close"), R"([422,"\"Command plugin:window|close not allowed by ACL\""])");
+  EXPECT_EQ(ipc(view, "__shell/open_url", R"({"url":"https://modrinth.com/x"})"),
+            R"([422,"\"Command plugin:opener|open_url not allowed by ACL\""])");
+  EXPECT_EQ(commands_run, 1);
+
+  // The local page in a window of another label.
+  app->create_window("checkout", "ostrel://localhost/");
+  WebKitWebView* other = app->web_view("checkout");
+  ASSERT_TRUE(wait_loaded(other));
+  EXPECT_EQ(ipc(other, "get_settings"), R"([422,"\"Command get_settings not allowed by ACL\""])");
+  EXPECT_EQ(ipc(other, "__shell/close"), R"([422,"\"Command plugin:window|close not allowed by ACL\""])");
+  EXPECT_EQ(commands_run, 1);
+  EXPECT_NE(app->window("main"), nullptr);
+  EXPECT_NE(app->window("checkout"), nullptr);
+  EXPECT_TRUE(opened.empty());
+}
+
+TEST_F(ShellWindow, EventsReachLocalPagesOnly) {
+  auto app = make_shell(test_pages());
+  app->create_main_window();
+  app->create_window("elsewhere", "ostrel://localhost/");
+  WebKitWebView* view = app->web_view("main");
+  WebKitWebView* remote = app->web_view("elsewhere");
+  ASSERT_TRUE(wait_loaded(view));
+  ASSERT_TRUE(wait_loaded(remote));
+  webkit_web_view_load_html(remote, "<!doctype html><p>elsewhere</p>", "http://remote.example/");
+  ASSERT_TRUE(wait_loaded(remote));
+  const char* collect = "window.got = []; window.__ostrelEvent = (n, p) => window.got.push([n, p]); return true";
+  ASSERT_EQ(js(view, collect), "true");
+  ASSERT_EQ(js(remote, collect), "true");
+
+  std::thread([] { lib::emit_event("setup://progress", {{"phase", "libraries"}, {"done_files", 3}}); }).join();
+  ASSERT_TRUE(run_until([&] { return js(view, "return window.got.length") == "1"; }));
+  EXPECT_EQ(js(view, "return window.got"), R"([["setup://progress",{"phase":"libraries","done_files":3}]])");
+  EXPECT_EQ(js(remote, "return window.got.length"), "0");
+}
+
+TEST_F(ShellWindow, CloseEndsTheWindowAndSecondLaunchPresentsIt) {
+  auto app = make_shell(test_pages());
+  app->create_main_window();
+  GtkWindow* win = app->gtk_window("main");
+  ASSERT_TRUE(wait_loaded(app->web_view("main")));
+
+  gtk_widget_hide(GTK_WIDGET(win));
+  ASSERT_FALSE(gtk_widget_get_mapped(GTK_WIDGET(win)));
+  lib::on_second_instance(*app, {"--ignored"}, "/");
+  EXPECT_TRUE(run_until([&] { return gtk_widget_get_mapped(GTK_WIDGET(win)); }));
+
+  // The page goes with the window, so its answer is not awaited.
+  const char* close = "fetch('ipc://localhost/__shell/close', {method: 'POST', body: '{}'}); true";
+  webkit_web_view_evaluate_javascript(app->web_view("main"), close, -1, nullptr, nullptr, nullptr, nullptr, nullptr);
+  EXPECT_TRUE(run_until([&] { return app->window("main") == nullptr; }));
+}
+
+TEST_F(ShellWindow, LocalStorageSurvivesARestart) {
+  {
+    auto first = make_shell(test_pages(), {}, "kept");
+    first->create_main_window();
+    ASSERT_TRUE(wait_loaded(first->web_view("main")));
+    EXPECT_EQ(js(first->web_view("main"), "localStorage.setItem('ostrel.cape.draft', 'kept'); return true"), "true");
+    // Give the storage its moment to reach the disk, as a closing window does.
+    webkit_web_view_try_close(first->web_view("main"));
+    run_until([&] { return first->window("main") == nullptr; });
+  }
+  auto second = make_shell(test_pages(), {}, "kept");
+  second->create_main_window();
+  ASSERT_TRUE(wait_loaded(second->web_view("main")));
+  EXPECT_EQ(js(second->web_view("main"), "return localStorage.getItem('ostrel.cape.draft')"), "\"kept\"");
+}
+
+}  // namespace
