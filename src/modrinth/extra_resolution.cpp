@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <atomic>
 #include <map>
 #include <optional>
 #include <set>
@@ -32,11 +33,20 @@ namespace {
 using VersionsResult = lib::Result<std::vector<Version>>;
 
 // Fetches the Fabric versions of one project per index.
+using StopFlag = std::shared_ptr<std::atomic<bool>>;
+
+bool stopped(const StopFlag& stop) { return stop && stop->load(); }
+
+// Runs started under a deadline that have not ended yet.
+std::atomic<int> g_runs_in_progress{0};
+
 struct VersionsJob {
   std::shared_ptr<http::Client> client;
   std::shared_ptr<const std::vector<std::string>> projects;
   std::string game_version;
+  StopFlag stop;
   lib::Task<VersionsResult> run(std::size_t i) {
+    if (stopped(stop)) co_return lib::fail(lib::CommandError::state("abandoned"));
     std::string project = (*projects)[i];
     co_return co_await get_project_versions(client, std::move(project), game_version);
   }
@@ -109,10 +119,15 @@ ExtraMod library_entry(const NewLibrary& lib, std::string_view requirer_name, co
   return e;
 }
 
+lib::Task<bool> resolve_until(std::shared_ptr<http::Client> client, std::string game_version, Settings* settings,
+                              StopFlag stop);
+
 lib::Task<void> run_into(std::shared_ptr<http::Client> client, std::string game_version,
-                         std::shared_ptr<Settings> copy, std::shared_ptr<lib::Completion<std::optional<bool>>> done) {
-  bool changed = co_await resolve_extra_mods(client, game_version, copy.get());
+                         std::shared_ptr<Settings> copy, std::shared_ptr<lib::Completion<std::optional<bool>>> done,
+                         StopFlag stop) {
+  bool changed = co_await resolve_until(client, game_version, copy.get(), stop);
   done->set(changed);
+  g_runs_in_progress.fetch_sub(1);
 }
 
 lib::Task<void> deadline(std::chrono::steady_clock::duration after,
@@ -125,6 +140,18 @@ lib::Task<void> deadline(std::chrono::steady_clock::duration after,
 
 lib::Task<bool> resolve_extra_mods(std::shared_ptr<http::Client> client, std::string game_version,
                                    Settings* settings) {
+  StopFlag never;
+  co_return co_await resolve_until(client, game_version, settings, std::move(never));
+}
+
+int extra_runs_in_progress() { return g_runs_in_progress.load(); }
+
+namespace {
+
+// The run; once `stop` is set (the caller's deadline passed) it ends at its next step without
+// sending anything more. What it changed then belongs to nobody.
+lib::Task<bool> resolve_until(std::shared_ptr<http::Client> client, std::string game_version, Settings* settings,
+                              StopFlag stop) {
   std::vector<ExtraMod>& mods = settings->extra_mods;
   if (mods.empty()) co_return false;
 
@@ -137,8 +164,9 @@ lib::Task<bool> resolve_extra_mods(std::shared_ptr<http::Client> client, std::st
     if (m.version_range) req = mod_deps::parse_requirement(util::json::Json(*m.version_range));
     requirements.push_back(std::move(req));
   }
-  VersionsJob job{client, projects, game_version};
+  VersionsJob job{client, projects, game_version, stop};
   auto answers = co_await bounded::run<VersionsResult>(job, projects->size(), kVersionRequestsInFlight);
+  if (stopped(stop)) co_return false;
   std::vector<CandidateSet> sets;
   for (auto& [i, answer] : answers) {
     if (!answer.ok()) continue;
@@ -160,9 +188,10 @@ lib::Task<bool> resolve_extra_mods(std::shared_ptr<http::Client> client, std::st
       curated_hashes.push_back(sha);
     }
   Cutoffs cutoffs;
-  VersionsJob curated_job{client, curated_projects, game_version};
+  VersionsJob curated_job{client, curated_projects, game_version, stop};
   auto curated_answers =
       co_await bounded::run<VersionsResult>(curated_job, curated_projects->size(), kVersionRequestsInFlight);
+  if (stopped(stop)) co_return false;
   for (auto& [i, answer] : curated_answers) {
     if (!answer.ok()) continue;
     if (auto t = cutoff_after(*answer, curated_hashes[i])) cutoffs[(*curated_projects)[i]] = *t;
@@ -190,7 +219,7 @@ lib::Task<bool> resolve_extra_mods(std::shared_ptr<http::Client> client, std::st
   std::sort(ids.begin(), ids.end());
   ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
   lib::Result<std::vector<Project>> looked_up = co_await get_projects(client, std::move(ids));
-  if (!looked_up.ok()) co_return false;
+  if (!looked_up.ok() || stopped(stop)) co_return false;
   std::map<std::string, Project> by_id;
   for (Project& p : *looked_up) by_id.emplace(p.id, p);
 
@@ -224,6 +253,7 @@ lib::Task<bool> resolve_extra_mods(std::shared_ptr<http::Client> client, std::st
       }
       std::string library = d;
       lib::Result<std::optional<FabricBuild>> picked = co_await pick_fabric_build(client, library, game_version);
+      if (stopped(stop)) co_return false;
       if (!picked.ok() || !picked->has_value()) {
         abandoned = true;
         break;
@@ -297,15 +327,20 @@ lib::Task<bool> resolve_extra_mods(std::shared_ptr<http::Client> client, std::st
   co_return changed;
 }
 
+}  // namespace
+
 lib::Task<bool> refresh_extra_mods(std::shared_ptr<http::Client> client, std::string game_version,
                                    Settings* settings) {
   if (settings->extra_mods.empty()) co_return false;
   auto ex = co_await asio::this_coro::executor;
   auto copy = std::make_shared<Settings>(*settings);
   auto done = lib::Completion<std::optional<bool>>::create(ex);
-  asio::co_spawn(ex, run_into(client, game_version, copy, done), asio::detached);
+  auto stop = std::make_shared<std::atomic<bool>>(false);
+  g_runs_in_progress.fetch_add(1);
+  asio::co_spawn(ex, run_into(client, game_version, copy, done, stop), asio::detached);
   asio::co_spawn(ex, deadline(http::scaled(kExtraResolutionDeadline), done), asio::detached);
   std::optional<bool> outcome = co_await done->wait();
+  if (!outcome) stop->store(true);
   if (!outcome || !*outcome) co_return false;
   // The run has finished: the copy is ours alone now.
   auto before = std::make_shared<const Settings>(*settings);

@@ -34,6 +34,10 @@ lib::Task<bool> resolve_extra_mods(std::shared_ptr<http::Client> client, std::st
 lib::Task<bool> refresh_extra_mods(std::shared_ptr<http::Client> client, std::string game_version,
                                    settings::Settings* settings);
 
+// Runs started by refresh_extra_mods that have not ended yet (an abandoned run ends at its next
+// step once its request in flight comes back). For tests that must not leave work behind.
+int extra_runs_in_progress();
+
 }  // namespace modrinth
 
 namespace mod_deps {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <thread>
 
 #include "modrinth/extra_resolution.hpp"
 #include "modrinth/search_cache.hpp"
@@ -142,7 +143,11 @@ TEST_F(ExtraResolution, StalledServiceEndsAtTheDeadlineWithSettingsUntouched) {
   auto file_after = util::read_file(settings::settings_path());
   ASSERT_TRUE(file_after.ok());
   EXPECT_EQ(*file_after, *file_before);
+  // Let the abandoned run see its answer and stop, so no work outlives the test.
   fake.release_stalls();
+  for (int i = 0; i < 2000 && extra_runs_in_progress() > 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_EQ(extra_runs_in_progress(), 0);
+  EXPECT_EQ(*util::read_file(settings::settings_path()), *file_before);
 }
 
 TEST_F(ExtraResolution, LibraryAnotherDropStillNeedsIsKept) {

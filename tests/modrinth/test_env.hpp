@@ -21,6 +21,11 @@ inline fakes::Server& env() {
     char pattern[] = "/tmp/ostrel-modrinth-XXXXXX";
     const char* dir = ::mkdtemp(pattern);
     if (!dir) std::abort();
+    static std::string made = dir;
+    std::atexit([] {
+      std::error_code ec;
+      std::filesystem::remove_all(made, ec);
+    });
     ::setenv("XDG_DATA_HOME", dir, 1);
     ::setenv("HOME", dir, 1);
     return &fakes::shared(nlohmann::json{{"time_scale", kTimeScale}});
