@@ -1,6 +1,7 @@
 // Modrinth records, request addresses, the search cache and the small list operations.
 #include <gtest/gtest.h>
 
+#include "lib/records.hpp"
 #include "modrinth/address.hpp"
 #include "modrinth/api.hpp"
 #include "modrinth/records.hpp"
@@ -96,6 +97,18 @@ TEST(ModrinthRecords, SearchHitsAndPositionalForm) {
   auto projects = decode_projects(R"([{"id":"a","slug":"b","title":"c","body":"x"}])");
   ASSERT_TRUE(projects.ok());
   EXPECT_EQ(projects->front(), (Project{"a", "b", "c"}));
+}
+
+TEST(ModrinthRecords, SearchHitArgumentReader) {
+  auto check = [](std::string_view text) {
+    auto doc = util::json::Document::parse(text);
+    return lib::check_record_search_hit(doc->root());
+  };
+  EXPECT_FALSE(check(R"({"project_id":"p","slug":"s","title":"T","description":"D"})"));
+  EXPECT_FALSE(check(R"({"project_id":"p","slug":"s","title":"T","description":"D","icon_url":null,"downloads":3})"));
+  EXPECT_EQ(check(R"({"project_id":"p","title":"T","description":"D"})"), "missing field `slug`");
+  EXPECT_TRUE(check(R"({"project_id":"p","slug":5,"title":"T","description":"D"})"));
+  EXPECT_TRUE(check(R"("sodium")"));
 }
 
 TEST(ModrinthAddresses, ExamplesByteExact) {
