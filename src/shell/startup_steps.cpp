@@ -2,12 +2,13 @@
 // order and do nothing else; each is replaced by the call named in startup_steps.hpp.
 #include "shell/startup_steps.hpp"
 
+#include "analytics/analytics.hpp"
 #include "http/client.hpp"
 #include "http/test_config.hpp"
 
 namespace shell::steps {
 
-void init_usage_mode(std::optional<bool>) {}
+void init_usage_mode(std::optional<bool> usage_stats) { analytics::init_mode(usage_stats); }
 
 std::shared_ptr<http::Client> build_http_client() { return http::build_client(); }
 

@@ -24,6 +24,8 @@
 
 #include "assets/provider.hpp"
 #include "assets/serve.hpp"
+#include <nlohmann/json.hpp>
+
 #include "xvfb.hpp"
 
 namespace fs = std::filesystem;
@@ -289,6 +291,53 @@ TEST(Launch, WithoutADisplayTheBridgeServesTheUi) {
 
   app.terminate();
   EXPECT_EQ(app.wait(30s), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Runs the launcher without a display until it serves, then stops it; the queue's event names.
+std::vector<std::pair<std::string, std::string>> start_up_events(Home& home) {
+  {
+    Launcher app(home.env(""), {}, home.root / "logs", "events");
+    EXPECT_TRUE(eventually([&] { return app.out().find("in a browser") != std::string::npos || !app.running(); }))
+        << app.err();
+    app.terminate();
+    app.wait(30s);
+  }
+  std::vector<std::pair<std::string, std::string>> events;
+  std::ifstream queue(home.root / "data" / "ostrel" / "analytics-queue.jsonl");
+  for (std::string line; std::getline(queue, line);) {
+    auto j = nlohmann::json::parse(line, nullptr, false);
+    if (j.is_object()) events.emplace_back(j.value("name", ""), j.contains("props") ? j["props"].dump() : "");
+  }
+  return events;
+}
+
+TEST(Launch, StartUpEventsUnderConsent) {
+  using Events = std::vector<std::pair<std::string, std::string>>;
+  {
+    // A former installation that said yes: its settings move over, so this is a first run from it.
+    Home home("events-former");
+    fs::create_directories(home.root / "data" / "brunde");
+    std::ofstream(home.root / "data" / "brunde" / "settings.json") << R"({"usage_stats": true})";
+    EXPECT_EQ(start_up_events(home),
+              (Events{{"launcher.first_run", R"({"from":"brunde"})"}, {"launcher.open", R"({"cold":true})"}}));
+    EXPECT_TRUE(fs::exists(home.root / "data" / "ostrel" / "settings.json"));
+  }
+  {
+    Home home("events-known");
+    fs::create_directories(home.root / "data" / "ostrel");
+    std::ofstream(home.root / "data" / "ostrel" / "settings.json") << R"({"usage_stats": true})";
+    EXPECT_EQ(start_up_events(home), (Events{{"launcher.open", R"({"cold":true})"}}));
+  }
+  {
+    Home home("events-declined");
+    fs::create_directories(home.root / "data" / "ostrel");
+    std::ofstream(home.root / "data" / "ostrel" / "settings.json") << R"({"usage_stats": false})";
+    EXPECT_TRUE(start_up_events(home).empty());
+  }
 }
 
 }  // namespace
