@@ -27,9 +27,6 @@ lib::Task<lib::CommandResult> cape_gallery_image(lib::CommandContext) { co_retur
 lib::Task<lib::CommandResult> cape_adopt(lib::CommandContext) { co_return lib::unavailable("cape_adopt"); }
 lib::Task<lib::CommandResult> cape_save_png(lib::CommandContext) { co_return lib::unavailable("cape_save_png"); }
 lib::Task<lib::CommandResult> cape_reveal_png(lib::CommandContext) { co_return lib::unavailable("cape_reveal_png"); }
-lib::Task<lib::CommandResult> search_modrinth(lib::CommandContext) { co_return lib::unavailable("search_modrinth"); }
-lib::Task<lib::CommandResult> add_extra_mod(lib::CommandContext) { co_return lib::unavailable("add_extra_mod"); }
-lib::Task<lib::CommandResult> remove_mod(lib::CommandContext) { co_return lib::unavailable("remove_mod"); }
 lib::Task<lib::CommandResult> scan_import(lib::CommandContext) { co_return lib::unavailable("scan_import"); }
 lib::Task<lib::CommandResult> import_settings(lib::CommandContext) { co_return lib::unavailable("import_settings"); }
 lib::Task<lib::CommandResult> import_client_layout(lib::CommandContext) { co_return lib::unavailable("import_client_layout"); }
