@@ -14,13 +14,13 @@ using namespace fakes::accounts;
 using flow::Flow;
 using flow::server;
 
-struct Run {
+struct IpcRun {
   int status = -1;
   std::string out;
 };
 
-Run ostrel_ipc(const std::string& args) {
-  Run r;
+IpcRun ostrel_ipc(const std::string& args) {
+  IpcRun r;
   std::string command = std::string(OSTREL_IPC) + " " + args;
   FILE* p = ::popen(command.c_str(), "r");
   if (!p) return r;
@@ -40,8 +40,8 @@ TEST_F(Flow, OstrelIpcSignInThroughTheBridge) {
   std::thread loop([&] { bridge_server.run(); });
 
   services->set_user({"5d1c0ffee5d1c0ffee5d1c0ffee5d1c0", "Dana"});
-  Run signed_in = ostrel_ipc("sign_in");
-  Run accounts = ostrel_ipc("get_accounts");
+  IpcRun signed_in = ostrel_ipc("sign_in");
+  IpcRun accounts = ostrel_ipc("get_accounts");
   bridge_server.stop();
   loop.join();
 

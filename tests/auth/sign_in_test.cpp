@@ -1,6 +1,7 @@
 // The browser sign-in and the chain against the fake services, through the sign_in command.
 #include <gtest/gtest.h>
 
+#include "analytics/analytics.hpp"
 #include "auth/auth.hpp"
 #include "flow_fixture.hpp"
 #include "platform/opener.hpp"
@@ -27,7 +28,16 @@ std::string value(const std::vector<std::pair<std::string, std::string>>& form, 
   return {};
 }
 
+// The newest "auth.login" event held while the player has not answered the consent question.
+std::optional<analytics::Event> last_login_event() {
+  std::optional<analytics::Event> found;
+  for (auto& e : analytics::buffered_events())
+    if (e.name == "auth.login") found = e;
+  return found;
+}
+
 TEST_F(Flow, SignInStoresTheActiveAccountAndShowsNoToken) {
+  analytics::init_mode(std::nullopt);
   std::uint64_t before = auth::unix_now();
   ::testing::internal::CaptureStderr();
   auto o = sign_in_as(kAlex, "Alex");
@@ -81,6 +91,13 @@ TEST_F(Flow, SignInStoresTheActiveAccountAndShowsNoToken) {
   EXPECT_EQ(pages.back().what, "redirect");
   EXPECT_EQ(pages.back().title, "Signed in");
 
+  // The analytics context names the account, and the attempt is one "auth.login" event.
+  EXPECT_EQ(analytics::context().account, kAlex);
+  auto login = last_login_event();
+  ASSERT_TRUE(login);
+  EXPECT_EQ(login->props["ok"], true);
+  EXPECT_TRUE(login->props["ms"].is_number_unsigned());
+  EXPECT_FALSE(login->props.contains("err"));
   auto list = call("get_accounts");
   ASSERT_TRUE(list.resolved);
   EXPECT_EQ(list.body, R"({"accounts":[{"id":")" + kAlex + R"(","name":"Alex"}],"active_id":")" + kAlex + R"("})");
@@ -121,6 +138,7 @@ TEST_F(Flow, SignInOverIpv4Alone) {
 }
 
 TEST_F(Flow, CancelInTheBrowser) {
+  analytics::init_mode(std::nullopt);
   Browser b;
   b.answer = Browser::Answer::cancel;
   services->set_browser(b);
@@ -131,6 +149,10 @@ TEST_F(Flow, CancelInTheBrowser) {
   EXPECT_EQ(reply_json(o), (nlohmann::json{{"kind", "auth"}, {"message", "Microsoft sign-in was cancelled."}}));
   EXPECT_NE(log.find("ostrel auth: oauth redirect — The user has denied access"), std::string::npos) << log;
   EXPECT_EQ(services->pages_seen().back().title, "Sign-in cancelled");
+  auto login = last_login_event();
+  ASSERT_TRUE(login);
+  EXPECT_EQ(login->props["ok"], false);
+  EXPECT_EQ(login->props["err"], "cancelled");
   EXPECT_EQ(server().count(LOGIN_HOST, TOKEN_PATH), 0u);
   EXPECT_FALSE(std::filesystem::exists(auth::store::store_path()));
 }
