@@ -1,6 +1,8 @@
 #include "util/json.hpp"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include <fmt/format.h>
 #include <fmt/ranges.h>
@@ -31,9 +33,7 @@ struct TapeBuilder {
     Node n{};
     n.kind = k;
     doc.nodes_.push_back(n);
-    Node& back = doc.nodes_.back();
-    back.end = static_cast<std::uint32_t>(doc.nodes_.size());
-    return back;
+    return doc.nodes_.back();
   }
   std::uint64_t store(const std::string& s) {
     std::uint64_t off = doc.strings_.size();
@@ -49,9 +49,12 @@ struct TapeBuilder {
   }
   bool number_unsigned(number_unsigned_t v) { push(Kind::unsigned_int).u = v; return true; }
   bool number_float(number_float_t v, const string_t& text) {
-    std::uint64_t off = store(text);
+    std::uint64_t off = doc.strings_.size();
+    char bytes[sizeof(double)];
+    std::memcpy(bytes, &v, sizeof bytes);
+    doc.strings_.append(bytes, sizeof bytes);
+    doc.strings_.append(text);
     Node& n = push(Kind::floating);
-    n.d = v;
     n.offset = off;
     n.count = static_cast<std::uint32_t>(text.size());
     return true;
@@ -76,7 +79,7 @@ struct TapeBuilder {
   bool start_object(std::size_t) { return open_container(Kind::object); }
   bool start_array(std::size_t) { return open_container(Kind::array); }
   bool close_container() {
-    doc.nodes_[open.back()].end = static_cast<std::uint32_t>(doc.nodes_.size());
+    doc.nodes_[open.back()].end = doc.nodes_.size();
     open.pop_back();
     return true;
   }
@@ -115,9 +118,56 @@ static std::string reword_parse_error(const std::string& what, std::string_view 
   return fmt::format("{} at line {} column {}", detail, line, column);
 }
 
+// Upper bounds of the tape's size, from one quick pass over the text: every node but the root
+// follows a '[', '{', ',' or ':' outside a string; a string's bytes only shrink when its escapes
+// are resolved; a floating-point literal (it holds '.', 'e' or 'E') keeps its value and text.
+// Reserving them up front keeps the tape from over-allocating or growing (and copying) as it
+// fills. The bounds only size the reservation: input they misjudge is still read correctly.
+struct TapeBounds {
+  std::size_t nodes = 1;
+  std::size_t string_bytes = 0;
+};
+static TapeBounds tape_bounds(std::string_view text) {
+  TapeBounds b;
+  const char* p = text.data();
+  const char* const end = p + text.size();
+  while (p < end) {
+    const char* quote = static_cast<const char*>(std::memchr(p, '"', static_cast<std::size_t>(end - p)));
+    const char* stop = quote ? quote : end;
+    std::size_t opens = 0, floats = 0;
+    for (; p < stop; ++p) {
+      char c = *p;
+      opens += (c == ',') | (c == ':') | (c == '[') | (c == '{');
+      floats += (c == '.') | (c == 'e') | (c == 'E');
+    }
+    b.nodes += opens;
+    b.string_bytes += floats * (sizeof(double) + 24);
+    if (!quote) break;
+    // The string runs to the next quote that an odd number of backslashes does not escape.
+    const char* start = quote + 1;
+    const char* close = start;
+    for (;;) {
+      close = static_cast<const char*>(std::memchr(close, '"', static_cast<std::size_t>(end - close)));
+      if (!close) {
+        close = end;
+        break;
+      }
+      const char* k = close;
+      while (k > start && k[-1] == '\\') --k;
+      if (((close - k) & 1) == 0) break;
+      ++close;
+    }
+    b.string_bytes += static_cast<std::size_t>(close - start);
+    p = close < end ? close + 1 : end;
+  }
+  return b;
+}
+
 lib::Result<Document> Document::parse(std::string_view text, ParseOptions options) {
   Document doc;
-  doc.nodes_.reserve(text.size() / 12 + 4);
+  TapeBounds bounds = tape_bounds(text);
+  doc.nodes_.reserve(bounds.nodes);
+  doc.strings_.reserve(bounds.string_bytes);
   TapeBuilder b{doc, options.max_depth, {}, {}, 0, false};
   bool ok = false;
   try {
@@ -139,6 +189,17 @@ lib::Result<Document> Document::parse(std::string_view text, ParseOptions option
 const Document::Node& Value::node_at(std::uint32_t i) const { return doc_->nodes_[i]; }
 #define node(d, i) node_at(i)
 
+static bool is_container(const Node& n) { return n.kind == Kind::array || n.kind == Kind::object; }
+// The index one past node i's subtree.
+static std::uint32_t subtree_end(const Node& n, std::uint32_t i) {
+  return is_container(n) ? static_cast<std::uint32_t>(n.end) : i + 1;
+}
+static double float_value(std::string_view strings, const Node& n) {
+  double d;
+  std::memcpy(&d, strings.data() + n.offset, sizeof d);
+  return d;
+}
+
 
 Kind Value::kind() const { return doc_ ? node(doc_, index_).kind : Kind::null; }
 bool Value::is_number() const {
@@ -153,13 +214,14 @@ double Value::as_double() const {
   switch (n.kind) {
     case Kind::negative: return static_cast<double>(n.i);
     case Kind::unsigned_int: return static_cast<double>(n.u);
-    case Kind::floating: return n.d;
+    case Kind::floating: return float_value(strings(), n);
     default: return 0;
   }
 }
 std::string_view Value::as_string() const {
   const Node& n = node(doc_, index_);
-  return std::string_view(strings()).substr(n.offset, n.count);
+  std::size_t at = n.offset + (n.kind == Kind::floating ? sizeof(double) : 0);
+  return std::string_view(strings()).substr(at, n.count);
 }
 std::string_view Value::number_text() const { return as_string(); }
 std::size_t Value::size() const {
@@ -172,7 +234,7 @@ std::vector<Value> Value::elements() const {
   if (kind() != Kind::array) return out;
   const Node& n = node(doc_, index_);
   out.reserve(n.count);
-  for (std::uint32_t i = index_ + 1; i < n.end; i = node(doc_, i).end) out.push_back(Value(doc_, i));
+  for (std::uint32_t i = index_ + 1; i < n.end; i = subtree_end(node(doc_, i), i)) out.push_back(Value(doc_, i));
   return out;
 }
 
@@ -185,7 +247,7 @@ std::vector<std::pair<std::string_view, Value>> Value::members() const {
     Value key(doc_, i);
     Value val(doc_, i + 1);
     out.emplace_back(key.as_string(), val);
-    i = node(doc_, i + 1).end;
+    i = subtree_end(node(doc_, i + 1), i + 1);
   }
   return out;
 }
@@ -195,7 +257,7 @@ std::optional<Value> Value::find(std::string_view k) const {
   const Node& n = node(doc_, index_);
   for (std::uint32_t i = index_ + 1; i < n.end;) {
     if (Value(doc_, i).as_string() == k) return Value(doc_, i + 1);
-    i = node(doc_, i + 1).end;
+    i = subtree_end(node(doc_, i + 1), i + 1);
   }
   return std::nullopt;
 }
@@ -229,7 +291,7 @@ std::string Value::describe() const {
     case Kind::boolean: return fmt::format("boolean `{}`", as_bool() ? "true" : "false");
     case Kind::negative: return fmt::format("integer `{}`", as_i64());
     case Kind::unsigned_int: return fmt::format("integer `{}`", as_u64());
-    case Kind::floating: return fmt::format("floating point `{}`", float_text(node(doc_, index_).d));
+    case Kind::floating: return fmt::format("floating point `{}`", float_text(as_double()));
     case Kind::string:
     case Kind::key: return "string " + quote(as_string());
     case Kind::array: return "sequence";
@@ -244,7 +306,7 @@ Json Value::to_json() const {
     case Kind::boolean: return as_bool();
     case Kind::negative: return as_i64();
     case Kind::unsigned_int: return as_u64();
-    case Kind::floating: return node(doc_, index_).d;
+    case Kind::floating: return as_double();
     case Kind::string:
     case Kind::key: return std::string(as_string());
     case Kind::array: {

@@ -27,17 +27,18 @@ struct ParseOptions {
 
 class Document;
 
-// One event of the parsed tape.
+// One event of the parsed tape, 16 bytes. A scalar's subtree is itself; a container keeps the
+// index one past its subtree. Strings, keys and floating-point numbers live in the string store
+// (a floating-point number as its 8-byte value followed by its literal).
 struct DocumentNode {
   Kind kind;
   bool flag;
-  std::uint32_t count;  // string length, or element/member count
-  std::uint32_t end;    // index one past this node's subtree
-  std::uint64_t offset;  // into strings_ for strings, keys and floating-point literals
+  std::uint32_t count;  // string length (literal length for floating point), or element/member count
   union {
-    std::int64_t i;
-    std::uint64_t u;
-    double d;
+    std::int64_t i;        // Kind::negative
+    std::uint64_t u;       // Kind::unsigned_int
+    std::uint64_t offset;  // strings, keys, floating point: into the string store
+    std::uint64_t end;     // arrays, objects: index one past the subtree
   };
 };
 
@@ -166,14 +167,20 @@ lib::Status read_record(const Value& v, std::string_view record_name, F&& on_fie
     expected.append(record_name);
     return lib::fail(invalid_type(v, expected));
   }
-  std::vector<std::string_view> seen;
+  // The known keys met so far; records rarely have more than a handful, so no allocation then.
+  std::string_view seen[16];
+  std::size_t seen_count = 0;
+  std::vector<std::string_view> more;
   for (const auto& [k, e] : v.members()) {
     lib::Result<Field> r = on_field(k, e);
     if (!r.ok()) return lib::fail(std::move(r).error());
     if (*r == Field::known) {
-      for (auto s : seen)
+      for (std::size_t i = 0; i < seen_count; ++i)
+        if (seen[i] == k) return lib::fail(duplicate_field(k));
+      for (auto s : more)
         if (s == k) return lib::fail(duplicate_field(k));
-      seen.push_back(k);
+      if (seen_count < std::size(seen)) seen[seen_count++] = k;
+      else more.push_back(k);
     }
   }
   return {};

@@ -218,16 +218,16 @@ std::string version_description(const VersionShape& s) {
 }
 
 std::string version_description_of_size(std::size_t bytes) {
+  // The most libraries that keep the document within `bytes`.
   VersionShape shape;
-  std::size_t base = version_description(shape).size();
-  std::size_t per = library(5).size() + 2;
-  shape.libraries = (bytes - base) / per;
-  std::string out = version_description(shape);
-  while (out.size() > bytes) {
-    shape.libraries -= 1 + (out.size() - bytes) / per;
-    out = version_description(shape);
+  std::size_t low = 0, high = bytes / 200 + 1;
+  while (low + 1 < high) {
+    shape.libraries = (low + high) / 2;
+    if (version_description(shape).size() <= bytes) low = shape.libraries;
+    else high = shape.libraries;
   }
-  return out;
+  shape.libraries = low;
+  return version_description(shape);
 }
 
 std::string asset_index(std::size_t objects, std::size_t share_every,
