@@ -26,6 +26,13 @@
 #include "shell/webkit_shell.hpp"
 #include "xvfb.hpp"
 
+#ifdef OSTREL_HAVE_XTEST
+// Xlib's macros last, after every header that uses the same words.
+#include <X11/extensions/XTest.h>
+#include <gdk/gdkx.h>
+#undef Status
+#endif
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -345,5 +352,81 @@ TEST_F(ShellWindow, LocalStorageSurvivesARestart) {
   ASSERT_TRUE(wait_loaded(second->web_view("main")));
   EXPECT_EQ(js(second->web_view("main"), "return localStorage.getItem('ostrel.cape.draft')"), "\"kept\"");
 }
+
+#ifdef OSTREL_HAVE_XTEST
+// Drags files from a source window of this process onto window "main" with a pointer driven by
+// XTest, as a file manager would.
+struct Pointer {
+  Display* x;
+  void move(int px, int py) {
+    XTestFakeMotionEvent(x, -1, px, py, CurrentTime);
+    XFlush(x);
+    settle();
+  }
+  void button(bool down) {
+    XTestFakeButtonEvent(x, 1, down ? True : False, CurrentTime);
+    XFlush(x);
+    settle();
+  }
+  // Lets the toolkit handle what the server sent (a few passes of the loop).
+  static void settle() {
+    int passes = 0;
+    run_until([&] {
+      while (g_main_context_pending(nullptr)) g_main_context_iteration(nullptr, FALSE);
+      return ++passes > 5;
+    });
+  }
+};
+
+void offer_files(GtkWidget*, GdkDragContext*, GtkSelectionData* data, guint, guint, gpointer) {
+  const gchar* uris[] = {"file:///tmp/skin%20one.png", "file:///tmp/cape.PNG", nullptr};
+  gtk_selection_data_set_uris(data, const_cast<gchar**>(uris));
+}
+
+TEST_F(ShellWindow, FilesDraggedOntoTheWindowReachThePage) {
+  auto app = make_shell(test_pages());
+  app->create_main_window();
+  WebKitWebView* view = app->web_view("main");
+  ASSERT_TRUE(wait_loaded(view));
+  ASSERT_EQ(js(view, "window.got = []; window.__ostrelEvent = (n, p) => window.got.push([n, p]); return true"), "true");
+
+  GtkWidget* source = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  gtk_window_move(GTK_WINDOW(source), 10, 10);
+  gtk_window_set_default_size(GTK_WINDOW(source), 150, 90);
+  GtkWidget* box = gtk_event_box_new();
+  gtk_container_add(GTK_CONTAINER(source), box);
+  GtkTargetList* targets = gtk_target_list_new(nullptr, 0);
+  gtk_target_list_add_uri_targets(targets, 0);
+  gtk_drag_source_set(box, GDK_BUTTON1_MASK, nullptr, 0, GDK_ACTION_COPY);
+  gtk_drag_source_set_target_list(box, targets);
+  gtk_target_list_unref(targets);
+  g_signal_connect(box, "drag-data-get", G_CALLBACK(offer_files), nullptr);
+  gtk_widget_show_all(source);
+  ASSERT_TRUE(run_until([&] { return gtk_widget_get_mapped(source); }));
+
+  Pointer p{gdk_x11_display_get_xdisplay(gdk_display_get_default())};
+  // Onto the page and dropped there.
+  p.move(60, 50);
+  p.button(true);
+  for (int step = 1; step <= 12; ++step) p.move(60 + step * 40, 50 + step * 30);
+  p.button(false);
+  ASSERT_TRUE(run_until([&] { return js(view, "return window.got.some(([n]) => n === 'drag://drop')") == "true"; }));
+  std::string names = js(view, "return [...new Set(window.got.map(([n]) => n))]");
+  EXPECT_EQ(names, R"(["drag://enter","drag://over","drag://drop"])");
+  EXPECT_EQ(js(view, "return window.got.at(-1)[1].paths"), R"(["/tmp/skin one.png","/tmp/cape.PNG"])");
+  EXPECT_EQ(js(view, "return window.got[0][0]"), R"("drag://enter")");
+
+  // Over the page and back out: a leave, and no drop.
+  ASSERT_EQ(js(view, "window.got = []; return true"), "true");
+  p.move(60, 50);
+  p.button(true);
+  for (int step = 1; step <= 12; ++step) p.move(60 + step * 40, 50 + step * 30);
+  for (int step = 11; step >= 0; --step) p.move(60 + step * 40, 50 + step * 30);
+  p.button(false);
+  ASSERT_TRUE(run_until([&] { return js(view, "return window.got.some(([n]) => n === 'drag://leave')") == "true"; }));
+  EXPECT_EQ(js(view, "return [...new Set(window.got.map(([n]) => n))]"), R"(["drag://enter","drag://over","drag://leave"])");
+  gtk_widget_destroy(source);
+}
+#endif
 
 }  // namespace
