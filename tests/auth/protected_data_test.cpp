@@ -79,6 +79,7 @@ TEST(ProtectedData, WhatIsNotAGoodBlobFails) {
 }
 
 TEST(ProtectedData, AKeyFileThatIsNoKeyIsNeverReplaced) {
+  ASSERT_TRUE(platform::protect_data("x", kLabel).ok());  // the key exists
   auto key_path = *platform::protection_key_path();
   std::string good = test_home::read(key_path);
   test_home::write(key_path, "short");
