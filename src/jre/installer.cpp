@@ -26,7 +26,8 @@ fs::path runtime_dir(std::string_view component) { return paths::java_dir() / st
 
 fs::path javaw_path(std::string_view component, const platform::Identity& machine) {
   fs::path out = runtime_dir(component);
-  for (std::string_view part : *piston::split_relative_path(machine.java_program)) out /= std::string(part);
+  auto parts = piston::split_relative_path(machine.java_program);
+  for (std::string_view part : *parts) out /= std::string(part);
   return out;
 }
 
