@@ -337,6 +337,48 @@ TEST_F(ShellWindow, CloseEndsTheWindowAndSecondLaunchPresentsIt) {
   EXPECT_TRUE(run_until([&] { return app->window("main") == nullptr; }));
 }
 
+TEST_F(ShellWindow, LinksForANewWindowOpenInTheBrowserWithinScope) {
+  auto app = make_shell(test_pages());
+  app->create_main_window();
+  WebKitWebView* view = app->web_view("main");
+  ASSERT_TRUE(wait_loaded(view));
+  auto click = [&](const std::string& href, const std::string& target, const std::string& init = "{}") {
+    return js(view, "const a = document.createElement('a'); a.href = '" + href + "'; a.target = '" + target +
+                        "'; a.textContent = 'x'; document.body.appendChild(a); "
+                        "a.dispatchEvent(new MouseEvent('click', Object.assign({bubbles: true, cancelable: true, "
+                        "button: 0}, " + init + "))); return true");
+  };
+  ASSERT_EQ(click("https://modrinth.com/mod/sodium", "_blank"), "true");
+  ASSERT_TRUE(run_until([&] { return opened.size() == 1; }));
+  EXPECT_EQ(opened[0], "https://modrinth.com/mod/sodium");
+  // Ctrl asks for a new window as target "_blank" does.
+  ASSERT_EQ(click("https://ostrel.dev/legal", "", "{ctrlKey: true}"), "true");
+  ASSERT_TRUE(run_until([&] { return opened.size() == 2; }));
+  EXPECT_EQ(opened[1], "https://ostrel.dev/legal");
+
+  // Outside the scope, or another kind of link: nothing opens and the page stays.
+  for (const char* href : {"https://example.com/", "http://modrinth.com/mod/x", "mailto:someone@example.com"})
+    ASSERT_EQ(click(href, "_blank"), "true");
+  ASSERT_EQ(click("https://modrinth.com/mod/alt", "_blank", "{altKey: true}"), "true");
+  // A marker call that is in scope: once it is opened, the calls before it have been answered.
+  ASSERT_EQ(click("https://modrinth.com/marker", "_blank"), "true");
+  ASSERT_TRUE(run_until([&] { return opened.size() == 3; }));
+  EXPECT_EQ(opened[2], "https://modrinth.com/marker");
+  EXPECT_STREQ(webkit_web_view_get_uri(view), "ostrel://localhost/");
+  EXPECT_EQ(app->window("main") != nullptr, true);
+}
+
+TEST_F(ShellWindow, ResizeIsReportedToThePage) {
+  auto app = make_shell(test_pages());
+  app->create_main_window();
+  WebKitWebView* view = app->web_view("main");
+  ASSERT_TRUE(wait_loaded(view));
+  ASSERT_EQ(js(view, "window.got = []; window.__ostrelEvent = (n, p) => window.got.push([n, p]); return true"), "true");
+  gtk_window_resize(app->gtk_window("main"), 1300, 800);
+  ASSERT_TRUE(run_until([&] { return js(view, "return window.got.length > 0") == "true"; }));
+  EXPECT_EQ(js(view, "const [n, p] = window.got.at(-1); return [n, p.width, p.height]"), R"(["window://resized",1300,800])");
+}
+
 TEST_F(ShellWindow, LocalStorageSurvivesARestart) {
   {
     auto first = make_shell(test_pages(), {}, "kept");
