@@ -6,7 +6,6 @@
 namespace cmd {
 
 lib::Task<lib::CommandResult> play(lib::CommandContext) { co_return lib::unavailable("play"); }
-lib::Task<lib::CommandResult> get_versions(lib::CommandContext) { co_return lib::unavailable("get_versions"); }
 lib::Task<lib::CommandResult> get_skin(lib::CommandContext) { co_return lib::unavailable("get_skin"); }
 lib::Task<lib::CommandResult> skins_list(lib::CommandContext) { co_return lib::unavailable("skins_list"); }
 lib::Task<lib::CommandResult> skin_current(lib::CommandContext) { co_return lib::unavailable("skin_current"); }
