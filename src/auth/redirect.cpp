@@ -69,10 +69,10 @@ RedirectParams parse_redirect(std::string_view head) {
   std::string_view query = q == std::string_view::npos ? std::string_view{} : target.substr(q + 1);
   while (true) {
     auto amp = query.find('&');
-    std::string_view piece = query.substr(0, amp);
-    auto eq = piece.find('=');
-    std::string_view key = piece.substr(0, eq);
-    std::string_view value = eq == std::string_view::npos ? std::string_view{} : piece.substr(eq + 1);
+    std::string_view pair_text = query.substr(0, amp);
+    auto eq = pair_text.find('=');
+    std::string_view key = pair_text.substr(0, eq);
+    std::string_view value = eq == std::string_view::npos ? std::string_view{} : pair_text.substr(eq + 1);
     if (key == "code") p.code = url_decode(value);
     else if (key == "state") p.state = url_decode(value);
     else if (key == "error" || key == "error_description") p.error = url_decode(value);

@@ -91,10 +91,10 @@ std::vector<std::pair<std::string, std::string>> parse_form(std::string_view tex
   std::vector<std::pair<std::string, std::string>> out;
   while (!text.empty()) {
     auto amp = text.find('&');
-    std::string_view piece = text.substr(0, amp);
-    auto eq = piece.find('=');
-    out.emplace_back(form_decode(piece.substr(0, eq)),
-                     eq == std::string_view::npos ? std::string() : form_decode(piece.substr(eq + 1)));
+    std::string_view pair_text = text.substr(0, amp);
+    auto eq = pair_text.find('=');
+    out.emplace_back(form_decode(pair_text.substr(0, eq)),
+                     eq == std::string_view::npos ? std::string() : form_decode(pair_text.substr(eq + 1)));
     if (amp == std::string_view::npos) break;
     text.remove_prefix(amp + 1);
   }
