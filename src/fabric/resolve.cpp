@@ -8,6 +8,7 @@
 #include "http/client.hpp"
 #include "paths/data_folders.hpp"
 #include "paths/safe_name.hpp"
+#include "piston/origin_check.hpp"
 #include "util/fs.hpp"
 
 namespace fabric {
@@ -24,8 +25,9 @@ std::string profile_url(std::string_view game_version, std::string_view loader_v
 
 lib::Task<lib::Result<std::string>> pick_loader(std::shared_ptr<http::Client> client, std::string game_version) {
   std::string url = loader_list_url(game_version);
-  auto response = co_await http::send_with_retry(client, std::move(url));
+  auto response = co_await http::send_with_retry(client, url);
   if (!response.ok()) co_return lib::fail(std::move(response).error());
+  OSTREL_CO_CHECK(piston::require_same_origin(*response, url));
   auto body = co_await http::response_bytes(std::move(*response));
   if (!body.ok()) co_return lib::fail(std::move(body).error());
   auto list = parse_loader_list(*body);
@@ -42,8 +44,9 @@ lib::Task<lib::Result<FabricProfile>> fetch_profile(std::shared_ptr<http::Client
     co_return lib::fail(lib::CommandError::state(fmt::format(
         "Fabric offered a loader version that can't be used safely ({:?}) — refusing it.", loader_version)));
   std::string url = profile_url(game_version, loader_version);
-  auto response = co_await http::send_with_retry(client, std::move(url));
+  auto response = co_await http::send_with_retry(client, url);
   if (!response.ok()) co_return lib::fail(std::move(response).error());
+  OSTREL_CO_CHECK(piston::require_same_origin(*response, url));
   auto body = co_await http::response_bytes(std::move(*response));
   if (!body.ok()) co_return lib::fail(std::move(body).error());
 

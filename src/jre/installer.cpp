@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <cctype>
 #include <system_error>
 #include <vector>
 
@@ -14,6 +13,7 @@
 #include "paths/data_folders.hpp"
 #include "paths/safe_name.hpp"
 #include "piston/hosts.hpp"
+#include "piston/origin_check.hpp"
 #include "piston/relative_path.hpp"
 #include "util/digest.hpp"
 #include "util/fs.hpp"
@@ -46,14 +46,6 @@ lib::Task<std::optional<RuntimeManifest>> read_cached_manifest(fs::path path) {
 
 namespace {
 
-bool is_https(std::string_view url) {
-  constexpr std::string_view scheme = "https://";
-  if (url.size() <= scheme.size()) return false;
-  for (std::size_t i = 0; i < scheme.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(url[i])) != scheme[i]) return false;
-  return true;
-}
-
 lib::Task<bool> exists_blocking(fs::path path) {
   auto stat_job = [path] {
     std::error_code ec;
@@ -73,8 +65,9 @@ struct Fetched {
 lib::Task<lib::Result<Fetched>> fetch_manifest(std::string component, std::shared_ptr<http::Client> client,
                                                const platform::Identity* machine) {
   std::string index_url = std::string(piston::kMetaBase) + std::string(kRuntimeIndexPath);
-  auto index_response = co_await http::send_with_retry(client, std::move(index_url));
+  auto index_response = co_await http::send_with_retry(client, index_url);
   if (!index_response.ok()) co_return lib::fail(std::move(index_response).error());
+  OSTREL_CO_CHECK(piston::require_same_origin(*index_response, index_url));
   auto index_body = co_await http::response_bytes(std::move(*index_response));
   if (!index_body.ok()) co_return lib::fail(std::move(index_body).error());
   auto index = parse_runtime_index(*index_body);
@@ -92,12 +85,12 @@ lib::Task<lib::Result<Fetched>> fetch_manifest(std::string component, std::share
 
   // The manifest decides which programs land on disk and get run: only over HTTPS, and only
   // the bytes the index vouches for.
-  if (!is_https(ref.url))
+  if (!piston::is_https_url(ref.url))
     co_return lib::fail(lib::CommandError::state(
         fmt::format("The Java runtime manifest for {} is not served over HTTPS — refusing it.", component)));
   auto response = co_await http::send_with_retry(client, ref.url);
   if (!response.ok()) co_return lib::fail(std::move(response).error());
-  if (!is_https(response->url()))
+  if (!piston::is_https_url(response->url()))
     co_return lib::fail(lib::CommandError::state(
         fmt::format("The Java runtime manifest for {} was redirected off HTTPS — refusing it.", component)));
   auto body = co_await http::response_bytes(std::move(*response));
@@ -164,7 +157,7 @@ lib::Task<lib::Result<fs::path>> ensure_java_runtime(std::string component,
       if (!made.ok()) co_return lib::fail(std::move(made).error());
     } else if (file.type == "file" && file.downloads) {
       const RawDownload& raw = file.downloads->raw;
-      if (!is_https(raw.url))
+      if (!piston::is_https_url(raw.url))
         co_return lib::fail(lib::CommandError::state(
             fmt::format("Java runtime file {} is not served over HTTPS — refusing it.", rel)));
       downloader::DownloadItem item;

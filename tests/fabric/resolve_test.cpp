@@ -124,4 +124,13 @@ TEST_F(FabricResolve, CacheFolderThatCannotBeMadeDoesNotFailTheResolution) {
   EXPECT_EQ(r->loader_version, "0.16.14");
 }
 
+TEST_F(FabricResolve, RedirectToAnotherHostIsRefused) {
+  server().serve(kFabricMetaHost, "/v2/versions/loader/26.1", fakes::Reply::redirect(301, "https://meta.example/list"));
+  server().serve("meta.example", "/list", fakes::Reply::ok(fabric_loader_list("26.1", {{"0.16.14", true}})));
+  auto r = run(fabric::resolve_fabric(client_, "26.1"));
+  ASSERT_FALSE(r.ok());
+  EXPECT_EQ(r.error().kind, lib::ErrorKind::state);
+  EXPECT_NE(r.error().message.find("was redirected to https://meta.example/list"), std::string::npos);
+}
+
 }  // namespace

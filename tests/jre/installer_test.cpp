@@ -238,4 +238,15 @@ TEST_F(RuntimeInstall, NamesAndPaths) {
   EXPECT_EQ(jre::javaw_path("c", platform::linux_x64()), paths::java_dir() / "c" / "bin" / "java");
 }
 
+TEST_F(RuntimeInstall, IndexRedirectedToAnotherHostIsRefused) {
+  Runtime rt = serve_typical();
+  server().serve(kMetaHost, kRuntimeIndexPath, fakes::Reply::redirect(302, "https://runtimes.example/all.json"));
+  server().serve("runtimes.example", "/all.json", fakes::Reply::ok(rt.index_body));
+  auto r = install();
+  ASSERT_FALSE(r.ok());
+  EXPECT_EQ(r.error().kind, lib::ErrorKind::state);
+  EXPECT_NE(r.error().message.find("was redirected to https://runtimes.example/all.json"), std::string::npos);
+  EXPECT_EQ(data_requests(), 0u);
+}
+
 }  // namespace

@@ -197,3 +197,26 @@ TEST_F(GetVersions, CacheFolderThatCannotBeMadeStillGivesTheManifest) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GetVersions, RedirectsAwayFromThePublisherAreRefused) {
+  Publisher p = serve_default();
+  server().serve(kMetaHost, kManifestPath, fakes::Reply::redirect(302, "https://mirror.example/manifest.json"));
+  server().serve("mirror.example", "/manifest.json", fakes::Reply::ok(p.manifest_body));
+  auto away = run(piston::fetch_version_manifest(state_.http_client));
+  ASSERT_FALSE(away.ok());
+  EXPECT_EQ(away.error().kind, lib::ErrorKind::state);
+  EXPECT_EQ(away.error().message,
+            "https://piston-meta.mojang.com/mc/game/version_manifest_v2.json was redirected to "
+            "https://mirror.example/manifest.json — refusing the answer.");
+  EXPECT_FALSE(fs::exists(piston::manifest_copy_path()));
+
+  // Within the publisher's host a redirect is followed.
+  server().serve(kMetaHost, kManifestPath, fakes::Reply::redirect(302, "https://piston-meta.mojang.com/moved.json"));
+  server().serve(kMetaHost, "/moved.json", fakes::Reply::ok(p.manifest_body));
+  auto moved = run(piston::fetch_version_manifest(state_.http_client));
+  ASSERT_TRUE(moved.ok()) << lib::fmt_command_error(moved.error());
+}
+
+}  // namespace

@@ -16,6 +16,8 @@ fs::path data_home;
 }
 
 void isolate_data_folder() {
+  // The data folder is fixed for the process at its first use: one temporary folder per program.
+  if (!data_home.empty()) return;
   char pattern[] = "/tmp/ostrel-versions-XXXXXX";
   const char* dir = ::mkdtemp(pattern);
   if (!dir) std::abort();

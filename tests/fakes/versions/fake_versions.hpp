@@ -30,7 +30,7 @@ inline constexpr const char* kRuntimeIndexPath =
     "/v1/products/java-runtime/2ec0cc96c44e5a76b9c8b7c39df7210883d12871/all.json";
 
 // Points the data folder at a fresh temporary folder (before anything asks for it) and starts
-// the shared fake server. Call once per test program, first thing.
+// the shared fake server. Every suite may call it; the first call of the program decides.
 void isolate_data_folder();
 // Empties the data folder between tests.
 void clear_data_folder();
