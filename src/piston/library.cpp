@@ -1,6 +1,9 @@
 #include "piston/library.hpp"
 
+#include <fmt/format.h>
+
 #include "piston/record_fields.hpp"
+#include "piston/relative_path.hpp"
 
 namespace piston {
 
@@ -79,6 +82,18 @@ std::optional<std::string> library_relative_path(std::string_view name) {
   if (parts.size() > 3) out.append("-").append(parts[3]);
   out.append(".jar");
   return out;
+}
+
+lib::Result<std::filesystem::path> library_file(const Library& library, const std::filesystem::path& libraries_dir) {
+  std::optional<std::string> location;
+  if (library.downloads && library.downloads->artifact && library.downloads->artifact->path)
+    location = library.downloads->artifact->path;
+  else
+    location = library_relative_path(library.name);
+  if (!location) return lib::fail(lib::CommandError::state(fmt::format("Library without path: {}", library.name)));
+  auto target = join_relative(libraries_dir, *location);
+  if (!target) return lib::fail(lib::CommandError::state(fmt::format("Unsafe library path: {}", *location)));
+  return std::move(*target);
 }
 
 }  // namespace piston

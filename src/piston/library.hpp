@@ -1,6 +1,7 @@
 // Libraries of a version description (and of a Fabric loader profile) and their downloads.
 #pragma once
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -38,5 +39,10 @@ lib::Status read_libraries(const util::json::Value& v, std::vector<Library>& out
 // G/A/V/A-V.jar (or A-V-C.jar with a classifier) from "G:A:V[:C]", G's dots made '/'.
 // Nothing for fewer than three parts. Checks nothing else.
 std::optional<std::string> library_relative_path(std::string_view name);
+
+// Where a library's file goes under `libraries_dir`: its artifact's path, else the location its
+// coordinate gives. Kind state "Library without path: {}" when there is neither, and "Unsafe
+// library path: {}" when the location holds a root, a drive or device prefix, or "..".
+lib::Result<std::filesystem::path> library_file(const Library& library, const std::filesystem::path& libraries_dir);
 
 }  // namespace piston

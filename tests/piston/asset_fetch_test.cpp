@@ -121,4 +121,20 @@ TEST_F(AssetFetch, PresenceSamplesEightObjects) {
   EXPECT_TRUE(piston::plan_asset_downloads(empty).empty());
 }
 
+TEST_F(AssetFetch, PlanDownloadsEveryObjectOnceAndThePresenceTestThenPasses) {
+  AssetSet set = serve_assets(server(), 2500, 10);
+  auto index = run(piston::fetch_asset_index(client_, ref_of(set)));
+  ASSERT_TRUE(index.ok());
+  EXPECT_FALSE(run(piston::assets_present(*index)));
+  auto progress = std::make_shared<downloader::ProgressSink>([](downloader::SetupProgress) {});
+  auto done = run(downloader::download_all(piston::plan_asset_downloads(*index), progress, client_, "assets"));
+  ASSERT_TRUE(done.ok()) << lib::fmt_command_error(done.error());
+  for (const auto& [hash, bytes] : set.objects) EXPECT_EQ(*util::read_file(piston::asset_object_path(hash)), bytes);
+  EXPECT_TRUE(run(piston::assets_present(*index)));
+  std::size_t object_requests = 0;
+  for (const auto& r : server().requests())
+    if (r.host == kAssetHost) ++object_requests;
+  EXPECT_EQ(object_requests, set.objects.size());  // names sharing an object fetch it once
+}
+
 }  // namespace

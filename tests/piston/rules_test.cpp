@@ -111,4 +111,35 @@ TEST(RelativePaths, RefusedAndAccepted) {
   EXPECT_EQ(join_relative("/r", "./a/./b"), std::filesystem::path("/r/a/b"));
 }
 
+TEST(Libraries, FileLocationsAreCheckedRelativePaths) {
+  auto with_path = [](std::string path) {
+    Library l;
+    l.name = "com.mojang:brigadier:1.3.10";
+    l.downloads = LibraryDownloads{Artifact{"s", 1, "u", std::move(path)}};
+    return l;
+  };
+  const std::filesystem::path root = "/data/libraries";
+  EXPECT_EQ(*library_file(with_path("com/mojang/brigadier/1.3.10/brigadier-1.3.10.jar"), root),
+            root / "com/mojang/brigadier/1.3.10/brigadier-1.3.10.jar");
+  EXPECT_EQ(*library_file(with_path("com\\mojang\\b.jar"), root), root / "com/mojang/b.jar");
+  Library derived;
+  derived.name = "org.ow2.asm:asm:9.8";
+  EXPECT_EQ(*library_file(derived, root), root / "org/ow2/asm/asm/9.8/asm-9.8.jar");
+
+  const std::pair<Library, std::string> refused[] = {
+      {with_path("../../../.bashrc"), "Unsafe library path: ../../../.bashrc"},
+      {with_path("C:\\evil.jar"), "Unsafe library path: C:\\evil.jar"},
+      {with_path("/etc/evil.jar"), "Unsafe library path: /etc/evil.jar"},
+      {with_path("\\\\host\\share\\x.jar"), "Unsafe library path: \\\\host\\share\\x.jar"},
+      {Library{"no-coordinate", std::nullopt, std::nullopt, std::nullopt}, "Library without path: no-coordinate"},
+      {Library{"a:..:1", std::nullopt, std::nullopt, std::nullopt}, "Unsafe library path: a/../1/..-1.jar"},
+  };
+  for (const auto& [library, message] : refused) {
+    auto r = library_file(library, root);
+    ASSERT_FALSE(r.ok()) << message;
+    EXPECT_EQ(r.error().kind, lib::ErrorKind::state);
+    EXPECT_EQ(r.error().message, message);
+  }
+}
+
 }  // namespace
