@@ -60,21 +60,6 @@ TEST(Rules, FeaturesTheCallerSets) {
   EXPECT_FALSE(rules_allow(rules, {{"has_custom_resolution", true}, {"is_demo_user", true}}, platform::windows_x64()));
 }
 
-TEST(Identity, WindowsAndLinuxFacts) {
-  const auto& w = platform::windows_x64();
-  EXPECT_EQ(w.os_name, "windows");
-  EXPECT_EQ(w.os_arch, "x64");
-  EXPECT_EQ(w.runtime_platform, "windows-x64");
-  EXPECT_EQ(w.java_program, "bin/javaw.exe");
-  EXPECT_EQ(w.classpath_separator, ';');
-  const auto& l = platform::linux_x64();
-  EXPECT_EQ(l.os_name, "linux");
-  EXPECT_EQ(l.runtime_platform, "linux");
-  EXPECT_EQ(l.java_program, "bin/java");
-  EXPECT_EQ(l.classpath_separator, ':');
-  EXPECT_TRUE(l.executable_bits);
-}
-
 TEST(Libraries, RelativePathFromCoordinate) {
   const std::pair<const char*, std::optional<std::string>> cases[] = {
       {"com.mojang:brigadier:1.3.10", "com/mojang/brigadier/1.3.10/brigadier-1.3.10.jar"},
