@@ -76,12 +76,8 @@ std::vector<downloader::DownloadItem> plan_asset_downloads(const AssetIndex& ind
   return plan;
 }
 
-lib::Task<bool> assets_present(const AssetIndex& index) {
-  std::vector<fs::path> sample;
-  for (const auto& [name, object] : index.objects) {
-    if (sample.size() == 8) break;
-    if (keeps(object)) sample.push_back(asset_object_path(object.hash));
-  }
+// Whether each file exists, stopping at the first that does not.
+static lib::Task<bool> all_exist(std::vector<fs::path> sample) {
   for (const fs::path& path : sample) {
     auto stat_job = [path] {
       std::error_code ec;
@@ -92,6 +88,17 @@ lib::Task<bool> assets_present(const AssetIndex& index) {
     if (!exists.ok() || !*exists) co_return false;
   }
   co_return true;
+}
+
+// Not a coroutine itself: the sample is taken from the borrowed index at the call, so the task
+// holds nothing of it.
+lib::Task<bool> assets_present(const AssetIndex& index) {
+  std::vector<fs::path> sample;
+  for (const auto& [name, object] : index.objects) {
+    if (sample.size() == 8) break;
+    if (keeps(object)) sample.push_back(asset_object_path(object.hash));
+  }
+  return all_exist(std::move(sample));
 }
 
 }  // namespace piston
