@@ -57,8 +57,12 @@ TEST_F(RuntimeInstall, ColdInstallThenOfflineSecondRun) {
   std::size_t files = 0;
   for (const RuntimeFile& f : rt.files) {
     fs::path where = jre::runtime_dir(kComponent) / f.path;
-    if (f.type == "directory") EXPECT_TRUE(fs::is_directory(where)) << f.path;
-    if (f.type == "link") EXPECT_FALSE(fs::exists(fs::symlink_status(where))) << f.path;
+    if (f.type == "directory") {
+      EXPECT_TRUE(fs::is_directory(where)) << f.path;
+    }
+    if (f.type == "link") {
+      EXPECT_FALSE(fs::exists(fs::symlink_status(where))) << f.path;
+    }
     if (f.type != "file") continue;
     ++files;
     EXPECT_EQ(*util::read_file(where), f.content) << f.path;
