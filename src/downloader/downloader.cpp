@@ -186,22 +186,18 @@ void subtract_bytes(DownloadProgress& p, std::uint64_t n) {
 
 lib::Task<lib::Status> fetch_into(DownloadItem item, fs::path temp, std::shared_ptr<http::Client> client,
                                   std::shared_ptr<DownloadProgress> progress) {
-  if (item.path.has_parent_path()) {
-    fs::path parent = item.path.parent_path();
-    auto mkdir_job = [parent]() -> lib::Status {
-      std::error_code ec;
-      fs::create_directories(parent, ec);
-      if (ec) return lib::fail(util::io_error(ec));
-      return {};
-    };
-    OSTREL_CO_CHECK(co_await blocking(std::move(mkdir_job)));
-  }
-
   std::string url = item.url;
   lib::Result<http::Response> answer = co_await http::send_with_retry(client, std::move(url));
   if (!answer.ok()) co_return lib::fail(std::move(answer).error());
 
-  auto open_job = [temp]() -> lib::Result<int> {
+  // The folders and the temporary file (emptied, so a leftover never mixes in), in one job.
+  fs::path parent = item.path.parent_path();
+  auto open_job = [parent, temp]() -> lib::Result<int> {
+    if (!parent.empty()) {
+      std::error_code ec;
+      fs::create_directories(parent, ec);
+      if (ec) return lib::fail(util::io_error(ec));
+    }
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) return lib::fail(util::io_error_errno(errno));
     return fd;
@@ -215,51 +211,43 @@ lib::Task<lib::Status> fetch_into(DownloadItem item, fs::path temp, std::shared_
   std::shared_ptr<http::BodySink> as_sink = sink;
   lib::Result<std::uint64_t> streamed = co_await http::stream_body(std::move(*answer), std::move(as_sink));
 
-  std::optional<std::uint64_t> size = item.size;
-  std::string display = item.path.string();
-  std::string item_url = item.url;
-  fs::path target = item.path;
-
-  // Every failure before the rename removes the temporary file and takes its bytes back out.
-  if (!streamed.ok()) {
-    auto cleanup = [sink, temp]() -> lib::Status {
-      sink->abandon();
-      ::unlink(temp.c_str());
-      return {};
-    };
-    (void)co_await blocking(std::move(cleanup));
-    subtract_bytes(*progress, sink->written);
-    co_return lib::fail(std::move(streamed).error());
-  }
-
-  auto close_job = [sink]() -> lib::Status { return sink->finish(); };
-  lib::Status closed = co_await blocking(std::move(close_job));
-  std::optional<lib::CommandError> failure;
-  if (!closed.ok()) failure = std::move(closed).error();
-  if (!failure && item.digest.kind != DigestKind::none) {
-    std::string found = sink->digest_hex();
-    lib::Status match = util::hex_text_matches(found, item.digest.hex, display);
-    if (!match.ok()) failure = std::move(match).error();
-  }
-  // A known size must be met exactly, so a short body without a digest is not taken as whole.
-  if (!failure && size && *size > 0 && sink->written != *size)
-    failure = lib::CommandError::state(fmt::format(
-        "{} sent {} bytes where {} were expected — download stopped.", item_url, sink->written, *size));
-  if (failure) {
-    auto remove_job = [temp]() -> lib::Status {
-      ::unlink(temp.c_str());
-      return {};
-    };
-    (void)co_await blocking(std::move(remove_job));
-    subtract_bytes(*progress, sink->written);
-    co_return lib::fail(std::move(*failure));
-  }
-
-  auto rename_job = [temp, target]() -> lib::Status {
-    if (::rename(temp.c_str(), target.c_str()) != 0) return lib::fail(util::io_error_errno(errno));
-    return {};
+  // Closes the file, judges what arrived and gives it its name, in one job. Every failure before
+  // the rename removes the temporary file; the caller takes its bytes back out.
+  struct Outcome {
+    lib::Status status;
+    bool keep_bytes = false;  // a failed rename: the temporary file and its bytes stay
   };
-  OSTREL_CO_CHECK(co_await blocking(std::move(rename_job)));
+  std::optional<lib::CommandError> stream_error;
+  if (!streamed.ok()) stream_error = std::move(streamed).error();
+  auto finish_job = [sink, stream_error, item, temp]() -> lib::Result<Outcome> {
+    auto drop = [&](lib::CommandError e) {
+      ::unlink(temp.c_str());
+      return Outcome{lib::fail(std::move(e)), false};
+    };
+    if (stream_error) {
+      sink->abandon();
+      return drop(*stream_error);
+    }
+    lib::Status closed = sink->finish();
+    if (!closed.ok()) return drop(std::move(closed).error());
+    if (item.digest.kind != DigestKind::none) {
+      lib::Status match = util::hex_text_matches(sink->digest_hex(), item.digest.hex, item.path.string());
+      if (!match.ok()) return drop(std::move(match).error());
+    }
+    // A known size must be met exactly, so a short body without a digest is not taken as whole.
+    if (item.size && *item.size > 0 && sink->written != *item.size)
+      return drop(lib::CommandError::state(fmt::format("{} sent {} bytes where {} were expected — download stopped.",
+                                                       item.url, sink->written, *item.size)));
+    if (::rename(temp.c_str(), item.path.c_str()) != 0)
+      return Outcome{lib::fail(util::io_error_errno(errno)), true};
+    return Outcome{lib::Status(), false};
+  };
+  lib::Result<Outcome> outcome = co_await blocking(std::move(finish_job));
+  if (!outcome.ok()) co_return lib::fail(std::move(outcome).error());
+  if (!outcome->status.ok()) {
+    if (!outcome->keep_bytes) subtract_bytes(*progress, sink->written);
+    co_return lib::fail(std::move(outcome->status).error());
+  }
   progress->done_files.fetch_add(1);
   util::report_progress(*progress, detail, false);
   co_return lib::Status();

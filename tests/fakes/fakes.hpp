@@ -76,7 +76,7 @@ struct Reply {
 using Handler = std::function<Reply(const LoggedRequest&)>;
 
 struct Options {
-  unsigned threads = 4;
+  unsigned threads = 4;  // kept for callers; every connection has its own thread
   // Called for every request as it is logged (on a server thread).
   std::function<void(const LoggedRequest&)> on_request;
 };

@@ -1,28 +1,27 @@
-// The fake services' listener: TLS on 127.0.0.1, one coroutine per connection, HTTP/1.1 with
+// The fake services' listener: TLS on 127.0.0.1, one thread per connection, HTTP/1.1 with
 // keep-alive, routing by Host and path, a request log and shaped answers.
+#include <arpa/inet.h>
+#include <csignal>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <algorithm>
-#include <cstring>
 #include <atomic>
+#include <condition_variable>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <mutex>
+#include <set>
 #include <stdexcept>
 #include <thread>
 
-#include <asio/co_spawn.hpp>
-#include <asio/detached.hpp>
-#include <asio/io_context.hpp>
-#include <asio/ip/tcp.hpp>
-#include <asio/read.hpp>
-#include <asio/read_until.hpp>
-#include <asio/redirect_error.hpp>
-#include <asio/ssl.hpp>
-#include <asio/steady_timer.hpp>
-#include <asio/use_awaitable.hpp>
-#include <asio/write.hpp>
 #include <fmt/format.h>
+#include <openssl/err.h>
 
 #include "certs.hpp"
 #include "fakes.hpp"
@@ -30,8 +29,6 @@
 namespace fakes {
 
 namespace fs = std::filesystem;
-using asio::ip::tcp;
-using SslStream = asio::ssl::stream<tcp::socket>;
 
 namespace {
 
@@ -194,13 +191,19 @@ std::shared_ptr<const std::string> Reply::pattern(std::size_t size, std::uint32_
 
 struct Server::Impl {
   Options options;
-  asio::io_context io;
-  asio::ssl::context tls{asio::ssl::context::tls_server};
-  tcp::acceptor acceptor{io};
   CertAuthority ca;
-  std::vector<std::thread> threads;
+  SSL_CTX* tls = nullptr;
+  int listen_fd = -1;
+  std::thread acceptor;
   std::string dir, ca_file, config_path;
   std::uint16_t port = 0;
+
+  // Connections being served, so that stopping can end them.
+  std::mutex conn_m;
+  std::condition_variable conn_cv;
+  std::set<int> open_fds;
+  std::size_t sessions = 0;
+  bool stopping = false;
 
   mutable std::mutex m;
   std::map<std::pair<std::string, std::string>, Route> exact;
@@ -210,6 +213,13 @@ struct Server::Impl {
   std::atomic<int> in_flight{0};
   int max_in_flight = 0;
   std::size_t connections = 0;
+
+  // Waits, or less when the server stops; false when it stopped.
+  bool pause(std::chrono::milliseconds d) {
+    if (d.count() <= 0) return true;
+    std::unique_lock lock(conn_m);
+    return !conn_cv.wait_for(lock, d, [&] { return stopping; });
+  }
 
   Handler find(const std::string& host, const std::string& path) {
     std::lock_guard lock(m);
@@ -241,26 +251,22 @@ int on_servername(SSL* ssl, int*, void* arg) {
   return SSL_TLSEXT_ERR_OK;
 }
 
-asio::awaitable<void> pause(std::chrono::milliseconds d) {
-  if (d.count() <= 0) co_return;
-  asio::steady_timer t(co_await asio::this_coro::executor, d);
-  std::error_code ec;
-  co_await t.async_wait(asio::redirect_error(asio::use_awaitable, ec));
+bool write_all(SSL* ssl, const char* data, std::size_t n) {
+  while (n > 0) {
+    int k = SSL_write(ssl, data, static_cast<int>(std::min(n, kWriteSlice)));
+    if (k <= 0) return false;
+    data += k;
+    n -= static_cast<std::size_t>(k);
+  }
+  return true;
 }
 
-asio::awaitable<void> write_all(SslStream& s, const char* data, std::size_t n) {
-  while (n > 0) {
-    std::size_t k = std::min(n, kWriteSlice);
-    co_await asio::async_write(s, asio::buffer(data, k), asio::use_awaitable);
-    data += k;
-    n -= k;
-  }
-}
+bool write_all(SSL* ssl, std::string_view s) { return write_all(ssl, s.data(), s.size()); }
 
 // Writes one answer; false when the connection must close afterwards.
-asio::awaitable<bool> answer(SslStream& s, Reply reply, bool head_only) {
-  co_await pause(reply.delay);
-  if (reply.hang_up) co_return false;
+bool answer(Server::Impl* impl, SSL* ssl, const Reply& reply, bool head_only) {
+  if (!impl->pause(reply.delay)) return false;
+  if (reply.hang_up) return false;
   const std::string& bytes = reply.bytes();
   bool close = reply.close || reply.no_length || reply.cut_after.has_value();
   std::string head = fmt::format("HTTP/1.1 {} {}\r\n", reply.status, reason(reply.status));
@@ -270,36 +276,32 @@ asio::awaitable<bool> answer(SslStream& s, Reply reply, bool head_only) {
   else if (!reply.no_length) head += fmt::format("Content-Length: {}\r\n", bytes.size());
   if (close) head += "Connection: close\r\n";
   head += "\r\n";
-  co_await write_all(s, head.data(), head.size());
-  if (head_only) co_return !close;
+  if (!write_all(ssl, head)) return false;
+  if (head_only) return !close;
 
   std::size_t send = reply.cut_after ? std::min(*reply.cut_after, bytes.size()) : bytes.size();
   if (reply.stall.count() > 0 && reply.cut_after) {
     // The first `cut_after` bytes, then silence, then the connection ends.
-    if (reply.chunked && send > 0) {
-      std::string size_line = fmt::format("{:x}\r\n", send);
-      co_await write_all(s, size_line.data(), size_line.size());
-    }
-    co_await write_all(s, bytes.data(), send);
-    co_await pause(reply.stall);
-    co_return false;
+    if (reply.chunked && send > 0 && !write_all(ssl, fmt::format("{:x}\r\n", send))) return false;
+    if (!write_all(ssl, bytes.data(), send)) return false;
+    impl->pause(reply.stall);
+    return false;
   }
-  co_await pause(reply.stall);
+  if (!impl->pause(reply.stall)) return false;
   if (reply.chunked) {
     std::size_t off = 0;
     while (off < send) {
       std::size_t k = std::min<std::size_t>(16 * 1024, send - off);
-      std::string size_line = fmt::format("{:x}\r\n", k);
-      co_await write_all(s, size_line.data(), size_line.size());
-      co_await write_all(s, bytes.data() + off, k);
-      co_await write_all(s, "\r\n", 2);
+      if (!write_all(ssl, fmt::format("{:x}\r\n", k)) || !write_all(ssl, bytes.data() + off, k) ||
+          !write_all(ssl, "\r\n"))
+        return false;
       off += k;
     }
-    if (!reply.cut_after) co_await write_all(s, "0\r\n\r\n", 5);
-  } else {
-    co_await write_all(s, bytes.data(), send);
+    if (!reply.cut_after && !write_all(ssl, "0\r\n\r\n")) return false;
+  } else if (!write_all(ssl, bytes.data(), send)) {
+    return false;
   }
-  co_return !close;
+  return !close;
 }
 
 Reply dispatch(Server::Impl* impl, const LoggedRequest& r) {
@@ -312,29 +314,33 @@ Reply dispatch(Server::Impl* impl, const LoggedRequest& r) {
   }
 }
 
-asio::awaitable<void> session(Server::Impl* impl, tcp::socket socket) {
-  socket.set_option(tcp::no_delay(true));
-  SslStream stream(std::move(socket), impl->tls);
-  std::error_code ec;
-  co_await stream.async_handshake(asio::ssl::stream_base::server, asio::redirect_error(asio::use_awaitable, ec));
-  if (ec) co_return;
+// Reads more bytes into `buf`; false at the end of the connection.
+bool read_more(SSL* ssl, std::string& buf) {
+  char tmp[64 * 1024];
+  int n = SSL_read(ssl, tmp, sizeof tmp);
+  if (n <= 0) return false;
+  buf.append(tmp, static_cast<std::size_t>(n));
+  return true;
+}
+
+void serve_connection(Server::Impl* impl, SSL* ssl) {
+  if (SSL_accept(ssl) != 1) return;
   std::string buf;
   for (;;) {
-    std::size_t head_len = co_await asio::async_read_until(stream, asio::dynamic_buffer(buf, kMaxHead), "\r\n\r\n",
-                                                           asio::redirect_error(asio::use_awaitable, ec));
-    if (ec) break;
+    std::size_t end;
+    while ((end = buf.find("\r\n\r\n")) == std::string::npos) {
+      if (buf.size() > kMaxHead || !read_more(ssl, buf)) return;
+    }
+    std::size_t head_len = end + 4;
     LoggedRequest r;
-    if (!parse_head(std::string_view(buf).substr(0, head_len), r)) break;
+    if (!parse_head(std::string_view(buf).substr(0, head_len), r)) return;
     r.time = std::chrono::steady_clock::now();
     buf.erase(0, head_len);
     std::size_t length = 0;
     if (auto cl = r.header("content-length")) length = std::strtoull(cl->c_str(), nullptr, 10);
-    if (length > kMaxBody) break;
-    if (buf.size() < length) {
-      co_await asio::async_read(stream, asio::dynamic_buffer(buf), asio::transfer_exactly(length - buf.size()),
-                                asio::redirect_error(asio::use_awaitable, ec));
-      if (ec) break;
-    }
+    if (length > kMaxBody) return;
+    while (buf.size() < length)
+      if (!read_more(ssl, buf)) return;
     r.body = buf.substr(0, length);
     buf.erase(0, length);
 
@@ -347,42 +353,60 @@ asio::awaitable<void> session(Server::Impl* impl, tcp::socket socket) {
     }
     if (impl->options.on_request) impl->options.on_request(r);
     Reply reply = dispatch(impl, r);
-    bool head_only = r.method == "HEAD";
-    bool keep = false;
-    try {
-      keep = co_await answer(stream, std::move(reply), head_only);
-    } catch (const std::exception&) {
-      keep = false;
-    }
+    bool keep = answer(impl, ssl, reply, r.method == "HEAD");
     --impl->in_flight;
-    if (!keep) break;
+    if (!keep) return;
     auto conn = r.header("connection");
-    if (conn && lower(*conn) == "close") break;
+    if (conn && lower(*conn) == "close") return;
   }
-  std::error_code ignore;
-  stream.lowest_layer().shutdown(tcp::socket::shutdown_both, ignore);
-  stream.lowest_layer().close(ignore);
 }
 
-asio::awaitable<void> accept_loop(Server::Impl* impl) {
+void session(Server::Impl* impl, int fd) {
+  int one = 1;
+  ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+  SSL* ssl = SSL_new(impl->tls);
+  if (ssl) {
+    SSL_set_fd(ssl, fd);
+    serve_connection(impl, ssl);
+    SSL_shutdown(ssl);
+    SSL_free(ssl);
+  }
+  ERR_clear_error();
+  std::lock_guard lock(impl->conn_m);
+  impl->open_fds.erase(fd);
+  ::close(fd);
+  --impl->sessions;
+  impl->conn_cv.notify_all();
+}
+
+void accept_loop(Server::Impl* impl) {
   for (;;) {
-    std::error_code ec;
-    tcp::socket socket = co_await impl->acceptor.async_accept(asio::redirect_error(asio::use_awaitable, ec));
-    if (ec) {
-      if (ec == asio::error::operation_aborted) co_return;
-      continue;
+    int fd = ::accept4(impl->listen_fd, nullptr, nullptr, SOCK_CLOEXEC);
+    if (fd < 0) {
+      if (errno == EINTR || errno == ECONNABORTED || errno == EMFILE || errno == ENFILE) continue;
+      return;  // the listener was shut down
+    }
+    {
+      std::lock_guard lock(impl->conn_m);
+      if (impl->stopping) {
+        ::close(fd);
+        return;
+      }
+      impl->open_fds.insert(fd);
+      ++impl->sessions;
     }
     {
       std::lock_guard lock(impl->m);
       ++impl->connections;
     }
-    asio::co_spawn(impl->io, session(impl, std::move(socket)), asio::detached);
+    std::thread(session, impl, fd).detach();
   }
 }
 
 }  // namespace
 
 Server::Server(Options options) : impl_(std::make_unique<Impl>()) {
+  std::signal(SIGPIPE, SIG_IGN);  // a client that goes away mid-answer ends only its connection
   impl_->options = options;
   std::string base = (fs::temp_directory_path() / "ostrel-fakes-XXXXXX").string();
   if (!::mkdtemp(base.data())) throw std::runtime_error("fakes: cannot make a temp folder");
@@ -393,26 +417,44 @@ Server::Server(Options options) : impl_(std::make_unique<Impl>()) {
     std::ofstream out(impl_->ca_file, std::ios::binary);
     out << impl_->ca.ca_pem();
   }
-  SSL_CTX* native = impl_->tls.native_handle();
-  impl_->ca.configure(native, "127.0.0.1");
-  SSL_CTX_set_tlsext_servername_callback(native, &on_servername);
-  SSL_CTX_set_tlsext_servername_arg(native, impl_.get());
+  impl_->tls = SSL_CTX_new(TLS_server_method());
+  if (!impl_->tls) throw std::runtime_error("fakes: no TLS context");
+  impl_->ca.configure(impl_->tls, "127.0.0.1");
+  SSL_CTX_set_tlsext_servername_callback(impl_->tls, &on_servername);
+  SSL_CTX_set_tlsext_servername_arg(impl_->tls, impl_.get());
 
-  tcp::endpoint ep(asio::ip::make_address("127.0.0.1"), 0);
-  impl_->acceptor.open(ep.protocol());
-  impl_->acceptor.set_option(tcp::acceptor::reuse_address(true));
-  impl_->acceptor.bind(ep);
-  impl_->acceptor.listen(512);
-  impl_->port = impl_->acceptor.local_endpoint().port();
+  impl_->listen_fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  int one = 1;
+  ::setsockopt(impl_->listen_fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  addr.sin_port = 0;
+  if (::bind(impl_->listen_fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
+      ::listen(impl_->listen_fd, 512) != 0)
+    throw std::runtime_error("fakes: cannot listen on 127.0.0.1");
+  socklen_t len = sizeof addr;
+  ::getsockname(impl_->listen_fd, reinterpret_cast<sockaddr*>(&addr), &len);
+  impl_->port = ntohs(addr.sin_port);
   write_config();
-  asio::co_spawn(impl_->io, accept_loop(impl_.get()), asio::detached);
-  unsigned n = std::max(1u, options.threads);
-  for (unsigned i = 0; i < n; ++i) impl_->threads.emplace_back([io = &impl_->io] { io->run(); });
+  impl_->acceptor = std::thread(accept_loop, impl_.get());
 }
 
 Server::~Server() {
-  impl_->io.stop();
-  for (auto& t : impl_->threads) t.join();
+  {
+    std::lock_guard lock(impl_->conn_m);
+    impl_->stopping = true;
+    for (int fd : impl_->open_fds) ::shutdown(fd, SHUT_RDWR);
+  }
+  impl_->conn_cv.notify_all();
+  ::shutdown(impl_->listen_fd, SHUT_RDWR);
+  if (impl_->acceptor.joinable()) impl_->acceptor.join();
+  ::close(impl_->listen_fd);
+  {
+    std::unique_lock lock(impl_->conn_m);
+    impl_->conn_cv.wait(lock, [&] { return impl_->sessions == 0; });
+  }
+  SSL_CTX_free(impl_->tls);
   std::error_code ec;
   fs::remove_all(impl_->dir, ec);
 }

@@ -1,2 +1,0 @@
-// Standalone Asio's TLS implementation, compiled once for the fake services.
-#include <asio/ssl/impl/src.hpp>
