@@ -3,7 +3,10 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <condition_variable>
+#include <deque>
 #include <limits>
+#include <thread>
 #include <mutex>
 #include <set>
 #include <unordered_set>
@@ -88,7 +91,102 @@ void release_temp(const std::string& path) {
   claims.erase(path);
 }
 
+lib::Status write_fd(int fd, const char* p, std::size_t n) {
+  while (n > 0) {
+    ssize_t k = ::write(fd, p, n);
+    if (k < 0) {
+      if (errno == EINTR) continue;
+      return lib::fail(util::io_error_errno(errno));
+    }
+    p += k;
+    n -= static_cast<std::size_t>(k);
+  }
+  return {};
+}
+
+// Writes a large file's buffers in order on a thread of its own, so that the disk works while
+// the next bytes are received and hashed. At most kWriterSlots buffers exist: memory stays flat.
+class BackgroundWriter {
+ public:
+  explicit BackgroundWriter(int fd) : fd_(fd), thread_([this] { loop(); }) {}
+  ~BackgroundWriter() { (void)close_out(); }
+
+  // A free buffer to fill (waits while all are queued); nothing after a write error.
+  std::optional<std::vector<char>> take_free() {
+    std::unique_lock lock(m_);
+    cv_.wait(lock, [&] { return !free_.empty() || made_ < kWriterSlots || error_; });
+    if (error_) return std::nullopt;
+    if (!free_.empty()) {
+      std::vector<char> b = std::move(free_.back());
+      free_.pop_back();
+      b.clear();
+      return b;
+    }
+    ++made_;
+    std::vector<char> b;
+    b.reserve(kWriterBuffer);
+    return b;
+  }
+
+  lib::Status push(std::vector<char> buf) {
+    std::lock_guard lock(m_);
+    if (error_) return lib::fail(*error_);
+    queue_.push_back(std::move(buf));
+    cv_.notify_all();
+    return {};
+  }
+
+  // Waits for every queued buffer to be written.
+  lib::Status close_out() {
+    {
+      std::lock_guard lock(m_);
+      if (closed_) return error_ ? lib::Status(lib::fail(*error_)) : lib::Status();
+      closed_ = true;
+      cv_.notify_all();
+    }
+    if (thread_.joinable()) thread_.join();
+    std::lock_guard lock(m_);
+    if (error_) return lib::fail(*error_);
+    return {};
+  }
+
+  static constexpr std::size_t kWriterBuffer = 1'048'576;
+
+ private:
+  static constexpr std::size_t kWriterSlots = 4;
+
+  void loop() {
+    for (;;) {
+      std::vector<char> buf;
+      {
+        std::unique_lock lock(m_);
+        cv_.wait(lock, [&] { return !queue_.empty() || closed_; });
+        if (queue_.empty()) return;
+        buf = std::move(queue_.front());
+        queue_.pop_front();
+      }
+      lib::Status st = error_ ? lib::Status() : write_fd(fd_, buf.data(), buf.size());
+      std::lock_guard lock(m_);
+      if (!st.ok() && !error_) error_ = std::move(st).error();
+      free_.push_back(std::move(buf));
+      cv_.notify_all();
+    }
+  }
+
+  int fd_;
+  std::mutex m_;
+  std::condition_variable cv_;
+  std::deque<std::vector<char>> queue_;
+  std::vector<std::vector<char>> free_;
+  std::size_t made_ = 0;
+  bool closed_ = false;
+  std::optional<lib::CommandError> error_;
+  std::thread thread_;
+};
+
 // Streams the body into the temporary file and the digest; runs on the transfer's own thread.
+// Small bodies are written straight from a 256 KiB buffer; past 4 MiB a background writer
+// takes over the disk writes.
 class FileSink : public http::BodySink {
  public:
   FileSink(int fd, DigestKind kind, std::uint64_t cap, std::string url, std::string detail,
@@ -98,15 +196,28 @@ class FileSink : public http::BodySink {
     if (kind == DigestKind::sha512) hasher_.emplace(util::DigestAlgo::sha512);
     buffer_.reserve(kWriteBuffer);
   }
+  ~FileSink() override { abandon(); }
 
   lib::Status write(std::string_view chunk) override {
     if (saturating_add(written, chunk.size()) > cap_)
       return lib::fail(lib::CommandError::state(
           fmt::format("{} sent more data than it should have — download stopped.", url_)));
     if (hasher_) hasher_->update(chunk);
-    if (buffer_.size() + chunk.size() > kWriteBuffer) OSTREL_CHECK(flush());
-    if (chunk.size() >= kWriteBuffer) OSTREL_CHECK(write_out(chunk.data(), chunk.size()));
-    else buffer_.insert(buffer_.end(), chunk.begin(), chunk.end());
+    if (!writer_ && written + chunk.size() > kBackgroundFrom) {
+      OSTREL_CHECK(flush_direct());
+      writer_ = std::make_unique<BackgroundWriter>(fd_);
+      auto b = writer_->take_free();
+      if (!b) return lib::fail(util::io_error_errno(EIO));
+      buffer_ = std::move(*b);
+    }
+    const std::size_t limit = writer_ ? BackgroundWriter::kWriterBuffer : kWriteBuffer;
+    std::size_t off = 0;
+    while (off < chunk.size()) {
+      std::size_t n = std::min(chunk.size() - off, limit - buffer_.size());
+      buffer_.insert(buffer_.end(), chunk.begin() + off, chunk.begin() + off + n);
+      off += n;
+      if (buffer_.size() == limit) OSTREL_CHECK(flush());
+    }
     written += chunk.size();
     count(chunk.size());
     return {};
@@ -115,6 +226,10 @@ class FileSink : public http::BodySink {
   // Writes what is buffered and closes the file.
   lib::Status finish() {
     lib::Status st = flush();
+    if (writer_) {
+      lib::Status w = writer_->close_out();
+      if (st.ok()) st = std::move(w);
+    }
     int rc = ::close(fd_);
     fd_ = -1;
     if (!st.ok()) return st;
@@ -123,6 +238,7 @@ class FileSink : public http::BodySink {
   }
 
   void abandon() {
+    if (writer_) (void)writer_->close_out();
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
   }
@@ -132,23 +248,21 @@ class FileSink : public http::BodySink {
   std::uint64_t written = 0;
 
  private:
-  lib::Status flush() {
-    if (buffer_.empty()) return {};
-    lib::Status st = write_out(buffer_.data(), buffer_.size());
+  static constexpr std::uint64_t kBackgroundFrom = 4'194'304;
+
+  lib::Status flush_direct() {
+    lib::Status st = buffer_.empty() ? lib::Status() : write_fd(fd_, buffer_.data(), buffer_.size());
     buffer_.clear();
     return st;
   }
 
-  lib::Status write_out(const char* p, std::size_t n) {
-    while (n > 0) {
-      ssize_t k = ::write(fd_, p, n);
-      if (k < 0) {
-        if (errno == EINTR) continue;
-        return lib::fail(util::io_error_errno(errno));
-      }
-      p += k;
-      n -= static_cast<std::size_t>(k);
-    }
+  lib::Status flush() {
+    if (!writer_) return flush_direct();
+    if (buffer_.empty()) return {};
+    OSTREL_CHECK(writer_->push(std::move(buffer_)));
+    auto b = writer_->take_free();
+    if (!b) return writer_->close_out();
+    buffer_ = std::move(*b);
     return {};
   }
 
@@ -176,6 +290,7 @@ class FileSink : public http::BodySink {
   std::shared_ptr<DownloadProgress> progress_;
   std::optional<util::Hasher> hasher_;
   std::vector<char> buffer_;
+  std::unique_ptr<BackgroundWriter> writer_;
 };
 
 void subtract_bytes(DownloadProgress& p, std::uint64_t n) {

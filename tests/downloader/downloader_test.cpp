@@ -124,6 +124,33 @@ TEST_F(Downloads, TwentyFiveFilesVerifiedWithProgressInOrder) {
   EXPECT_EQ(again.records[1].total_files, 0u);
 }
 
+TEST_F(Downloads, LargeFileStreamsWithByteRecords) {
+  auto body = Reply::pattern(13u << 20, 7);
+  Reply r;
+  r.shared_body = body;
+  fake->serve(kHost, "/client.jar", r);
+  DownloadItem it;
+  it.url = fakes::Server::url(kHost, "/client.jar");
+  it.path = dir / "versions" / "client.jar";
+  it.size = body->size();
+  it.digest = Digest::sha512(util::sha512_hex(*body));
+  Recorder rec;
+  ASSERT_TRUE(run({it}, &rec, "client").ok());
+  EXPECT_EQ(util::sha512_hex(read(it.path)), it.digest.hex);
+  const auto& recs = rec.records;
+  ASSERT_GE(recs.size(), 6u);  // checking, start, three 4 MiB crossings, done
+  std::uint64_t last = 0;
+  for (std::size_t i = 2; i + 1 < recs.size(); ++i) {
+    EXPECT_EQ(recs[i].detail, "client.jar");
+    EXPECT_GE(recs[i].done_bytes, last + (4u << 20));
+    last = recs[i].done_bytes;
+  }
+  EXPECT_EQ(recs.size(), 5u + 1u);
+  EXPECT_EQ(recs.back().detail, "Done");
+  EXPECT_EQ(recs.back().done_bytes, body->size());
+  EXPECT_TRUE(leftovers(dir).empty());
+}
+
 TEST_F(Downloads, WrongDigestFailsThatFileWhileOthersComplete) {
   std::vector<DownloadItem> items;
   for (int i = 0; i < 12; ++i) items.push_back(item(fmt::format("f{}", i), fmt::format("good body {}", i)));
