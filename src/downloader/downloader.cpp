@@ -1,6 +1,7 @@
 #include "downloader/downloader.hpp"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <condition_variable>
@@ -29,7 +30,6 @@ namespace {
 constexpr std::uint64_t kSlack = 1'048'576;
 constexpr std::uint64_t kUnknownCap = 2'147'483'648ull;
 constexpr std::uint64_t kByteReportStep = 4'194'304;
-constexpr std::size_t kWriteBuffer = 256 * 1024;
 
 std::uint64_t saturating_add(std::uint64_t a, std::uint64_t b) {
   return a > std::numeric_limits<std::uint64_t>::max() - b ? std::numeric_limits<std::uint64_t>::max() : a + b;
@@ -91,6 +91,25 @@ void release_temp(const std::string& path) {
   claims.erase(path);
 }
 
+// Write buffers taken straight from the system and given back at once, so the peak memory of a
+// run depends on how many downloads run at a time, never on how large their files are.
+template <typename T>
+struct PageAllocator {
+  using value_type = T;
+  PageAllocator() = default;
+  template <typename U>
+  PageAllocator(const PageAllocator<U>&) {}
+  T* allocate(std::size_t n) {
+    void* p = ::mmap(nullptr, n * sizeof(T), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED) throw std::bad_alloc();
+    return static_cast<T*>(p);
+  }
+  void deallocate(T* p, std::size_t n) { ::munmap(p, n * sizeof(T)); }
+  template <typename U>
+  bool operator==(const PageAllocator<U>&) const { return true; }
+};
+using Buffer = std::vector<char, PageAllocator<char>>;
+
 lib::Status write_fd(int fd, const char* p, std::size_t n) {
   while (n > 0) {
     ssize_t k = ::write(fd, p, n);
@@ -112,23 +131,23 @@ class BackgroundWriter {
   ~BackgroundWriter() { (void)close_out(); }
 
   // A free buffer to fill (waits while all are queued); nothing after a write error.
-  std::optional<std::vector<char>> take_free() {
+  std::optional<Buffer> take_free() {
     std::unique_lock lock(m_);
     cv_.wait(lock, [&] { return !free_.empty() || made_ < kWriterSlots || error_; });
     if (error_) return std::nullopt;
     if (!free_.empty()) {
-      std::vector<char> b = std::move(free_.back());
+      Buffer b = std::move(free_.back());
       free_.pop_back();
       b.clear();
       return b;
     }
     ++made_;
-    std::vector<char> b;
+    Buffer b;
     b.reserve(kWriterBuffer);
     return b;
   }
 
-  lib::Status push(std::vector<char> buf) {
+  lib::Status push(Buffer buf) {
     std::lock_guard lock(m_);
     if (error_) return lib::fail(*error_);
     queue_.push_back(std::move(buf));
@@ -157,7 +176,7 @@ class BackgroundWriter {
 
   void loop() {
     for (;;) {
-      std::vector<char> buf;
+      Buffer buf;
       {
         std::unique_lock lock(m_);
         cv_.wait(lock, [&] { return !queue_.empty() || closed_; });
@@ -176,8 +195,8 @@ class BackgroundWriter {
   int fd_;
   std::mutex m_;
   std::condition_variable cv_;
-  std::deque<std::vector<char>> queue_;
-  std::vector<std::vector<char>> free_;
+  std::deque<Buffer> queue_;
+  std::vector<Buffer> free_;
   std::size_t made_ = 0;
   bool closed_ = false;
   std::optional<lib::CommandError> error_;
@@ -185,8 +204,8 @@ class BackgroundWriter {
 };
 
 // Streams the body into the temporary file and the digest; runs on the transfer's own thread.
-// Small bodies are written straight from a 256 KiB buffer; past 4 MiB a background writer
-// takes over the disk writes.
+// Small bodies are written chunk by chunk as they arrive; past 4 MiB a background writer takes
+// over the disk writes.
 class FileSink : public http::BodySink {
  public:
   FileSink(int fd, DigestKind kind, std::uint64_t cap, std::string url, std::string detail,
@@ -194,7 +213,6 @@ class FileSink : public http::BodySink {
       : fd_(fd), cap_(cap), url_(std::move(url)), detail_(std::move(detail)), progress_(std::move(progress)) {
     if (kind == DigestKind::sha1) hasher_.emplace(util::DigestAlgo::sha1);
     if (kind == DigestKind::sha512) hasher_.emplace(util::DigestAlgo::sha512);
-    buffer_.reserve(kWriteBuffer);
   }
   ~FileSink() override { abandon(); }
 
@@ -204,19 +222,21 @@ class FileSink : public http::BodySink {
           fmt::format("{} sent more data than it should have — download stopped.", url_)));
     if (hasher_) hasher_->update(chunk);
     if (!writer_ && written + chunk.size() > kBackgroundFrom) {
-      OSTREL_CHECK(flush_direct());
       writer_ = std::make_unique<BackgroundWriter>(fd_);
       auto b = writer_->take_free();
       if (!b) return lib::fail(util::io_error_errno(EIO));
       buffer_ = std::move(*b);
     }
-    const std::size_t limit = writer_ ? BackgroundWriter::kWriterBuffer : kWriteBuffer;
-    std::size_t off = 0;
-    while (off < chunk.size()) {
-      std::size_t n = std::min(chunk.size() - off, limit - buffer_.size());
-      buffer_.insert(buffer_.end(), chunk.begin() + off, chunk.begin() + off + n);
-      off += n;
-      if (buffer_.size() == limit) OSTREL_CHECK(flush());
+    if (!writer_) {
+      OSTREL_CHECK(write_fd(fd_, chunk.data(), chunk.size()));
+    } else {
+      std::size_t off = 0;
+      while (off < chunk.size()) {
+        std::size_t n = std::min(chunk.size() - off, BackgroundWriter::kWriterBuffer - buffer_.size());
+        buffer_.insert(buffer_.end(), chunk.begin() + off, chunk.begin() + off + n);
+        off += n;
+        if (buffer_.size() == BackgroundWriter::kWriterBuffer) OSTREL_CHECK(flush());
+      }
     }
     written += chunk.size();
     count(chunk.size());
@@ -250,15 +270,8 @@ class FileSink : public http::BodySink {
  private:
   static constexpr std::uint64_t kBackgroundFrom = 4'194'304;
 
-  lib::Status flush_direct() {
-    lib::Status st = buffer_.empty() ? lib::Status() : write_fd(fd_, buffer_.data(), buffer_.size());
-    buffer_.clear();
-    return st;
-  }
-
   lib::Status flush() {
-    if (!writer_) return flush_direct();
-    if (buffer_.empty()) return {};
+    if (!writer_ || buffer_.empty()) return {};
     OSTREL_CHECK(writer_->push(std::move(buffer_)));
     auto b = writer_->take_free();
     if (!b) return writer_->close_out();
@@ -289,7 +302,7 @@ class FileSink : public http::BodySink {
   std::string detail_;
   std::shared_ptr<DownloadProgress> progress_;
   std::optional<util::Hasher> hasher_;
-  std::vector<char> buffer_;
+  Buffer buffer_;
   std::unique_ptr<BackgroundWriter> writer_;
 };
 

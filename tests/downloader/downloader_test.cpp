@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <mutex>
 
 #include <fmt/format.h>
@@ -189,6 +190,24 @@ TEST_F(Downloads, OneTargetIsDownloadedOnce) {
   ASSERT_TRUE(run({a, b, a}).ok());
   EXPECT_EQ(read(a.path), "shared asset");
   EXPECT_EQ(fake->count(kHost, "/objects/ab/abcd"), 1u);
+  EXPECT_TRUE(leftovers(dir).empty());
+}
+
+TEST_F(Downloads, TwoCallsForOneTargetTakeTurns) {
+  Reply r = Reply::ok(std::string(300000, 'q'));
+  r.chunked = true;
+  r.delay = std::chrono::milliseconds(30);
+  fake->serve(kHost, "/shared.jar", r);
+  DownloadItem it;
+  it.url = fakes::Server::url(kHost, "/shared.jar");
+  it.path = dir / "shared.jar";
+  it.size = r.body.size();
+  it.digest = Digest::sha1(util::sha1_hex(r.body));
+  auto one = std::async(std::launch::async, [&] { return run({it}); });
+  auto two = std::async(std::launch::async, [&] { return run({it}); });
+  EXPECT_TRUE(one.get().ok());
+  EXPECT_TRUE(two.get().ok());
+  EXPECT_EQ(util::sha1_hex(read(it.path)), it.digest.hex);
   EXPECT_TRUE(leftovers(dir).empty());
 }
 
