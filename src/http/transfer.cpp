@@ -24,40 +24,56 @@ void global_init() {
 }
 
 // Threads that run transfers, grown on demand. Each keeps one easy handle, and with it the
-// connections it has open, so later transfers on that thread reuse them.
+// connections it has open; the thread that went idle last takes the next job, so requests in a
+// row find their connection still open.
 class TransferPool {
  public:
   void post(std::function<void()> job) {
     std::unique_lock lock(m_);
+    if (!idle_.empty()) {
+      Worker* w = idle_.back();
+      idle_.pop_back();
+      w->job = std::move(job);
+      lock.unlock();
+      w->cv.notify_one();
+      return;
+    }
     queue_.push_back(std::move(job));
-    if (queue_.size() > idle_ && threads_ < kMaxThreads) {
+    if (threads_ < kMaxThreads) {
       ++threads_;
       std::thread([this] { loop(); }).detach();
     }
-    lock.unlock();
-    cv_.notify_one();
   }
 
  private:
+  struct Worker {
+    std::condition_variable cv;
+    std::function<void()> job;
+  };
+
   void loop() {
+    Worker self;
     for (;;) {
       std::function<void()> job;
       {
         std::unique_lock lock(m_);
-        ++idle_;
-        cv_.wait(lock, [&] { return !queue_.empty(); });
-        --idle_;
-        job = std::move(queue_.front());
-        queue_.pop_front();
+        if (!queue_.empty()) {
+          job = std::move(queue_.front());
+          queue_.pop_front();
+        } else {
+          idle_.push_back(&self);
+          self.cv.wait(lock, [&] { return static_cast<bool>(self.job); });
+          job = std::move(self.job);
+          self.job = nullptr;
+        }
       }
       job();
     }
   }
 
   std::mutex m_;
-  std::condition_variable cv_;
   std::deque<std::function<void()>> queue_;
-  std::size_t idle_ = 0;
+  std::vector<Worker*> idle_;
   unsigned threads_ = 0;
 };
 
