@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "util/url.hpp"
+
 namespace bridge {
 
 namespace {
@@ -76,8 +78,8 @@ std::optional<std::string> Request::query_param(std::string_view name) const {
     std::string_view pair = rest.substr(0, amp);
     rest.remove_prefix(amp == std::string_view::npos ? rest.size() : amp + 1);
     auto eq = pair.find('=');
-    if (percent_decode(pair.substr(0, eq)) == name)
-      return eq == std::string_view::npos ? std::string() : percent_decode(pair.substr(eq + 1));
+    if (util::percent_decode(pair.substr(0, eq)) == name)
+      return eq == std::string_view::npos ? std::string() : util::percent_decode(pair.substr(eq + 1));
   }
   return std::nullopt;
 }
@@ -104,29 +106,6 @@ std::optional<ResponseHead> parse_response_head(std::string_view head) {
   auto [p, ec] = std::from_chars(first.data() + 9, first.data() + 12, r.status);
   if (ec != std::errc()) return std::nullopt;
   return r;
-}
-
-std::string percent_decode(std::string_view s) {
-  std::string out;
-  out.reserve(s.size());
-  auto hex = [](char c) -> int {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-  };
-  for (std::size_t i = 0; i < s.size(); ++i) {
-    if (s[i] == '%' && i + 2 < s.size()) {
-      int a = hex(s[i + 1]), b = hex(s[i + 2]);
-      if (a >= 0 && b >= 0) {
-        out.push_back(char(a * 16 + b));
-        i += 2;
-        continue;
-      }
-    }
-    out.push_back(s[i]);
-  }
-  return out;
 }
 
 const char* reason_phrase(int status) {

@@ -31,7 +31,6 @@ struct ResponseHead {
 // Parses the head (request line and header lines, ending in an empty line).
 std::optional<Request> parse_request_head(std::string_view head);
 std::optional<ResponseHead> parse_response_head(std::string_view head);
-std::string percent_decode(std::string_view s);
 const char* reason_phrase(int status);
 
 }  // namespace bridge

@@ -17,6 +17,7 @@
 #include "lib/completion.hpp"
 #include "lib/events.hpp"
 #include "util/digest.hpp"
+#include "util/url.hpp"
 #include "util/user_error.hpp"
 
 namespace bridge {
@@ -177,7 +178,7 @@ struct Server::Impl {
   // Starts a command or shell operation; the answer may come from any thread.
   void start_call(const Request& req, bool shell, lib::Responder respond) {
     std::string path = req.path();
-    std::string name = percent_decode(path.substr(shell ? 9 : 5));
+    std::string name = util::percent_decode(path.substr(shell ? 9 : 5));
     std::string args = req.body.empty() ? "{}" : req.body;
     auto ct = req.header("content-type");
     bool bytes = ct && ct->rfind("application/octet-stream", 0) == 0;

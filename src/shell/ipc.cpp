@@ -2,33 +2,11 @@
 
 #include <fmt/format.h>
 
+#include "util/url.hpp"
 
 namespace shell {
 
 namespace {
-
-int hex_value(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
-std::string percent_decode(std::string_view in) {
-  std::string out;
-  for (std::size_t i = 0; i < in.size(); ++i) {
-    if (in[i] == '%' && i + 2 < in.size()) {
-      int hi = hex_value(in[i + 1]), lo = hex_value(in[i + 2]);
-      if (hi >= 0 && lo >= 0) {
-        out.push_back(static_cast<char>(hi * 16 + lo));
-        i += 2;
-        continue;
-      }
-    }
-    out.push_back(in[i]);
-  }
-  return out;
-}
 
 // The shell's operations as the page names them after "__shell/".
 std::string shell_op_key(std::string_view op) {
@@ -59,7 +37,7 @@ Bridge::Bridge(const Acl& acl, std::string version, CommandHandler commands, Url
 
 std::optional<std::string> Bridge::command_key(std::string_view path) {
   if (auto cut = path.find_first_of("?#"); cut != std::string_view::npos) path = path.substr(0, cut);
-  std::string name = percent_decode(path);
+  std::string name = util::percent_decode(path);
   if (!name.empty() && name.front() == '/') name.erase(0, 1);
   if (name.starts_with("__shell/")) {
     std::string op = name.substr(8);
