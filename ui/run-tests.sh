@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Runs the UI's unit tests, builds the UI into ../build and runs the browser tests.
 # Prints "ui: N passed, N failed" and "browser: N passed, N failed"; exits non-zero on failure.
-# OSTREL_BIN=/path/to/ostrel runs the browser tests against `ostrel --headless` instead of the stub.
+# OSTREL_BIN=/path/to/ostrel runs the browser tests against `ostrel --headless` instead of the stub,
+# talking only to the fake outside services: OSTREL_FAKES, by default the ostrel-fakes program of
+# the same build tree (<build>/tests/fakes/ostrel-fakes for <build>/src/shell/ostrel).
 set -uo pipefail
 cd "$(dirname "$0")"
 mkdir -p test-results

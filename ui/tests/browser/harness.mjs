@@ -1,7 +1,10 @@
-// Starts the server under test (the stub, or the real launcher with OSTREL_BIN) and
-// gives each browser test a page wired to it, with scripted replies and a call log.
+// Starts the server under test (the stub, or the real launcher with OSTREL_BIN, which then
+// reaches only the fake outside services) and gives each browser test a page wired to it,
+// with scripted replies and a call log.
 import { spawn } from 'node:child_process';
-import { mkdtemp, readFile, rm, mkdir } from 'node:fs/promises';
+import { createHash } from 'node:crypto';
+import { existsSync } from 'node:fs';
+import { mkdtemp, readFile, rm, mkdir, writeFile } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -11,13 +14,135 @@ export const RESULTS_DIR = fileURLToPath(new URL('../../test-results/', import.m
 
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
-/** Starts `$OSTREL_BIN --headless` and reads the bridge file it writes. */
+const sha1 = (text) => createHash('sha1').update(text).digest('hex');
+
+/** The game publisher's version manifest the fakes serve: releases with and without a mod set. */
+function versionManifest() {
+	const releases = ['26.2', '26.1.2', '26.1.1', '26.1'];
+	return {
+		latest: { release: '26.2', snapshot: '26.3-snapshot-1' },
+		versions: [
+			{ id: '26.3-snapshot-1', type: 'snapshot' },
+			...releases.map((id) => ({ id, type: 'release' }))
+		].map(({ id, type }, i) => {
+			const digest = sha1(`description of ${id}`);
+			return {
+				id,
+				type,
+				url: `https://piston-meta.mojang.com/v1/packages/${digest}/${id}.json`,
+				time: `2026-0${6 - i}-01T10:00:00+00:00`,
+				releaseTime: `2026-0${6 - i}-01T10:00:00+00:00`,
+				sha1: digest,
+				complianceLevel: 1
+			};
+		})
+	};
+}
+
+/** What the fakes answer; every other address gets their 404. */
+const FAKE_ROUTES = [
+	{
+		host: 'piston-meta.mojang.com',
+		path: '/mc/game/version_manifest_v2.json',
+		headers: { 'Content-Type': 'application/json' },
+		body: JSON.stringify(versionManifest())
+	}
+];
+
+/** The fakes program: $OSTREL_FAKES, else the one in the build tree that holds $OSTREL_BIN. */
+function fakesProgram(bin) {
+	if (process.env.OSTREL_FAKES) return process.env.OSTREL_FAKES;
+	// <build>/src/shell/ostrel -> <build>/tests/fakes/ostrel-fakes
+	return path.resolve(path.dirname(bin), '..', '..', 'tests', 'fakes', 'ostrel-fakes');
+}
+
+/**
+ * Starts the fake outside services (real TLS on 127.0.0.1) and waits for the line that names
+ * their config; the launcher pointed at it by OSTREL_TEST_CONFIG reaches no other host.
+ */
+async function startFakes(program, scratch) {
+	if (!existsSync(program)) {
+		throw new Error(
+			`no fake outside services at ${program}: build the ostrel-fakes target or set OSTREL_FAKES`
+		);
+	}
+	const routes = path.join(scratch, 'routes.json');
+	await writeFile(routes, JSON.stringify(FAKE_ROUTES));
+	const child = spawn(program, ['--routes', routes], { stdio: ['pipe', 'pipe', 'pipe'] });
+	let output = '';
+	let exited = null;
+	child.on('exit', (code, signal) => (exited = { code, signal }));
+	child.on('error', (e) => {
+		output += `${e.message}\n`;
+		exited ??= { error: e.code ?? e.message };
+	});
+	child.stderr.on('data', (d) => (output += d));
+	const ready = await new Promise((resolve) => {
+		let line = '';
+		const done = (value) => {
+			child.stdout.off('data', onData);
+			child.off('exit', onExit);
+			child.off('error', onExit);
+			resolve(value);
+		};
+		const onData = (d) => {
+			line += d;
+			const end = line.indexOf('\n');
+			if (end < 0) return;
+			try {
+				done(JSON.parse(line.slice(0, end)));
+			} catch {
+				output += line;
+				done(null);
+			}
+		};
+		const onExit = () => done(null);
+		child.stdout.on('data', onData);
+		child.on('exit', onExit);
+		child.on('error', onExit);
+	});
+	// Keep reading so the program never blocks on a full pipe.
+	child.stdout.on('data', (d) => (output += d));
+	if (!ready || typeof ready.config !== 'string') {
+		child.kill('SIGTERM');
+		throw new Error(
+			`${program} did not start${exited ? ` (exited ${JSON.stringify(exited)})` : ''}\n${output}`
+		);
+	}
+	return {
+		config: ready.config,
+		async close() {
+			if (exited) return;
+			// The fakes serve until their standard input closes.
+			child.stdin.end();
+			for (let i = 0; i < 50 && !exited; i++) await sleep(100);
+			if (!exited) child.kill('SIGKILL');
+		}
+	};
+}
+
+/** The environment with no proxy settings, so nothing is sent past the fakes. */
+function withoutProxies(env) {
+	const out = { ...env };
+	for (const key of Object.keys(out)) if (/^(https?|all|no)_proxy$/i.test(key)) delete out[key];
+	return out;
+}
+
+/** Starts `$OSTREL_BIN --headless` against the fakes and reads the bridge file it writes. */
 async function startReal(bin) {
 	const scratch = await mkdtemp(path.join(tmpdir(), 'ostrel-ui-real-'));
+	let fakes;
+	try {
+		fakes = await startFakes(fakesProgram(bin), scratch);
+	} catch (e) {
+		await rm(scratch, { recursive: true, force: true });
+		throw e;
+	}
 	const runtime = path.join(scratch, 'run');
 	await mkdir(runtime, { recursive: true, mode: 0o700 });
 	const env = {
-		...process.env,
+		...withoutProxies(process.env),
+		OSTREL_TEST_CONFIG: fakes.config,
 		XDG_RUNTIME_DIR: runtime,
 		XDG_DATA_HOME: process.env.XDG_DATA_HOME ?? path.join(scratch, 'data'),
 		XDG_CONFIG_HOME: process.env.XDG_CONFIG_HOME ?? path.join(scratch, 'config'),
@@ -41,6 +166,7 @@ async function startReal(bin) {
 	}
 	if (!bridge) {
 		child.kill('SIGTERM');
+		await fakes.close();
 		throw new Error(
 			`${bin} --headless wrote no bridge file at ${file}${exited ? ` (exited ${JSON.stringify(exited)})` : ''}\n${output}`
 		);
@@ -56,6 +182,7 @@ async function startReal(bin) {
 				for (let i = 0; i < 50 && !exited; i++) await sleep(100);
 				if (!exited) child.kill('SIGKILL');
 			}
+			await fakes.close();
 			await rm(scratch, { recursive: true, force: true });
 		}
 	};

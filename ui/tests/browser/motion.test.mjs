@@ -18,6 +18,48 @@ async function motionOf(page) {
 	});
 }
 
+/**
+ * Clicks a tab and answers how the pages stood at the render that showed its view: a
+ * MutationObserver runs right after it, before any timer could settle the pages. Visibility is
+ * read two frames later: with reduced motion every property, visibility too, still takes a
+ * 0.01 ms transition, so at the render itself it reads the old value.
+ */
+async function switchTo(page, view) {
+	await page.evaluate((view) => {
+		const stack = document.querySelector('.view-stack');
+		window.__viewSwitch = new Promise((resolve) => {
+			const seen = new MutationObserver(() => {
+				const shown = stack.querySelector(`.t-page[data-view="${view}"]`);
+				if (!shown || shown.classList.contains('idle')) return;
+				seen.disconnect();
+				const leaving = stack.querySelector('.t-page.leaving');
+				const style = getComputedStyle(shown);
+				const atRender = {
+					entering: stack.querySelector('.t-page.entering')?.dataset.view,
+					leaving: leaving?.dataset.view,
+					leavingCount: stack.querySelectorAll('.t-page.leaving').length,
+					animation: style.animationName,
+					duration: style.animationDuration,
+					pointer: leaving && getComputedStyle(leaving).pointerEvents
+				};
+				requestAnimationFrame(() =>
+					requestAnimationFrame(() =>
+						resolve({
+							...atRender,
+							visible: [...stack.querySelectorAll('.t-page')]
+								.filter((e) => getComputedStyle(e).visibility !== 'hidden')
+								.map((e) => e.dataset.view)
+						})
+					)
+				);
+			});
+			seen.observe(stack, { subtree: true, attributes: true, attributeFilter: ['class'] });
+		});
+	}, view);
+	await page.locator(`.tab-btn[data-tab-id="${view}"]`).click();
+	return page.evaluate(() => window.__viewSwitch);
+}
+
 export default [
 	{
 		name: 'with reduced motion every transition is cut and the views do not slide',
@@ -30,18 +72,11 @@ export default [
 				tab: '1e-05s',
 				sweep: ['1e-05s', '1']
 			});
-			await page.locator('.tab-btn[data-tab-id="settings"]').click();
-			const after = await page.evaluate(() => {
-				const shown = document.querySelector('.t-page[data-view="settings"]');
-				return {
-					leaving: document.querySelectorAll('.t-page.leaving').length,
-					animation: getComputedStyle(shown).animationName,
-					visible: [...document.querySelectorAll('.t-page')]
-						.filter((e) => getComputedStyle(e).visibility !== 'hidden')
-						.map((e) => e.dataset.view)
-				};
-			});
-			assert.deepEqual(after, { leaving: 0, animation: 'none', visible: ['settings'] });
+			const after = await switchTo(page, 'settings');
+			assert.deepEqual(
+				{ leaving: after.leavingCount, animation: after.animation, visible: after.visible },
+				{ leaving: 0, animation: 'none', visible: ['settings'] }
+			);
 		}
 	},
 	{
@@ -53,21 +88,10 @@ export default [
 			const m = await motionOf(page);
 			assert.equal(m.pill, '0.2s, 0.2s');
 			assert.deepEqual(m.sweep, ['1.6s', 'infinite']);
-			await page.locator('.tab-btn[data-tab-id="mods"]').click();
-			const during = await page.evaluate(() => {
-				const entering = document.querySelector('.t-page.entering');
-				const leaving = document.querySelector('.t-page.leaving');
-				return {
-					entering: entering?.dataset.view,
-					leaving: leaving?.dataset.view,
-					name: entering && getComputedStyle(entering).animationName,
-					duration: entering && getComputedStyle(entering).animationDuration,
-					pointer: leaving && getComputedStyle(leaving).pointerEvents
-				};
-			});
+			const during = await switchTo(page, 'mods');
 			assert.equal(during.entering, 'mods');
 			assert.equal(during.leaving, 'play');
-			assert.match(during.name, /page-in/);
+			assert.match(during.animation, /page-in/);
 			assert.equal(during.duration, '0.2s');
 			assert.equal(during.pointer, 'none');
 			await page.waitForFunction(() => !document.querySelector('.t-page.leaving, .t-page.entering'));

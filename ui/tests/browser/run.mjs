@@ -25,7 +25,14 @@ for (const f of FILES) {
 }
 
 await mkdir(RESULTS_DIR, { recursive: true });
-const server = await startServer();
+let server;
+try {
+	server = await startServer();
+} catch (e) {
+	console.log(`browser: the server under test did not start\n${e?.stack ?? e}`);
+	console.log('browser: 0 passed, 1 failed');
+	process.exit(1);
+}
 const profile = await mkdtemp(path.join(tmpdir(), 'ostrel-ui-chromium-'));
 const browser = await chromium.launchPersistentContext(profile, {
 	executablePath: process.env.CHROMIUM ?? '/usr/bin/chromium',
@@ -69,7 +76,14 @@ for (const test of tests) {
 		console.log(`  ok    ${label}`);
 	} catch (e) {
 		failed++;
-		console.log(`  FAIL  ${label}\n        ${String(e?.stack ?? e).split('\n').slice(0, 6).join('\n        ')}`);
+		// The whole message (an assertion's diff can be long), then where it was thrown.
+		const message = e instanceof Error ? `${e.name}: ${e.message}` : String(e);
+		const where = String(e?.stack ?? '')
+			.split('\n')
+			.filter((l) => /^\s+at /.test(l))
+			.slice(0, 3)
+			.map((l) => l.trim());
+		console.log(`  FAIL  ${label}\n        ${[...message.split('\n'), ...where].join('\n        ')}`);
 	} finally {
 		clearTimeout(timer);
 		await t.page?.close().catch(() => {});
