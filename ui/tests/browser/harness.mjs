@@ -144,9 +144,11 @@ async function startReal(bin) {
 		...withoutProxies(process.env),
 		OSTREL_TEST_CONFIG: fakes.config,
 		XDG_RUNTIME_DIR: runtime,
-		XDG_DATA_HOME: process.env.XDG_DATA_HOME ?? path.join(scratch, 'data'),
-		XDG_CONFIG_HOME: process.env.XDG_CONFIG_HOME ?? path.join(scratch, 'config'),
-		XDG_CACHE_HOME: process.env.XDG_CACHE_HOME ?? path.join(scratch, 'cache')
+		// Always a throw-away home: the back end under test must never touch a real data folder.
+		HOME: scratch,
+		XDG_DATA_HOME: path.join(scratch, 'data'),
+		XDG_CONFIG_HOME: path.join(scratch, 'config'),
+		XDG_CACHE_HOME: path.join(scratch, 'cache')
 	};
 	const child = spawn(bin, ['--headless'], { env, stdio: ['ignore', 'pipe', 'pipe'] });
 	let output = '';
