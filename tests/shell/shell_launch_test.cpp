@@ -114,11 +114,21 @@ struct Home {
   fs::path root;
   explicit Home(const std::string& name) {
     root = fs::temp_directory_path() / ("ostrel-launch-" + name + "-" + std::to_string(::getpid()));
-    fs::remove_all(root);
+    std::error_code ec;
+    fs::remove_all(root, ec);
     for (const char* d : {"home", "data", "cache", "config", "run", "logs"}) fs::create_directories(root / d);
     fs::permissions(root / "run", fs::perms::owner_all);
   }
-  ~Home() { fs::remove_all(root); }
+  // Helper processes of the web view may still be writing their caches as the launcher exits:
+  // removal is best effort and tries again rather than ending the test program.
+  ~Home() {
+    for (int attempt = 0; attempt < 5; ++attempt) {
+      std::error_code ec;
+      fs::remove_all(root, ec);
+      if (!ec) return;
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+  }
   std::map<std::string, std::string> env(const std::string& display) const {
     std::map<std::string, std::string> e = {
         {"HOME", (root / "home").string()},

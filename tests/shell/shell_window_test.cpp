@@ -114,7 +114,8 @@ class ShellWindow : public ::testing::Test {
   static void SetUpTestSuite() {
     if (x_server) return;
     home = fs::temp_directory_path() / ("ostrel-window-test-" + std::to_string(::getpid()));
-    fs::remove_all(home);
+    std::error_code ec;
+    fs::remove_all(home, ec);
     fs::create_directories(home / "run");
     fs::permissions(home / "run", fs::perms::owner_all);
     ::setenv("HOME", home.c_str(), 1);
