@@ -162,7 +162,7 @@ lib::Result<Applied> apply(std::string_view catalogue_text, std::string_view fac
     }
   }
 
-  // Every entry's facts, complete ones first: (drop, slug) -> (facts, version number, complete).
+  // Every entry's facts: (drop, slug) -> (facts, version number, whether they are a complete entry).
   struct Given {
     const Json* facts;
     std::string version;
@@ -171,10 +171,10 @@ lib::Result<Applied> apply(std::string_view catalogue_text, std::string_view fac
   std::map<std::pair<std::string, std::string>, Given> given;
   auto add = [&](std::string drop, std::string slug, const Json* f, std::string version,
                  bool complete) -> lib::Status {
-    std::string label = fmt::format("{} {}", drop, slug);
-    if (!entries.count({drop, slug})) return lib::fail(lib::CommandError::state(fmt::format("pin facts for {}: the catalogue has no such entry", label)));
+    Facts about(fmt::format("{} {}", drop, slug));
+    if (!entries.count({drop, slug})) return lib::fail(about.fault("the catalogue has no such entry"));
     if (!given.emplace(std::make_pair(drop, slug), Given{f, std::move(version), complete}).second)
-      return lib::fail(lib::CommandError::state(fmt::format("pin facts for {}: given twice", label)));
+      return lib::fail(about.fault("given twice"));
     return {};
   };
   static const Json kNoFacts = Json::object();
