@@ -356,12 +356,24 @@ TEST(ModPlan, BuiltinDropsPlanWithTheirPins) {
     }
     EXPECT_GT(unknown_sizes, 0u) << drop;  // Fabric API's size is known to no source
   }
+  // With default settings every built-in drop plans; an unpinned mod that is on only by default
+  // is left out and named, while the same mod switched on by the player is refused.
+  settings::Settings iris_on;
+  iris_on.optional_mods["iris"] = true;
   for (const char* drop : {"26.1", "26.1.1", "26.1.2"}) {
     auto plan = modrinth::plan_drop_mods(drop, "/tmp/mods", {});
-    ASSERT_FALSE(plan.ok()) << drop;
-    EXPECT_EQ(plan.error().message,
+    ASSERT_TRUE(plan.ok()) << drop << ": " << plan.error().message;
+    EXPECT_FALSE(has(slugs(plan->selection), "iris")) << drop;
+    ASSERT_EQ(plan->unavailable.size(), 1u) << drop;
+    EXPECT_EQ(plan->unavailable[0].slug, "iris");
+    auto chosen = modrinth::plan_drop_mods(drop, "/tmp/mods", iris_on);
+    ASSERT_FALSE(chosen.ok()) << drop;
+    EXPECT_EQ(chosen.error().message,
               "Ostrel can't install Iris Shaders yet: this build's mod catalogue has no pinned download for it.");
   }
+  auto defaults_26_2 = modrinth::plan_drop_mods("26.2", "/tmp/mods", {});
+  ASSERT_TRUE(defaults_26_2.ok());
+  EXPECT_TRUE(defaults_26_2->unavailable.empty());
   auto unknown = modrinth::plan_drop_mods("1.21", "/tmp/mods", {});
   ASSERT_FALSE(unknown.ok());
   EXPECT_EQ(unknown.error().message, "No mod set pinned for 1.21");
