@@ -85,6 +85,9 @@ Child::Child(const Spawn& spawn) {
   if (pid_ < 0) return;
   ::setpgid(pid_, pid_);  // also here, so the group exists before either side goes on
   record(pid_);
+  static int started = 0;
+  const char* pause = std::getenv("OSTREL_TEST_PAUSE_AFTER");
+  if (pause && ++started == std::atoi(pause)) ::raise(SIGSTOP);
 }
 
 bool Child::running() {

@@ -2,6 +2,8 @@
 // process group, is killed by the kernel when the test program dies (PR_SET_PDEATHSIG), and the
 // guard's destructor ends the whole group and reaps it. When OSTREL_TEST_PIDS names a file, the
 // child's pid and start time are appended to it, so the test script can sweep what outlived us.
+// OSTREL_TEST_PAUSE_AFTER=N stops the test program (SIGSTOP) right after its Nth child started:
+// the test of the test script uses it to kill a test program half-way at a known point.
 #pragma once
 #include <sys/types.h>
 
