@@ -24,6 +24,8 @@ struct Spawn {
   // Standard input is /dev/null; other descriptors without FD_CLOEXEC stay open in the child.
 };
 
+// Start it from a thread that outlives it, such as the test's own: the kernel's signal comes when
+// the thread that started the child ends.
 class Child {
  public:
   explicit Child(const Spawn& spawn);
