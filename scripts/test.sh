@@ -26,6 +26,9 @@ mkdir -p "$logs"
 # From here on every process carries this run's id; the pids of what the tests start are kept.
 procs_begin "$(pwd)/$logs/pids"
 trap 'procs_sweep "$OSTREL_TEST_PIDS" "$OSTREL_TEST_RUN"' EXIT
+trap 'exit 129' HUP
+trap 'exit 130' INT
+trap 'exit 143' TERM
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0:abort_on_error=0}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 
