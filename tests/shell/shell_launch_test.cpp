@@ -183,6 +183,9 @@ TEST(Launch, WindowMainAndASecondLaunch) {
 
   Display* d = XOpenDisplay(x.display().c_str());
   ASSERT_NE(d, nullptr);
+  // GTK makes and drops windows while we look through them: a window gone between listing and
+  // asking is no finding, not a reason for Xlib to end the program.
+  XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
   Window w = 0;
   ASSERT_TRUE(eventually([&] { return (w = find_window(d, "Ostrel", 1200)) && viewable(d, w); }))
       << first.err();
