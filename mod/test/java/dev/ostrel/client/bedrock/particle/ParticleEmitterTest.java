@@ -247,6 +247,22 @@ class ParticleEmitterTest {
     }
 
     @Test
+    void localVelocityFollowsTheAnchorAndANewAnchorDoesNotJump() {
+        ParticleEmitter e = emitter("\"emitter_rate_steady\":{\"spawn_rate\":20,\"max_particles\":100},"
+                + "\"emitter_local_space\":{\"velocity\":true},\"particle_lifetime_expression\":{\"max_lifetime\":10}", 1);
+        double[] x = {0};
+        e.setAnchor(t -> t.setPosition(x[0], 0, 0));
+        e.tick();
+        x[0] = 0.5;
+        e.tick();
+        assertEquals(10, e.velocityX(e.count() - 1), 1e-9, "0.5 blocks in one tick is 10 blocks per second");
+        e.setAnchor(EmitterAnchor.at(100, 0, 0));
+        e.tick();
+        assertEquals(0, e.velocityX(e.count() - 1), 1e-9, "re-anchoring primes the transform: no velocity");
+        assertEquals(100, e.x(e.count() - 1), 1e-9);
+    }
+
+    @Test
     void billboardsFaceTheCameraAndHiddenParticlesAreNotDrawn() {
         for (String mode : List.of("rotate_xyz", "rotate_y", "lookat_xyz", "lookat_y", "direction_x", "direction_y",
                 "direction_z", "emitter_transform_xy")) {

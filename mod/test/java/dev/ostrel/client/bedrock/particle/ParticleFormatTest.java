@@ -184,6 +184,7 @@ class ParticleFormatTest {
             `"particle_appearance_tinting":{"color":{"interpolant":1}}` => `fx.json > components > particle_appearance_tinting > color: object form needs a "gradient" (plus optional "interpolant")`
             `"particle_appearance_tinting":{"color":{"gradient":[]}}` => `fx.json > components > particle_appearance_tinting > color > gradient: gradient is empty`
             `"particle_appearance_tinting":{"color":{"gradient":{"end":"#000000"}}}` => `fx.json > components > particle_appearance_tinting > color > gradient > end: gradient key must be a number (the stop position)`
+            `"particle_appearance_tinting":{"color":{"gradient":{"NaN":"#000000"}}}` => `fx.json > components > particle_appearance_tinting > color > gradient > NaN: gradient key must be a number (the stop position)`
             `"emitter_initialization":{"creation_expression":5}` => `fx.json > components > emitter_initialization > creation_expression: expected a Molang string or a list of Molang lines`
             """)
     void componentRefusals(String components, String message) {

@@ -335,10 +335,8 @@ public final class BedrockParticleParser {
             }
         } else if (g.isJsonObject()) {
             for (Map.Entry<String, JsonElement> e : g.getAsJsonObject().entrySet()) {
-                double at;
-                try {
-                    at = Double.parseDouble(e.getKey().trim());
-                } catch (NumberFormatException nfe) {
+                double at = number(e.getKey());
+                if (!Double.isFinite(at)) {
                     throw fail(gc + " > " + e.getKey() + ": gradient key must be a number (the stop position)");
                 }
                 stops.put(at, colour(e.getValue(), gc + " > " + e.getKey()));
@@ -424,10 +422,8 @@ public final class BedrockParticleParser {
             }
             TreeMap<Double, ParticleCurve.ChainNode> stops = new TreeMap<>();
             for (Map.Entry<String, JsonElement> e : ne.getAsJsonObject().entrySet()) {
-                double at;
-                try {
-                    at = Double.parseDouble(e.getKey().trim());
-                } catch (NumberFormatException nfe) {
+                double at = number(e.getKey());
+                if (!Double.isFinite(at)) {
                     throw fail(nc + " > " + e.getKey() + ": key must be a number (the stop time)");
                 }
                 if (!e.getValue().isJsonObject()) {
@@ -465,6 +461,15 @@ public final class BedrockParticleParser {
             throw fail(nc + ": " + type + " needs at least " + min + " nodes, found " + nodes.length);
         }
         return new ParticleCurve(name, t, input, range, nodes, null);
+    }
+
+    /** A decimal key; NaN when it is not one (infinite and NaN texts are not positions either). */
+    private static double number(String key) {
+        try {
+            return Double.parseDouble(key.trim());
+        } catch (NumberFormatException e) {
+            return Double.NaN;
+        }
     }
 
     private static NumExpr firstOf(NumExpr a, NumExpr b, NumExpr c) {

@@ -108,13 +108,14 @@ public final class ParticleEmitter {
         started = true;
         expired = false;
         state = State.ACTIVE;
+        transform.identity();
         prime();
         ensureCapacity();
         beginCycle();
     }
 
+    /** Samples the anchor and takes the result as the previous transform too, so there is no jump. */
     private void prime() {
-        transform.identity();
         anchor.sample(transform);
         previous.set(transform);
         velX = velY = velZ = 0;

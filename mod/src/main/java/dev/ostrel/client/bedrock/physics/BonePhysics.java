@@ -145,7 +145,7 @@ public final class BonePhysics {
     }
 
     private void driveVector(PhysicsBlock.Entry e, PhysicsDrive d, double mass, double driveScale) {
-        double m = mass <= 0.001 || !(mass > 0.001) ? 0.001 : mass;
+        double m = mass > 0.001 ? mass : 0.001;
         double gain = driveScale / m;
         double yaw = d.bodyYawDelta();
         switch (e.drive()) {

@@ -21,7 +21,7 @@ public final class SpringSolver {
 
     /** omega squared from the entry's constants, capped at 4. */
     public static double omegaSquared(double stiffness, double gravity, double mass) {
-        double m = mass <= 0.001 || !(mass > 0.001) ? 0.001 : mass;
+        double m = mass > 0.001 ? mass : 0.001;
         return Math.min((Math.max(stiffness, 0) + Math.max(gravity, 0) * GRAVITY_STIFFNESS) / m, MAX_OMEGA * MAX_OMEGA);
     }
 
