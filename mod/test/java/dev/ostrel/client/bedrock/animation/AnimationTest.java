@@ -225,11 +225,14 @@ class AnimationTest {
         player.tick();
         scope.setVariable("mode", 1);
         List<Float> seen = new ArrayList<>();
+        List<Boolean> fading = new ArrayList<>();
         for (int i = 0; i < 6; i++) {
             player.tick();
             seen.add(player.currentPose().get(hat).rotX);
+            fading.add(c.transitioning());
         }
         assertEquals(List.of(0f, 25f, 50f, 75f, 100f, 100f), seen);
+        assertEquals(List.of(true, true, true, true, false, false), fading, "4 ticks of fade blend over 5 ticks");
         assertFalse(c.transitioning());
 
         // Back to rest, then to mid half way: the fade to mid starts from the frozen 50, not from rest (0).
