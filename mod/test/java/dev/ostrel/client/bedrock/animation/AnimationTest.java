@@ -89,35 +89,33 @@ class AnimationTest {
         assertEquals(8, sampleX(lantern, 0.5), EPS, "math.sin(0.5 * 180) * 8");
     }
 
+    @ParameterizedTest(name = "loop {0}, length {1}, from {3}")
+    @CsvSource(quoteCharacter = '`', textBlock = """
+            true, 2, ``, 1.98, 0.03, false
+            true, 2, -0.5, 1.0, 1.5, false
+            `"hold_on_last_frame"`, 1, ``, 0.98, 1, false
+            `"once"`, 1, ``, 0.98, 1, true
+            false, 1, ``, 0.5, 0.55, false
+            """)
+    void advancingFollowsTheLoopMode(String loop, double length, String timeUpdate, double from, double expected,
+            boolean finished) {
+        AnimTimeBinding binding = new AnimTimeBinding(queries, scope.querySlot("anim_time"));
+        scope.setQueryResolver(binding);
+        Animation a = one("{\"loop\":" + loop + ",\"animation_length\":" + length
+                + (timeUpdate.isEmpty() ? "" : ",\"anim_time_update\":\"" + timeUpdate + "\"")
+                + ",\"bones\":{\"hat\":{\"rotation\":[0,0,0]}}}");
+        AnimationInstance i = new AnimationInstance(a, model);
+        i.setAnimTime(from);
+        i.advance(0.05, scope, binding);
+        assertEquals(expected, i.animTime(), 1e-9);
+        assertEquals(finished, i.finished());
+    }
+
     @Test
-    void loopModesLengthsAndTimeUpdates() {
+    void endlessAnimationsAndLengthsFromKeys() {
         MolangScope s = scope;
         AnimTimeBinding binding = new AnimTimeBinding(queries, s.querySlot("anim_time"));
         s.setQueryResolver(binding);
-        Animation loop = one("{\"loop\":true,\"animation_length\":2,\"bones\":{\"hat\":{\"rotation\":[0,0,0]}}}");
-        AnimationInstance i = new AnimationInstance(loop, model);
-        i.setAnimTime(1.98);
-        i.advance(0.05, s, binding);
-        assertEquals(0.03, i.animTime(), 1e-9);
-        Animation back = one("{\"loop\":true,\"animation_length\":2,\"anim_time_update\":\"-0.5\","
-                + "\"bones\":{\"hat\":{\"rotation\":[0,0,0]}}}");
-        AnimationInstance b = new AnimationInstance(back, model);
-        b.advance(0.05, s, binding);
-        assertEquals(1.5, b.animTime(), 1e-9);
-
-        Animation hold = one("{\"loop\":\"hold_on_last_frame\",\"animation_length\":1,\"bones\":{\"hat\":{\"rotation\":[0,0,0]}}}");
-        AnimationInstance h = new AnimationInstance(hold, model);
-        h.setAnimTime(0.98);
-        h.advance(0.05, s, binding);
-        assertEquals(1, h.animTime(), 1e-9);
-        assertFalse(h.finished());
-        Animation once = one("{\"loop\":\"once\",\"animation_length\":1,\"bones\":{\"hat\":{\"rotation\":[0,0,0]}}}");
-        AnimationInstance o = new AnimationInstance(once, model);
-        o.setAnimTime(0.98);
-        o.advance(0.05, s, binding);
-        assertEquals(1, o.animTime(), 1e-9);
-        assertTrue(o.finished());
-
         Animation endless = one("{\"loop\":false,\"bones\":{\"hat\":{\"rotation\":[\"q.anim_time\",0,0]}}}");
         assertEquals(0, endless.length());
         AnimationInstance e = new AnimationInstance(endless, model);

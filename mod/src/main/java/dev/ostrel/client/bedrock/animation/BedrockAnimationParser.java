@@ -149,16 +149,20 @@ public final class BedrockAnimationParser {
             return null;
         }
         if (e.isJsonPrimitive()) {
-            JsonPrimitive p = e.getAsJsonPrimitive();
-            if (p.isNumber()) {
-                return MolangExpr.constant(p.getAsDouble());
-            }
-            if (p.isBoolean()) {
-                return MolangExpr.constant(p.getAsBoolean() ? 1 : 0);
-            }
-            return compile(p.getAsString(), ctx, molang);
+            return primitive(e.getAsJsonPrimitive(), ctx, molang);
         }
         throw new AnimationParseException(ctx + ": expected a number or a Molang string, got " + e);
+    }
+
+    /** A number as itself, a boolean as 1 or 0, a text as Molang. */
+    private static MolangExpr primitive(JsonPrimitive p, String ctx, MolangParser molang) {
+        if (p.isNumber()) {
+            return MolangExpr.constant(p.getAsDouble());
+        }
+        if (p.isBoolean()) {
+            return MolangExpr.constant(p.getAsBoolean() ? 1 : 0);
+        }
+        return compile(p.getAsString(), ctx, molang);
     }
 
     static MolangExpr compile(String text, String ctx, MolangParser molang) {
@@ -231,14 +235,7 @@ public final class BedrockAnimationParser {
 
     private static MolangExpr component(JsonElement e, String ctx, MolangParser molang) {
         if (e.isJsonPrimitive()) {
-            JsonPrimitive p = e.getAsJsonPrimitive();
-            if (p.isNumber()) {
-                return MolangExpr.constant(p.getAsDouble());
-            }
-            if (p.isBoolean()) {
-                return MolangExpr.constant(p.getAsBoolean() ? 1 : 0);
-            }
-            return compile(p.getAsString(), ctx, molang);
+            return primitive(e.getAsJsonPrimitive(), ctx, molang);
         }
         throw new AnimationParseException(ctx + ": component must be a number or a Molang string, got " + e);
     }

@@ -8,7 +8,7 @@ import java.util.Arrays;
  * Measures a player once per tick from the avatar's queries: velocity changes, turns, and the land,
  * jump, hit and step events.
  */
-public final class AvatarPhysicsDrive implements PhysicsDrive {
+public final class AvatarPhysicsDrive extends DriveValues {
     public static final double WALK_SPEED = 4.317;
     private static final double SPRINT_SPAN = 1.295;
 
@@ -32,14 +32,6 @@ public final class AvatarPhysicsDrive implements PhysicsDrive {
     private boolean lastOnGround;
     private double lastDamaged = 9999;
     private double walked;
-    private double forward;
-    private double lateral;
-    private double vertical;
-    private double headYaw;
-    private double headPitch;
-    private double bodyYaw;
-    private double groundSpeed;
-    private final double[] events = new double[PhysicsEvent.values().length];
 
     /** The scope whose query resolver answers the wearer's queries. */
     public AvatarPhysicsDrive(MolangScope context) {
@@ -127,45 +119,5 @@ public final class AvatarPhysicsDrive implements PhysicsDrive {
         lastPitch = pitch;
         lastBodyYaw = body;
         lastOnGround = onGround;
-    }
-
-    @Override
-    public double forwardAcceleration() {
-        return forward;
-    }
-
-    @Override
-    public double lateralAcceleration() {
-        return lateral;
-    }
-
-    @Override
-    public double verticalAcceleration() {
-        return vertical;
-    }
-
-    @Override
-    public double bodyYawDelta() {
-        return bodyYaw;
-    }
-
-    @Override
-    public double headYawDelta() {
-        return headYaw;
-    }
-
-    @Override
-    public double headPitchDelta() {
-        return headPitch;
-    }
-
-    @Override
-    public double groundSpeed() {
-        return groundSpeed;
-    }
-
-    @Override
-    public double event(PhysicsEvent e) {
-        return events[e.ordinal()];
     }
 }

@@ -1,18 +1,7 @@
 package dev.ostrel.client.bedrock.physics;
 
-import java.util.Arrays;
-
 /** A drive whose every value is set by hand (tests, previews). */
-public final class SyntheticPhysicsDrive implements PhysicsDrive {
-    private double forward;
-    private double lateral;
-    private double vertical;
-    private double bodyYaw;
-    private double headYaw;
-    private double headPitch;
-    private double groundSpeed;
-    private final double[] events = new double[PhysicsEvent.values().length];
-
+public final class SyntheticPhysicsDrive extends DriveValues {
     public SyntheticPhysicsDrive forward(double v) {
         forward = v;
         return this;
@@ -70,48 +59,7 @@ public final class SyntheticPhysicsDrive implements PhysicsDrive {
     }
 
     public SyntheticPhysicsDrive clear() {
-        forward = lateral = vertical = bodyYaw = headYaw = headPitch = groundSpeed = 0;
-        Arrays.fill(events, 0);
+        clearValues();
         return this;
-    }
-
-    @Override
-    public double forwardAcceleration() {
-        return forward;
-    }
-
-    @Override
-    public double lateralAcceleration() {
-        return lateral;
-    }
-
-    @Override
-    public double verticalAcceleration() {
-        return vertical;
-    }
-
-    @Override
-    public double bodyYawDelta() {
-        return bodyYaw;
-    }
-
-    @Override
-    public double headYawDelta() {
-        return headYaw;
-    }
-
-    @Override
-    public double headPitchDelta() {
-        return headPitch;
-    }
-
-    @Override
-    public double groundSpeed() {
-        return groundSpeed;
-    }
-
-    @Override
-    public double event(PhysicsEvent e) {
-        return events[e.ordinal()];
     }
 }
