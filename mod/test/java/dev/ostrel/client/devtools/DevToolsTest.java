@@ -160,6 +160,8 @@ class DevToolsTest {
         ImageIO.write(small, "png", smallPath.toFile());
         assertEquals("raw frames differ in size: 400x300 vs 10x10", assertThrows(IOException.class,
                 () -> PhotoMatte.compose(hero, smallPath, card, 90, 120)).getMessage());
+        assertNull(PhotoBooth.matte("x", hero, smallPath, card, 90, 120, null), "a failed matte is logged and skipped");
+        assertEquals(forced.summary(), PhotoBooth.matte("x", hero, plate, card, 90, 120, 0).summary());
         Files.writeString(dir.resolve("junk.png"), "not a picture");
         assertEquals("unreadable raw frames", assertThrows(IOException.class,
                 () -> PhotoMatte.compose(dir.resolve("junk.png"), plate, card, 90, 120)).getMessage());

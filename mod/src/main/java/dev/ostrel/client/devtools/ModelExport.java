@@ -1,6 +1,7 @@
 package dev.ostrel.client.devtools;
 
 import dev.ostrel.client.OstrelLog;
+import dev.ostrel.client.platform.CustomGeometry;
 import dev.ostrel.client.platform.Platform;
 
 /**
@@ -37,6 +38,14 @@ public final class ModelExport {
             menuTicks++;
         }
     }
+
+    /** The cosmetics layer passes its collector through here while the exporter is armed; unchanged for now. */
+    public static CustomGeometry.Collector maybeWrap(CustomGeometry.Collector collector) {
+        return collector;
+    }
+
+    /** Called by the cosmetics layer after it drew a player; nothing is being recorded outside a clip. */
+    public static void frameDone() {}
 
     public static boolean ready() {
         return ready;

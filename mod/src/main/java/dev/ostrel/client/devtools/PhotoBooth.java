@@ -2,6 +2,8 @@ package dev.ostrel.client.devtools;
 
 import dev.ostrel.client.OstrelLog;
 import dev.ostrel.client.platform.Platform;
+import java.io.IOException;
+import java.nio.file.Path;
 
 /**
  * The developer photo booth: dormant unless the game starts with ostrel.photobooth. When armed it
@@ -37,6 +39,19 @@ public final class PhotoBooth {
     static void tick() {
         if (stage == Stage.BOOT && menuTicks < MENU_SETTLE_TICKS) {
             menuTicks++;
+        }
+    }
+
+    /** Mattes one hero shot against its plate into a card and logs the summary; null when it failed. */
+    public static PhotoMatte.Result matte(String id, Path hero, Path plate, Path card, int width, int height,
+            Integer forcedX) {
+        try {
+            PhotoMatte.Result r = PhotoMatte.compose(hero, plate, card, width, height, forcedX);
+            LOG.info("Ostrel photobooth: matte {} {}", id, r.summary());
+            return r;
+        } catch (IOException | RuntimeException e) {
+            LOG.warn("Ostrel photobooth: matte {} FAILED", id, e);
+            return null;
         }
     }
 
