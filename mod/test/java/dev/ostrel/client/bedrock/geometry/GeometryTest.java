@@ -227,6 +227,24 @@ class GeometryTest {
         assertEquals(1, one.submissions().size(), "without groups any group number submits the one snapshot");
     }
 
+    @Test
+    void skinnedVerticesFollowTheirSkinBone() {
+        GeometryModel m = model("", "{\"name\":\"a\",\"pivot\":[0,0,0],\"poly_mesh\":{\"positions\":[[0,0,0],[1,0,0],"
+                + "[1,1,0],[0,1,0]],\"normals\":[[0,0,1]],\"uvs\":[[0,0]],\"polys\":[[[0,0,0],[1,0,0],[2,0,0],[3,0,0]]],"
+                + "\"skin\":[null,\"b\",\"b\",\"\"]}},{\"name\":\"b\",\"pivot\":[0,0,0]}");
+        GeometryBone a = m.bone("a");
+        assertEquals(m.bone("b"), a.skinBones()[1], "vertex 1 takes position 2 of the reversed quad: bone b");
+        m.bone("b").pose().setPosition(16, 0, 0);
+        RecordingCollector rec = new RecordingCollector();
+        new GeometryRenderer(m).submit(CustomGeometry.Pose.identity(), rec, "t", 0, 0, -1);
+        List<RecordingCollector.Vertex> vs = rec.submissions().get(0).vertices();
+        // Corners in order 3, 2, 1, 0: positions 3 and 0 stay on a, 2 and 1 move one block with b.
+        assertEquals(0, vs.get(0).x(), EPS);
+        assertEquals(1 / 16f + 1, vs.get(1).x(), EPS);
+        assertEquals(1 / 16f + 1, vs.get(2).x(), EPS);
+        assertEquals(0, vs.get(3).x(), EPS);
+    }
+
     @ParameterizedTest(name = "{0}")
     @CsvSource(delimiterString = " => ", quoteCharacter = '`', textBlock = """
             `{\"format_version\":\"1.8.0\",\"geometry.old\":{\"bones\":[]}}` => `t.geo.json: no "minecraft:geometry" array — format_version 1.8.0 is not the 1.12.0-style layout`

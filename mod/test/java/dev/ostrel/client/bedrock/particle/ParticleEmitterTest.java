@@ -263,6 +263,40 @@ class ParticleEmitterTest {
     }
 
     @Test
+    void emitterRotationTurnsLocalOffsetsAndBothRotationFormsAgree() {
+        EmitterTransform byAngles = new EmitterTransform().setRotationDegrees(0, 90, 0);
+        double h = Math.sqrt(0.5);
+        EmitterTransform byQuaternion = new EmitterTransform().setRotation(0, 2 * h, 0, 2 * h);
+        for (int r = 0; r < 3; r++) {
+            for (int c = 0; c < 3; c++) {
+                assertEquals(byAngles.basis(r, c), byQuaternion.basis(r, c), 1e-12, "basis " + r + "," + c);
+            }
+        }
+        assertTrue(new EmitterTransform().setRotation(0, 0, 0, 1e-7).isIdentity(), "a near-zero quaternion is identity");
+        double[] p = {1, 2, 3};
+        byAngles.setPosition(5, 6, 7);
+        byAngles.localToWorld(p);
+        assertEquals(5 + 3, p[0], 1e-12);
+        assertEquals(7 - 1, p[2], 1e-12);
+        byAngles.worldToLocal(p);
+        assertEquals(1, p[0], 1e-12);
+        assertEquals(2, p[1], 1e-12);
+        assertEquals(3, p[2], 1e-12);
+
+        ParticleEmitter e = emitter("\"emitter_rate_instant\":{\"num_particles\":1},"
+                + "\"emitter_shape_point\":{\"offset\":[1,0,0]},\"emitter_local_space\":{\"rotation\":true},"
+                + "\"particle_initial_speed\":[1,0,0]", 1);
+        e.setAnchor(t -> t.setPosition(0, 10, 0).setRotationDegrees(0, 90, 0));
+        e.tick();
+        e.clear();
+        e.start();
+        assertEquals(0, e.x(0), 1e-12);
+        assertEquals(10, e.y(0), 1e-12);
+        assertEquals(-1, e.z(0), 1e-12, "+90 about Y turns +x into -z");
+        assertEquals(-1, e.velocityZ(0), 1e-12, "the velocity turns with it");
+    }
+
+    @Test
     void billboardsFaceTheCameraAndHiddenParticlesAreNotDrawn() {
         for (String mode : List.of("rotate_xyz", "rotate_y", "lookat_xyz", "lookat_y", "direction_x", "direction_y",
                 "direction_z", "emitter_transform_xy")) {
