@@ -10,7 +10,6 @@ import dev.ostrel.client.bedrock.BedrockSamples;
 import dev.ostrel.client.bedrock.FakeQueries;
 import dev.ostrel.client.bedrock.geometry.BonePose;
 import dev.ostrel.client.bedrock.geometry.GeometryModel;
-import dev.ostrel.client.molang.MolangExpr;
 import dev.ostrel.client.molang.MolangLibrary;
 import dev.ostrel.client.molang.MolangParser;
 import dev.ostrel.client.molang.MolangScope;
@@ -351,7 +350,5 @@ class AnimationTest {
         }
         assertEquals(0.5f, Easing.IN_OUT_SINE.apply(0.5), EPS);
         assertEquals(0.75f, Easing.OUT_QUAD.apply(0.5), EPS);
-        MolangExpr unused = MolangExpr.ZERO;
-        assertEquals(0, unused.eval(scope));
     }
 }

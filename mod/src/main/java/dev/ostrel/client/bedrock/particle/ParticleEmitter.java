@@ -65,7 +65,7 @@ public final class ParticleEmitter {
 
     private final double[] tmp = new double[3];
     private final double[] tmp2 = new double[3];
-    private final double[] tmp4 = new double[4];
+    private final double[] tmp3 = new double[3];
 
     public ParticleEmitter(ParticleEffect effect) {
         this(effect, MolangParser.defaultParser().newScope());
@@ -356,13 +356,13 @@ public final class ParticleEmitter {
             if (local.rotation()) {
                 transform.rotate(off);
                 transform.rotate(d);
-                tmp4[0] = vx;
-                tmp4[1] = vy;
-                tmp4[2] = vz;
-                rotate3(tmp4);
-                vx = tmp4[0];
-                vy = tmp4[1];
-                vz = tmp4[2];
+                tmp3[0] = vx;
+                tmp3[1] = vy;
+                tmp3[2] = vz;
+                transform.rotate(tmp3);
+                vx = tmp3[0];
+                vy = tmp3[1];
+                vz = tmp3[2];
             }
             off[0] += transform.x();
             off[1] += transform.y();
@@ -389,10 +389,6 @@ public final class ParticleEmitter {
         rot[i] = prevRot[i] = spin == null ? 0 : spin.rotation().eval(scope);
         rotRate[i] = spin == null ? 0 : spin.rotationRate().eval(scope);
         count++;
-    }
-
-    private void rotate3(double[] v) {
-        transform.rotate(v);
     }
 
     private void sampleShape(double[] off, double[] d) {
