@@ -357,6 +357,59 @@ class ParticleEmitterTest {
         assertEquals(0, rec.submissions().size(), "alpha 0 is not drawn");
     }
 
+    /** Keeps the callbacks and runs them at the end of the frame, as the game's collector does. */
+    private static final class DeferredCollector implements CustomGeometry.Collector {
+        private final List<CustomGeometry.Callback> callbacks = new ArrayList<>();
+        private final List<CustomGeometry.Pose> poses = new ArrayList<>();
+
+        @Override
+        public void submitCustomGeometry(CustomGeometry.Pose pose, String renderType, CustomGeometry.Callback callback) {
+            poses.add(pose);
+            callbacks.add(callback);
+        }
+
+        List<List<Float>> flushX() {
+            List<List<Float>> out = new ArrayList<>();
+            for (int i = 0; i < callbacks.size(); i++) {
+                List<Float> xs = new ArrayList<>();
+                callbacks.get(i).emit(poses.get(i), (x, y, z, argb, u, v, overlay, light, nx, ny, nz) -> xs.add(x));
+                out.add(xs);
+            }
+            callbacks.clear();
+            poses.clear();
+            return out;
+        }
+    }
+
+    @Test
+    void emittersDrawnThroughOneRendererKeepTheirOwnVerticesUntilTheFrameIsFlushed() {
+        String fx = "\"emitter_rate_instant\":{\"num_particles\":3},\"particle_appearance_billboard\":{\"size\":[0.1,0.1]},"
+                + "\"particle_lifetime_expression\":{\"max_lifetime\":5}";
+        ParticleEmitter near = emitter(fx, 1);
+        ParticleEmitter far = emitter(fx, 2);
+        near.setAnchor(EmitterAnchor.at(1, 0, 0));
+        far.setAnchor(EmitterAnchor.at(50, 0, 0));
+        near.clear();
+        far.clear();
+        near.start();
+        far.start();
+        ParticleRenderer r = new ParticleRenderer();
+        DeferredCollector deferred = new DeferredCollector();
+        for (int frame = 0; frame < 3; frame++) {
+            r.setCamera(-1, 0, 0, 0, 1, 0, 0, 0, 10);
+            r.submit(near, CustomGeometry.Pose.identity(), deferred, "t", 0, 0);
+            r.submit(far, CustomGeometry.Pose.identity(), deferred, "t", 0, 0);
+            List<List<Float>> xs = deferred.flushX();
+            assertEquals(2, xs.size());
+            for (float x : xs.get(0)) {
+                assertEquals(1, x, 0.2, "frame " + frame + ": the first submission still draws the near emitter");
+            }
+            for (float x : xs.get(1)) {
+                assertEquals(50, x, 0.2);
+            }
+        }
+    }
+
     @Test
     void lookatYFallsBackWhenTheCameraIsStraightAbove() {
         ParticleEmitter e = emitter("\"emitter_rate_instant\":{\"num_particles\":1},"

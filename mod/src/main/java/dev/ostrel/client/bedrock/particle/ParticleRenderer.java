@@ -1,9 +1,15 @@
 package dev.ostrel.client.bedrock.particle;
 
 import dev.ostrel.client.platform.CustomGeometry;
+import java.util.ArrayList;
+import java.util.List;
 import java.util.Locale;
 
-/** Draws an emitter's particles as camera-facing quads through the custom-geometry collector. */
+/**
+ * Draws an emitter's particles as camera-facing quads through the custom-geometry collector. The
+ * game may run a submission's callback later in the frame, so every submission of a frame keeps its
+ * own vertex buffer; the buffers are reused from the next frame on (a frame begins with setCamera).
+ */
 public final class ParticleRenderer {
     public static final int FULL_BRIGHT = 15728880;
     /** The game's packed overlay for "no hurt flash, no white flash". */
@@ -22,14 +28,17 @@ public final class ParticleRenderer {
     private double ox;
     private double oy;
     private double oz;
+    /** Most submissions kept apart within one frame before the oldest buffers are reused. */
+    static final int MAX_BATCHES = 256;
+    private final List<Batch> batches = new ArrayList<>();
+    private int used;
+    private Batch last;
     private float[] vertices = new float[0];
     private int[] colours = new int[0];
     private final ParticleAppearance look = new ParticleAppearance();
     private final double[] r = new double[3];
     private final double[] u = new double[3];
     private final double[] v = new double[3];
-    private final float[] outPos = new float[3];
-    private final float[] outNormal = new float[3];
     private int lastVertices;
 
     public void setCamera(double rightX, double rightY, double rightZ, double upX, double upY, double upZ, double camX,
@@ -43,6 +52,44 @@ public final class ParticleRenderer {
         cx = camX;
         cy = camY;
         cz = camZ;
+        used = 0;
+    }
+
+    /** Starts a new frame without moving the camera: earlier submissions' buffers may be reused. */
+    public void beginFrame() {
+        used = 0;
+    }
+
+    /** Vertex buffers of one submission and the callback that writes them. */
+    private static final class Batch implements CustomGeometry.Callback {
+        float[] vertices = new float[0];
+        int[] colours = new int[0];
+        int count;
+        int light;
+        private final float[] pos = new float[3];
+        private final float[] nrm = new float[3];
+
+        @Override
+        public void emit(CustomGeometry.Pose p, CustomGeometry.VertexSink sink) {
+            float[] d = vertices;
+            for (int k = 0; k < count; k++) {
+                int o = k * 8;
+                p.transformPosition(d[o], d[o + 1], d[o + 2], pos);
+                p.transformNormal(d[o + 5], d[o + 6], d[o + 7], nrm);
+                sink.vertex(pos[0], pos[1], pos[2], colours[k], d[o + 3], d[o + 4], NO_OVERLAY, light, nrm[0], nrm[1],
+                        nrm[2]);
+            }
+        }
+    }
+
+    private Batch nextBatch() {
+        if (used >= MAX_BATCHES) {
+            used = 0;
+        }
+        if (used == batches.size()) {
+            batches.add(new Batch());
+        }
+        return batches.get(used++);
     }
 
     public void setOrigin(double x, double y, double z) {
@@ -57,7 +104,7 @@ public final class ParticleRenderer {
     }
 
     public float vertexValue(int vertex, int k) {
-        return vertices[vertex * 8 + k];
+        return last.vertices[vertex * 8 + k];
     }
 
     public void submit(ParticleEmitter emitter, CustomGeometry.Pose pose, CustomGeometry.Collector collector,
@@ -67,10 +114,14 @@ public final class ParticleRenderer {
         if (n == 0) {
             return;
         }
-        if (vertices.length < n * 32) {
-            vertices = new float[n * 32];
-            colours = new int[n * 4];
+        Batch batch = nextBatch();
+        if (batch.vertices.length < n * 32) {
+            batch.vertices = new float[n * 32];
+            batch.colours = new int[n * 4];
         }
+        vertices = batch.vertices;
+        colours = batch.colours;
+        last = batch;
         ParticleEffect effect = emitter.effect();
         ParticleEffect.FacingMode mode = effect.billboard() == null ? ParticleEffect.FacingMode.ROTATE_XYZ
                 : effect.billboard().facing();
@@ -125,20 +176,9 @@ public final class ParticleRenderer {
         if (at == 0) {
             return;
         }
-        int light = effect.lighting() ? packedLight : FULL_BRIGHT;
-        final int total = at;
-        final float[] d = vertices;
-        final int[] c = colours;
-        collector.submitCustomGeometry(pose, renderType, (p, sink) -> {
-            float[] pos = outPos;
-            float[] nrm = outNormal;
-            for (int k = 0; k < total; k++) {
-                int o = k * 8;
-                p.transformPosition(d[o], d[o + 1], d[o + 2], pos);
-                p.transformNormal(d[o + 5], d[o + 6], d[o + 7], nrm);
-                sink.vertex(pos[0], pos[1], pos[2], c[k], d[o + 3], d[o + 4], NO_OVERLAY, light, nrm[0], nrm[1], nrm[2]);
-            }
-        });
+        batch.count = at;
+        batch.light = effect.lighting() ? packedLight : FULL_BRIGHT;
+        collector.submitCustomGeometry(pose, renderType, batch);
     }
 
     private int put(int k, double x, double y, double z, double uu, double vv, double nx, double ny, double nz,
