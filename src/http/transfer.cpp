@@ -171,7 +171,14 @@ int on_progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
   return static_cast<Transfer*>(user)->request.stop_token().stop_requested() ? 1 : 0;
 }
 
+// Said right before the transfer's last completion: the thread is then about to be free.
+void last_word(Transfer& t) {
+  if (t.slot) t.slot->handing_back();
+  t.slot = nullptr;
+}
+
 void finish_exchange(Transfer& t, ExchangeOutcome outcome) {
+  last_word(t);
   auto done = std::move(t.exchange_done);
   t.exchange_done.reset();
   t.exchange.reset();
@@ -189,6 +196,7 @@ void fail_early(std::shared_ptr<Transfer> self, lib::CommandError e) {
     return;
   }
   t.permit.release();
+  last_word(t);
   deliver_error(t, std::move(e));
 }
 
@@ -210,8 +218,10 @@ void end_exchange(std::shared_ptr<Transfer> self, CURLcode rc) {
   finish_exchange(t, std::move(o));
 }
 
-void run(std::shared_ptr<Transfer> self, CURL* h) {
+void run(std::shared_ptr<Transfer> self, TransferPool::Slot& slot) {
   Transfer& t = *self;
+  t.slot = &slot;
+  CURL* h = slot.easy();
   if (!h) {
     fail_early(std::move(self), lib::CommandError::http(fmt::format("error sending request for url ({}): {}",
                                                                     t.request.url(), "client could not be started")));
@@ -297,6 +307,7 @@ void run(std::shared_ptr<Transfer> self, CURL* h) {
       return;
     }
     t.permit.release();
+    last_word(t);
     capture_head(t, h);
     {
       std::lock_guard lock(t.m);
@@ -315,6 +326,7 @@ void run(std::shared_ptr<Transfer> self, CURL* h) {
   else result = t.delivered;
 
   t.permit.release();
+  last_word(t);
   std::shared_ptr<lib::Completion<lib::Result<std::uint64_t>>> done;
   {
     std::lock_guard lock(t.m);
@@ -373,16 +385,29 @@ void TransferPool::post(Job job) {
     return;
   }
   state_->queue.push_back(std::move(job));
-  if (state_->threads.size() < kMaxThreads) state_->threads.emplace_back([s = state_] { loop(s); });
+  // A thread whose job is about to end takes a queued job next; make one only beyond those.
+  if (state_->queue.size() > state_->handing_back && state_->threads.size() < kMaxThreads)
+    state_->threads.emplace_back([s = state_] { loop(s); });
+}
+
+void TransferPool::Slot::handing_back() {
+  std::lock_guard lock(state_->m);
+  if (marked_) return;
+  marked_ = true;
+  ++state_->handing_back;
 }
 
 void TransferPool::loop(std::shared_ptr<State> s) {
-  CURL* easy = curl_easy_init();  // kept as long as the thread, which never ends
+  Slot slot(curl_easy_init(), s.get());  // the handle is kept as long as the thread, which never ends
   Worker self;
   for (;;) {
     Job job;
     {
       std::unique_lock lock(s->m);
+      if (slot.marked_) {
+        slot.marked_ = false;
+        --s->handing_back;
+      }
       if (!s->queue.empty()) {
         job = std::move(s->queue.front());
         s->queue.pop_front();
@@ -403,7 +428,7 @@ void TransferPool::loop(std::shared_ptr<State> s) {
         self.job = nullptr;
       }
     }
-    job(easy);
+    job(slot);
   }
 }
 
@@ -415,7 +440,7 @@ Transfer::Transfer(Request r, std::shared_ptr<Exchange> ex, std::shared_ptr<lib:
 
 void start(std::shared_ptr<Transfer> transfer) {
   NetworkCore& net = transfer->request.client()->network().core();
-  net.pool.post([t = std::move(transfer)](CURL* easy) mutable { run(std::move(t), easy); });
+  net.pool.post([t = std::move(transfer)](TransferPool::Slot& slot) mutable { run(std::move(t), slot); });
 }
 
 void decide(Transfer& t, Want want, std::shared_ptr<BodySink> sink,

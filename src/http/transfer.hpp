@@ -26,8 +26,24 @@ namespace http::detail {
 // requests in a row find their connection still open. Once the pool is destroyed (possibly by
 // one of its own jobs) its threads finish what they run and then stay parked.
 class TransferPool {
+  struct State;
+
  public:
-  using Job = std::function<void(CURL*)>;
+  // What a job runs with: its thread's easy handle, and a way to say that it is about to hand its
+  // result back, so the thread counts as free for the next job rather than a new one being made.
+  class Slot {
+   public:
+    CURL* easy() const { return easy_; }
+    void handing_back();
+
+   private:
+    friend class TransferPool;
+    Slot(CURL* easy, State* state) : easy_(easy), state_(state) {}
+    CURL* easy_;
+    State* state_;
+    bool marked_ = false;
+  };
+  using Job = std::function<void(Slot&)>;
   TransferPool();
   ~TransferPool();
   TransferPool(const TransferPool&) = delete;
@@ -44,6 +60,7 @@ class TransferPool {
     std::deque<Job> queue;
     std::vector<Worker*> idle;
     std::vector<std::thread> threads;
+    std::size_t handing_back = 0;  // threads whose job is about to end
     bool stopping = false;
   };
   static void loop(std::shared_ptr<State> s);
@@ -97,6 +114,7 @@ struct Transfer {
   std::optional<lib::Result<std::uint64_t>> body_result;  // when finished before the body was asked for
 
   // Used on the transfer thread only.
+  TransferPool::Slot* slot = nullptr;
   std::vector<Header> incoming;
   std::uint64_t delivered = 0;
   std::uint64_t discarded = 0;
