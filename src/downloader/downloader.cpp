@@ -11,6 +11,7 @@
 #include <stop_token>
 #include <thread>
 #include <unordered_set>
+
 #include <fmt/format.h>
 
 #include "http/hex_digest.hpp"
