@@ -9,6 +9,9 @@
 #include <stdexcept>
 #include <thread>
 
+#include <asio/bind_cancellation_slot.hpp>
+#include <asio/cancellation_signal.hpp>
+
 #include "block_on.hpp"
 #include "lib/async/keyed_mutex.hpp"
 #include "lib/async/semaphore.hpp"
@@ -68,6 +71,26 @@ TEST(AsyncSemaphore, PermitsAreCountedAndComeBackWhenDropped) {
   a->release();
   a->release();  // a second release gives nothing back twice
   EXPECT_EQ(s.available(), 2u);
+}
+
+TEST(AsyncSemaphore, AWaiterThatGoesAwayTakesNoPermitWithIt) {
+  Semaphore s(1);
+  auto held = fakes::block_on(s.acquire());
+  auto wait_for_one = [&]() -> lib::Task<void> { auto p = co_await s.acquire(); };
+  auto abandon = std::make_shared<asio::cancellation_signal>();  // signals may still be queued at the end
+  auto ended = std::make_shared<std::atomic<bool>>(false);
+  asio::co_spawn(lib::runtime().executor(), wait_for_one(),
+                 asio::bind_cancellation_slot(abandon->slot(), [ended](std::exception_ptr) { *ended = true; }));
+  wait_until([&] { return s.waiting() == 1; });
+  // The waiter may not be listening yet when the first signal goes out: signal until it has gone.
+  while (!ended->load()) {
+    asio::post(lib::runtime().executor(), [abandon] { abandon->emit(asio::cancellation_type::terminal); });
+    std::this_thread::sleep_for(2ms);
+  }
+  held.release();  // handed to the waiter that has gone, which gives it back
+  EXPECT_EQ(s.available(), 1u);
+  EXPECT_EQ(s.waiting(), 0u);
+  EXPECT_TRUE(s.try_acquire());
 }
 
 TEST(KeyedMutexes, OneNameTakesTurnsOtherNamesDoNot) {
