@@ -36,6 +36,17 @@ class CappedSink : public BodySink {
   std::string url_;
 };
 
+// An answer of 400 or above: its error, and whether it ends the retries (4xx) or another attempt
+// may help (5xx).
+struct Refusal {
+  lib::CommandError error;
+  bool final;
+};
+std::optional<Refusal> refusal(int status, std::string_view url) {
+  if (status < 400) return std::nullopt;
+  return Refusal{status_error(status, url), status < 500};
+}
+
 lib::CommandError stopped(std::string_view url) {
   return lib::CommandError::http(fmt::format("error sending request for url ({}): stopped", url));
 }
@@ -93,12 +104,9 @@ lib::Task<lib::Result<Response>> send_with_retry(std::shared_ptr<Client> client,
       last = std::move(answer).error();
       continue;
     }
-    int status = answer->status();
-    if (status >= 400) {
-      std::string final_url = answer->url();
-      lib::CommandError e = status_error(status, final_url);
-      if (status < 500) co_return lib::fail(std::move(e));
-      last = std::move(e);
+    if (auto no = refusal(answer->status(), answer->url())) {
+      if (no->final) co_return lib::fail(std::move(no->error));
+      last = std::move(no->error);
       continue;
     }
     co_return std::move(*answer);
@@ -119,10 +127,9 @@ lib::Task<lib::Status> exchange_with_retry(std::shared_ptr<Client> client, std::
       last = std::move(o.result).error();
       continue;
     }
-    if (o.status >= 400) {
-      lib::CommandError e = status_error(o.status, o.url);
-      if (o.status < 500) co_return lib::fail(std::move(e));
-      last = std::move(e);
+    if (auto no = refusal(o.status, o.url)) {
+      if (no->final) co_return lib::fail(std::move(no->error));
+      last = std::move(no->error);
       continue;
     }
     co_return std::move(o.result);
