@@ -74,9 +74,13 @@ std::shared_ptr<Client> build_client();
 // process with "failed to build service http client" when it cannot be built.
 std::shared_ptr<Client> service_client();
 
-// The product service's origin without a trailing slash: OSTREL_SERVICE when set (read once),
-// else the built-in origin. Callers append their paths ("/v1/telemetry").
+// The product service's origin without a trailing slash: OSTREL_SERVICE when it is an https
+// address (read once), else the built-in origin; a refused value is said once on standard error.
+// Callers append their paths ("/v1/telemetry").
 std::string service_base_url();
+// OSTREL_SERVICE's value as a base: an https address with a host, trailing slashes dropped;
+// nothing for any other scheme, no host, or blanks and control characters in it.
+std::optional<std::string> accepted_service_base(std::string_view value);
 // The built-in origin, whatever the environment says.
 std::string builtin_service_base_url();
 
