@@ -186,8 +186,11 @@ lib::Task<lib::Result<std::uint64_t>> stream_body(Response response, std::shared
 // The HTTP client's error values (kind http), shown after "Network error: ".
 enum class BuilderKind { url, header };
 lib::CommandError builder_error(BuilderKind kind, std::string_view cause);
-// A JSON decoding failure of a response body.
+// A JSON decoding failure of a response body: "error decoding response body", the cause left out.
 lib::CommandError decode_error(std::string_view cause);
+// The same failure carrying the JSON reader's message, for answers whose callers show it:
+// "error decoding response body: missing field `sha512`".
+lib::CommandError decode_error_carrying(std::string_view reader_message);
 // The status error for a 4xx or 5xx answer.
 lib::CommandError status_error(int status, std::string_view url);
 
