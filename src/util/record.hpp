@@ -6,7 +6,8 @@
 // required key that is absent fails ("missing field `x`"), checked in table order after the
 // object; an optional one keeps the member's default. Values are read by type: a nested record
 // by its own table, std::optional (null is none), lists, maps with text keys, and the scalar
-// reads of util/json.hpp. A field may name its own reader instead.
+// reads of util/json.hpp. A field may name its own read function instead (a member whose type
+// is described in another file, or read by a rule of its own).
 //
 // Writing: every field in table order, none as null, nested records by their tables.
 //
@@ -62,13 +63,13 @@ struct Context {
   Order order = Order::document;
 };
 
-template <typename R, typename M>
+// `F`, when given, is the member's own read function, `lib::Status F(const Value&, M&)`; for a
+// std::optional<T> member it may instead read a T, null then being none.
+template <typename R, typename M, auto F = nullptr>
 struct Field {
-  using Reader = lib::Status (*)(const Value&, M&, const Context&);
   std::string_view key;
   M R::*member;
   Presence presence;
-  Reader reader;  // null: read by the member's type
 };
 
 template <typename R, typename... Fs>
@@ -79,9 +80,12 @@ struct Table {
 };
 
 template <typename R, typename M>
-constexpr Field<R, M> field(std::string_view key, M R::*member, Presence presence = optional,
-                            typename Field<R, M>::Reader reader = nullptr) {
-  return {key, member, presence, reader};
+constexpr Field<R, M> field(std::string_view key, M R::*member, Presence presence = optional) {
+  return {key, member, presence};
+}
+template <auto F, typename R, typename M>
+constexpr Field<R, M, F> field(std::string_view key, M R::*member, Presence presence = optional) {
+  return {key, member, presence};
 }
 
 template <typename R, typename... Fs>
@@ -133,10 +137,21 @@ lib::Status read_value(const Value& v, T& out, const Context& ctx = {});
 template <typename R, typename... Fs>
 lib::Status read_record(const Value& v, const Table<R, Fs...>& t, R& out, const Context& ctx = {});
 
-template <typename R, typename M>
-lib::Status read_field(const Field<R, M>& f, const Value& v, R& out, const Context& ctx) {
-  if (f.reader) return f.reader(v, out.*(f.member), ctx);
-  return read_value(v, out.*(f.member), ctx);
+template <typename R, typename M, auto F>
+lib::Status read_field(const Field<R, M, F>& f, const Value& v, R& out, const Context& ctx) {
+  M& member = out.*(f.member);
+  if constexpr (std::is_null_pointer_v<decltype(F)>) {
+    return read_value(v, member, ctx);
+  } else if constexpr (std::is_invocable_v<decltype(F), const Value&, M&>) {
+    return F(v, member);
+  } else {
+    static_assert(detail::is_optional<M>::value, "the read function takes neither the member nor its value");
+    if (v.is_null()) {
+      member.reset();
+      return {};
+    }
+    return F(v, member.emplace());
+  }
 }
 
 template <typename T>
@@ -169,11 +184,11 @@ lib::Status read_value(const Value& v, T& out, const Context& ctx) {
   }
 }
 
-// A member that is std::optional<T> whose key may be absent but whose value, when given, must be
-// a T: null is a wrong type there.
+// For a std::optional<T> member whose key may be absent but whose value, when given, must be a
+// T (null is a wrong type there): `field<read_present<T>>(...)`.
 template <typename T>
-lib::Status read_present(const Value& v, std::optional<T>& out, const Context& ctx) {
-  return read_value(v, out.emplace(), ctx);
+lib::Status read_present(const Value& v, std::optional<T>& out) {
+  return read_value(v, out.emplace());
 }
 
 template <typename R, typename... Fs>
