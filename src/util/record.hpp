@@ -64,8 +64,9 @@ struct Context {
 };
 
 // `F`, when given, is the member's own read function, `lib::Status F(const Value&, M&)`; for a
-// std::optional<T> member it may instead read a T, null then being none.
-template <typename R, typename M, auto F = nullptr>
+// std::optional<T> member it may instead read a T, null then being none. `W`, when given, is its
+// write function, `Json W(const M&)`.
+template <typename R, typename M, auto F = nullptr, auto W = nullptr>
 struct Field {
   std::string_view key;
   M R::*member;
@@ -83,8 +84,8 @@ template <typename R, typename M>
 constexpr Field<R, M> field(std::string_view key, M R::*member, Presence presence = optional) {
   return {key, member, presence};
 }
-template <auto F, typename R, typename M>
-constexpr Field<R, M, F> field(std::string_view key, M R::*member, Presence presence = optional) {
+template <auto F, auto W = nullptr, typename R, typename M>
+constexpr Field<R, M, F, W> field(std::string_view key, M R::*member, Presence presence = optional) {
   return {key, member, presence};
 }
 
@@ -137,8 +138,8 @@ lib::Status read_value(const Value& v, T& out, const Context& ctx = {});
 template <typename R, typename... Fs>
 lib::Status read_record(const Value& v, const Table<R, Fs...>& t, R& out, const Context& ctx = {});
 
-template <typename R, typename M, auto F>
-lib::Status read_field(const Field<R, M, F>& f, const Value& v, R& out, const Context& ctx) {
+template <typename R, typename M, auto F, auto W>
+lib::Status read_field(const Field<R, M, F, W>& f, const Value& v, R& out, const Context& ctx) {
   M& member = out.*(f.member);
   if constexpr (std::is_null_pointer_v<decltype(F)>) {
     return read_value(v, member, ctx);
@@ -279,10 +280,16 @@ lib::Result<T> parse(std::string_view text, const Context& ctx = {}) {
 template <typename T>
 Json write_value(const T& value);
 
+template <typename R, typename M, auto F, auto W>
+Json write_field(const Field<R, M, F, W>& f, const R& record) {
+  if constexpr (std::is_null_pointer_v<decltype(W)>) return write_value(record.*(f.member));
+  else return W(record.*(f.member));
+}
+
 template <typename R, typename... Fs>
 Json write_record(const Table<R, Fs...>& t, const R& record) {
   Json o = Json::object();
-  detail::each_field(t.fields, [&](const auto& f) { o[std::string(f.key)] = write_value(record.*(f.member)); },
+  detail::each_field(t.fields, [&](const auto& f) { o[std::string(f.key)] = write_field(f, record); },
                      std::index_sequence_for<Fs...>{});
   return o;
 }
