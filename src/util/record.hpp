@@ -5,8 +5,8 @@
 // values; a key met a second time fails ("duplicate field `x`") before its value is looked at; a
 // required key that is absent fails ("missing field `x`"), checked in table order after the
 // object; an optional one keeps the member's default. Values are read by type: a nested record
-// by its own table, std::optional (null is none), lists, maps with text keys, and the scalar
-// reads of util/json.hpp. A field may name its own read function instead (a member whose type
+// by its own table, std::optional (null is none), lists, maps with text keys, the scalar reads
+// of util/json.hpp, or a `read(const Value&, T&)` beside the type. A field may name its own read function instead (a member whose type
 // is described in another file, or read by a rule of its own).
 //
 // Writing: every field in table order, none as null, nested records by their tables.
@@ -181,7 +181,8 @@ lib::Status read_value(const Value& v, T& out, const Context& ctx) {
     }
     return {};
   } else {
-    return json::read(v, out);
+    using json::read;  // the scalar reads, or a read function beside the type (an enum's, say)
+    return read(v, out);
   }
 }
 
