@@ -227,9 +227,11 @@ lib::Status read_record(const Value& v, const Table<R, Fs...>& t, R& out, const 
         Indices{});
     return missing;
   }
-  if (v.is_array() && t.positional == Positional::strict) {
-    std::string expected = fmt::format("struct {} with {} elements", t.name, n);
-    if (v.size() > n) return lib::fail(json::invalid_length(v.size(), expected));
+  if (v.is_array() && t.positional != Positional::refused) {
+    // Strict refuses a long array before reading it, lenient once the values it has were read.
+    bool strict = t.positional == Positional::strict;
+    std::string expected = strict ? fmt::format("struct {} with {} elements", t.name, n) : "fewer elements in array";
+    if (strict && v.size() > n) return lib::fail(json::invalid_length(v.size(), expected));
     std::vector<Value> elements = v.elements();
     lib::Status status;
     std::size_t i = 0;
@@ -238,26 +240,13 @@ lib::Status read_record(const Value& v, const Table<R, Fs...>& t, R& out, const 
         [&](const auto& f) {
           if (status.ok()) {
             if (i < elements.size()) status = read_field(f, elements[i], out, ctx);
-            else if (f.presence == required) status = lib::fail(json::invalid_length(elements.size(), expected));
+            else if (strict && f.presence == required) status = lib::fail(json::invalid_length(elements.size(), expected));
           }
           ++i;
         },
         Indices{});
-    return status;
-  }
-  if (v.is_array() && t.positional == Positional::lenient) {
-    std::vector<Value> elements = v.elements();
-    lib::Status status;
-    std::size_t i = 0;
-    detail::each_field(
-        t.fields,
-        [&](const auto& f) {
-          if (status.ok() && i < elements.size()) status = read_field(f, elements[i], out, ctx);
-          ++i;
-        },
-        Indices{});
     if (!status.ok()) return status;
-    if (elements.size() > n) return lib::fail(json::invalid_length(elements.size(), "fewer elements in array"));
+    if (elements.size() > n) return lib::fail(json::invalid_length(elements.size(), expected));
     return {};
   }
   return lib::fail(json::invalid_type(v, fmt::format("struct {}", t.name)));
