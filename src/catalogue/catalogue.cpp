@@ -68,12 +68,20 @@ lib::Status read(const Value& v, PinKind& out) {
   return {};
 }
 
-// Required keys are reported in field order: the first one missing is the one named.
+namespace {
+
+lib::Status read_kind(const Value& v, PinKind& out) { return read(v, out); }
+util::json::Json kind_json(const PinKind& kind) { return kind_text(kind); }
+
+}  // namespace
+
+// Required keys are reported in field order: the first one missing is the one named. The
+// writer emits every key in this order.
 constexpr auto record_table(const ModPin*) {
   return util::record::table<ModPin>("ModPin",  //
                                      field("slug", &ModPin::slug, required),
                                      field("name", &ModPin::name, required),
-                                     field("kind", &ModPin::kind, required),
+                                     field<read_kind, kind_json>("kind", &ModPin::kind, required),
                                      field("default_on", &ModPin::default_on),
                                      field("requires", &ModPin::requires_),
                                      field("channel", &ModPin::channel, required),
@@ -186,40 +194,8 @@ std::vector<std::string> drop_ids() {
   return ids;
 }
 
-static util::json::Json opt_text(const std::optional<std::string>& s) {
-  return s ? util::json::Json(*s) : util::json::Json(nullptr);
-}
+util::json::Json to_json(const ModPin& p) { return util::record::write(p); }
 
-util::json::Json to_json(const ModPin& p) {
-  util::json::Json j = util::json::Json::object();
-  j["slug"] = p.slug;
-  j["name"] = p.name;
-  j["kind"] = kind_text(p.kind);
-  j["default_on"] = p.default_on;
-  j["requires"] = p.requires_;
-  j["channel"] = p.channel;
-  j["version_number"] = p.version_number;
-  j["filename"] = p.filename;
-  j["url"] = p.url;
-  j["sha512"] = p.sha512;
-  j["size"] = p.size;
-  j["icon"] = opt_text(p.icon);
-  j["blurb"] = opt_text(p.blurb);
-  j["about"] = opt_text(p.about);
-  j["page"] = opt_text(p.page);
-  j["license"] = opt_text(p.license);
-  j["author"] = opt_text(p.author);
-  j["warning"] = opt_text(p.warning);
-  j["extra"] = p.extra;
-  return j;
-}
-
-util::json::Json to_json(const ConflictRule& r) {
-  util::json::Json j = util::json::Json::object();
-  j["mods"] = r.mods;
-  j["reason"] = r.reason;
-  j["prefer"] = opt_text(r.prefer);
-  return j;
-}
+util::json::Json to_json(const ConflictRule& r) { return util::record::write(r); }
 
 }  // namespace drops
