@@ -6,8 +6,9 @@
 // required key that is absent fails ("missing field `x`"), checked in table order after the
 // object; an optional one keeps the member's default. Values are read by type: a nested record
 // by its own table, std::optional (null is none), lists, maps with text keys, the scalar reads
-// of util/json.hpp, or a `read(const Value&, T&)` beside the type. A field may name its own read function instead (a member whose type
-// is described in another file, or read by a rule of its own).
+// of util/json.hpp, or a `read(const Value&, T&)` beside the type. A field may name its own
+// read function instead (a member whose type is described in another file, or read by a rule
+// of its own).
 //
 // Writing: every field in table order, none as null, nested records by their tables.
 //
