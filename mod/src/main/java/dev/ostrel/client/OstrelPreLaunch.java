@@ -12,9 +12,26 @@ public final class OstrelPreLaunch {
         run(Platform.get());
     }
 
+    /**
+     * Whether the system announces a display AWT could reach. Switching AWT on without one breaks every
+     * off-screen drawing in the process (the HUD and screens paint with Java2D), so it stays headless.
+     */
+    static boolean displayAnnounced(GamePlatform platform) {
+        if (platform.host().osName().toLowerCase(Locale.ROOT).contains("win")) {
+            return true;
+        }
+        for (String name : new String[] {"DISPLAY", "WAYLAND_DISPLAY"}) {
+            String v = platform.host().environment(name);
+            if (v != null && !v.isBlank()) {
+                return true;
+            }
+        }
+        return false;
+    }
+
     static void run(GamePlatform platform) {
         platform.host().raiseTimerResolution();
-        if (platform.host().osName().toLowerCase(Locale.ROOT).contains("mac")) {
+        if (platform.host().osName().toLowerCase(Locale.ROOT).contains("mac") || !displayAnnounced(platform)) {
             return;
         }
         try {

@@ -73,6 +73,7 @@ final class StandinPlatform implements GamePlatform {
     final Map<String, Runnable[]> reloadListeners = new LinkedHashMap<>();
     final Set<String> particleTypes = new LinkedHashSet<>();
     final RecordingCanvas canvas = new RecordingCanvas(1920, 1080);
+    final StandinState state = new StandinState();
 
     Optional<ScreenPort.GameScreen> screen = Optional.empty();
     Consumer<Optional<ScreenPort.GameScreen>> screenSetter = s -> screen = s;
@@ -499,5 +500,10 @@ final class StandinPlatform implements GamePlatform {
     @Override
     public HostSystem host() {
         return host;
+    }
+
+    @Override
+    public StandinState state() {
+        return state;
     }
 }
