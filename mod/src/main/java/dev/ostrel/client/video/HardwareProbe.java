@@ -64,7 +64,8 @@ public final class HardwareProbe {
         return p;
     }
 
-    static synchronized void forget() {
+    /** Forgets the probe so the next {@link #get} measures again (tests). */
+    public static synchronized void forget() {
         instance = null;
     }
 
