@@ -50,6 +50,7 @@ public final class GameFixture implements AutoCloseable {
     public boolean fullscreen;
     public int refresh = 60;
     public VideoPort video = VideoPort.NONE;
+    public boolean levelLoaded = true;
 
     /** A key binding whose presses the test queues. */
     public static final class Key implements KeyBindings.KeyHandle {
@@ -244,6 +245,32 @@ public final class GameFixture implements AutoCloseable {
             @Override
             public int refreshRate() {
                 return refresh;
+            }
+        });
+        platform.with("world", new dev.ostrel.client.platform.LevelView() {
+            @Override
+            public boolean hasLevel() {
+                return levelLoaded;
+            }
+
+            @Override
+            public Optional<PlayerView> localPlayer() {
+                return Optional.empty();
+            }
+
+            @Override
+            public List<PlayerView> players() {
+                return List.of();
+            }
+
+            @Override
+            public Optional<String> serverAddress() {
+                return Optional.empty();
+            }
+
+            @Override
+            public long levelTicks() {
+                return 0;
             }
         });
         platform.with("video", new VideoPort() {

@@ -128,12 +128,18 @@ class SessionSummaryTest {
 
     @Test
     void framesCountOnlyInAnUnpausedWorld() {
+        game.levelLoaded = false;
         SessionSummary.noteFrame(10_000_000L);
+        game.levelLoaded = true;
         game.state.paused = true;
         SessionSummary.noteFrame(10_000_000L);
-        JsonObject none = SessionSummary.build();
-        assertFalse(none.has("fps"));
-        assertEquals(0, SessionSummary.onePercentLow(), "nothing counted: no world in the detached level view");
+        assertEquals(0, SessionSummary.onePercentLow(), "in the menus and while paused nothing counts");
+        game.state.paused = false;
+        SessionSummary.noteFrame(700_000_000L);
+        assertEquals(0, SessionSummary.onePercentLow(), "a 700 ms hitch does not count");
+        SessionSummary.noteFrame(10_000_000L);
+        assertEquals(1000 / 10.125, SessionSummary.onePercentLow(), 1e-9);
+        assertFalse(SessionSummary.build().has("fps"));
     }
 
     @Test
