@@ -28,6 +28,11 @@ public final class StandinState implements ClientState {
     public int minY = -64, maxY = 319;
     /** The top of the ground under the player (NaN: none within reach). */
     public double groundY = 63;
+    public int blockLight = 15;
+    public int[] target;
+    public final Map<String, Item> equipment = new HashMap<>();
+    public final List<Item> inventory = new ArrayList<>();
+    public final List<Pack> packs = new ArrayList<>();
     public int ping = -1;
     public boolean connected, singleplayer;
     public Server server;
@@ -79,6 +84,11 @@ public final class StandinState implements ClientState {
         return Double.isNaN(groundY) || groundY < toY || groundY > py ? Double.NaN : groundY;
     }
 
+    @Override public int blockLight() { return blockLight; }
+    @Override public int[] targetBlock() { return target == null ? null : target.clone(); }
+    @Override public Item item(String slot) { return equipment.get(slot); }
+    @Override public List<Item> inventory() { return List.copyOf(inventory); }
+    @Override public List<Pack> selectedPacks() { return List.copyOf(packs); }
     @Override public int ping() { return ping; }
     @Override public boolean connected() { return connected; }
     @Override public boolean singleplayer() { return singleplayer; }

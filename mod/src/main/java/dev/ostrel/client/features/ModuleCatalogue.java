@@ -5,6 +5,7 @@ import dev.ostrel.client.features.modules.Freecam;
 import dev.ostrel.client.features.modules.Fullbright;
 import dev.ostrel.client.features.modules.LowFire;
 import dev.ostrel.client.features.modules.LowShield;
+import dev.ostrel.client.features.modules.MoreWidgets;
 import dev.ostrel.client.features.modules.SimpleModule;
 import dev.ostrel.client.features.modules.TntTimer;
 import dev.ostrel.client.features.modules.Widgets;
@@ -22,16 +23,21 @@ public final class ModuleCatalogue {
                 new Widgets.Fps(),
                 new Widgets.Ping(),
                 new Widgets.Coords(),
+                new MoreWidgets.Keystrokes(),
                 new Widgets.Cps(),
+                new MoreWidgets.Armor(),
                 new Widgets.Effects(),
                 new Widgets.Session(),
+                new MoreWidgets.InfoHud(),
                 new Widgets.Direction(),
                 new Widgets.Clock(),
                 new Widgets.DayCounter(),
                 new Widgets.Stopwatch(),
                 new Widgets.Memory(),
                 new Widgets.ServerAddress(),
+                new MoreWidgets.PackDisplay(),
                 new Widgets.Saturation(),
+                new MoreWidgets.ItemCounter(),
                 new Widgets.Mlg(),
                 new Zoom(),
                 new Widgets.Sprint(),

@@ -10,6 +10,16 @@ public interface ClientState {
     /** A status effect on the player. */
     record Effect(String name, int amplifier, int durationTicks, boolean infinite, boolean beneficial) {}
 
+    /** An item stack: id, display name, count, damage, maximum damage (0: cannot take damage), enchantments. */
+    record Item(String id, String name, int count, int damage, int maxDamage, List<String> enchantments) {
+        public boolean damageable() {
+            return maxDamage > 0;
+        }
+    }
+
+    /** A selected resource pack: its title and whether the game requires it. */
+    record Pack(String title, boolean required) {}
+
     /** The server the client is connected to; empty fields when unknown. */
     record Server(String address, String name, boolean realm) {}
 
@@ -150,6 +160,31 @@ public interface ClientState {
     /** The open save's root folder while an integrated server runs; null otherwise. */
     default java.nio.file.Path worldDir() {
         return null;
+    }
+
+    /** The block light at the player's block position. */
+    default int blockLight() {
+        return 0;
+    }
+
+    /** The aimed block's x, y, z, or null when no block is aimed at. */
+    default int[] targetBlock() {
+        return null;
+    }
+
+    /** The stack in an equipment slot: "head", "chest", "legs", "feet", "mainhand", "offhand"; null when empty. */
+    default Item item(String slot) {
+        return null;
+    }
+
+    /** Every stack in the player's inventory. */
+    default List<Item> inventory() {
+        return List.of();
+    }
+
+    /** The selected resource packs in selection order. */
+    default List<Pack> selectedPacks() {
+        return List.of();
     }
 
     // --- input and camera ---

@@ -439,4 +439,89 @@ class ModulesTest {
         modules.setEnabled(sprint, false);
         assertFalse(game.state.sprintKey, "turning it off releases the key");
     }
+
+    @Test
+    void keystrokesEaseTheirPressAndRepaintOnlyWhileItMoves() {
+        MoreWidgets.Keystrokes keys = module("keystrokes");
+        assertEquals(63 + 25 + 17, keys.heightDp());
+        Object idle = keys.contentKey();
+        assertEquals(idle, keys.contentKey(), "a steady key is the same object");
+        game.state.movement.put("forward", true);
+        Object pressed = keys.contentKey();
+        assertFalse(idle.equals(pressed));
+        assertEquals(0, keys.amount(0), 1e-9);
+        game.advanceMillis(80);
+        assertEquals(0.75, keys.amount(0), 1e-9, "half way: 1 - (1 - 0.5)^2");
+        game.advanceMillis(200);
+        assertEquals(1, keys.amount(0), 1e-9);
+        Object settled = keys.contentKey();
+        game.advanceMillis(500);
+        assertEquals(settled, keys.contentKey());
+        assertEquals("LEF", MoreWidgets.Keystrokes.caption("left shift"));
+    }
+
+    @Test
+    void theInformationBlockShowsItsChosenRows() {
+        MoreWidgets.InfoHud info = module("infohud");
+        game.state.biome = "snowy_taiga";
+        game.state.yaw = 0;
+        game.state.blockLight = 7;
+        assertEquals(List.of("biome", "facing", "light"), info.rows().stream().map(r -> r[0]).toList());
+        assertEquals("Snowy Taiga", info.rows().get(0)[1]);
+        assertEquals("S  180\u00b0", info.rows().get(1)[1]);
+        FeaturesConfig.get().setOption("infohud", "target", "true");
+        assertEquals("\u2014", info.rows().get(3)[1], "no block aimed at");
+        for (String k : List.of("biome", "facing", "light", "target")) {
+            FeaturesConfig.get().setOption("infohud", k, "false");
+        }
+        assertEquals("info", info.rows().get(0)[0]);
+        assertEquals(18 + 16, info.heightDp());
+    }
+
+    @Test
+    void thePackDisplaySkipsRequiredPacks() {
+        MoreWidgets.PackDisplay packs = module("packdisplay");
+        game.state.packs.add(new ClientState.Pack("Default", true));
+        assertEquals("None", packs.shown());
+        game.state.packs.add(new ClientState.Pack("\u00a7aFresh\nAnimations ", false));
+        game.state.packs.add(new ClientState.Pack("Faithful 32x", false));
+        assertEquals("None", packs.shown(), "polled at most once a second");
+        game.advanceMillis(1000);
+        assertEquals("Faithful 32x  +1", packs.shown());
+        assertEquals("Fresh Animations", MoreWidgets.PackDisplay.clean("\u00a7aFresh\nAnimations "));
+    }
+
+    @Test
+    void armourAtAQuarterIsInDanger() {
+        MoreWidgets.Armor armor = module("armor");
+        assertFalse(armor.visible(), "nothing worn");
+        ClientState.Item helmet = new ClientState.Item("iron_helmet", "Iron Helmet", 1, 124, 165, List.of());
+        ClientState.Item boots = new ClientState.Item("iron_boots", "Iron Boots", 1, 100, 195, List.of());
+        game.state.equipment.put("head", helmet);
+        game.state.playerTicks++;
+        assertTrue(armor.visible());
+        assertEquals(16 + 4 * 26 + 3 * 4, armor.widthDp());
+        assertEquals(48, armor.heightDp(), "numbers under the cells");
+        assertTrue(MoreWidgets.Armor.danger(new ClientState.Item("x", "x", 1, 75, 100, List.of())),
+                "exactly a quarter left");
+        assertFalse(MoreWidgets.Armor.danger(boots));
+        assertEquals("41", MoreWidgets.Armor.durabilityText(helmet, "count"));
+        assertEquals("25%", MoreWidgets.Armor.durabilityText(helmet, "percent"));
+        FeaturesConfig.get().setOption("armor", "durability", "bar");
+        assertEquals(40, armor.heightDp());
+    }
+
+    @Test
+    void theItemCounterAddsUpTheHeldType() {
+        MoreWidgets.ItemCounter counter = module("itemcounter");
+        assertFalse(counter.visible());
+        ClientState.Item torches = new ClientState.Item("torch", "Torch", 12, 0, 0, List.of());
+        game.state.equipment.put("mainhand", torches);
+        game.state.inventory.add(torches);
+        game.state.inventory.add(new ClientState.Item("torch", "Torch", 64, 0, 0, List.of()));
+        game.state.inventory.add(new ClientState.Item("stone", "Stone", 64, 0, 0, List.of()));
+        game.state.playerTicks++;
+        assertTrue(counter.visible());
+        assertEquals(76, counter.total());
+    }
 }
