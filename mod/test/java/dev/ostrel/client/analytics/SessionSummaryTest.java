@@ -32,7 +32,7 @@ import org.junit.jupiter.api.io.TempDir;
 import org.junit.jupiter.params.ParameterizedTest;
 import org.junit.jupiter.params.provider.CsvSource;
 
-class SessionSummaryTest {
+public class SessionSummaryTest {
     @TempDir
     Path dir;
     GameFixture game;
@@ -166,7 +166,7 @@ class SessionSummaryTest {
      * The launcher's reading of the file: the keys it reads and the events it would record from them.
      * A file the launcher cannot use gives no perf event, no widgets or no counts.
      */
-    static Map<String, Object> launcherReads(String text) {
+    public static Map<String, Object> launcherReads(String text) {
         Map<String, Object> events = new TreeMap<>();
         JsonElement root = JsonParser.parseString(text);
         assertTrue(root.isJsonObject());
