@@ -43,6 +43,9 @@ public final class GameFixture implements AutoCloseable {
     public final List<Runnable> started = new ArrayList<>();
     public final Map<String, Networking.PayloadListener> receivers = new HashMap<>();
     public final Map<String, HudLayers.HudLayer> hudLayers = new LinkedHashMap<>();
+    /** The game's own HUD elements that a mod may replace; the crosshair counts its draws. */
+    public final Map<String, HudLayers.HudLayer> gameElements = new LinkedHashMap<>();
+    public int gameCrosshairDraws;
     public int fbW = 1920;
     public int fbH = 1080;
     public boolean focused = true;
@@ -215,7 +218,18 @@ public final class GameFixture implements AutoCloseable {
             public void addLast(String layerId, HudLayer layer) {
                 hudLayers.put(layerId, layer);
             }
+
+            @Override
+            public boolean wrap(String elementId, java.util.function.UnaryOperator<HudLayer> wrapper) {
+                HudLayer inner = gameElements.get(elementId);
+                if (inner == null) {
+                    return false;
+                }
+                gameElements.put(elementId, wrapper.apply(inner));
+                return true;
+            }
         });
+        gameElements.put("minecraft:crosshair", (c, pt) -> gameCrosshairDraws++);
         platform.with("window", new WindowPort() {
             @Override
             public int framebufferWidth() {

@@ -203,6 +203,7 @@ public final class StandinGame implements GameControl {
             limit = FramerateThrottleMixin.ostrel$getFramerateLimitReturn(forced.orElse(limit));
         }
         platform.canvas.clear();
+        platform.gameElements.values().forEach(layer -> layer.render(platform.canvas, 0));
         platform.hudLayers.values().forEach(layer -> layer.render(platform.canvas, 0));
         if (woven.contains("CommandEncoderSubmitMixin")) {
             CommandEncoderSubmitMixin.ostrel$submitStart();

@@ -68,6 +68,9 @@ final class StandinPlatform implements GamePlatform {
 
     final Map<String, StandinKey> keys = new LinkedHashMap<>();
     final Map<String, HudLayers.HudLayer> hudLayers = new LinkedHashMap<>();
+    /** The game's own HUD elements, drawn before the mods' layers; other mods' elements join them. */
+    final Map<String, HudLayers.HudLayer> gameElements = new LinkedHashMap<>(Map.of(
+            "minecraft:crosshair", (c, pt) -> c.text("+", c.width() / 2, c.height() / 2, 0xFFFFFFFF)));
     final Map<String, Double> gameOptions = new LinkedHashMap<>();
     final Map<String, int[]> textures = new LinkedHashMap<>();
     final Map<String, Runnable[]> reloadListeners = new LinkedHashMap<>();
@@ -439,7 +442,22 @@ final class StandinPlatform implements GamePlatform {
 
     @Override
     public HudLayers hud() {
-        return hudLayers::put;
+        return new HudLayers() {
+            @Override
+            public void addLast(String layerId, HudLayer layer) {
+                hudLayers.put(layerId, layer);
+            }
+
+            @Override
+            public boolean wrap(String elementId, java.util.function.UnaryOperator<HudLayer> wrapper) {
+                HudLayer inner = gameElements.get(elementId);
+                if (inner == null) {
+                    return false;
+                }
+                gameElements.put(elementId, wrapper.apply(inner));
+                return true;
+            }
+        };
     }
 
     @Override

@@ -1,6 +1,7 @@
 package dev.ostrel.client.features;
 
 import dev.ostrel.client.features.modules.ChunkBorders;
+import dev.ostrel.client.features.modules.Crosshair;
 import dev.ostrel.client.features.modules.Freecam;
 import dev.ostrel.client.features.modules.Fullbright;
 import dev.ostrel.client.features.modules.LowFire;
@@ -19,6 +20,21 @@ public final class ModuleCatalogue {
     static final String[] COLOURS = {"white", "ember", "aqua", "lime", "violet"};
 
     public static List<Module> create() {
+        return create(dev.ostrel.client.platform.Platform.get().hud());
+    }
+
+    /** The catalogue; the crosshair only when the game's crosshair element could be replaced. */
+    public static List<Module> create(dev.ostrel.client.platform.HudLayers hud) {
+        List<Module> all = new java.util.ArrayList<>(base());
+        Crosshair crosshair = new Crosshair();
+        if (crosshair.hook(hud)) {
+            all.add(all.indexOf(all.stream().filter(m -> m.id().equals("namebadge")).findFirst().orElseThrow()) + 1,
+                    crosshair);
+        }
+        return List.copyOf(all);
+    }
+
+    static List<Module> base() {
         return List.of(
                 new Widgets.Fps(),
                 new Widgets.Ping(),

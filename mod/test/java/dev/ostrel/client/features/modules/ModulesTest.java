@@ -524,4 +524,38 @@ class ModulesTest {
         assertTrue(counter.visible());
         assertEquals(76, counter.total());
     }
+
+    @Test
+    void theCrosshairReplacesTheGamesWhileOn() {
+        List<String> ids = modules.all().stream().map(Module::id).toList();
+        assertEquals(ids.indexOf("namebadge") + 1, ids.indexOf("crosshair"), "registered after the name badge");
+        Crosshair crosshair = module("crosshair");
+        var element = game.gameElements.get(Crosshair.ELEMENT);
+        GameFixture.Canvas canvas = game.canvas();
+        element.render(canvas, 0);
+        assertEquals(1, game.gameCrosshairDraws, "off: the game's own crosshair");
+        on("crosshair");
+        element.render(canvas, 0);
+        element.render(canvas, 0);
+        assertEquals(1, game.gameCrosshairDraws);
+        assertEquals(1, crosshair.layer().paints(), "painted once while nothing changes");
+        java.awt.image.BufferedImage img = crosshair.layer().image();
+        int mid = img.getRGB(img.getWidth() / 2, img.getHeight() / 2);
+        assertTrue((mid & 0xFF) > 200 && (mid >>> 24) > 200, "light and opaque at the centre");
+        FeaturesConfig.get().setOption("crosshair", "color", "ember");
+        element.render(canvas, 0);
+        assertEquals(2, crosshair.layer().paints());
+        game.state.perspective = "third_back";
+        element.render(canvas, 0);
+        assertEquals(3, crosshair.draws(), "nothing outside first person");
+        assertEquals(0xFBFBFB, Crosshair.colour("plaid"), "unknown colours are white");
+    }
+
+    @Test
+    void withoutACrosshairElementTheModuleIsLeftOut() {
+        game.gameElements.clear();
+        List<Module> catalogue = dev.ostrel.client.features.ModuleCatalogue.create();
+        assertTrue(catalogue.stream().noneMatch(m -> m.id().equals("crosshair")));
+        assertEquals(1, game.count("Ostrel: crosshair element not hooked: "));
+    }
 }
