@@ -46,6 +46,7 @@ public final class GameFixture implements AutoCloseable {
     /** The game's own HUD elements that a mod may replace; the crosshair counts its draws. */
     public final Map<String, HudLayers.HudLayer> gameElements = new LinkedHashMap<>();
     public int gameCrosshairDraws;
+    public final Map<String, Integer> elementDraws = new HashMap<>();
     public int fbW = 1920;
     public int fbH = 1080;
     public boolean focused = true;
@@ -230,6 +231,10 @@ public final class GameFixture implements AutoCloseable {
             }
         });
         gameElements.put("minecraft:crosshair", (c, pt) -> gameCrosshairDraws++);
+        for (String e : List.of("minecraft:boss_bar", "minecraft:scoreboard", "minecraft:overlay_message",
+                "minecraft:title")) {
+            gameElements.put(e, (c, pt) -> elementDraws.merge(e, 1, Integer::sum));
+        }
         platform.with("window", new WindowPort() {
             @Override
             public int framebufferWidth() {
@@ -318,6 +323,12 @@ public final class GameFixture implements AutoCloseable {
     /** A canvas of the window's size that counts blits. */
     public final class Canvas implements RenderSubmission.Canvas {
         public final List<String> blits = new ArrayList<>();
+        public final List<float[]> transforms = new ArrayList<>();
+
+        @Override
+        public void pushTransform(float tx, float ty, float scale) {
+            transforms.add(new float[] {tx, ty, scale});
+        }
 
         @Override
         public int width() {

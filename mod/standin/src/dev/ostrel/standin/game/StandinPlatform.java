@@ -69,8 +69,23 @@ final class StandinPlatform implements GamePlatform {
     final Map<String, StandinKey> keys = new LinkedHashMap<>();
     final Map<String, HudLayers.HudLayer> hudLayers = new LinkedHashMap<>();
     /** The game's own HUD elements, drawn before the mods' layers; other mods' elements join them. */
-    final Map<String, HudLayers.HudLayer> gameElements = new LinkedHashMap<>(Map.of(
-            "minecraft:crosshair", (c, pt) -> c.text("+", c.width() / 2, c.height() / 2, 0xFFFFFFFF)));
+    final Map<String, HudLayers.HudLayer> gameElements = new LinkedHashMap<>();
+
+    {
+        gameElements.put("minecraft:crosshair", (c, pt) -> c.text("+", c.width() / 2, c.height() / 2, 0xFFFFFFFF));
+        gameElements.put("minecraft:boss_bar", (c, pt) -> {
+            if (this.state.bossBars > 0) {
+                c.text("boss bars " + this.state.bossBars, 0, 0, 0xFFFFFFFF);
+            }
+        });
+        gameElements.put("minecraft:scoreboard", (c, pt) -> {
+            if (this.state.sidebarTitle != null) {
+                c.text(this.state.sidebarTitle, 0, 0, 0xFFFFFFFF);
+            }
+        });
+        gameElements.put("minecraft:overlay_message", (c, pt) -> {});
+        gameElements.put("minecraft:title", (c, pt) -> {});
+    }
     final Map<String, Double> gameOptions = new LinkedHashMap<>();
     final Map<String, int[]> textures = new LinkedHashMap<>();
     final Map<String, Runnable[]> reloadListeners = new LinkedHashMap<>();

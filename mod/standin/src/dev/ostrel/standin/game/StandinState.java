@@ -33,6 +33,9 @@ public final class StandinState implements ClientState {
     public final Map<String, Item> equipment = new HashMap<>();
     public final List<Item> inventory = new ArrayList<>();
     public final List<Pack> packs = new ArrayList<>();
+    public int bossBars;
+    public String sidebarTitle;
+    public final List<String> sidebarLines = new ArrayList<>();
     public int ping = -1;
     public boolean connected, singleplayer;
     public Server server;
@@ -89,6 +92,9 @@ public final class StandinState implements ClientState {
     @Override public Item item(String slot) { return equipment.get(slot); }
     @Override public List<Item> inventory() { return List.copyOf(inventory); }
     @Override public List<Pack> selectedPacks() { return List.copyOf(packs); }
+    @Override public int bossBars() { return bossBars; }
+    @Override public String sidebarTitle() { return sidebarTitle; }
+    @Override public List<String> sidebarLines() { return List.copyOf(sidebarLines); }
     @Override public int ping() { return ping; }
     @Override public boolean connected() { return connected; }
     @Override public boolean singleplayer() { return singleplayer; }

@@ -260,4 +260,46 @@ class HudLayoutTest {
         hud.render(game.canvas(), game.state);
         assertTrue(hud.badge(0) == null && hud.badge(1) == null);
     }
+
+    @Test
+    void theGamesHudElementsHideMoveAndBlockTheFlow() {
+        List<Module> all = new ArrayList<>(List.of(new Box("top", HudAnchor.TOP_CENTER, 0, 100, 20)));
+        all.addAll(VanillaHudModule.hooked(dev.ostrel.client.platform.Platform.get().hud()));
+        FeaturesManager m = FeaturesManager.init(dev.ostrel.client.platform.Platform.get(), all);
+        FeaturesConfig.get().setEnabled("top", true);
+        var bossbar = (VanillaHudModule) m.byId("bossbar").orElseThrow();
+        assertTrue(bossbar.enabled(), "on by default");
+        var element = game.gameElements.get("minecraft:boss_bar");
+        GameFixture.Canvas canvas = game.canvas();
+        element.render(canvas, 0);
+        assertEquals(1, game.elementDraws.get("minecraft:boss_bar"));
+        assertTrue(bossbar.live() == null, "no bars: nothing live");
+        game.state.bossBars = 2;
+        element.render(canvas, 0);
+        int guiW = game.fbW / game.state.guiScale;
+        assertEquals(List.of((guiW - 182f) / 2, 3f, 182f, 33f), List.of(bossbar.live()[0], bossbar.live()[1],
+                bossbar.live()[2], bossbar.live()[3]), "two bars: 14 + 19 high");
+        m.hud().render(canvas, game.state);
+        float[] top = rect("top");
+        assertTrue(top[1] >= (3 + 33) * game.state.guiScale, "a top-centre widget flows below the live boss bars");
+        FeaturesConfig.get().setPlacement("bossbar", HudAnchor.BOTTOM_LEFT, 16, 16, 0.5f);
+        element.render(canvas, 0);
+        assertEquals(1, canvas.transforms.size(), "a placement moves and scales the element");
+        assertEquals(0.5f, canvas.transforms.get(0)[2]);
+        m.setEnabled(bossbar, false);
+        element.render(canvas, 0);
+        assertEquals(3, game.elementDraws.get("minecraft:boss_bar"), "turning the module off hides the boss bars");
+        assertTrue(bossbar.live() == null);
+        var title = (VanillaHudModule) m.byId("title").orElseThrow();
+        game.gameElements.get("minecraft:title").render(canvas, 0);
+        assertTrue(title.live() != null && title.obstacle(game.fbW, game.fbH, 2) == null,
+                "always a ghost: never an obstacle");
+        game.state.sidebarTitle = "Stats";
+        game.state.sidebarLines.addAll(List.of("Kills 12", "Deaths 3"));
+        var sidebar = (VanillaHudModule) m.byId("sidebar").orElseThrow();
+        game.gameElements.get("minecraft:scoreboard").render(canvas, 0);
+        int guiH = game.fbH / game.state.guiScale;
+        assertEquals(List.of(guiW - 48f - 5, guiH / 2f + 6 - 27, 52f, 27f), List.of(sidebar.live()[0],
+                sidebar.live()[1], sidebar.live()[2], sidebar.live()[3]));
+    }
 }

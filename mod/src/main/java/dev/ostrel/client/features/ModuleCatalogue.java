@@ -31,6 +31,7 @@ public final class ModuleCatalogue {
             all.add(all.indexOf(all.stream().filter(m -> m.id().equals("namebadge")).findFirst().orElseThrow()) + 1,
                     crosshair);
         }
+        all.addAll(VanillaHudModule.hooked(hud));
         return List.copyOf(all);
     }
 

@@ -108,6 +108,13 @@ public final class OstrelHud {
         FeaturesConfig config = FeaturesConfig.get();
         int n = 0;
         for (HudModule m : all) {
+            if (m instanceof VanillaHudModule v) {
+                float[] ob = v.obstacle(W, H, g);
+                if (ob != null) {
+                    flow.add(ob[0], ob[1], ob[2], ob[3]);
+                }
+                continue;
+            }
             if (!m.enabled() || (!editorPass && !m.visible())) {
                 release(m.id());
                 continue;

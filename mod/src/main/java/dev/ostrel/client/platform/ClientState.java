@@ -187,6 +187,26 @@ public interface ClientState {
         return List.of();
     }
 
+    /** The boss bars the game shows. */
+    default int bossBars() {
+        return 0;
+    }
+
+    /** The sidebar objective's title, or null without a sidebar objective. */
+    default String sidebarTitle() {
+        return null;
+    }
+
+    /** The sidebar's non-hidden lines ("name score"), in display order. */
+    default List<String> sidebarLines() {
+        return List.of();
+    }
+
+    /** The width of a text in the game's own font, in GUI units. */
+    default int guiTextWidth(String text) {
+        return text == null ? 0 : text.length() * 6;
+    }
+
     // --- input and camera ---
 
     /** Whether a movement binding is held: "forward", "back", "left", "right", "jump", "sneak". */

@@ -16,5 +16,10 @@ public interface RenderSubmission {
         void fill(int x, int y, int width, int height, int argb);
 
         void text(String text, int x, int y, int argb);
+
+        /** Draws what follows translated (GUI units) and scaled, until {@link #popTransform}. */
+        default void pushTransform(float tx, float ty, float scale) {}
+
+        default void popTransform() {}
     }
 }
