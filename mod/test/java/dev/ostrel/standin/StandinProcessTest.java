@@ -90,7 +90,7 @@ class StandinProcessTest {
         String text = Files.readString(game.resolve("ostrel-session.json"), StandardCharsets.UTF_8);
         var events = dev.ostrel.client.analytics.SessionSummaryTest.launcherReads(text);
         assertTrue(events.containsKey("perf.summary"), text);
-        assertEquals(List.of(3, 0L, 0L), events.get("hud.summary"), text);
+        assertEquals(List.of(7, 0L, 0L), events.get("hud.summary"), text);
         assertFalse(Files.exists(game.resolve("ostrel-session.json.tmp")));
     }
 

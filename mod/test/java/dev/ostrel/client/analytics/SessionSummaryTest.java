@@ -122,7 +122,8 @@ public class SessionSummaryTest {
         assertEquals("{\"zoom\":2,\"menu\":1}", o.get("features").toString(), "in the order of first use");
         assertEquals(1, o.get("emotes").getAsInt());
         assertEquals(2, o.get("shots").getAsInt());
-        assertEquals("[\"fps\",\"coords\",\"keystrokes\"]", o.get("widgets").toString(), "the default-on HUD modules");
+        assertEquals("[\"fps\",\"coords\",\"keystrokes\",\"bossbar\",\"sidebar\",\"actionbar\",\"title\"]",
+                o.get("widgets").toString(), "the default-on HUD modules, the game's elements among them");
         assertFalse(Files.readString(file()).contains("\n"), "compact JSON");
     }
 
@@ -220,9 +221,9 @@ public class SessionSummaryTest {
         Map<String, Object> events = launcherReads(text);
         assertNotNull(events.get("perf.summary"), "the frame figures are numbers the launcher reads: " + text);
         assertEquals(List.of(62.5, "62.0", "19", "high"), events.get("perf.summary"), "16 ms frames sit in the bucket of 16.125 ms");
-        assertEquals(List.of(3, 1L, 0L), events.get("hud.summary"));
+        assertEquals(List.of(7, 1L, 0L), events.get("hud.summary"));
         assertTrue(events.containsKey("feature.use:hud_editor") && events.containsKey("feature.use:stopwatch"));
         FeaturesConfig.get().setEnabled("clock", true);
-        assertEquals(4, SessionSummary.build().getAsJsonArray("widgets").size());
+        assertEquals(8, SessionSummary.build().getAsJsonArray("widgets").size());
     }
 }
