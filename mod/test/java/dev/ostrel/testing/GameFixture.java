@@ -317,6 +317,21 @@ public final class GameFixture implements AutoCloseable {
             public dev.ostrel.client.platform.GameWindow gameWindow() {
                 return video.gameWindow();
             }
+
+            @Override
+            public boolean hasExtension(String name) {
+                return video.hasExtension(name);
+            }
+
+            @Override
+            public long maxShaderStorageBlockSize() {
+                return video.maxShaderStorageBlockSize();
+            }
+
+            @Override
+            public long freeVboMemoryKib() {
+                return video.freeVboMemoryKib();
+            }
         });
     }
 

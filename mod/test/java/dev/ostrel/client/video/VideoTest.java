@@ -369,4 +369,52 @@ class VideoTest {
         assertTrue(FramerateThrottleMixin.ostrel$getFramerateLimitStart(144,
                 FramerateThrottleMixin.ThrottleReason.AFK).isEmpty(), "Minimized lets the game's throttles apply");
     }
+
+    @ParameterizedTest(name = "block {0}, ram {1} MiB, free {2} MiB -> {3}")
+    @CsvSource({
+        "0, 16384, -1, 2048",
+        "2147483648, 16384, -1, 2048",
+        "134217728, 16384, -1, -1",
+        "0, 0, -1, -1",
+        "0, 16384, 2560, 1024",
+        "0, 16384, 1000, 512",
+        "0, 65536, -1, -1",
+    })
+    void voxyBudget(long block, long ramMib, long freeMib, long budget) {
+        assertEquals(budget, VoxyGeometryBudget.budgetMib(ramMib, freeMib, VoxyGeometryBudget.defaultBytes(block)));
+    }
+
+    @Test
+    void voxyDefaultBufferFromTheStorageBlock() {
+        assertEquals(4_294_967_296L - 1024, VoxyGeometryBudget.defaultBytes(0));
+        assertEquals(536_870_912L, VoxyGeometryBudget.defaultBytes(134_217_728L), "128 MiB blocks: at least 512 MiB");
+        assertEquals(4L * 1_073_741_824L - 1024, VoxyGeometryBudget.defaultBytes(1_500_000_000L));
+    }
+
+    @Test
+    void aPlayerSetVoxyPropertyIsLeftAlone() {
+        String before = System.getProperty(VoxyGeometryBudget.PROPERTY);
+        try {
+            System.setProperty(VoxyGeometryBudget.PROPERTY, "3000");
+            game.video = new VideoPort() {
+                @Override
+                public long totalMemoryBytes() {
+                    return 16384L << 20;
+                }
+            };
+            VoxyGeometryBudget.run();
+            assertEquals("3000", System.getProperty(VoxyGeometryBudget.PROPERTY));
+            System.clearProperty(VoxyGeometryBudget.PROPERTY);
+            VoxyGeometryBudget.run();
+            assertEquals("2048", System.getProperty(VoxyGeometryBudget.PROPERTY));
+            assertEquals(1, game.count("Voxy geometry buffer capped at 2048 MiB (no NVX VRAM query on this GPU; "
+                    + "ram=16384 MiB, freeVram=? MiB)"));
+        } finally {
+            if (before == null) {
+                System.clearProperty(VoxyGeometryBudget.PROPERTY);
+            } else {
+                System.setProperty(VoxyGeometryBudget.PROPERTY, before);
+            }
+        }
+    }
 }

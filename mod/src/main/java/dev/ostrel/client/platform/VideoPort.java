@@ -35,6 +35,21 @@ public interface VideoPort {
         return false;
     }
 
+    /** Whether the graphics driver offers an extension ("GL_NVX_gpu_memory_info"). */
+    default boolean hasExtension(String name) {
+        return false;
+    }
+
+    /** GL_MAX_SHADER_STORAGE_BLOCK_SIZE in bytes; 0 when unknown. */
+    default long maxShaderStorageBlockSize() {
+        return 0;
+    }
+
+    /** The first value of GL_VBO_FREE_MEMORY_ATI in KiB; -1 when the driver has no such query. */
+    default long freeVboMemoryKib() {
+        return -1;
+    }
+
     /** The game window for its mode-change rules; null without one or without GLFW. */
     default GameWindow gameWindow() {
         return null;
