@@ -54,6 +54,7 @@ public final class ModuleCatalogue {
                 new Widgets.ServerAddress(),
                 new MoreWidgets.PackDisplay(),
                 new Widgets.Saturation(),
+                new MoreWidgets.ItemInfo(),
                 new MoreWidgets.ItemCounter(),
                 new Widgets.Mlg(),
                 new Zoom(),

@@ -558,4 +558,41 @@ class ModulesTest {
         assertTrue(catalogue.stream().noneMatch(m -> m.id().equals("crosshair")));
         assertEquals(1, game.count("Ostrel: crosshair element not hooked: "));
     }
+
+    @Test
+    void theItemPopUpShowsOnANewItemOnly() {
+        MoreWidgets.ItemInfo info = module("iteminfo");
+        on("iteminfo");
+        ClientState.Item sword = new ClientState.Item("diamond_sword", "Diamond Sword", 1, 0, 1561,
+                List.of("Sharpness V", "Looting III", "Unbreaking III", "Mending", "Fire Aspect II", "Knockback II"));
+        game.state.equipment.put("mainhand", sword);
+        info.tick();
+        assertFalse(info.visible(), "the first look only primes");
+        game.state.equipment.remove("mainhand");
+        info.tick();
+        assertFalse(info.visible(), "an empty hand shows nothing");
+        game.state.equipment.put("mainhand", sword);
+        info.tick();
+        assertEquals(6, info.lines().size());
+        assertEquals("+1 more", info.lines().get(5), "six enchantments: five lines and a sixth");
+        assertEquals(0, info.alpha(), 1e-9, "fades in from 0");
+        game.advanceMillis(70);
+        assertEquals(0.5, info.alpha(), 1e-9);
+        game.advanceMillis(1000);
+        assertEquals(1, info.alpha(), 1e-9);
+        assertEquals(38 + 15 * 6, info.heightDp());
+        game.advanceMillis(3000 - 1070 + 230);
+        assertEquals(0.5, info.alpha(), 1e-9, "half way through the fade-out");
+        game.advanceMillis(300);
+        assertFalse(info.visible());
+        game.state.equipment.put("mainhand", new ClientState.Item("diamond_sword", "Diamond Sword", 1, 3, 1561,
+                sword.enchantments()));
+        info.tick();
+        assertFalse(info.visible(), "the same type with the same enchantments does not show again");
+        game.state.equipment.put("mainhand", new ClientState.Item("enchanted_book", "Enchanted Book", 1, 0, 0,
+                List.of("Mending")));
+        info.tick();
+        game.advanceMillis(200);
+        assertTrue(info.visible());
+    }
 }

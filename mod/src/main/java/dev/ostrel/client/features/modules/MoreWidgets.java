@@ -566,4 +566,155 @@ public final class MoreWidgets {
             }
         }
     }
+
+    // --- item pop-up ---
+
+    public static final class ItemInfo extends HudModule {
+        private boolean primed;
+        private String lastSeen;
+        private long armedAt = Long.MIN_VALUE;
+        private String title = "";
+        private final List<String> lines = new ArrayList<>();
+        private Object key;
+        private long lastKey = Long.MIN_VALUE;
+
+        public ItemInfo() {
+            super("iteminfo", "Item Info", "Name and enchantments of an item the moment it reaches your hand.");
+        }
+
+        @Override
+        protected List<ModuleOption> options() {
+            return List.of(ModuleOption.bool("enchants", "Enchantments", true), ModuleOption.bool("icon", "Icon", true),
+                    ModuleOption.slider("duration", "Show for", 3, 1, 10, 1, " s"));
+        }
+
+        @Override
+        public HudAnchor defaultAnchor() {
+            return HudAnchor.BOTTOM_RIGHT;
+        }
+
+        @Override
+        public float defaultOffsetY() {
+            return 120;
+        }
+
+        @Override
+        public float defaultScale() {
+            return 1.15f;
+        }
+
+        @Override
+        public boolean transientWidget() {
+            return true;
+        }
+
+        static String identity(ClientState.Item it) {
+            return it == null ? null : it.id() + "#" + it.enchantments().hashCode();
+        }
+
+        @Override
+        public void tick() {
+            ClientState s = st();
+            if (!enabled() || !s.hasPlayer()) {
+                primed = false;
+                lastSeen = null;
+                return;
+            }
+            ClientState.Item held = s.item("mainhand");
+            String id = identity(held);
+            if (!primed) {
+                primed = true;
+                lastSeen = id;
+                return;
+            }
+            if (Objects.equals(id, lastSeen)) {
+                return;
+            }
+            lastSeen = id;
+            if (held == null) {
+                return;
+            }
+            title = held.name();
+            lines.clear();
+            if (boolOption("enchants")) {
+                List<String> e = held.enchantments();
+                for (int i = 0; i < e.size() && i < 5; i++) {
+                    lines.add(e.get(i));
+                }
+                if (e.size() > 5) {
+                    lines.add("+" + (e.size() - 5) + " more");
+                }
+            }
+            armedAt = Widgets.wallMillis.getAsLong();
+        }
+
+        /** The pop-up's opacity now: fades in over 140 ms, holds for the duration, fades out over 460 ms. */
+        public double alpha() {
+            if (armedAt == Long.MIN_VALUE) {
+                return 0;
+            }
+            double t = Widgets.wallMillis.getAsLong() - armedAt;
+            double h = floatOption("duration") * 1000;
+            if (t < 0 || t > h + 460) {
+                return 0;
+            }
+            if (t < 140) {
+                return t / 140;
+            }
+            if (t > h) {
+                return 1 - (t - h) / 460;
+            }
+            return 1;
+        }
+
+        public List<String> lines() {
+            return List.copyOf(lines);
+        }
+
+        @Override
+        public boolean visible() {
+            return alpha() > 0;
+        }
+
+        @Override
+        public float widthDp() {
+            float widest = Math.min(210, HudText.VALUE.width(title));
+            for (String l : lines) {
+                widest = Math.max(widest, Math.min(210, HudText.DETAIL.width(l)));
+            }
+            return Math.max(150, 24 + (boolOption("icon") ? 30 : 0) + widest + 8);
+        }
+
+        @Override
+        public float heightDp() {
+            return 38 + 15 * lines.size();
+        }
+
+        @Override
+        public Object contentKey() {
+            long k = (title.hashCode() * 31L + lines.size()) * 64 + Math.round(alpha() * 32);
+            if (key == null || k != lastKey) {
+                lastKey = k;
+                key = k;
+            }
+            return key;
+        }
+
+        @Override
+        public void paint(Graphics2D g, float w, float h, float s) {
+            double a = alpha();
+            java.awt.Composite before = g.getComposite();
+            g.setComposite(java.awt.AlphaComposite.getInstance(java.awt.AlphaComposite.SRC_OVER, (float) a));
+            HudText.plate(g, w, h, s);
+            float x = boolOption("icon") ? 42 : 12;
+            if (boolOption("icon") && a >= 0.5) {
+                Ink.fillRound(g, 12 * s, 8 * s, 22 * s, 22 * s, 6 * s, Ink.WELL);
+            }
+            HudText.VALUE.draw(g, title, x * s, 19 * s, s, (widthDp() - x - 8) * s);
+            for (int i = 0; i < lines.size(); i++) {
+                HudText.DETAIL.draw(g, lines.get(i), x * s, (28 + 15 * i + 7.5f) * s, s, (widthDp() - x - 8) * s);
+            }
+            g.setComposite(before);
+        }
+    }
 }
