@@ -7,16 +7,13 @@ import dev.ostrel.client.OstrelLog;
 import dev.ostrel.client.features.FeaturesConfig;
 import dev.ostrel.client.features.FeaturesManager;
 import dev.ostrel.client.features.HudModule;
+import dev.ostrel.client.files.AtomicFiles;
 import dev.ostrel.client.platform.Platform;
 import dev.ostrel.client.video.HardwareProbe;
 import java.io.IOException;
 import java.math.BigDecimal;
 import java.math.RoundingMode;
-import java.nio.charset.StandardCharsets;
-import java.nio.file.AtomicMoveNotSupportedException;
-import java.nio.file.Files;
 import java.nio.file.Path;
-import java.nio.file.StandardCopyOption;
 import java.util.LinkedHashMap;
 import java.util.Locale;
 import java.util.Map;
@@ -159,20 +156,9 @@ public final class SessionSummary {
         Path target = gameDir.resolve(FILE);
         Path tmp = gameDir.resolve(FILE + ".tmp");
         try {
-            Files.createDirectories(gameDir);
-            Files.writeString(tmp, GSON.toJson(build()), StandardCharsets.UTF_8);
-            try {
-                Files.move(tmp, target, StandardCopyOption.ATOMIC_MOVE, StandardCopyOption.REPLACE_EXISTING);
-            } catch (AtomicMoveNotSupportedException e) {
-                Files.move(tmp, target, StandardCopyOption.REPLACE_EXISTING);
-            }
+            AtomicFiles.write(target, tmp, GSON.toJson(build()));
         } catch (IOException | RuntimeException e) {
             LOG.warn("Ostrel: usage summary not written ({})", e.toString());
-            try {
-                Files.deleteIfExists(tmp);
-            } catch (IOException ignored) {
-                // the next run replaces it
-            }
         }
     }
 

@@ -167,16 +167,7 @@ public final class ServerPolicy {
         }
         Set<String> next = Collections.unmodifiableSet(new LinkedHashSet<>(ids));
         disabled = next;
-        for (String id : next) {
-            if (!old.contains(id)) {
-                settle(id, false);
-            }
-        }
-        for (String id : old) {
-            if (!next.contains(id)) {
-                settle(id, true);
-            }
-        }
+        LockSets.settleChanges(old, next, ServerPolicy::settle);
         String line = null;
         if (!next.isEmpty()) {
             line = "Server policy: " + next.size() + " module(s) disabled: " + String.join(", ", next);

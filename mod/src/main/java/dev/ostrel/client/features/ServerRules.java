@@ -140,16 +140,7 @@ public final class ServerRules {
         current = next;
         Set<String> was = old == null ? Set.of() : old.blockedModules();
         Set<String> now = next == null ? Set.of() : next.blockedModules();
-        for (String id : now) {
-            if (!was.contains(id)) {
-                settle(id, false);
-            }
-        }
-        for (String id : was) {
-            if (!now.contains(id)) {
-                settle(id, true);
-            }
-        }
+        LockSets.settleChanges(was, now, ServerRules::settle);
         if (next != null) {
             List<String> flagged = new ArrayList<>(next.flaggedModules());
             flagged.sort(null);

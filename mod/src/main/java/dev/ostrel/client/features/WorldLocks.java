@@ -134,16 +134,7 @@ public final class WorldLocks {
         }
         Set<String> next = Collections.unmodifiableSet(new LinkedHashSet<>(ids));
         locked = next;
-        for (String id : next) {
-            if (!old.contains(id)) {
-                settle(id, false);
-            }
-        }
-        for (String id : old) {
-            if (!next.contains(id)) {
-                settle(id, true);
-            }
-        }
+        LockSets.settleChanges(old, next, WorldLocks::settle);
         if (!next.isEmpty()) {
             LOG.info("World locks: {} module(s) held off by this save's {}", next.size(), FILE);
         } else {

@@ -7,13 +7,12 @@ import com.google.gson.JsonObject;
 import com.google.gson.JsonParser;
 import com.google.gson.JsonPrimitive;
 import dev.ostrel.client.OstrelLog;
+import dev.ostrel.client.files.AtomicFiles;
 import dev.ostrel.client.platform.Platform;
 import java.io.IOException;
 import java.nio.charset.StandardCharsets;
-import java.nio.file.AtomicMoveNotSupportedException;
 import java.nio.file.Files;
 import java.nio.file.Path;
-import java.nio.file.StandardCopyOption;
 
 /**
  * The renderer mod's options file, edited in place: only the keys set here change, every other group
@@ -146,15 +145,8 @@ public final class SodiumOptionsFile {
 
     /** Writes the whole object through a temporary file moved into place. */
     private void save() {
-        Path tmp = path.resolveSibling(FILE + ".tmp");
         try {
-            Files.createDirectories(path.toAbsolutePath().getParent());
-            Files.writeString(tmp, GSON.toJson(root), StandardCharsets.UTF_8);
-            try {
-                Files.move(tmp, path, StandardCopyOption.ATOMIC_MOVE, StandardCopyOption.REPLACE_EXISTING);
-            } catch (AtomicMoveNotSupportedException e) {
-                Files.move(tmp, path, StandardCopyOption.REPLACE_EXISTING);
-            }
+            AtomicFiles.write(path, path.resolveSibling(FILE + ".tmp"), GSON.toJson(root));
         } catch (IOException | RuntimeException e) {
             LOG.warn("Ostrel video: sodium-options.json write failed: {}", e.toString());
         }
