@@ -49,6 +49,7 @@ public final class OstrelHud {
     private final Supplier<List<HudModule>> modules;
     private final TextureRegistry textures;
     private final Map<String, WidgetLayer> layers = new HashMap<>();
+    private final Map<String, WidgetPlacement> defaults = new HashMap<>();
     private final HudFlow flow = new HudFlow();
     private final SlateLayer[] badges = new SlateLayer[2];
 
@@ -123,7 +124,7 @@ public final class OstrelHud {
             boolean isAuto = false;
             if (p == null) {
                 isAuto = !config.hasPlacement(m.id());
-                p = config.placement(m);
+                p = isAuto ? defaultPlacement(m) : config.placement(m);
             }
             float s = f * p.scale;
             float w = m.widthDp() * s;
@@ -190,6 +191,21 @@ public final class OstrelHud {
             mod[i] = null;
             place[i] = null;
         }
+    }
+
+    /** The module's default placement, kept per widget and refreshed in place (no allocation per frame). */
+    private WidgetPlacement defaultPlacement(HudModule m) {
+        WidgetPlacement p = defaults.get(m.id());
+        if (p == null) {
+            p = new WidgetPlacement(m.defaultAnchor(), m.defaultOffsetX(), m.defaultOffsetY(), m.defaultScale());
+            defaults.put(m.id(), p);
+        } else {
+            p.anchor = m.defaultAnchor();
+            p.x = m.defaultOffsetX();
+            p.y = m.defaultOffsetY();
+            p.scale = m.defaultScale();
+        }
+        return p;
     }
 
     /** Insertion order within an anchor: by the placement's y offset, ties by id. */
