@@ -30,6 +30,7 @@ public final class StandinState implements ClientState {
     public double groundY = 63;
     public int blockLight = 15;
     public int[] target;
+    public final List<double[]> targetOutline = new ArrayList<>();
     public final Map<String, Item> equipment = new HashMap<>();
     public final List<Item> inventory = new ArrayList<>();
     public final List<Pack> packs = new ArrayList<>();
@@ -89,6 +90,7 @@ public final class StandinState implements ClientState {
 
     @Override public int blockLight() { return blockLight; }
     @Override public int[] targetBlock() { return target == null ? null : target.clone(); }
+    @Override public List<double[]> targetOutline() { return List.copyOf(targetOutline); }
     @Override public Item item(String slot) { return equipment.get(slot); }
     @Override public List<Item> inventory() { return List.copyOf(inventory); }
     @Override public List<Pack> selectedPacks() { return List.copyOf(packs); }

@@ -172,6 +172,16 @@ public interface ClientState {
         return null;
     }
 
+    /** The aimed block's outline boxes (minX, minY, minZ, maxX, maxY, maxZ, block-local), empty for air or none. */
+    default List<double[]> targetOutline() {
+        return List.of();
+    }
+
+    /** The camera's position (x, y, z), or null without a camera entity. */
+    default double[] cameraPosition() {
+        return hasPlayer() ? new double[] {x(), y() + eyeHeight(), z()} : null;
+    }
+
     /** The stack in an equipment slot: "head", "chest", "legs", "feet", "mainhand", "offhand"; null when empty. */
     default Item item(String slot) {
         return null;

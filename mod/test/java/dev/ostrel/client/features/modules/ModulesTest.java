@@ -595,4 +595,53 @@ class ModulesTest {
         game.advanceMillis(200);
         assertTrue(info.visible());
     }
+
+    /** Records what the world gizmos draw. */
+    static final class Gizmos implements dev.ostrel.client.platform.RenderSubmission.Gizmos {
+        final List<String> lines = new java.util.ArrayList<>();
+        final List<double[]> cuboids = new java.util.ArrayList<>();
+        final List<int[]> colours = new java.util.ArrayList<>();
+
+        @Override
+        public void line(double x0, double y0, double z0, double x1, double y1, double z1, float width, int argb,
+                         boolean onTop) {
+            lines.add(width + " " + Integer.toHexString(argb));
+        }
+
+        @Override
+        public void cuboid(double x0, double y0, double z0, double x1, double y1, double z1, int fillArgb,
+                           int lineArgb, float lineWidth) {
+            cuboids.add(new double[] {x0, y0, z0, x1, y1, z1});
+            colours.add(new int[] {fillArgb, lineArgb});
+        }
+    }
+
+    @Test
+    void worldGizmosDrawTheGridAndTheAimedBlock() {
+        Gizmos g = new Gizmos();
+        on("chunkborders");
+        FeaturesConfig.get().setOption("chunkborders", "rings", "false");
+        WorldGizmos.emit(g);
+        assertEquals(4, g.lines.size(), "the current chunk's four corners");
+        on("blockoverlay");
+        WorldGizmos.emit(g);
+        assertTrue(g.cuboids.isEmpty(), "aiming at air draws nothing");
+        game.state.target = new int[] {10, 64, -3};
+        game.state.targetOutline.add(new double[] {0, 0, 0, 1, 0.5, 1});
+        game.state.spectator = true;
+        WorldGizmos.emit(g);
+        assertTrue(g.cuboids.isEmpty(), "nothing as a spectator");
+        game.state.spectator = false;
+        WorldGizmos.emit(g);
+        assertEquals(1, g.cuboids.size());
+        assertEquals(9.996, g.cuboids.get(0)[0], 1e-9, "grown by 0.004 on every side");
+        assertEquals(64.504, g.cuboids.get(0)[4], 1e-9);
+        assertEquals(0x33FBFBFB, g.colours.get(0)[0], "white fill at 20%");
+        assertEquals(0xE6FBFBFB, g.colours.get(0)[1]);
+        FeaturesConfig.get().setOption("blockoverlay", "style", "outline");
+        FeaturesConfig.get().setOption("blockoverlay", "color", "aqua");
+        WorldGizmos.emit(g);
+        assertEquals(0, g.colours.get(1)[0], "outline only");
+        assertEquals(0xE64DD7E6, g.colours.get(1)[1]);
+    }
 }
