@@ -115,4 +115,16 @@ class LauncherContractTest {
             }
         }
     }
+
+    @Test
+    void theTimerResolutionIsRaisedOnWindowsOnly() {
+        try (TestPlatform linux = TestPlatform.install("Linux")) {
+            OstrelPreLaunch.raiseTimerResolution(dev.ostrel.client.platform.Platform.get());
+            assertTrue(linux.log.isEmpty(), "left alone and nothing logged off Windows");
+        }
+        try (TestPlatform windows = TestPlatform.install("Windows 11")) {
+            OstrelPreLaunch.raiseTimerResolution(dev.ostrel.client.platform.Platform.get());
+            assertEquals(1, windows.count("Ostrel: timeBeginPeriod(1) refused"), "the test host refuses");
+        }
+    }
 }

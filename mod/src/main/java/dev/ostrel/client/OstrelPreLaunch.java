@@ -29,8 +29,24 @@ public final class OstrelPreLaunch {
         return false;
     }
 
+    /** On Windows only: asks for a 1 ms system timer for the whole game (restored by the host at exit). */
+    static void raiseTimerResolution(GamePlatform platform) {
+        if (!platform.host().osName().toLowerCase(Locale.ROOT).contains("win")) {
+            return;
+        }
+        try {
+            if (platform.host().raiseTimerResolution()) {
+                OstrelClient.LOGGER.info("Ostrel: Windows timer resolution raised to 1 ms");
+            } else {
+                OstrelClient.LOGGER.warn("Ostrel: timeBeginPeriod(1) refused (rc={})", "nonzero");
+            }
+        } catch (RuntimeException | LinkageError e) {
+            OstrelClient.LOGGER.warn("Ostrel: could not raise timer resolution {}", e.toString());
+        }
+    }
+
     static void run(GamePlatform platform) {
-        platform.host().raiseTimerResolution();
+        raiseTimerResolution(platform);
         if (platform.host().osName().toLowerCase(Locale.ROOT).contains("mac") || !displayAnnounced(platform)) {
             return;
         }
