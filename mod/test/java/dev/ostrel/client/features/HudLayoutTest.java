@@ -302,4 +302,27 @@ class HudLayoutTest {
         assertEquals(List.of(guiW - 48f - 5, guiH / 2f + 6 - 27, 52f, 27f), List.of(sidebar.live()[0],
                 sidebar.live()[1], sidebar.live()[2], sidebar.live()[3]));
     }
+
+    @Test
+    void theEditorShowsTheActionBarAndTitleAsGhostsEvenWhileEmpty() {
+        List<Module> all = new ArrayList<>(VanillaHudModule.hooked(dev.ostrel.client.platform.Platform.get().hud()));
+        FeaturesManager m = FeaturesManager.init(dev.ostrel.client.platform.Platform.get(), all);
+        m.hud().render(game.canvas(), game.state);
+        assertTrue(rect("actionbar") == null, "outside the editor nothing is recorded");
+        OstrelHud.editorPass = true;
+        try {
+            m.hud().render(game.canvas(), game.state);
+            for (String id : List.of("actionbar", "title", "bossbar", "sidebar")) {
+                assertNotNull(rect(id), id + " is placed in the editor");
+                assertNotNull(m.hud().layer("ghost-" + id), id + " shows as a ghost plate while it shows nothing");
+            }
+            game.state.bossBars = 1;
+            game.gameElements.get("minecraft:boss_bar").render(game.canvas(), 0);
+            m.hud().render(game.canvas(), game.state);
+            assertTrue(m.hud().layer("ghost-bossbar") == null, "a live boss bar is drawn by the game, not a ghost");
+            assertNotNull(m.hud().layer("ghost-actionbar"), "the action bar is always a ghost");
+        } finally {
+            OstrelHud.editorPass = false;
+        }
+    }
 }

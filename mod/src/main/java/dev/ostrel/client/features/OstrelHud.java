@@ -114,6 +114,9 @@ public final class OstrelHud {
                 if (ob != null) {
                     flow.add(ob[0], ob[1], ob[2], ob[3]);
                 }
+                if (editorPass) {
+                    editorElement(canvas, v, W, H, g, f);
+                }
                 continue;
             }
             if (!m.enabled() || (!editorPass && !m.visible())) {
@@ -313,6 +316,45 @@ public final class OstrelHud {
             wl.layer.close();
         }
         LAST_RECTS.remove(id);
+    }
+
+    /**
+     * In the editor pass an enabled game element records where it is, and one that is always a ghost or
+     * shows nothing paints a plate with its name there, so it can be grabbed even while empty.
+     */
+    private void editorElement(RenderSubmission.Canvas canvas, VanillaHudModule v, int W, int H, int g, float f) {
+        String ghostId = "ghost-" + v.id();
+        if (!v.enabled()) {
+            release(ghostId);
+            LAST_RECTS.remove(v.id());
+            return;
+        }
+        float[] nat = v.live();
+        boolean ghost = v.alwaysGhost() || nat == null;
+        if (nat == null) {
+            nat = v.nominal(W / g, H / g);
+        }
+        float[] t = v.target(W, H, g, nat, v.placement());
+        LAST_RECTS.put(v.id(), t);
+        if (!ghost) {
+            release(ghostId);
+            return;
+        }
+        WidgetLayer wl = layers.computeIfAbsent(ghostId, k -> new WidgetLayer(new SlateLayer("hud/" + k, textures)));
+        SlateLayer layer = wl.layer;
+        layer.place(t[0], t[1], Math.ceil(t[2]), Math.ceil(t[3]), g);
+        float ox = t[0] - layer.x();
+        float oy = t[1] - layer.y();
+        float s = f * (v.placement() == null ? 1 : v.placement().scale);
+        String name = v.name();
+        layer.paintIfDirty(gr -> {
+            gr.translate(ox, oy);
+            HudText.plate(gr, t[2], t[3], s);
+            var font = HudText.LABEL.font(s);
+            String text = Typeface.fit(font, HudText.LABEL.shown(name), t[2] - 12 * s);
+            Typeface.drawCentered(gr, font, text, t[2] / 2, t[3] / 2, HudText.LABEL.colour(), true);
+        });
+        layer.blit(canvas, g);
     }
 
     static final String[] BADGE_TEXT = {"FREECAM", "SERVER RULES"};

@@ -48,7 +48,7 @@ public abstract class VanillaHudModule extends HudModule {
     /** The natural rectangle (x, y, w, h) in GUI units for a GUI-scaled screen, or null when it shows nothing. */
     protected abstract float[] natural(ClientState st, int guiW, int guiH);
 
-    protected abstract float[] nominal(int guiW, int guiH);
+    abstract float[] nominal(int guiW, int guiH);
 
     public float[] live() {
         return live;
@@ -199,7 +199,7 @@ public abstract class VanillaHudModule extends HudModule {
         }
 
         @Override
-        protected float[] nominal(int guiW, int guiH) {
+        float[] nominal(int guiW, int guiH) {
             return new float[] {(guiW - 182) / 2, 3, 182, 14};
         }
     }
@@ -226,7 +226,7 @@ public abstract class VanillaHudModule extends HudModule {
         }
 
         @Override
-        protected float[] nominal(int guiW, int guiH) {
+        float[] nominal(int guiW, int guiH) {
             return new float[] {guiW - 85, guiH / 2 - 39, 84, 63};
         }
     }
@@ -243,7 +243,7 @@ public abstract class VanillaHudModule extends HudModule {
         }
 
         @Override
-        protected float[] nominal(int guiW, int guiH) {
+        float[] nominal(int guiW, int guiH) {
             return new float[] {guiW / 2 - 90, guiH - 72, 180, 12};
         }
     }
@@ -259,7 +259,7 @@ public abstract class VanillaHudModule extends HudModule {
         }
 
         @Override
-        protected float[] nominal(int guiW, int guiH) {
+        float[] nominal(int guiW, int guiH) {
             return new float[] {guiW / 2 - 100, guiH / 2 - 44, 200, 70};
         }
     }
