@@ -644,4 +644,17 @@ class ModulesTest {
         assertEquals(0, g.colours.get(1)[0], "outline only");
         assertEquals(0xE64DD7E6, g.colours.get(1)[1]);
     }
+
+    @Test
+    void theCompassShowsTheAimedBlockOnItsSecondRow() {
+        Widgets.Direction dir = module("direction");
+        assertEquals("", dir.aimedAt());
+        assertEquals(34, dir.heightDp());
+        FeaturesConfig.get().setOption("direction", "target", "true");
+        assertEquals("\u2014", dir.aimedAt(), "no block aimed at");
+        game.state.target = new int[] {-12, 70, 305};
+        assertEquals("-12  70  305", dir.aimedAt());
+        assertEquals(50, dir.heightDp());
+        assertTrue(dir.widthDp() >= 168);
+    }
 }

@@ -495,10 +495,13 @@ public final class Widgets {
             return 60;
         }
 
+        private String at = "";
+
         @Override
         protected long inputs() {
             double b = bearing(st().yaw());
-            return mix(degrees(b), optionBits("degrees"));
+            long k = mix(degrees(b), optionBits("degrees", "target"));
+            return boolOption("target") ? mix(k, java.util.Arrays.hashCode(st().targetBlock()) + 1) : k;
         }
 
         @Override
@@ -507,7 +510,30 @@ public final class Widgets {
             boolean deg = boolOption("degrees");
             label = "facing";
             value = deg ? point(b) + "  " + degrees(b) + "\u00b0" : point(b);
-            width = Math.max(deg ? 128 : 86, 64 + vw(value) + 12);
+            float w = Math.max(deg ? 128 : 86, 64 + vw(value) + 12);
+            if (boolOption("target")) {
+                int[] t = st().targetBlock();
+                at = t == null ? "\u2014" : String.format(Locale.ROOT, "%d  %d  %d", t[0], t[1], t[2]);
+                height = 50;
+                w = Math.max(w, Math.max(168, 64 + dw(at) + 12));
+            } else {
+                at = "";
+                height = 34;
+            }
+            width = w;
+        }
+
+        public String aimedAt() {
+            sync();
+            return at;
+        }
+
+        @Override
+        protected void paintMore(Graphics2D g, float w, float h, float s) {
+            if (!at.isEmpty()) {
+                HudText.LABEL.draw(g, "at", 12 * s, 37 * s, s, 0);
+                HudText.DETAIL.draw(g, at, 64 * s, 37 * s, s, (width - 76) * s);
+            }
         }
     }
 
