@@ -185,6 +185,7 @@ public final class StandinGame implements GameControl {
             platform.startTick.forEach(Runnable::run);
             if (platform.levelLoaded) {
                 platform.levelTicks++;
+                platform.state.playerTicks++;
                 if (platform.levelTicks % 20 == 0 && woven.contains("ClientPacketListenerMixin")) {
                     ClientPacketListenerMixin.ostrel$handleSetTime(platform.levelTicks);
                 }
@@ -202,6 +203,7 @@ public final class StandinGame implements GameControl {
             limit = FramerateThrottleMixin.ostrel$getFramerateLimitReturn(forced.orElse(limit));
         }
         platform.canvas.clear();
+        platform.gameElements.values().forEach(layer -> layer.render(platform.canvas, 0));
         platform.hudLayers.values().forEach(layer -> layer.render(platform.canvas, 0));
         if (woven.contains("CommandEncoderSubmitMixin")) {
             CommandEncoderSubmitMixin.ostrel$submitStart();
@@ -258,6 +260,10 @@ public final class StandinGame implements GameControl {
         platform.levelTicks = 0;
         platform.players.clear();
         platform.players.add(new StandinPlatform.StandinPlayer(localId, platform.options.userName(), 0, 64, 0, 0));
+        platform.state.player = true;
+        platform.state.singleplayer = true;
+        platform.state.connected = true;
+        platform.state.worldDir = platform.options.gameDir().resolve("saves").resolve(name);
         platform.joins.forEach(Runnable::run);
         setScreen(Optional.empty());
         currentWorld = name;
@@ -273,6 +279,10 @@ public final class StandinGame implements GameControl {
         saveWorld(currentWorld);
         platform.levelLoaded = false;
         platform.players.clear();
+        platform.state.player = false;
+        platform.state.singleplayer = false;
+        platform.state.connected = false;
+        platform.state.worldDir = null;
         platform.disconnects.forEach(Runnable::run);
         currentWorld = null;
         setScreen(Optional.of(new StandinPlatform.StandinScreen("title", "Title")));
