@@ -54,7 +54,7 @@ class OstrelBenchTest {
         platform.close();
     }
 
-    static final class FakeGame implements BenchGame {
+    static class FakeGame implements BenchGame {
         boolean inWorld;
         boolean fullscreen;
         boolean fullscreenTakes = true;
