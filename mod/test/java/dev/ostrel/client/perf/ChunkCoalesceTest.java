@@ -157,4 +157,40 @@ class ChunkCoalesceTest {
         assertEquals(0, s.phase(ChunkChurnStats.Phase.PACKET_DRAIN).count());
         assertTrue(s.engaged(), "armed flags outlive a window reset");
     }
+
+    @Test
+    void theParkedTableAgreesWithAPlainMapUnderMixedParkingAndRelease() {
+        ChunkCoalesce.ParkedMap map = new ChunkCoalesce.ParkedMap();
+        java.util.Map<Long, Long> reference = new java.util.HashMap<>();
+        java.util.SplittableRandom r = new java.util.SplittableRandom(11);
+        long[] out = new long[ChunkCoalesce.MAX_PARKED];
+        for (long t = 0; t < 4000; t++) {
+            for (int i = 0; i < 6; i++) {
+                // a small coordinate range makes probe runs collide and wrap
+                long key = ChunkCoalesce.pack(r.nextInt(-40, 40), r.nextInt(-4, 4), r.nextInt(-40, 40));
+                if (!reference.containsKey(key) && reference.size() < ChunkCoalesce.MAX_PARKED) {
+                    reference.put(key, t + 5); // due times follow parking order, as with the real clock
+                    map.put(key, reference.get(key));
+                }
+            }
+            int n = map.takeDue(t, out);
+            Set<Long> taken = new java.util.HashSet<>();
+            for (int i = 0; i < n; i++) {
+                taken.add(out[i]);
+            }
+            long now = t;
+            Set<Long> want = new java.util.HashSet<>();
+            reference.forEach((k, v) -> {
+                if (v <= now) {
+                    want.add(k);
+                }
+            });
+            assertEquals(want, taken, "tick " + t);
+            want.forEach(reference::remove);
+            assertEquals(reference.size(), map.size());
+            for (Long k : reference.keySet()) {
+                assertTrue(map.contains(k));
+            }
+        }
+    }
 }

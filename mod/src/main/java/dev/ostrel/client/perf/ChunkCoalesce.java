@@ -1,11 +1,9 @@
 package dev.ostrel.client.perf;
 
 import dev.ostrel.client.platform.Platform;
-import java.util.ArrayList;
-import java.util.HashMap;
+import java.util.Arrays;
 import java.util.Iterator;
 import java.util.List;
-import java.util.Map;
 import java.util.Set;
 import java.util.concurrent.atomic.AtomicLong;
 import java.util.function.BooleanSupplier;
@@ -33,8 +31,9 @@ public final class ChunkCoalesce {
     private final LongSupplier clock;
     private final BooleanSupplier dedupSwitch;
     private final BooleanSupplier eventSwitch;
-    private final Map<Long, Long> parked = new HashMap<>();
-    private final List<Long> due = new ArrayList<>();
+    private final ParkedMap parked = new ParkedMap();
+    private final long[] due = new long[MAX_PARKED];
+    private int dueCount;
     private boolean cameraKnown;
     private int camX;
     private int camY;
@@ -113,8 +112,8 @@ public final class ChunkCoalesce {
         if (!dedupSwitch.getAsBoolean()) {
             return false;
         }
-        Long key = pack(x, y, z);
-        if (parked.containsKey(key)) {
+        long key = pack(x, y, z);
+        if (parked.contains(key)) {
             coalesced.incrementAndGet();
             return true;
         }
@@ -141,35 +140,30 @@ public final class ChunkCoalesce {
         }
     }
 
-    /** Removes and returns the packed positions whose due time has come (the list is reused). */
-    public List<Long> pollDue() {
-        due.clear();
-        if (parked.isEmpty()) {
-            return due;
-        }
-        long now = clock.getAsLong();
-        for (Iterator<Map.Entry<Long, Long>> it = parked.entrySet().iterator(); it.hasNext(); ) {
-            Map.Entry<Long, Long> e = it.next();
-            if (e.getValue() <= now) {
-                due.add(e.getKey());
-                it.remove();
-            }
-        }
-        released.addAndGet(due.size());
+    /** Removes the packed positions whose due time has come; {@link #due(int)} reads them. Returns their count. */
+    public int pollDue() {
+        dueCount = parked.size() == 0 ? 0 : parked.takeDue(clock.getAsLong(), due);
+        released.addAndGet(dueCount);
         heldNow = parked.size();
-        return due;
+        return dueCount;
+    }
+
+    /** The i-th position of the last {@link #pollDue}. */
+    public long due(int i) {
+        return due[i];
     }
 
     /** Frame start: camera, then every due section rebuilt through Sodium with releasing set. */
     public void frame(int[] cameraSection, Rebuild rebuild) {
         beginFrame(cameraSection);
-        List<Long> now = pollDue();
-        if (now.isEmpty()) {
+        int n = pollDue();
+        if (n == 0) {
             return;
         }
         beginRelease();
         try {
-            for (Long p : now) {
+            for (int i = 0; i < n; i++) {
+                long p = due[i];
                 rebuild.schedule(unpackX(p), unpackY(p), unpackZ(p));
             }
         } finally {
@@ -262,6 +256,104 @@ public final class ChunkCoalesce {
                 coalesced, released, overflow, droppedOnReset, maxHeld, eventDrains, eventQueuedTotal,
                 eventQueuedMax, eventProcessedMax, eventDeferredTotal, eventBacklogMax)) {
             c.set(0);
+        }
+    }
+
+    /**
+     * Packed section position to due time: open addressing with linear probing over a table twice the
+     * cap for membership, plus a ring in parking order. Due times are the monotonic clock plus a fixed
+     * window, so the ring is ordered by due time and the due scan stops at the first entry not yet due.
+     * Allocated once: no boxing, no growth, constant time per request.
+     */
+    static final class ParkedMap {
+        private static final int CAPACITY = MAX_PARKED * 2;
+        private final long[] keys = new long[CAPACITY];
+        private final long[] values = new long[CAPACITY];
+        private final boolean[] used = new boolean[CAPACITY];
+        private final long[] ringKeys = new long[MAX_PARKED];
+        private final long[] ringDue = new long[MAX_PARKED];
+        private int head;
+        private int size;
+
+        private static int slot(long key) {
+            long h = key * 0x9E3779B97F4A7C15L;
+            return (int) (h ^ (h >>> 32)) & (CAPACITY - 1);
+        }
+
+        int size() {
+            return size;
+        }
+
+        boolean contains(long key) {
+            for (int i = slot(key); used[i]; i = (i + 1) & (CAPACITY - 1)) {
+                if (keys[i] == key) {
+                    return true;
+                }
+            }
+            return false;
+        }
+
+        void put(long key, long value) {
+            int i = slot(key);
+            while (used[i]) {
+                if (keys[i] == key) {
+                    values[i] = value;
+                    return;
+                }
+                i = (i + 1) & (CAPACITY - 1);
+            }
+            if (size >= MAX_PARKED) {
+                return;
+            }
+            used[i] = true;
+            keys[i] = key;
+            values[i] = value;
+            int tail = (head + size) % MAX_PARKED;
+            ringKeys[tail] = key;
+            ringDue[tail] = value;
+            size++;
+        }
+
+        /** Moves every key due by now into out, in parking order, removing them; returns how many. */
+        int takeDue(long now, long[] out) {
+            int n = 0;
+            while (size > 0 && ringDue[head] <= now) {
+                long key = ringKeys[head];
+                head = (head + 1) % MAX_PARKED;
+                remove(key);
+                out[n++] = key;
+            }
+            return n;
+        }
+
+        private void remove(long key) {
+            int i = slot(key);
+            while (used[i] && keys[i] != key) {
+                i = (i + 1) & (CAPACITY - 1);
+            }
+            if (!used[i]) {
+                return;
+            }
+            used[i] = false;
+            size--;
+            // shift later members of the probe run back so lookups still find them
+            for (int j = (i + 1) & (CAPACITY - 1); used[j]; j = (j + 1) & (CAPACITY - 1)) {
+                int home = slot(keys[j]);
+                boolean between = i <= j ? (home > i && home <= j) : (home > i || home <= j);
+                if (!between) {
+                    used[i] = true;
+                    keys[i] = keys[j];
+                    values[i] = values[j];
+                    used[j] = false;
+                    i = j;
+                }
+            }
+        }
+
+        void clear() {
+            Arrays.fill(used, false);
+            size = 0;
+            head = 0;
         }
     }
 }
