@@ -552,11 +552,25 @@ public final class OstrelBench {
                 + "wait {} ms/frame, fence wait {} ms/frame", report.get("uncappedEquivalentFps").getAsString(),
                 report.get("renderOnlyP50Ms").getAsString(), report.get("renderOnlyP99Ms").getAsString(),
                 report.get("presentWaitAvgMs").getAsString(), report.get("fenceWaitAvgMs").getAsString());
+        if (report.has("chunkChurn") && report.getAsJsonObject("chunkChurn").has("chunkEventsTotalMs")) {
+            JsonObject c = report.getAsJsonObject("chunkChurn");
+            OstrelClient.LOGGER.info("Ostrel bench chunk phases: events {} ms (max {}) · builds {} ms (max {}) · cull {} "
+                    + "blocks / {} ms (max {}) · {} submits (max {}/frame)", c.get("chunkEventsTotalMs"),
+                    c.get("chunkEventsMaxMs"), c.get("chunkBuildsTotalMs"), c.get("chunkBuildsMaxMs"),
+                    c.get("cullBlockedCount"), c.get("cullBlockedTotalMs"), c.get("cullBlockedMaxMs"),
+                    c.get("submitCount"), c.get("submitMaxPerFrame"));
+        }
         if (report.has("chunkChurn") && report.getAsJsonObject("chunkChurn").has("packetDrainTotalMs")) {
             JsonObject c = report.getAsJsonObject("chunkChurn");
             OstrelClient.LOGGER.info("Ostrel bench packet drain: {} ms total, worst frame {} ms / {} packets (budget {} ms)",
                     c.get("packetDrainTotalMs"), c.get("packetDrainMaxMs"), c.get("packetDrainMaxHandled"),
                     PacketBudget.BUDGET_NANOS / 1e6);
+        }
+        if (report.has("entityCull")) {
+            JsonObject c = report.getAsJsonObject("entityCull");
+            OstrelClient.LOGGER.info("Ostrel bench entity cull: {} of {} checks culled ({}%), {}/frame avg, max {}/frame · "
+                    + "worst worker pass {} ms", c.get("culled"), c.get("checked"), c.get("culledSharePct"),
+                    c.get("culledPerFrameAvg"), c.get("culledMaxPerFrame"), c.get("workerPassMaxMs"));
         }
         if (report.has("adaptive")) {
             JsonObject a = report.getAsJsonObject("adaptive");
