@@ -8,6 +8,7 @@ import com.google.gson.JsonObject;
 import com.google.gson.JsonParser;
 import dev.ostrel.client.bench.BenchGame;
 import dev.ostrel.client.perf.ChunkCoalesce;
+import dev.ostrel.client.perf.TerrainSpike;
 import dev.ostrel.testing.TestPlatform;
 import java.io.IOException;
 import java.nio.file.Files;
@@ -206,6 +207,28 @@ class OstrelBenchTest {
         List<String> keys = List.copyOf(r.keySet());
         assertEquals(keys.indexOf("renderOnlyClampedFrames") + 1, keys.indexOf("chunkCoalesce"));
         assertTrue(r.getAsJsonObject("metricDefinitions").has("chunkCoalesce.eventQueuedMax"));
+
+        TerrainSpike spike = TerrainSpike.get();
+        spike.beginFrame();
+        spike.noteLayer(0, 300, 20);
+        spike.noteLayer(2, 50, 1);
+        spike.noteSections(400, 320);
+        spike.notePrepareNanos(500_000L);
+        spike.noteSubmitNanos(3_000_000L);
+        spike.beginFrame();
+        game.stopped = false;
+        game.inWorld = false;
+        run(bench(), 16_000_000L, 0);
+        JsonObject t = report().getAsJsonObject("terrainSpike");
+        assertEquals(List.of("frames", "drawsAvg", "drawGroupsAvg", "drawsPerGroup", "drawsAvgByLayer",
+                "sectionsVisibleAvg", "sectionsDrawnAvg", "prepareAvgMs", "submitAvgMs", "submitMaxMs",
+                "submitMaxTableCreates", "submitShareOfRenderPct", "terrainShareOfRenderPct"), List.copyOf(t.keySet()));
+        assertEquals("350.0", t.get("drawsAvg").getAsString());
+        assertEquals("16.67", t.get("drawsPerGroup").getAsString());
+        assertEquals("20.00", t.get("submitShareOfRenderPct").getAsString(), "3 ms of a 15 ms render-only frame");
+        assertEquals(List.of("solid", "cutout", "translucent"), List.copyOf(t.getAsJsonObject("drawsAvgByLayer").keySet()));
+        List<String> order = List.copyOf(report().keySet());
+        assertTrue(order.indexOf("terrainSpike") < order.indexOf("chunkCoalesce"));
     }
 
     private void assertAbortForm(JsonObject r, boolean staged) {

@@ -13,6 +13,7 @@ import dev.ostrel.client.perf.OstrelAdaptive;
 import dev.ostrel.client.perf.OstrelEntityCull;
 import dev.ostrel.client.perf.PacketBudget;
 import dev.ostrel.client.perf.TerrainMultiDraw;
+import dev.ostrel.client.perf.TerrainSpike;
 import dev.ostrel.client.platform.Platform;
 import java.io.IOException;
 import java.nio.charset.StandardCharsets;
@@ -144,6 +145,17 @@ public final class OstrelBench {
     private int stalls;
     private long stallTotal;
     private long longest;
+    private long tFrames;
+    private long tDraws;
+    private long tGroups;
+    private final long[] tLayer = new long[3];
+    private long tVisible;
+    private long tDrawn;
+    private long tPrepare;
+    private long tSubmit;
+    private long tSubmitMax;
+    private long tSubmitMaxTables = -1;
+    private long tRenderOnly;
 
     public OstrelBench(Settings settings, BenchGame game, LongSupplier clock, Path gameDir) {
         this.settings = settings;
@@ -456,6 +468,24 @@ public final class OstrelBench {
         renderOnly[count] = ro;
         count++;
         longest = Math.max(longest, frameNanos);
+        TerrainSpike.Frame t = TerrainSpike.get().last();
+        if (t != null) {
+            tFrames++;
+            tDraws += t.totalDraws();
+            tGroups += t.totalGroups();
+            for (int i = 0; i < 3; i++) {
+                tLayer[i] += t.draws()[i];
+            }
+            tVisible += t.visited();
+            tDrawn += t.drawn();
+            tPrepare += t.prepareNanos();
+            tSubmit += t.submitNanos();
+            if (t.submitNanos() > tSubmitMax) {
+                tSubmitMax = t.submitNanos();
+                tSubmitMaxTables = TerrainMultiDraw.get().tablesCreated();
+            }
+            tRenderOnly += ro;
+        }
     }
 
     public void noteStall(long frameNanos, long now) {
@@ -552,6 +582,13 @@ public final class OstrelBench {
                 + "wait {} ms/frame, fence wait {} ms/frame", report.get("uncappedEquivalentFps").getAsString(),
                 report.get("renderOnlyP50Ms").getAsString(), report.get("renderOnlyP99Ms").getAsString(),
                 report.get("presentWaitAvgMs").getAsString(), report.get("fenceWaitAvgMs").getAsString());
+        if (report.has("terrainSpike")) {
+            JsonObject t = report.getAsJsonObject("terrainSpike");
+            OstrelClient.LOGGER.info("Ostrel bench terrain spike: submit {} ms/frame = {}% of render time (max {} ms), {} "
+                    + "draws / {} groups = {}x headroom, {}/{} sections", t.get("submitAvgMs"),
+                    t.get("submitShareOfRenderPct"), t.get("submitMaxMs"), t.get("drawsAvg"), t.get("drawGroupsAvg"),
+                    t.get("drawsPerGroup"), t.get("sectionsDrawnAvg"), t.get("sectionsVisibleAvg"));
+        }
         if (report.has("chunkChurn") && report.getAsJsonObject("chunkChurn").has("chunkEventsTotalMs")) {
             JsonObject c = report.getAsJsonObject("chunkChurn");
             OstrelClient.LOGGER.info("Ostrel bench chunk phases: events {} ms (max {}) · builds {} ms (max {}) · cull {} "
@@ -701,11 +738,13 @@ public final class OstrelBench {
         o.addProperty("presentWaitAvgMs", r2(n == 0 ? 0 : ms((double) presentWaitTotal / n)));
         o.addProperty("fenceWaitAvgMs", r2(n == 0 ? 0 : ms((double) fenceWaitTotal / n)));
         o.addProperty("renderOnlyClampedFrames", clamped);
+        boolean terrain = addTerrain(o);
+        boolean multiDraw = addMultiDraw(o);
         boolean churn = addChunkChurn(o);
         boolean coalesce = addChunkCoalesce(o);
         boolean cull = addEntityCull(o);
         boolean adaptive = addAdaptive(o, now);
-        o.add("metricDefinitions", definitions(churn, coalesce, cull, adaptive, staged));
+        o.add("metricDefinitions", definitions(terrain, multiDraw, churn, coalesce, cull, adaptive, staged));
         o.addProperty("renderDistance", safeInt(game::renderDistance));
         o.addProperty("os", System.getProperty("os.name", "") + " " + System.getProperty("os.version", ""));
         o.addProperty("java", System.getProperty("java.version", ""));
@@ -762,6 +801,64 @@ public final class OstrelBench {
             // unknown
         }
         return -1;
+    }
+
+    private boolean addTerrain(JsonObject o) {
+        if (tFrames == 0) {
+            return false;
+        }
+        double f = tFrames;
+        JsonObject t = new JsonObject();
+        t.addProperty("frames", tFrames);
+        t.addProperty("drawsAvg", r1(tDraws / f));
+        t.addProperty("drawGroupsAvg", r1(tGroups / f));
+        t.addProperty("drawsPerGroup", r2(tGroups == 0 ? 0 : (double) tDraws / tGroups));
+        JsonObject layers = new JsonObject();
+        for (int i = 0; i < 3; i++) {
+            layers.addProperty(TerrainSpike.LAYERS[i], r1(tLayer[i] / f));
+        }
+        t.add("drawsAvgByLayer", layers);
+        t.addProperty("sectionsVisibleAvg", r1(tVisible / f));
+        t.addProperty("sectionsDrawnAvg", r1(tDrawn / f));
+        t.addProperty("prepareAvgMs", r2(ms(tPrepare / f)));
+        t.addProperty("submitAvgMs", r2(ms(tSubmit / f)));
+        t.addProperty("submitMaxMs", r2(ms(tSubmitMax)));
+        t.addProperty("submitMaxTableCreates", tSubmitMaxTables);
+        t.addProperty("submitShareOfRenderPct", r2(tRenderOnly == 0 ? 0 : 100.0 * tSubmit / tRenderOnly));
+        t.addProperty("terrainShareOfRenderPct", r2(tRenderOnly == 0 ? 0 : 100.0 * (tPrepare + tSubmit) / tRenderOnly));
+        o.add("terrainSpike", t);
+        return true;
+    }
+
+    private boolean addMultiDraw(JsonObject o) {
+        TerrainMultiDraw m = TerrainMultiDraw.get();
+        long f = m.windowFrames();
+        if (f == 0) {
+            return false;
+        }
+        JsonObject t = new JsonObject();
+        t.addProperty("frames", f);
+        t.addProperty("engaged", m.windowCalls() > 0);
+        t.addProperty("multiDrawCallsAvg", r2((double) m.windowCalls() / f));
+        t.addProperty("drawsCollapsedAvg", r1((double) m.windowCollapsed() / f));
+        t.addProperty("drawsFellBackAvg", r1((double) m.windowFellBack() / f));
+        t.addProperty("indicesNotedAvg", r1((double) m.windowIndicesNoted() / f));
+        t.addProperty("indicesSubmittedAvg", r1((double) m.windowIndicesSubmitted() / f));
+        t.addProperty("indicesSubmittedSharePct", r2(m.windowIndicesNoted() == 0 ? 0
+                : 100.0 * m.windowIndicesSubmitted() / m.windowIndicesNoted()));
+        t.addProperty("tableCreates", m.windowTableCreates());
+        t.addProperty("tableCreateTotalMs", r2(ms(m.windowTableCreateNanos())));
+        t.addProperty("tableCreateMaxMs", r2(ms(m.windowTableCreateMaxNanos())));
+        t.addProperty("tableBytesMax", m.windowTableBytesMax());
+        t.addProperty("scratchGrows", m.windowScratchGrows());
+        t.addProperty("uploadAvgMs", r2(ms((double) m.windowUploadNanos() / f)));
+        t.addProperty("uploadMaxMs", r2(ms(m.windowUploadMaxNanos())));
+        String reason = m.unavailableReason();
+        if (reason != null && !reason.isEmpty()) {
+            t.addProperty("fallbackReason", reason);
+        }
+        o.add("terrainMultiDraw", t);
+        return true;
     }
 
     private boolean addChunkChurn(JsonObject o) {
@@ -891,7 +988,8 @@ public final class OstrelBench {
         return true;
     }
 
-    private static JsonObject definitions(boolean churn, boolean coalesce, boolean cull, boolean adaptive, boolean staged) {
+    private static JsonObject definitions(boolean terrain, boolean multiDraw, boolean churn, boolean coalesce,
+                                          boolean cull, boolean adaptive, boolean staged) {
         JsonObject d = new JsonObject();
         d.addProperty("p1Fps", "1e9 / (99th-percentile frame time)");
         d.addProperty("onePercentLowAvgFps", "1e9 / mean(slowest 1% of frames)");
@@ -909,6 +1007,19 @@ public final class OstrelBench {
         d.addProperty("gpuBusyAvgMs", "GPU time per frame from the game's timer query; -1 when not measured");
         d.addProperty("gpuUtilAvgPercent", "GPU time as a share of the frames that had a GPU value; -1 when not measured");
         d.addProperty("gpuTimer", "how many frames carried a GPU value and where it came from");
+        if (terrain) {
+            d.addProperty("terrainSpike", "the terrain draw list and its submission, per recorded frame");
+            d.addProperty("terrainSpike.submitShareOfRenderPct", "submission time / render-only time of the same frames");
+            d.addProperty("terrainSpike.drawsPerGroup", "draws per draw group: how many draws one multi-draw could replace");
+            d.addProperty("terrainSpike.sectionsDrawnAvg", "sections with at least one drawable layer per frame");
+            d.addProperty("terrainSpike.terrainShareOfRenderPct", "preparation plus submission / render-only time");
+            d.addProperty("terrainSpike.submitMaxTableCreates", "section tables created on the slowest submission frame; "
+                    + "-1 when never set");
+        }
+        if (multiDraw) {
+            d.addProperty("terrainMultiDraw.uploadMaxMs", "the longest section-table upload of one frame");
+            d.addProperty("terrainMultiDraw.tableCreates", "section tables created or grown inside the window");
+        }
         if (churn) {
             d.addProperty("chunkChurn", "time the chunk machinery took inside the window; a missing key means not "
                     + "measured, while 0 is a measured result");
