@@ -16,6 +16,8 @@ import dev.ostrel.client.mixin.PlayerDataTempFileMixin;
 import dev.ostrel.client.mixin.SetScreenMixin;
 import dev.ostrel.client.mixin.WindowHiddenMixin;
 import dev.ostrel.client.mixin.WorldOpenFlowsMixin;
+import dev.ostrel.client.bench.BenchPorts;
+import dev.ostrel.client.perf.PerfFrames;
 import dev.ostrel.client.platform.LogPort;
 import dev.ostrel.client.platform.MonotonicClock;
 import dev.ostrel.client.platform.Platform;
@@ -75,6 +77,7 @@ public final class StandinGame implements GameControl {
         StandinPlatform platform = new StandinPlatform(options, versions, clock);
         Platform.install(platform);
         StandinGame game = new StandinGame(platform, manual, mods);
+        BenchPorts.install(new StandinBench(game, platform));
         current = game;
         game.boot();
         return game;
@@ -216,7 +219,14 @@ public final class StandinGame implements GameControl {
         if (woven.contains("DebugScreenOverlayMixin")) {
             DebugScreenOverlayMixin.ostrel$logFrameDuration(1_000_000_000L / limit);
         }
+        long now = platform.clock.nanoTime();
+        if (lastFrameNanos != 0) {
+            PerfFrames.note(now - lastFrameNanos, 0, 0);
+        }
+        lastFrameNanos = now;
     }
+
+    private long lastFrameNanos;
 
     void setScreen(Optional<ScreenPort.GameScreen> screen) {
         Optional<ScreenPort.GameScreen> s = screen;

@@ -100,6 +100,7 @@ final class StandinPlatform implements GamePlatform {
     long levelTicks;
     String serverAddress;
     volatile boolean stopRequested;
+    boolean fullscreen;
     final List<LevelView.PlayerView> players = new ArrayList<>();
 
     StandinPlatform(LaunchOptions options, Map<String, String> versions, MonotonicClock clock) {
@@ -372,7 +373,7 @@ final class StandinPlatform implements GamePlatform {
 
         @Override
         public boolean fullscreen() {
-            return false;
+            return fullscreen;
         }
 
         @Override
