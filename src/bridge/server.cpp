@@ -239,6 +239,7 @@ struct Server::Impl {
     co_return 0;
   }
 
+  // Answers are named locals, never temporaries inside a co_await (see make_response).
   static lib::Task<void> session(Impl* self, std::shared_ptr<Conn> conn) {
     Conn& c = *conn;
     try {
@@ -255,17 +256,20 @@ struct Server::Impl {
         auto parsed = parse_request_head(std::string_view(buf).substr(0, head_len));
         buf.erase(0, head_len);
         if (!parsed) {
-          co_await write_all(c.socket, closing_answer(400, "bad request"));
+          answer = closing_answer(400, "bad request");
+          co_await write_all(c.socket, std::move(answer));
           break;
         }
         Request req = std::move(*parsed);
         auto length = req.declared_length();
         if (!length) {
-          co_await write_all(c.socket, closing_answer(400, "bad Content-Length"));
+          answer = closing_answer(400, "bad Content-Length");
+          co_await write_all(c.socket, std::move(answer));
           break;
         }
         if (req.header("transfer-encoding")) {
-          co_await write_all(c.socket, closing_answer(413, "too big"));
+          answer = closing_answer(413, "too big");
+          co_await write_all(c.socket, std::move(answer));
           break;
         }
         // Host, Origin, token and method are checked on the head alone, before any body is read.
@@ -283,13 +287,15 @@ struct Server::Impl {
           continue;
         }
         if (*length > body_limit(req.path())) {
-          co_await write_all(c.socket, closing_answer(413, "too big"));
+          answer = closing_answer(413, "too big");
+          co_await write_all(c.socket, std::move(answer));
           break;
         }
         c.past_head = true;
         if (buf.size() < *length) {
           if (!self->hold(c, *length)) {
-            co_await write_all(c.socket, closing_answer(503, "busy"));
+            answer = closing_answer(503, "busy");
+            co_await write_all(c.socket, std::move(answer));
             break;
           }
           arm(conn, self->options.limits.body_timeout);
@@ -330,7 +336,6 @@ struct Server::Impl {
     if (req.method != "HEAD") out += body;
     return out;
   }
-
 
   // Decides what a request is; fills `response` when it is answered at once.
   Route route(const Request& req, bool keep, std::string& response) {
