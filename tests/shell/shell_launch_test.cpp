@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -348,6 +349,33 @@ TEST(Launch, StartUpEventsUnderConsent) {
     std::ofstream(home.root / "data" / "ostrel" / "settings.json") << R"({"usage_stats": false})";
     EXPECT_TRUE(start_up_events(home).empty());
   }
+}
+
+// A start after a killed save: the temp copies it left (which keep refresh tokens) are gone once
+// the launcher serves. While it runs it holds the lock of its bridge file, which names its pid.
+TEST(Launch, AStartSweepsTempCopiesAndHoldsItsBridgeFile) {
+  Home home("sweep");
+  const fs::path data = home.root / "data" / "ostrel";
+  fs::create_directories(data);
+  const fs::path left[] = {data / ".accounts.dat.0123456789ab.tmp", data / ".accounts.dat.bak.0123456789ab.tmp",
+                           data / ".settings.json.0123456789ab.tmp"};
+  for (const auto& p : left) std::ofstream(p) << "sealed tokens";
+  Launcher app(home.env(""), {}, home.root / "logs", "sweep");
+  ASSERT_TRUE(eventually([&] { return app.out().find("in a browser") != std::string::npos || !app.running(); }))
+      << app.err();
+  for (const auto& p : left) EXPECT_FALSE(fs::exists(p)) << p;
+
+  const fs::path bridge_file = home.root / "run" / "ostrel" / "bridge.json";
+  auto j = nlohmann::json::parse(std::ifstream(bridge_file), nullptr, false);
+  ASSERT_TRUE(j.is_object());
+  EXPECT_GT(j.value("pid", 0), 0);
+  int fd = ::open(bridge_file.c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  EXPECT_NE(::flock(fd, LOCK_SH | LOCK_NB), 0);  // held by the running launcher
+  ::close(fd);
+  app.terminate();
+  EXPECT_EQ(app.wait(30s), 0);
+  EXPECT_FALSE(fs::exists(bridge_file));
 }
 
 }  // namespace
