@@ -103,6 +103,7 @@ class Launcher {
   }
   std::string out() const { return read_text(out_); }
   std::string err() const { return read_text(err_); }
+  pid_t pid() const { return pid_; }
 
  private:
   pid_t pid_ = -1;
@@ -376,6 +377,66 @@ TEST(Launch, AStartSweepsTempCopiesAndHoldsItsBridgeFile) {
   app.terminate();
   EXPECT_EQ(app.wait(30s), 0);
   EXPECT_FALSE(fs::exists(bridge_file));
+}
+
+// The highest resident memory of a process so far, in KiB (VmHWM).
+long peak_resident_kib(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6);
+  return -1;
+}
+
+// 250 MiB bodies behind heads the bridge refuses (a foreign Host and Origin, no token) leave the
+// launcher's peak memory where it was: they are refused after the head and never held.
+TEST(Launch, RefusedBodiesDoNotRaiseThePeakMemory) {
+  Home home("peak");
+  Launcher app(home.env(""), {}, home.root / "logs", "peak");
+  std::smatch m;
+  std::string out;
+  static const std::regex address(R"(Open http://127\.0\.0\.1:(\d+)/\?token=)");
+  ASSERT_TRUE(eventually([&] {
+    out = app.out();
+    return std::regex_search(out, m, address) || !app.running();
+  })) << app.err();
+  ASSERT_TRUE(std::regex_search(out, m, address)) << out << app.err();
+  int port = std::stoi(m[1]);
+  EXPECT_EQ(http_get(port, "/").status, 200);  // warmed up: the page has been served once
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  long idle = peak_resident_kib(app.pid());
+  ASSERT_GT(idle, 0);
+
+  const std::string host = "127.0.0.1:" + std::to_string(port);
+  const std::string heads[] = {
+      "POST /ipc/set_settings HTTP/1.1\r\nHost: evil.example\r\nOrigin: http://evil.example\r\n",
+      "POST /ipc/set_settings HTTP/1.1\r\nHost: " + host + "\r\n",
+  };
+  std::size_t sent_total = 0;
+  for (const auto& head : heads) {
+    int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    timeval guard{30, 0};
+    ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &guard, sizeof guard);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_port = htons(static_cast<uint16_t>(port));
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    std::string start = head + "Content-Length: " + std::to_string(250u << 20) + "\r\n\r\n";
+    ::send(fd, start.data(), start.size(), MSG_NOSIGNAL);
+    std::string chunk(1u << 20, 'x');
+    for (std::size_t sent = 0; sent < (250u << 20);) {
+      ssize_t n = ::send(fd, chunk.data(), chunk.size(), MSG_NOSIGNAL);
+      if (n <= 0) break;  // cut off by the launcher
+      sent += static_cast<std::size_t>(n);
+      sent_total += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+  }
+  EXPECT_LT(sent_total, 128u << 20);  // both were cut off long before their 250 MiB
+  long after = peak_resident_kib(app.pid());
+  EXPECT_LT(after - idle, 8 * 1024) << "peak " << idle << " KiB before, " << after << " KiB after";
+  app.terminate();
+  EXPECT_EQ(app.wait(30s), 0);
 }
 
 }  // namespace
