@@ -172,7 +172,10 @@ void scan_nested_of(zip_t* archive, const Value& json, int depth, std::vector<Pr
     done.push_back(path);
     std::uint64_t left = kNestedBytesBudget - budget.bytes_inflated;
     std::uint64_t cap = std::min(kNestedJarCap, left);
-    auto bytes = read_entry_capped(archive, path, cap);
+    // What was inflated counts even when the entry then proved damaged or larger than it said.
+    std::uint64_t inflated = 0;
+    auto bytes = read_entry_capped(archive, path, cap, &inflated);
+    budget.bytes_inflated += inflated;
     if (!bytes) {
       // Past the budget but within the one-jar cap: the budget refused it, not the jar itself.
       if (cap < kNestedJarCap && entry_size(archive, path) > cap) {
@@ -181,7 +184,6 @@ void scan_nested_of(zip_t* archive, const Value& json, int depth, std::vector<Pr
       }
       continue;
     }
-    budget.bytes_inflated += bytes->size();
     ZipPtr nested = open_in_memory(*bytes);
     if (!nested) continue;
     if (auto list = scan_nested_jar(nested.get(), depth, &budget)) out.insert(out.end(), list->begin(), list->end());
@@ -190,7 +192,9 @@ void scan_nested_of(zip_t* archive, const Value& json, int depth, std::vector<Pr
 
 }  // namespace
 
-std::optional<std::string> read_entry_capped(zip_t* archive, std::string_view name, std::uint64_t cap) {
+std::optional<std::string> read_entry_capped(zip_t* archive, std::string_view name, std::uint64_t cap,
+                                             std::uint64_t* inflated) {
+  if (inflated) *inflated = 0;
   std::string key(name);
   zip_int64_t index = zip_name_locate(archive, key.c_str(), ZIP_FL_ENC_RAW);
   if (index < 0) return std::nullopt;
@@ -223,6 +227,7 @@ std::optional<std::string> read_entry_capped(zip_t* archive, std::string_view na
     }
   }
   zip_fclose(f);
+  if (inflated) *inflated = out.size();
   if (!ok) return std::nullopt;
   return out;
 }

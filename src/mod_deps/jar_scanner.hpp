@@ -72,7 +72,9 @@ std::optional<FabricModJson> scan_mod_jar(const fs::path& jar, JarReadStats* sta
 
 // One entry's decompressed bytes, found by its exact stored name: nothing when it is absent,
 // encrypted, neither stored nor deflated, declared or found larger than `cap`, or damaged.
-std::optional<std::string> read_entry_capped(zip_t* archive, std::string_view name, std::uint64_t cap);
+// `inflated`, when given, is set to the bytes inflated, whether the read succeeded or not.
+std::optional<std::string> read_entry_capped(zip_t* archive, std::string_view name, std::uint64_t cap,
+                                             std::uint64_t* inflated = nullptr);
 
 // The top-level "version" text and its reading.
 std::pair<std::string, std::optional<ModVersion>> jar_version(const util::json::Value& json);

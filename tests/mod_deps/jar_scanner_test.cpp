@@ -291,6 +291,20 @@ TEST_F(JarScanner, NestedJarBombsStopAtTheBudget) {
                                    fabric_mod_json("top", "1.0", "Top", Json::object({{"jars", many_list}})),
                                    Method::store});
   std::string many = make_zip(entries);
+  // Nested jars past the one-jar cap that declare 1,000 bytes: each is refused only once the cap is
+  // passed while inflating, and that work counts against the budget too.
+  std::vector<fixtures::ZipEntry> liar_entries;
+  Json liar_list = Json::array();
+  for (int i = 0; i < 3; ++i) {
+    std::string name = "l" + std::to_string(i) + ".jar";
+    liar_list.push_back(Json::object({{"file", name}}));
+    liar_entries.push_back({name, with_pad(fabric_mod_json(name, "1.0", "L"), mod_deps::kNestedJarCap), Method::deflate});
+  }
+  liar_entries.insert(liar_entries.begin(), {"fabric.mod.json",
+                                             fabric_mod_json("top", "1.0", "Top", Json::object({{"jars", liar_list}})),
+                                             Method::store});
+  std::string liars = make_zip(liar_entries);
+  for (int i = 0; i < 3; ++i) fixtures::patch_declared_size(liars, "l" + std::to_string(i) + ".jar", 1000);
 
   struct Case {
     const char* name;
@@ -300,6 +314,7 @@ TEST_F(JarScanner, NestedJarBombsStopAtTheBudget) {
       {"one-named-often.jar", one_named_often, 2},
       {"two-levels.jar", two_levels, 3},
       {"many.jar", many, 1 + (mod_deps::kNestedBytesBudget / (8u << 20))},
+      {"liars.jar", liars, 1},
   };
   for (const auto& c : cases) {
     mod_deps::JarReadStats stats;
@@ -307,7 +322,7 @@ TEST_F(JarScanner, NestedJarBombsStopAtTheBudget) {
     auto r = mod_deps::scan_mod_jar(dir_ / c.name, &stats);
     ASSERT_TRUE(r) << c.name;
     EXPECT_EQ(r->id, "top");
-    EXPECT_GE(ids(*r).size(), 2u) << c.name;  // what fits in the budget is still read
+    if (c.ids_at_most > 1) EXPECT_GE(ids(*r).size(), 2u) << c.name;  // what fits in the budget is still read
     EXPECT_LE(ids(*r).size(), c.ids_at_most) << c.name;
     ASSERT_TRUE(r->nested_refusal) << c.name;
     EXPECT_NE(r->nested_refusal->find(c.name), std::string::npos) << *r->nested_refusal;
