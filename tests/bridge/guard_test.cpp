@@ -165,6 +165,42 @@ TEST(BridgeGuard, RefusedAfterTheHeadWithoutReadingTheBody) {
   }
 }
 
+// Bodies up to their command's limit are read and reach the command (which answers 422 here:
+// nothing in them is a valid argument); one byte more is refused before it is read.
+TEST(BridgeGuard, BodiesWithinTheirLimitAreServed) {
+  Running r;
+  struct Case {
+    const char* command;
+    std::size_t length;
+    const char* status;
+  } cases[] = {
+      {"play", 1 * MiB, "HTTP/1.1 422 Unprocessable Content"},
+      {"play", 1 * MiB + 1, "HTTP/1.1 413 Payload Too Large"},
+      {"set_settings", 4 * MiB, "HTTP/1.1 422 Unprocessable Content"},
+      {"set_settings", 4 * MiB + 1, "HTTP/1.1 413 Payload Too Large"},
+      {"screenshot_save_edit", 20 * MiB, "HTTP/1.1 422 Unprocessable Content"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(bridge::body_limit(std::string("/ipc/") + c.command) >= c.length,
+              std::string_view(c.status).find("422") != std::string_view::npos);
+    int fd = connect_to(r.server->port());
+    std::string head = std::string("POST /ipc/") + c.command + " HTTP/1.1\r\nHost: " + r.host() +
+                       "\r\nx-ostrel-token: " + r.server->token() + "\r\nContent-Length: " + std::to_string(c.length) +
+                       "\r\nConnection: close\r\n\r\n";
+    send_text(fd, head);
+    bool refused_early = std::string_view(c.status).find("413") != std::string_view::npos;
+    if (!refused_early) {
+      std::string body(c.length, ' ');
+      body.front() = '[';
+      body.back() = ']';
+      send_text(fd, body);
+    }
+    EXPECT_EQ(status_line(read_until_closed(fd)), c.status) << c.command << " " << c.length;
+    ::close(fd);
+  }
+  EXPECT_GE(r.server->peak_bytes_held(), 20 * MiB);  // the largest body was held once, whole
+}
+
 TEST(BridgeGuard, UnparsableContentLengthIsABadRequest) {
   Running r;
   const char* lengths[] = {"-1", "+2", "100000000000000000000000", "1e3", "0x10", "", "2;x", "12, 12"};
