@@ -201,6 +201,33 @@ TEST(BridgeGuard, BodiesWithinTheirLimitAreServed) {
   EXPECT_GE(r.server->peak_bytes_held(), 20 * MiB);  // the largest body was held once, whole
 }
 
+// Bytes held by all connections together are bounded: a body that would pass the total is
+// refused (503) before it is read, while the one being read goes on.
+TEST(BridgeGuard, BytesInFlightAreBounded) {
+  bridge::Limits limits;
+  limits.max_bytes_in_flight = 1 * MiB;
+  Running r(limits);
+  auto head = [&](std::size_t length) {
+    return "POST /ipc/play HTTP/1.1\r\nHost: " + r.host() + "\r\nx-ostrel-token: " + r.server->token() +
+           "\r\nContent-Length: " + std::to_string(length) + "\r\nConnection: close\r\n\r\n";
+  };
+  int first = connect_to(r.server->port());
+  send_text(first, head(800 * 1024) + "[");  // its body is under way
+  // The server has the first head once a page request behind it on another connection is served.
+  int probe = connect_to(r.server->port());
+  send_text(probe, "GET / HTTP/1.1\r\nHost: " + r.host() + "\r\nConnection: close\r\n\r\n");
+  read_until_closed(probe);
+  ::close(probe);
+  int second = connect_to(r.server->port());
+  send_text(second, head(800 * 1024));
+  EXPECT_EQ(status_line(read_until_closed(second)), "HTTP/1.1 503 Service Unavailable");
+  ::close(second);
+  send_text(first, std::string(800 * 1024 - 2, ' ') + "]");
+  EXPECT_EQ(status_line(read_until_closed(first)), "HTTP/1.1 422 Unprocessable Content");
+  ::close(first);
+  EXPECT_LE(r.server->peak_bytes_held(), 1 * MiB);
+}
+
 TEST(BridgeGuard, UnparsableContentLengthIsABadRequest) {
   Running r;
   const char* lengths[] = {"-1", "+2", "100000000000000000000000", "1e3", "0x10", "", "2;x", "12, 12"};
