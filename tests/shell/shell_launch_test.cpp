@@ -16,6 +16,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -146,9 +148,18 @@ struct Home {
   }
 };
 
+// Windows may go away between listing and asking about them (GTK makes and drops short-lived
+// ones): such a BadWindow answer is no failure, whereas Xlib's default handler ends the program.
+int ignore_vanished_windows(Display*, XErrorEvent* e) {
+  if (e->error_code == BadWindow) return 0;
+  std::fprintf(stderr, "X error %d (request %d)\n", e->error_code, e->request_code);
+  std::abort();
+}
+
 // The top-level X window titled `title` that is `width` wide (GTK also keeps a small unmapped
 // leader window under the same name).
 Window find_window(Display* d, const char* title, int width) {
+  XSetErrorHandler(ignore_vanished_windows);
   Window root = DefaultRootWindow(d), parent, *children = nullptr;
   unsigned n = 0;
   Window found = 0;
