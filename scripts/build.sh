@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # Builds one configuration: "test" (sanitizers, tests), "release" (the launcher as players get it),
-# "bench" (benchmarks) or "fuzz" (the libFuzzer targets, with clang; says so and stops without it).
+# "bench" (the benchmark programs, optimised) or "fuzz" (the libFuzzer targets, with clang; says so
+# and stops without it). Further arguments go to the build tool, e.g.
+#   bash scripts/build.sh bench --target benchmarks   (the benchmark programs and what they need)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/env.sh
 config="${1:-release}"
+shift || true
 case "$config" in
   test) flags=(-DCMAKE_BUILD_TYPE=Debug -DOSTREL_SANITIZE=ON -DOSTREL_TESTS=ON) ;;
   release) flags=(-DCMAKE_BUILD_TYPE=Release -DOSTREL_SANITIZE=OFF -DOSTREL_TESTS=OFF) ;;
@@ -25,7 +28,7 @@ esac
 if [ "$config" = fuzz ]; then
   # Only the targets and what they link: the web UI and the window are not part of them.
   cmake -S . -B out/fuzz -G Ninja "${flags[@]}" >/dev/null
-  cmake --build out/fuzz -j "$JOBS" --target fuzz
+  cmake --build out/fuzz -j "$JOBS" --target fuzz "$@"
   exit 0
 fi
 # The web UI is built first: its files are embedded into the executable.
@@ -33,4 +36,4 @@ if [ -f ui/package.json ]; then
   (cd ui && npm run --silent build)
 fi
 cmake -S . -B "out/$config" -G Ninja "${flags[@]}" >/dev/null
-cmake --build "out/$config" -j "$JOBS"
+cmake --build "out/$config" -j "$JOBS" "$@"

@@ -13,7 +13,7 @@
 #include <string_view>
 
 #include "auth/account.hpp"
-#include "auth/async_lock.hpp"
+#include "lib/async/semaphore.hpp"
 #include "auth/msa.hpp"
 #include "lib/result.hpp"
 #include "lib/runtime.hpp"
@@ -68,7 +68,7 @@ lib::Task<lib::Result<Account>> fresh_active_account(std::shared_ptr<http::Clien
 lib::Task<void> token_prewarm_pass();
 
 // The process-wide lock of the guarded refreshes (prewarm and Play). Waiting suspends the task.
-extern AsyncLock REFRESH_LOCK;
+extern lib::async::Mutex REFRESH_LOCK;
 
 }  // namespace auth
 

@@ -11,7 +11,7 @@
 
 namespace auth {
 
-AsyncLock REFRESH_LOCK;
+lib::async::Mutex REFRESH_LOCK;
 
 namespace {
 

@@ -2,9 +2,17 @@
 
 #include <algorithm>
 
+#include "http/network.hpp"
+
 namespace lib {
 
 std::atomic<std::uint64_t> RunningGames::next_session_{1};
+
+AppState::AppState(std::shared_ptr<PresenceChannel> presence, std::shared_ptr<http::Client> client)
+    : presence_sender(presence),
+      network(client ? client->network().shared_from_this() : nullptr),
+      http_client(std::move(client)),
+      running_games(presence) {}
 
 GameSession RunningGames::register_session(const std::string& drop_id) {
   GameSession s{next_session_.fetch_add(1), std::make_shared<StopSignal>()};

@@ -13,6 +13,7 @@
 
 namespace http {
 class Client;
+class Network;
 }
 
 namespace lib {
@@ -85,11 +86,13 @@ class RunningGames {
 
 struct AppState {
   std::shared_ptr<PresenceChannel> presence_sender;
+  // What every outside call shares (clients, transfer threads, the fetch limit), and the
+  // application's client on it; the network is the client's own.
+  std::shared_ptr<http::Network> network;
   std::shared_ptr<http::Client> http_client;
   RunningGames running_games;
 
-  AppState(std::shared_ptr<PresenceChannel> presence, std::shared_ptr<http::Client> client)
-      : presence_sender(presence), http_client(std::move(client)), running_games(presence) {}
+  AppState(std::shared_ptr<PresenceChannel> presence, std::shared_ptr<http::Client> client);
   void send_presence(std::uint8_t message) {
     if (presence_sender) presence_sender->send(message);
   }
