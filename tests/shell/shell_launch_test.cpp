@@ -67,7 +67,7 @@ class Launcher {
   void terminate() { child_.signal(SIGTERM); }
   std::string out() const { return read_text(out_); }
   std::string err() const { return read_text(err_); }
-  pid_t pid() const { return pid_; }
+  pid_t pid() const { return child_.pid(); }
 
  private:
   test_procs::Spawn spawn(std::map<std::string, std::string> env, std::vector<std::string> args) const {
