@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything with AddressSanitizer and UBSan, and runs every test:
-# the C++ suites (CTest), the in-game mod's JUnit suite, and the web UI's unit and browser tests;
-# builds the benchmarks without running them, so they keep compiling. Whatever the tests started
-# and left running is ended at the end (by the pids recorded for this run, see scripts/procs.sh),
-# and a process of this run still running after that counts as a failure.
+# the C++ suites (CTest), a short run of each fuzz target (when clang is installed), the in-game
+# mod's JUnit suite, and the web UI's unit and browser tests; builds the benchmarks without running
+# them, so they keep compiling. Whatever the tests started and left running is ended at the end (by
+# the pids recorded for this run, see scripts/procs.sh), and a process of this run still running
+# after that counts as a failure.
 # Ends with one line "total: N passed, N failed".
 set -uo pipefail
 cd "$(dirname "$0")/.."
@@ -46,6 +47,34 @@ if [ "$build_ok" = 1 ]; then
   fi
 else
   echo "build failed"; failed=$((failed + 1))
+fi
+
+# The fuzz targets, each for a few seconds from its committed seeds (new inputs go to a scratch
+# folder, never into the committed corpus). Without clang they are skipped, visibly.
+if command -v clang++ >/dev/null 2>&1; then
+  if bash scripts/build.sh fuzz > "$logs/fuzz-build.log" 2>&1; then
+    fp=0; ff=0
+    for seeds in fuzz/corpus/*/; do
+      name=$(basename "$seeds")
+      scratch=$(mktemp -d)
+      if out/fuzz/fuzz/fuzz_"$name" -max_total_time="${FUZZ_SECONDS:-4}" -rss_limit_mb=2048 -timeout=10 \
+          "$scratch" "$seeds" > "$logs/fuzz-$name.log" 2>&1; then
+        fp=$((fp + 1)); echo "fuzz $name: ok"
+      else
+        ff=$((ff + 1)); echo "fuzz $name: FAILED (see $logs/fuzz-$name.log)"; tail -n 30 "$logs/fuzz-$name.log"
+      fi
+      rm -rf "$scratch"
+    done
+    echo "fuzz: $fp passed, $ff failed" | tee "$logs/fuzz.log"
+  else
+    tail -n 30 "$logs/fuzz-build.log"
+    echo "fuzz: 0 passed, 1 failed" | tee "$logs/fuzz.log"
+  fi
+  add_counts "$logs/fuzz.log"
+else
+  n=$(ls -d fuzz/corpus/*/ | wc -l)
+  echo "fuzz: 0 passed, 0 failed, $n skipped (clang is not installed)" | tee "$logs/fuzz.log"
+  add_counts "$logs/fuzz.log"
 fi
 
 if [ -x mod/test.sh ]; then

@@ -47,8 +47,9 @@ lib::Status sign_out_job(const std::string& id) {
     else
       s.active = s.accounts.front().profile.id;
   }
-  if (!s.accounts.empty()) return store::save(s);
-  return store::remove_file();
+  lib::Status done = s.accounts.empty() ? store::remove_file() : store::save(s);
+  store::sweep_temp_copies(false);
+  return done;
 }
 
 }  // namespace

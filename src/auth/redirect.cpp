@@ -17,6 +17,7 @@
 #include "auth/auth.hpp"
 #include "auth/msa.hpp"
 #include "lib/completion.hpp"
+#include "platform/spawn.hpp"
 #include "util/fs.hpp"
 
 namespace auth::msa {
@@ -210,6 +211,7 @@ lib::Task<void> accept_loop(std::shared_ptr<Impl> self, bool ipv6) {
       self->finish(lib::fail(util::io_error(ec)));
       co_return;
     }
+    platform::set_close_on_exec(sock.native_handle());  // no program we start may hold it
     auto s = std::make_shared<tcp::socket>(std::move(sock));
     self->connections.remove_if([](const std::weak_ptr<tcp::socket>& w) { return w.expired(); });
     self->connections.push_back(s);
@@ -223,6 +225,7 @@ lib::Result<std::shared_ptr<RedirectListener>> RedirectListener::bind(asio::any_
   auto impl = std::make_shared<Impl>(ex);
   std::error_code ec;
   impl->v4.open(tcp::v4(), ec);
+  if (!ec) platform::set_close_on_exec(impl->v4.native_handle());
   if (!ec) impl->v4.bind(tcp::endpoint(asio::ip::address_v4::loopback(), 0), ec);
   if (!ec) impl->v4.listen(asio::socket_base::max_listen_connections, ec);
   if (ec) return lib::fail(util::io_error(ec));
@@ -236,6 +239,7 @@ lib::Result<std::shared_ptr<RedirectListener>> RedirectListener::bind(asio::any_
   // IPv6 on loopback is optional: a machine without it, or a port another program holds there.
   std::error_code e6;
   impl->v6.open(tcp::v6(), e6);
+  if (!e6) platform::set_close_on_exec(impl->v6.native_handle());
   if (!e6) impl->v6.set_option(asio::ip::v6_only(true), e6);
   if (!e6) impl->v6.bind(tcp::endpoint(asio::ip::address_v6::loopback(), port), e6);
   if (!e6) impl->v6.listen(asio::socket_base::max_listen_connections, e6);

@@ -47,7 +47,7 @@ std::filesystem::path backup_path();
 // read) is an empty store; a file that cannot be read is the io kind, one that cannot be opened
 // the state kind with DECRYPT_FAILED, one whose content is not a store the json kind.
 lib::Result<OnDisk> load();
-// Writes the whole store, creating the data folder when needed.
+// Writes the whole store (mode 0600, its temp copy too), creating the data folder when needed.
 lib::Status save(const OnDisk& store);
 // Seals (encrypt) or opens bytes; with_entropy binds the label in.
 lib::Result<std::string> protect(std::string_view bytes, bool encrypt, bool with_entropy);
@@ -58,6 +58,14 @@ lib::Task<lib::Result<OnDisk>> load_async();
 // store is first copied to backup_path() and then counts as empty, so the sign-in can replace it
 // without losing it. A file that cannot be read at all still fails.
 lib::Result<OnDisk> load_replacing_unusable();
+
+// Whether accounts.dat exists and opens with this protection key.
+bool store_opens_with(std::string_view key);
+
+// Removes the temp copies of accounts.dat (and its backup) and of settings.json that a save
+// killed midway left behind: they would keep refresh tokens after a sign-out. At start every
+// such copy goes; later (a sign-out, under lock_for_update) only settings copies a minute old.
+void sweep_temp_copies(bool at_start);
 
 // Deletes accounts.dat; a file that is already gone is no error.
 lib::Status remove_file();

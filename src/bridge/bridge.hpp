@@ -7,8 +7,10 @@
 //        422 -> rejected (JSON: the error object, or the shell's refusal string)
 //   POST /__shell/<op>       the shell's own operations (window, app version, opener)
 //   GET  /events?token=...   Server-Sent Events, each `data: {"event": name, "payload": ...}`
+//   GET  /challenge?nonce=N  the server's proof that it knows the token (bridge/guard.hpp)
 //   GET  anything else       the embedded web UI (no token needed: the files hold no secrets)
 // Every request must name this server in Host; a request with an Origin must come from it.
+// Host, Origin, token and body size are checked on the head, before any of the body is read.
 #pragma once
 #include <cstdint>
 #include <filesystem>
@@ -19,6 +21,7 @@
 #include <string>
 #include <string_view>
 
+#include "bridge/guard.hpp"
 #include "lib/command.hpp"
 
 namespace bridge {
@@ -36,6 +39,7 @@ struct Options {
   std::function<std::optional<Asset>(std::string_view path, std::string_view origin)> assets;
   // The shell's operations; the default answers app_version and treats window operations as no-ops.
   std::function<void(const std::string& op, const std::string& args_json, lib::Responder respond)> shell_ops;
+  Limits limits;
 };
 
 class Server {
@@ -50,6 +54,8 @@ class Server {
   std::uint16_t port() const;
   const std::string& token() const;
   std::string url() const;  // "http://127.0.0.1:PORT"
+  // The most request bytes (heads and bodies) held at once by all connections since start.
+  std::size_t peak_bytes_held() const;
 
  private:
   struct Impl;
@@ -59,8 +65,11 @@ class Server {
 // Where the running bridge is announced: $XDG_RUNTIME_DIR/ostrel/bridge.json, or a folder under
 // the data home when XDG_RUNTIME_DIR is unset.
 std::filesystem::path bridge_file_path();
-// Writes {"url", "token"} with mode 0600.
+// Writes {"url", "token", "pid"} with mode 0600 and holds an exclusive lock on it for as long as
+// the process lives (or until remove_bridge_file): a file whose lock is free was left by a
+// launcher that is gone.
 bool write_bridge_file(const std::string& url, const std::string& token);
+void remove_bridge_file();
 
 // The default shell operations of a process without a window.
 void headless_shell_ops(const std::string& op, const std::string& args_json, lib::Responder respond);

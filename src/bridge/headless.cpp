@@ -1,5 +1,6 @@
 #include <cstdlib>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -21,6 +22,10 @@ fs::path bridge_file_path() {
   return paths::roaming_app_data() / "ostrel-run" / "bridge.json";
 }
 
+namespace {
+int held_bridge_fd = -1;  // the open, locked bridge file of this process
+}
+
 bool write_bridge_file(const std::string& url, const std::string& token) {
   fs::path file = bridge_file_path();
   std::error_code ec;
@@ -29,20 +34,32 @@ bool write_bridge_file(const std::string& url, const std::string& token) {
   util::json::Json j = util::json::Json::object();
   j["url"] = url;
   j["token"] = token;
+  j["pid"] = static_cast<std::int64_t>(::getpid());
   std::string text = util::json::dump_pretty(j) + "\n";
   // Created 0600 from the start, then renamed into place, so the token is never readable by others.
+  // The lock is taken before the rename: the file is never visible unlocked while we live.
   fs::path tmp = file;
   tmp += ".tmp";
   ::unlink(tmp.c_str());
   int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
   if (fd < 0) return false;
-  bool ok = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
-  ok = (::close(fd) == 0) && ok;
+  bool ok = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+  ok = ok && ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
   if (!ok || ::rename(tmp.c_str(), file.c_str()) != 0) {
+    ::close(fd);
     ::unlink(tmp.c_str());
     return false;
   }
+  if (held_bridge_fd >= 0) ::close(held_bridge_fd);
+  held_bridge_fd = fd;
   return true;
+}
+
+void remove_bridge_file() {
+  std::error_code ec;
+  fs::remove(bridge_file_path(), ec);
+  if (held_bridge_fd >= 0) ::close(held_bridge_fd);
+  held_bridge_fd = -1;
 }
 
 void headless_shell_ops(const std::string& op, const std::string&, lib::Responder respond) {
@@ -73,8 +90,7 @@ int run_headless(Options options) {
   server.run();
   signals_io.stop();
   signal_thread.join();
-  std::error_code ec;
-  fs::remove(bridge_file_path(), ec);
+  remove_bridge_file();
   return 0;
 }
 

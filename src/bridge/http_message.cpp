@@ -61,6 +61,23 @@ std::optional<std::size_t> Request::content_length() const {
   return n;
 }
 
+std::optional<std::size_t> Request::declared_length() const {
+  std::optional<std::string> value;
+  for (const auto& [k, v] : headers) {
+    if (k != "content-length") continue;
+    if (value) return std::nullopt;
+    value = v;
+  }
+  if (!value) return 0;
+  if (value->empty() || value->size() > 19) return std::nullopt;
+  for (char c : *value)
+    if (c < '0' || c > '9') return std::nullopt;
+  std::size_t n = 0;
+  auto [p, ec] = std::from_chars(value->data(), value->data() + value->size(), n);
+  if (ec != std::errc() || p != value->data() + value->size()) return std::nullopt;
+  return n;
+}
+
 bool Request::wants_close() const {
   auto c = header("connection");
   if (c && lower(*c) == "close") return true;
@@ -118,7 +135,10 @@ const char* reason_phrase(int status) {
     case 403: return "Forbidden";
     case 404: return "Not Found";
     case 405: return "Method Not Allowed";
+    case 408: return "Request Timeout";
     case 413: return "Payload Too Large";
+    case 431: return "Request Header Fields Too Large";
+    case 503: return "Service Unavailable";
     case 422: return "Unprocessable Content";
     case 500: return "Internal Server Error";
     default: return "Status";

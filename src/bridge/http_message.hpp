@@ -17,6 +17,9 @@ struct Request {
 
   std::optional<std::string> header(std::string_view name) const;
   std::optional<std::size_t> content_length() const;
+  // The body's length for the server: 0 without Content-Length; nothing when the header is
+  // repeated or is not plain decimal digits that fit ("-1", "+2", "1e3", 10^23 are all refused).
+  std::optional<std::size_t> declared_length() const;
   bool wants_close() const;
   std::string path() const;  // target without the query
   std::optional<std::string> query_param(std::string_view name) const;

@@ -1,17 +1,24 @@
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
 #include <csignal>
 #include <deque>
+#include <list>
 
 #include <asio/ip/tcp.hpp>
 #include <asio/read.hpp>
-#include <asio/read_until.hpp>
+#include <asio/steady_timer.hpp>
 #include <asio/redirect_error.hpp>
 #include <asio/signal_set.hpp>
-#include <asio/streambuf.hpp>
 #include <asio/write.hpp>
 #include <fmt/format.h>
 #include <openssl/crypto.h>
 
 #include "bridge/bridge.hpp"
+#include "bridge/guard.hpp"
 #include "bridge/http_message.hpp"
 #include "lib/command_table.hpp"
 #include "lib/completion.hpp"
@@ -26,9 +33,6 @@ using asio::ip::tcp;
 
 namespace {
 
-constexpr std::size_t kMaxHead = 64 * 1024;
-constexpr std::size_t kMaxBody = 256u * 1024 * 1024;
-
 std::string response_head(int status, std::string_view content_type, std::size_t length,
                           const std::vector<std::pair<std::string, std::string>>& extra = {}) {
   std::string h = fmt::format("HTTP/1.1 {} {}\r\n", status, reason_phrase(status));
@@ -40,6 +44,11 @@ std::string response_head(int status, std::string_view content_type, std::size_t
   return h;
 }
 
+// An answer that ends the connection: the rest of what the peer sent is never read.
+std::string closing_answer(int status, std::string_view text) {
+  return response_head(status, "text/plain", text.size(), {{"Connection", "close"}}) + std::string(text);
+}
+
 struct EventStream {
   explicit EventStream(asio::any_io_executor ex) : timer(ex) {}
   asio::steady_timer timer;
@@ -47,14 +56,34 @@ struct EventStream {
   bool closed = false;
 };
 
+// One accepted connection. The server's loop thread alone touches it.
+struct Conn {
+  explicit Conn(asio::io_context& io) : socket(io), timer(io) {}
+  tcp::socket socket;
+  asio::steady_timer timer;
+  bool past_head = false;   // its current request passed the checks: it is not shed for newcomers
+  bool listed = false;
+  std::list<Conn*>::iterator pos;
+  std::size_t held = 0;     // request bytes it holds
+};
+
+bool out_of_descriptors(int err) { return err == EMFILE || err == ENFILE || err == ENOBUFS || err == ENOMEM; }
+
 }  // namespace
+
+enum class Route { refuse, ipc, shell, events, asset };
 
 struct Server::Impl {
   Options options;
   asio::io_context io{1};
   tcp::acceptor acceptor{io};
+  asio::steady_timer backoff{io};
   std::string token;
   std::uint16_t port = 0;
+  std::list<Conn*> conns;          // in the order they were accepted
+  std::size_t in_flight = 0;       // request bytes held by all connections
+  std::atomic<std::size_t> peak{0};
+  int spare_fd = -1;               // given up to accept and drop one connection when none are left
 
   std::string origin() const { return fmt::format("http://127.0.0.1:{}", port); }
 
@@ -73,15 +102,106 @@ struct Server::Impl {
     return given.size() == token.size() && CRYPTO_memcmp(given.data(), token.data(), token.size()) == 0;
   }
 
+  // Changes what `c` holds; false when the total would pass the limit.
+  bool hold(Conn& c, std::size_t bytes) {
+    if (bytes > c.held && in_flight - c.held + bytes > options.limits.max_bytes_in_flight) return false;
+    in_flight = in_flight - c.held + bytes;
+    c.held = bytes;
+    if (in_flight > peak.load()) peak.store(in_flight);
+    return true;
+  }
+
+  void unlist(Conn& c) {
+    if (!c.listed) return;
+    conns.erase(c.pos);
+    c.listed = false;
+  }
+
+  // Closes the oldest connection still waiting for (or reading) a head; false when there is none.
+  bool shed_oldest() {
+    for (Conn* c : conns) {
+      if (c->past_head) continue;
+      unlist(*c);
+      std::error_code ec;
+      c->socket.close(ec);  // frees its descriptor now; its session ends on the aborted read
+      return true;
+    }
+    return false;
+  }
+
+  // Closes the connection when `after` passes before disarm() or the next arm().
+  static void arm(const std::shared_ptr<Conn>& c, std::chrono::milliseconds after) {
+    c->timer.expires_after(after);
+    c->timer.async_wait([weak = std::weak_ptr<Conn>(c)](const std::error_code& ec) {
+      if (ec) return;
+      if (auto conn = weak.lock()) {
+        std::error_code ignored;
+        conn->socket.close(ignored);
+      }
+    });
+  }
+  static void disarm(Conn& c) { c.timer.cancel(); }
+
+  void keep_spare() {
+    if (spare_fd < 0) spare_fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+  }
+
+  lib::Task<void> pause(std::chrono::milliseconds d) {
+    backoff.expires_after(d);
+    std::error_code ec;
+    co_await backoff.async_wait(asio::redirect_error(asio::use_awaitable, ec));
+  }
+
+  // Accepts with accept4 so every connection is close-on-exec from its first instant. When the
+  // process has no descriptor left, the oldest idle connection is shed; with none to shed, the
+  // spare descriptor is given up to accept and drop the waiting peer, and the loop waits a little
+  // instead of spinning on the error.
   lib::Task<void> accept_loop() {
+    keep_spare();
     for (;;) {
       std::error_code ec;
-      tcp::socket socket = co_await acceptor.async_accept(asio::redirect_error(asio::use_awaitable, ec));
+      co_await acceptor.async_wait(tcp::acceptor::wait_read, asio::redirect_error(asio::use_awaitable, ec));
+      if (ec == asio::error::operation_aborted || !acceptor.is_open()) co_return;
       if (ec) {
-        if (ec == asio::error::operation_aborted) co_return;
+        co_await pause(std::chrono::milliseconds(100));
         continue;
       }
-      asio::co_spawn(io, session(this, std::move(socket)), asio::detached);
+      bool wait_a_little = false;
+      for (int i = 0; i < 64; ++i) {
+        int fd = ::accept4(acceptor.native_handle(), nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+        if (fd < 0) {
+          int err = errno;
+          if (err == EAGAIN || err == EWOULDBLOCK) break;
+          if (err == EINTR || err == ECONNABORTED) continue;
+          if (out_of_descriptors(err)) {
+            if (shed_oldest()) continue;
+            if (spare_fd >= 0) {
+              ::close(spare_fd);
+              spare_fd = -1;
+              int dropped = ::accept4(acceptor.native_handle(), nullptr, nullptr, SOCK_CLOEXEC);
+              if (dropped >= 0) ::close(dropped);
+              keep_spare();
+            }
+          }
+          wait_a_little = true;
+          break;
+        }
+        if (conns.size() >= options.limits.max_connections && !shed_oldest()) {
+          ::close(fd);
+          continue;
+        }
+        auto conn = std::make_shared<Conn>(io);
+        conn->socket.assign(tcp::v4(), fd, ec);
+        if (ec) {
+          ::close(fd);
+          continue;
+        }
+        conns.push_back(conn.get());
+        conn->pos = std::prev(conns.end());
+        conn->listed = true;
+        asio::co_spawn(io, session(this, conn), asio::detached);
+      }
+      if (wait_a_little) co_await pause(std::chrono::milliseconds(50));
     }
   }
 
@@ -91,44 +211,118 @@ struct Server::Impl {
     if (ec) throw std::system_error(ec);
   }
 
-  static lib::Task<void> session(Impl* self, tcp::socket socket) {
+  // Reads into `buf` until it holds a whole head; its length with the blank line, or 0 when the
+  // connection must end (closed, timed out, too long: `answer` then says what to send, if any).
+  static lib::Task<std::size_t> read_head(Impl* self, Conn& c, std::string& buf, std::string& answer) {
+    std::size_t searched = 0;
+    char chunk[8192];
+    for (;;) {
+      std::size_t end = buf.find("\r\n\r\n", searched);
+      if (end != std::string::npos) {
+        if (end + 4 > kMaxHead) break;
+        co_return end + 4;
+      }
+      if (buf.size() >= kMaxHead) break;
+      searched = buf.size() < 3 ? 0 : buf.size() - 3;
+      std::size_t room = std::min(sizeof chunk, kMaxHead + 4 - buf.size());
+      std::error_code ec;
+      std::size_t n = co_await c.socket.async_read_some(asio::buffer(chunk, room),
+                                                        asio::redirect_error(asio::use_awaitable, ec));
+      if (ec) co_return 0;
+      if (!self->hold(c, buf.size() + n)) {
+        answer = closing_answer(503, "busy");
+        co_return 0;
+      }
+      buf.append(chunk, n);
+    }
+    answer = closing_answer(431, "request head too large");
+    co_return 0;
+  }
+
+  // Answers are named locals, never temporaries inside a co_await (see make_response).
+  static lib::Task<void> session(Impl* self, std::shared_ptr<Conn> conn) {
+    Conn& c = *conn;
     try {
-      asio::streambuf buf(kMaxHead + kMaxBody);
+      std::string buf;
       for (;;) {
-        std::error_code ec;
-        std::size_t head_len =
-            co_await asio::async_read_until(socket, buf, "\r\n\r\n", asio::redirect_error(asio::use_awaitable, ec));
-        if (ec) co_return;
-        if (head_len > kMaxHead) co_return;
-        std::string head(asio::buffers_begin(buf.data()), asio::buffers_begin(buf.data()) + head_len);
-        buf.consume(head_len);
-        auto parsed = parse_request_head(head);
+        c.past_head = false;
+        arm(conn, self->options.limits.head_timeout);
+        std::string answer;
+        std::size_t head_len = co_await read_head(self, c, buf, answer);
+        if (head_len == 0) {
+          if (!answer.empty() && c.socket.is_open()) co_await write_all(c.socket, std::move(answer));
+          break;
+        }
+        auto parsed = parse_request_head(std::string_view(buf).substr(0, head_len));
+        buf.erase(0, head_len);
         if (!parsed) {
-          std::string bad = response_head(400, "text/plain", 11) + "bad request";
-          co_await write_all(socket, std::move(bad));
-          co_return;
+          answer = closing_answer(400, "bad request");
+          co_await write_all(c.socket, std::move(answer));
+          break;
         }
         Request req = std::move(*parsed);
-        std::size_t length = req.content_length().value_or(0);
-        if (req.header("transfer-encoding") || length > kMaxBody) {
-          std::string big = response_head(413, "text/plain", 8) + "too big";
-          co_await write_all(socket, std::move(big));
-          co_return;
+        auto length = req.declared_length();
+        if (!length) {
+          answer = closing_answer(400, "bad Content-Length");
+          co_await write_all(c.socket, std::move(answer));
+          break;
         }
-        if (buf.size() < length) {
-          co_await asio::async_read(socket, buf, asio::transfer_exactly(length - buf.size()),
+        if (req.header("transfer-encoding")) {
+          answer = closing_answer(413, "too big");
+          co_await write_all(c.socket, std::move(answer));
+          break;
+        }
+        // Host, Origin, token and method are checked on the head alone, before any body is read.
+        bool keep = !req.wants_close();
+        std::string response;
+        Route r = self->route(req, keep, response);
+        if (r == Route::refuse || r == Route::asset) {
+          // A body nobody reads ends the connection: its bytes would be taken for the next request.
+          bool unread = *length > buf.size();
+          if (!unread) buf.erase(0, *length);
+          if (unread && keep) response = self->make_response_closing(response);
+          co_await write_all(c.socket, std::move(response));
+          if (!keep || unread) break;
+          if (r == Route::refuse && !req.header("host")) break;
+          continue;
+        }
+        if (*length > body_limit(req.path())) {
+          answer = closing_answer(413, "too big");
+          co_await write_all(c.socket, std::move(answer));
+          break;
+        }
+        c.past_head = true;
+        if (buf.size() < *length) {
+          if (!self->hold(c, *length)) {
+            answer = closing_answer(503, "busy");
+            co_await write_all(c.socket, std::move(answer));
+            break;
+          }
+          arm(conn, self->options.limits.body_timeout);
+          std::size_t have = buf.size();
+          buf.resize(*length);
+          std::error_code ec;
+          co_await asio::async_read(c.socket, asio::buffer(buf.data() + have, *length - have),
                                     asio::redirect_error(asio::use_awaitable, ec));
-          if (ec) co_return;
+          if (ec) break;
         }
-        req.body.assign(asio::buffers_begin(buf.data()), asio::buffers_begin(buf.data()) + length);
-        buf.consume(length);
-
-        bool keep = co_await self->handle(socket, req);
-        if (!keep) co_return;
+        disarm(c);
+        req.body.assign(buf, 0, *length);
+        buf.erase(0, *length);
+        self->hold(c, buf.size() + req.body.size());
+        bool again = co_await self->handle(c.socket, req, r, keep);
+        req.body.clear();
+        self->hold(c, buf.size());
+        if (!again) break;
       }
     } catch (...) {
       // The peer went away mid-reply; nothing to report.
     }
+    disarm(c);
+    self->hold(c, 0);
+    self->unlist(c);
+    std::error_code ec;
+    c.socket.close(ec);
   }
 
   // A whole response as bytes. Built outside the coroutines: GCC 12 mishandles temporaries with
@@ -143,8 +337,6 @@ struct Server::Impl {
     return out;
   }
 
-  enum class Route { refuse, ipc, shell, events, asset };
-
   // Decides what a request is; fills `response` when it is answered at once.
   Route route(const Request& req, bool keep, std::string& response) {
     if (!host_ok(req) || !origin_ok(req)) {
@@ -152,6 +344,14 @@ struct Server::Impl {
       return Route::refuse;
     }
     std::string path = req.path();
+    if (path == "/challenge") {
+      // Proves this server knows the token without the client sending it first.
+      std::string proof = challenge_answer(token, req.query_param("nonce").value_or(""));
+      if (req.method != "GET") response = make_response(req, keep, 405, "text/plain", "method not allowed");
+      else if (proof.empty()) response = make_response(req, keep, 400, "text/plain", "bad nonce");
+      else response = make_response(req, keep, 200, "text/plain", proof);
+      return Route::asset;
+    }
     bool ipc = path.rfind("/ipc/", 0) == 0, shell = path.rfind("/__shell/", 0) == 0, events = path == "/events";
     if (ipc || shell || events) {
       if (!token_ok(req)) {
@@ -195,19 +395,17 @@ struct Server::Impl {
     lib::invoke_handler(std::move(call));
   }
 
-  // Answers one request; false when the connection must close.
-  lib::Task<bool> handle(tcp::socket& socket, Request& req) {
-    bool keep = !req.wants_close();
-    std::string response;
-    Route r = route(req, keep, response);
-    if (r == Route::refuse) {
-      co_await write_all(socket, std::move(response));
-      co_return keep && req.header("host").has_value();
-    }
-    if (r == Route::asset) {
-      co_await write_all(socket, std::move(response));
-      co_return keep;
-    }
+  // The same answer with "Connection: close" added to its head.
+  static std::string make_response_closing(const std::string& response) {
+    std::string out = response;
+    auto end = out.find("\r\n\r\n");
+    if (end != std::string::npos && out.find("Connection: close\r\n") > end)
+      out.insert(end + 2, "Connection: close\r\n");
+    return out;
+  }
+
+  // Answers a request the head checks let through; false when the connection must close.
+  lib::Task<bool> handle(tcp::socket& socket, Request& req, Route r, bool keep) {
     if (r == Route::events) {
       co_await serve_events(socket);
       co_return false;
@@ -215,8 +413,8 @@ struct Server::Impl {
     auto done = lib::Completion<lib::Outcome>::create(co_await asio::this_coro::executor);
     start_call(req, r == Route::shell, [done](lib::Outcome o) { done->set(std::move(o)); });
     lib::Outcome out = co_await done->wait();
-    response = make_response(req, keep, out.resolved ? 200 : 422,
-                             out.content_type.empty() ? "application/json" : out.content_type, out.body);
+    std::string response = make_response(req, keep, out.resolved ? 200 : 422,
+                                         out.content_type.empty() ? "application/json" : out.content_type, out.body);
     co_await write_all(socket, std::move(response));
     co_return keep;
   }
@@ -270,13 +468,18 @@ Server::Server(Options options) : impl_(std::make_unique<Impl>()) {
   impl_->token = util::to_hex(util::random_bytes(32));
 }
 
-Server::~Server() { stop(); }
 
 bool Server::start() {
   std::error_code ec;
   tcp::endpoint ep(asio::ip::make_address("127.0.0.1"), impl_->options.port);
-  impl_->acceptor.open(ep.protocol(), ec);
-  if (ec) return false;
+  // Made here rather than by the acceptor, so it is close-on-exec from its first instant.
+  int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+  if (fd < 0) return false;
+  impl_->acceptor.assign(ep.protocol(), fd, ec);
+  if (ec) {
+    ::close(fd);
+    return false;
+  }
   impl_->acceptor.set_option(tcp::acceptor::reuse_address(true), ec);
   impl_->acceptor.bind(ep, ec);
   if (ec) return false;
@@ -296,6 +499,13 @@ void Server::stop() {
   });
   impl_->io.stop();
 }
+
+Server::~Server() {
+  stop();
+  if (impl_->spare_fd >= 0) ::close(impl_->spare_fd);
+}
+
+std::size_t Server::peak_bytes_held() const { return impl_->peak.load(); }
 
 std::uint16_t Server::port() const { return impl_->port; }
 const std::string& Server::token() const { return impl_->token; }

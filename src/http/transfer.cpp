@@ -1,3 +1,4 @@
+#include "http/cloexec_socket.hpp"
 #include "http/transfer.hpp"
 
 #include <chrono>
@@ -237,6 +238,7 @@ void run(std::shared_ptr<Transfer> self, TransferPool::Slot& slot) {
   curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(h, CURLOPT_OPENSOCKETFUNCTION, &open_cloexec_socket);
   curl_easy_setopt(h, CURLOPT_USERAGENT, user_agent().c_str());
   curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(opts.connect_timeout.count()));
   curl_easy_setopt(h, CURLOPT_TIMEOUT_MS,

@@ -1,21 +1,39 @@
 #include "ipc_client/client.hpp"
 
 #include <arpa/inet.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <fmt/format.h>
+#include <openssl/crypto.h>
 
 #include "bridge/bridge.hpp"
+#include "bridge/guard.hpp"
 #include "bridge/http_message.hpp"
+#include "util/digest.hpp"
 #include "util/fs.hpp"
 #include "util/json.hpp"
 
 namespace ipc_client {
 
+namespace fs = std::filesystem;
+
 std::optional<BridgeInfo> read_bridge_info() {
-  auto text = util::read_file(bridge::bridge_file_path());
+  fs::path file = bridge::bridge_file_path();
+  // The launcher holds a lock on its file for as long as it runs. A file whose lock is free was
+  // left by one that is gone: its port may now belong to anyone, so it is dropped, never used.
+  int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  if (fd < 0) return std::nullopt;
+  if (::flock(fd, LOCK_SH | LOCK_NB) == 0) {
+    ::unlink(file.c_str());
+    ::close(fd);
+    return std::nullopt;
+  }
+  ::close(fd);
+  auto text = util::read_file(file);
   if (!text.ok()) return std::nullopt;
   auto doc = util::json::Document::parse(*text);
   if (!doc.ok()) return std::nullopt;
@@ -58,13 +76,57 @@ bool send_all(int fd, const std::string& data) {
   return true;
 }
 
+// Reads one response (head and a body of its Content-Length) from a connection kept open.
+std::optional<std::pair<bridge::ResponseHead, std::string>> read_one_response(int fd) {
+  std::string got;
+  char buf[4096];
+  std::size_t end;
+  while ((end = got.find("\r\n\r\n")) == std::string::npos) {
+    if (got.size() > 65536) return std::nullopt;
+    ssize_t n = ::recv(fd, buf, sizeof buf, 0);
+    if (n <= 0) return std::nullopt;
+    got.append(buf, static_cast<std::size_t>(n));
+  }
+  auto head = bridge::parse_response_head(got.substr(0, end + 4));
+  if (!head) return std::nullopt;
+  auto length_text = head->header("content-length");
+  if (!length_text) return std::nullopt;
+  std::size_t length = std::strtoul(length_text->c_str(), nullptr, 10);
+  if (length > 4096) return std::nullopt;
+  std::string body = got.substr(end + 4);
+  while (body.size() < length) {
+    ssize_t n = ::recv(fd, buf, sizeof buf, 0);
+    if (n <= 0) return std::nullopt;
+    body.append(buf, static_cast<std::size_t>(n));
+  }
+  if (body.size() != length) return std::nullopt;
+  return std::make_pair(std::move(*head), std::move(body));
+}
+
 }  // namespace
+
+bool server_knows_token(int fd, const BridgeInfo& b) {
+  std::string nonce = util::to_hex(util::random_bytes(32));
+  std::string req = fmt::format("GET /challenge?nonce={} HTTP/1.1\r\nHost: 127.0.0.1:{}\r\n\r\n", nonce, b.port);
+  if (!send_all(fd, req)) return false;
+  auto answer = read_one_response(fd);
+  if (!answer || answer->first.status != 200) return false;
+  std::string want = bridge::challenge_answer(b.token, nonce);
+  return !want.empty() && answer->second.size() == want.size() &&
+         CRYPTO_memcmp(answer->second.data(), want.data(), want.size()) == 0;
+}
 
 CallResult call(const BridgeInfo& b, const std::string& command, const std::string& args_json) {
   CallResult r;
   int fd = connect_to(b);
   if (fd < 0) {
     r.body = "the launcher's bridge could not be reached";
+    return r;
+  }
+  // The token goes only to a server that proves it already knows it.
+  if (!server_knows_token(fd, b)) {
+    ::close(fd);
+    r.body = "the program on the bridge's port is not the launcher that wrote the bridge file";
     return r;
   }
   std::string target;
@@ -105,6 +167,10 @@ CallResult call(const BridgeInfo& b, const std::string& command, const std::stri
 bool follow_events(const BridgeInfo& b, const std::function<bool(const std::string&)>& on_event) {
   int fd = connect_to(b);
   if (fd < 0) return false;
+  if (!server_knows_token(fd, b)) {
+    ::close(fd);
+    return false;
+  }
   std::string req = fmt::format("GET /events?token={} HTTP/1.1\r\nHost: 127.0.0.1:{}\r\n\r\n", b.token, b.port);
   if (!send_all(fd, req)) {
     ::close(fd);

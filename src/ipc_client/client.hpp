@@ -12,14 +12,20 @@ struct BridgeInfo {
   std::string token;
 };
 
-// Reads the bridge file; nothing when it is missing or unreadable.
+// Reads the bridge file; nothing when it is missing or unreadable, or when no launcher holds its
+// lock any more (the file is then removed).
 std::optional<BridgeInfo> read_bridge_info();
+
+// Asks the server on an open connection to prove it knows the token (it stays open for the call).
+bool server_knows_token(int fd, const BridgeInfo& bridge);
 
 struct CallResult {
   enum Status { resolved, rejected, unreachable } status = unreachable;
   std::string body;  // the JSON reply (or raw bytes), or what went wrong
 };
 
+// Every call first checks the server with server_knows_token; a server that fails is never sent
+// the token nor the arguments (the result is then unreachable).
 CallResult call(const BridgeInfo& bridge, const std::string& command, const std::string& args_json);
 // Calls on_event with each event's JSON line until the stream ends; false when unreachable.
 bool follow_events(const BridgeInfo& bridge, const std::function<bool(const std::string&)>& on_event);

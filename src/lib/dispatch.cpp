@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include <fmt/format.h>
 
 #include "analytics/analytics.hpp"
@@ -154,9 +156,25 @@ ReadArgs read_args(const CommandRow& row, const Call& call) {
   }
   auto doc = std::make_shared<util::json::Document>();
   bool is_object = false;
-  if (auto parsed = util::json::Document::parse(call.args_json); parsed.ok()) {
-    *doc = std::move(*parsed);
-    is_object = doc->root().is_object();
+  // Text that is not JSON is refused, not read as "no arguments"; an empty text is no arguments.
+  std::string_view text = call.args_json.empty() ? std::string_view("{}") : std::string_view(call.args_json);
+  auto parsed = util::json::Document::parse(text);
+  if (!parsed.ok()) {
+    out.refusal = refusal(row, row.args.front().key, parsed.error().message);
+    return out;
+  }
+  *doc = std::move(*parsed);
+  is_object = doc->root().is_object();
+  if (is_object) {
+    // A repeated key is refused, as the record readers refuse it everywhere else.
+    std::vector<std::string_view> seen;
+    for (const auto& [k, v] : doc->root().members()) {
+      if (std::find(seen.begin(), seen.end(), k) != seen.end()) {
+        out.refusal = refusal(row, k, util::json::duplicate_field(k).message);
+        return out;
+      }
+      seen.push_back(k);
+    }
   }
   Args args(doc);
   for (const ArgDef& def : row.args) {

@@ -8,8 +8,11 @@
 #include <cstring>
 #include <memory>
 
+#include <fmt/format.h>
+
 #include "mod_deps/json_clean.hpp"
 #include "mod_deps/text.hpp"
+#include "util/user_error.hpp"
 
 namespace mod_deps {
 
@@ -137,6 +140,15 @@ std::optional<util::json::Document> read_metadata(zip_t* archive) {
   return std::move(doc).value();
 }
 
+// The declared inflated size of an entry; 0 when it is not there.
+std::uint64_t entry_size(zip_t* archive, const std::string& name) {
+  zip_int64_t index = zip_name_locate(archive, name.c_str(), ZIP_FL_ENC_RAW);
+  zip_stat_t st;
+  zip_stat_init(&st);
+  if (index < 0 || zip_stat_index(archive, static_cast<zip_uint64_t>(index), ZIP_FL_ENC_RAW, &st) != 0) return 0;
+  return (st.valid & ZIP_STAT_SIZE) ? st.size : 0;
+}
+
 std::vector<ProvidedMod> own_provides(const Value& json) {
   auto [version, parsed] = jar_version(json);
   std::vector<ProvidedMod> out;
@@ -144,20 +156,45 @@ std::vector<ProvidedMod> own_provides(const Value& json) {
   return out;
 }
 
-// Nested jars of `archive` scanned at `depth`, their lists appended to `out`.
-void scan_nested_of(zip_t* archive, const Value& json, int depth, std::vector<ProvidedMod>& out) {
-  for (const auto& path : nested_jar_paths(json)) {
-    auto bytes = read_entry_capped(archive, path, kNestedJarCap);
-    if (!bytes) continue;
+// Nested jars of `archive` scanned at `depth`, their lists appended to `out`. Each path is read
+// once; the budget stops the reading once a limit is reached.
+void scan_nested_of(zip_t* archive, const Value& json, int depth, std::vector<ProvidedMod>& out,
+                    NestedBudget& budget) {
+  std::vector<std::string> paths = nested_jar_paths(json);
+  std::vector<std::string_view> done;
+  for (const auto& path : paths) {
+    // Every name counts, a repeated one too: no real jar names hundreds.
+    if (++budget.jars_named > kMaxNestedJars || budget.bytes_inflated >= kNestedBytesBudget) {
+      budget.exceeded = true;
+      return;
+    }
+    if (std::find(done.begin(), done.end(), path) != done.end()) continue;
+    done.push_back(path);
+    std::uint64_t left = kNestedBytesBudget - budget.bytes_inflated;
+    std::uint64_t cap = std::min(kNestedJarCap, left);
+    // What was inflated counts even when the entry then proved damaged or larger than it said.
+    std::uint64_t inflated = 0;
+    auto bytes = read_entry_capped(archive, path, cap, &inflated);
+    budget.bytes_inflated += inflated;
+    if (!bytes) {
+      // Past the budget but within the one-jar cap: the budget refused it, not the jar itself.
+      if (cap < kNestedJarCap && entry_size(archive, path) > cap) {
+        budget.exceeded = true;
+        return;
+      }
+      continue;
+    }
     ZipPtr nested = open_in_memory(*bytes);
     if (!nested) continue;
-    if (auto list = scan_nested_jar(nested.get(), depth)) out.insert(out.end(), list->begin(), list->end());
+    if (auto list = scan_nested_jar(nested.get(), depth, &budget)) out.insert(out.end(), list->begin(), list->end());
   }
 }
 
 }  // namespace
 
-std::optional<std::string> read_entry_capped(zip_t* archive, std::string_view name, std::uint64_t cap) {
+std::optional<std::string> read_entry_capped(zip_t* archive, std::string_view name, std::uint64_t cap,
+                                             std::uint64_t* inflated) {
+  if (inflated) *inflated = 0;
   std::string key(name);
   zip_int64_t index = zip_name_locate(archive, key.c_str(), ZIP_FL_ENC_RAW);
   if (index < 0) return std::nullopt;
@@ -190,6 +227,7 @@ std::optional<std::string> read_entry_capped(zip_t* archive, std::string_view na
     }
   }
   zip_fclose(f);
+  if (inflated) *inflated = out.size();
   if (!ok) return std::nullopt;
   return out;
 }
@@ -230,11 +268,12 @@ std::vector<std::string> nested_jar_paths(const Value& json) {
   return paths;
 }
 
-std::optional<std::vector<ProvidedMod>> scan_nested_jar(zip_t* archive, int depth) {
+std::optional<std::vector<ProvidedMod>> scan_nested_jar(zip_t* archive, int depth, NestedBudget* budget) {
   auto doc = read_metadata(archive);
   if (!doc) return std::nullopt;
   std::vector<ProvidedMod> out = own_provides(doc->root());
-  if (depth < kMaxNestingDepth) scan_nested_of(archive, doc->root(), depth + 1, out);
+  NestedBudget own;
+  if (depth < kMaxNestingDepth) scan_nested_of(archive, doc->root(), depth + 1, out, budget ? *budget : own);
   return out;
 }
 
@@ -269,8 +308,14 @@ std::optional<FabricModJson> scan_mod_jar(const fs::path& jar, JarReadStats* sta
   const Value root = doc->root();
   FabricModJson record;
   record.provides = own_provides(root);
-  scan_nested_of(archive.get(), root, 1, record.provides);
+  NestedBudget budget;
+  scan_nested_of(archive.get(), root, 1, record.provides, budget);
   archive.reset();
+  if (budget.exceeded)
+    record.nested_refusal = fmt::format(
+        "Not every jar nested in {} was read: a mod jar may carry at most {} nested jars and {} MiB of them.",
+        to_valid_utf8(jar.filename().string()), kMaxNestedJars, kNestedBytesBudget >> 20);
+  if (record.nested_refusal) util::log_line(*record.nested_refusal);
 
   auto id = root.is_object() ? root.find("id") : std::nullopt;
   if (!id || !id->is_string()) return std::nullopt;

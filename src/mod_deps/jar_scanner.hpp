@@ -23,6 +23,10 @@ namespace fs = std::filesystem;
 inline constexpr std::uint64_t kMetadataCap = 1u << 20;   // fabric.mod.json of any jar: 1 MiB
 inline constexpr std::uint64_t kNestedJarCap = 64u << 20;  // one nested jar: 64 MiB
 inline constexpr int kMaxNestingDepth = 2;                 // level 3 and deeper is never opened
+// The work one top-level jar may cause through its nested jars, counted across all levels: a
+// path named twice in one "jars" list is read once, and past either limit no more are read.
+inline constexpr int kMaxNestedJars = 256;                      // names in "jars" lists, repeats too
+inline constexpr std::uint64_t kNestedBytesBudget = 128u << 20;  // bytes inflated for them
 
 struct ProvidedMod {
   std::string id;
@@ -46,6 +50,15 @@ struct FabricModJson {
   std::string name;
   std::vector<DependsEntry> depends;
   std::vector<ProvidedMod> provides;  // the jar's own ids, then each nested jar's, depth first
+  // Set when the nested jars went past the scan's limits: what was left unread and why.
+  std::optional<std::string> nested_refusal;
+};
+
+// What reading the nested jars of one top-level jar has cost so far.
+struct NestedBudget {
+  int jars_named = 0;
+  std::uint64_t bytes_inflated = 0;
+  bool exceeded = false;
 };
 
 // What a scan read from the jar file itself (the benchmark's measure).
@@ -59,7 +72,9 @@ std::optional<FabricModJson> scan_mod_jar(const fs::path& jar, JarReadStats* sta
 
 // One entry's decompressed bytes, found by its exact stored name: nothing when it is absent,
 // encrypted, neither stored nor deflated, declared or found larger than `cap`, or damaged.
-std::optional<std::string> read_entry_capped(zip_t* archive, std::string_view name, std::uint64_t cap);
+// `inflated`, when given, is set to the bytes inflated, whether the read succeeded or not.
+std::optional<std::string> read_entry_capped(zip_t* archive, std::string_view name, std::uint64_t cap,
+                                             std::uint64_t* inflated = nullptr);
 
 // The top-level "version" text and its reading.
 std::pair<std::string, std::optional<ModVersion>> jar_version(const util::json::Value& json);
@@ -68,6 +83,7 @@ std::vector<std::string> provided_ids(const util::json::Value& json);
 // The "file" of each object in "jars".
 std::vector<std::string> nested_jar_paths(const util::json::Value& json);
 // The ids a nested jar (an archive in memory, depth 1 or 2) and its own nested jars provide.
-std::optional<std::vector<ProvidedMod>> scan_nested_jar(zip_t* archive, int depth);
+// `budget` is shared by every level below one top-level jar; nothing counts the work without it.
+std::optional<std::vector<ProvidedMod>> scan_nested_jar(zip_t* archive, int depth, NestedBudget* budget = nullptr);
 
 }  // namespace mod_deps

@@ -19,6 +19,8 @@ std::optional<std::vector<std::string_view>> split_relative_path(std::string_vie
     if (!part.empty() && part != ".") parts.push_back(part);
     start = end + 1;
   }
+  // "", "." or "./" would name the base folder itself.
+  if (parts.empty()) return std::nullopt;
   return parts;
 }
 

@@ -9,7 +9,8 @@ namespace piston {
 
 // Splits on both '/' and '\' and drops empty and "." components. Nothing when the path has a
 // root (a leading separator, which also covers UNC, device and verbatim forms), a drive
-// ("C:" or "C:name" first), or a ".." component.
+// ("C:" or "C:name" first), or a ".." component, and when no component is left ("", ".", "./"),
+// which would name the base folder itself.
 std::optional<std::vector<std::string_view>> split_relative_path(std::string_view path);
 
 // `base` joined with the components of a relative path; nothing when the path is refused above.

@@ -1,7 +1,5 @@
 #include "platform/opener.hpp"
 
-#include <fcntl.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,7 +12,7 @@
 
 #include <fmt/format.h>
 
-extern char** environ;
+#include "platform/spawn.hpp"
 
 namespace platform {
 
@@ -42,19 +40,11 @@ lib::Status open_with_default_program(std::string_view target) {
   if (target.find('\0') != std::string_view::npos)
     return lib::fail(lib::CommandError::state("Failed to open: the address holds a NUL character"));
   std::string program = opener_program();
-  std::string arg(target);
-  std::vector<char*> argv{program.data(), arg.data(), nullptr};
-
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  // The opener reads nothing from us; its output goes where ours goes.
-  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-  pid_t pid = 0;
-  int rc = posix_spawnp(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (rc != 0)
+  auto started = spawn_program({program, std::string(target)});
+  if (!started.ok())
     return lib::fail(lib::CommandError::state(
-        fmt::format("Failed to open {}: could not start {} ({})", target, program, std::strerror(rc))));
+        fmt::format("Failed to open {}: could not start {} ({})", target, program, started.error().message)));
+  pid_t pid = *started;
 
   // An opener that falls back to starting the browser itself may stay until the browser ends:
   // after a few seconds the opening counts as done and the program is reaped in the background.

@@ -7,10 +7,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <fmt/format.h>
+#include <openssl/crypto.h>
 #include <openssl/evp.h>
 
 #include "paths/paths.hpp"
 #include "util/digest.hpp"
+#include "util/user_error.hpp"
 
 namespace platform {
 
@@ -39,12 +42,47 @@ struct CipherCtx {
   ~CipherCtx() { EVP_CIPHER_CTX_free(p); }
 };
 
-// Reads the key file: exactly kKey bytes, or nothing.
+// Why a key file was not used; errno values stand for "could not be opened".
+constexpr int kNotAKey = -1;   // a link, not a regular file, or not exactly kKey bytes
+constexpr int kForeign = -2;   // owned by another user
+constexpr int kExposed = -3;   // readable or writable by others, and not safely made private
+
+// Whether the key's folder is ours alone to change: then making the key private again is safe,
+// since nobody else could have swapped it.
+bool folder_is_private_to_us(const fs::path& dir) {
+  struct stat st {};
+  return ::lstat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() &&
+         (st.st_mode & 022) == 0;
+}
+
+// Reads the key file: exactly kKey bytes of a regular file of ours that only we can read, or
+// nothing. A key of ours that others could read is made private again when its folder is ours
+// alone (and the fact logged); otherwise it is refused.
 std::optional<std::string> read_key(const fs::path& path, int& err) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
   if (fd < 0) {
-    err = errno;
+    err = errno == ELOOP ? kNotAKey : errno;
     return std::nullopt;
+  }
+  struct Closer {
+    int fd;
+    ~Closer() { ::close(fd); }
+  } closer{fd};
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    err = kNotAKey;
+    return std::nullopt;
+  }
+  if (st.st_uid != ::geteuid()) {
+    err = kForeign;
+    return std::nullopt;
+  }
+  if (st.st_mode & 077) {
+    if (!folder_is_private_to_us(path.parent_path()) || ::fchmod(fd, 0600) != 0) {
+      err = kExposed;
+      return std::nullopt;
+    }
+    util::log_line(std::string(KEY_MADE_PRIVATE));
   }
   std::string key(kKey + 1, '\0');
   std::size_t got = 0;
@@ -54,14 +92,22 @@ std::optional<std::string> read_key(const fs::path& path, int& err) {
     if (n <= 0) break;
     got += static_cast<std::size_t>(n);
   }
-  ::close(fd);
   if (got != kKey) {
-    err = EINVAL;
+    OPENSSL_cleanse(key.data(), key.size());
+    err = kNotAKey;
     return std::nullopt;
   }
   key.resize(kKey);
   err = 0;
   return key;
+}
+
+// The failure for a key that could not be used, with the sentence the player sees when there is one.
+lib::CommandError key_failure(int err) {
+  if (err == kForeign) return failure(KEY_NOT_OURS);
+  if (err == kExposed) return failure(KEY_EXPOSED);
+  if (err == kNotAKey) return failure(KEY_NOT_A_KEY);
+  return failure("the protection key cannot be read");
 }
 
 std::mutex& key_creation_lock() {
@@ -76,11 +122,11 @@ lib::Result<std::string> user_key(bool create) {
   if (!path) return lib::fail(failure("no data home for the protection key"));
   int err = 0;
   if (auto key = read_key(*path, err)) return *key;
-  if (err != ENOENT || !create) return lib::fail(failure("the protection key cannot be read"));
+  if (err != ENOENT || !create) return lib::fail(key_failure(err));
 
   std::lock_guard lock(key_creation_lock());
   if (auto key = read_key(*path, err)) return *key;
-  if (err != ENOENT) return lib::fail(failure("the protection key cannot be read"));
+  if (err != ENOENT) return lib::fail(key_failure(err));
 
   fs::path dir = path->parent_path();
   std::error_code ec;
@@ -103,7 +149,7 @@ lib::Result<std::string> user_key(bool create) {
   if (!ok) return lib::fail(failure("the protection key cannot be written"));
   if (linked != 0 && link_err != EEXIST) return lib::fail(failure("the protection key cannot be written"));
   if (auto stored = read_key(*path, err)) return *stored;
-  return lib::fail(failure("the protection key cannot be read"));
+  return lib::fail(key_failure(err));
 }
 
 }  // namespace
@@ -175,6 +221,38 @@ lib::Result<std::string> open_with_key(std::string_view key, std::string_view bl
     return lib::fail(failure("the sealed data does not open with this key"));
   }
   return out;
+}
+
+bool protection_key_is_not_a_key() {
+  auto path = protection_key_path();
+  if (!path) return false;
+  int err = 0;
+  auto key = read_key(*path, err);
+  if (key) OPENSSL_cleanse(key->data(), key->size());
+  return !key && err == kNotAKey;
+}
+
+lib::Status set_aside_protection_key(const std::function<bool(std::optional<std::string_view>)>& needed) {
+  auto path = protection_key_path();
+  if (!path || !protection_key_is_not_a_key()) return lib::fail(failure("the protection key is not set aside"));
+  // What the file leads to when read as it is (links followed), for the caller's question.
+  std::optional<std::string> followed;
+  if (int fd = ::open(path->c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK); fd >= 0) {
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size == static_cast<off_t>(kKey)) {
+      std::string bytes(kKey, '\0');
+      if (::read(fd, bytes.data(), kKey) == static_cast<ssize_t>(kKey)) followed = std::move(bytes);
+    }
+    ::close(fd);
+  }
+  bool in_use = needed(followed ? std::optional<std::string_view>(*followed) : std::nullopt);
+  if (followed) OPENSSL_cleanse(followed->data(), followed->size());
+  if (in_use) return lib::fail(failure(KEY_NOT_A_KEY));
+  fs::path aside = *path;
+  aside += ".not-a-key-" + util::to_hex(util::random_bytes(4));
+  if (::rename(path->c_str(), aside.c_str()) != 0) return lib::fail(failure("the protection key cannot be set aside"));
+  util::log_line(fmt::format("ostrel: the protection key was not a key; it was set aside as {}", aside.string()));
+  return {};
 }
 
 lib::Result<std::string> protect_data(std::string_view plain, std::optional<std::string_view> entropy) {

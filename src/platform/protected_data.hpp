@@ -15,6 +15,7 @@
 // All of it blocks on file access; callers on the runtime use the blocking pool.
 #pragma once
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,6 +26,29 @@ namespace platform {
 
 // Where the user's key is kept; nothing when the user has no data home.
 std::optional<std::filesystem::path> protection_key_path();
+
+// The key is used only when it is a regular file of this user that nobody else can read. A key
+// of ours readable by others is made private again (0600) when its folder is ours alone, and
+// KEY_MADE_PRIVATE logged; otherwise the sealing and opening fail with one of these sentences.
+inline constexpr std::string_view KEY_NOT_OURS =
+    "Your saved sign-in is locked with a key file that belongs to another user of this computer, so Ostrel "
+    "won't use it. Remove ostrel-keys/protected-data.key from your data folder and sign in again.";
+inline constexpr std::string_view KEY_EXPOSED =
+    "Your saved sign-in is locked with a key file that other users of this computer can read, so Ostrel won't "
+    "use it. Make ostrel-keys/protected-data.key readable only by you (chmod 600), or remove it and sign in again.";
+inline constexpr std::string_view KEY_NOT_A_KEY =
+    "Your saved sign-in's key file (ostrel-keys/protected-data.key) is not a key Ostrel made. Remove it and "
+    "sign in again.";
+inline constexpr std::string_view KEY_MADE_PRIVATE =
+    "ostrel: the protection key could be read by other users of this computer; it is readable only by you "
+    "again. Sign out and in again to replace the tokens it protects.";
+
+// True when the key file exists but is no key: a link, not a regular file, or of the wrong length.
+bool protection_key_is_not_a_key();
+// Renames such a key file aside ("protected-data.key.not-a-key-…") so a new key can be made, unless
+// `needed` says something still depends on it; `needed` is given the 32 bytes the file leads to
+// when read with links followed, or nothing. Fails when the key is not set aside.
+lib::Status set_aside_protection_key(const std::function<bool(std::optional<std::string_view>)>& needed);
 
 // Seals `plain` under the user's key, creating the key when there is none yet. The error is a
 // state error with a short description of what failed (never the key or the data).

@@ -14,6 +14,7 @@
 
 #include "analytics/analytics.hpp"
 #include "assets/provider.hpp"
+#include "auth/store.hpp"
 #include "bridge/bridge.hpp"
 #include "lib/app_state.hpp"
 #include "lib/boot_tasks.hpp"
@@ -145,6 +146,8 @@ int run(const std::vector<std::string>& args) {
   bool first_run = roaming && !settings_file_present(*roaming);
   // 2. The former product's data, then the data folder is fixed.
   paths::run_rebrand_moves();
+  // Temp copies a killed save left keep tokens that a sign-out meant to remove.
+  auth::store::sweep_temp_copies(true);
   // 3. Settings (defaults when missing or unreadable; no roaming folder ends the process here).
   settings::Settings settings = settings::load();
   // 4. Usage-statistics mode, before anything is recorded.

@@ -57,7 +57,7 @@ std::string sha256_raw(std::string_view b) {
 }
 
 std::optional<std::string> file_digest_hex(const std::string& path, DigestAlgo algo) {
-  FILE* f = std::fopen(path.c_str(), "rb");
+  FILE* f = std::fopen(path.c_str(), "rbe");
   if (!f) return std::nullopt;
   Hasher h(algo);
   std::vector<char> buf(1 << 16);

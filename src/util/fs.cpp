@@ -38,11 +38,11 @@ fs::path unique_temp_path(const fs::path& path) {
   return path.parent_path() / ("." + path.filename().string() + "." + to_hex(random_bytes(6)) + ".tmp");
 }
 
-lib::Status write_file_atomic(const fs::path& path, std::string_view bytes) {
+lib::Status write_file_atomic(const fs::path& path, std::string_view bytes, unsigned mode) {
   std::error_code ec;
   if (path.has_parent_path()) fs::create_directories(path.parent_path(), ec);
   fs::path tmp = unique_temp_path(path);
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, static_cast<mode_t>(mode));
   if (fd < 0) return lib::fail(io_error_errno(errno));
   const char* p = bytes.data();
   size_t left = bytes.size();
@@ -69,6 +69,29 @@ lib::Status write_file_atomic(const fs::path& path, std::string_view bytes) {
     return lib::fail(io_error_errno(e));
   }
   return {};
+}
+
+std::size_t remove_temp_copies(const fs::path& path, std::optional<std::chrono::seconds> min_age) {
+  std::string prefix = "." + path.filename().string() + ".";
+  std::size_t removed = 0;
+  std::error_code ec;
+  fs::directory_iterator it(path.parent_path(), ec), end;
+  if (ec) return 0;
+  auto now = fs::file_time_type::clock::now();
+  for (; it != end; it.increment(ec)) {
+    if (ec) break;
+    std::string name = it->path().filename().string();
+    if (name.size() <= prefix.size() + 4 || name.rfind(prefix, 0) != 0 || !name.ends_with(".tmp")) continue;
+    std::error_code st;
+    if (min_age) {
+      auto changed = fs::symlink_status(it->path(), st).type() == fs::file_type::not_found
+                         ? now
+                         : fs::last_write_time(it->path(), st);
+      if (st || now - changed < *min_age) continue;
+    }
+    if (::unlink(it->path().c_str()) == 0) ++removed;
+  }
+  return removed;
 }
 
 }  // namespace util

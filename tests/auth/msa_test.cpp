@@ -1,6 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+
+#include <filesystem>
+
+#include <asio/io_context.hpp>
+
 #include "auth/msa.hpp"
+#include "auth/redirect.hpp"
 #include "settings/record.hpp"
 
 namespace {
@@ -116,3 +125,24 @@ TEST(MsaToken, FormOrder) {
 }
 
 }  // namespace
+
+// The sign-in listeners are close-on-exec: the browser the opener starts never holds them.
+TEST(Redirect, ListenersAreCloseOnExec) {
+  asio::io_context io;
+  auto listener = auth::msa::RedirectListener::bind(io.get_executor());
+  ASSERT_TRUE(listener.ok());
+  int found = 0;
+  for (const auto& e : std::filesystem::directory_iterator("/proc/self/fd")) {
+    int fd = std::atoi(e.path().filename().c_str());
+    sockaddr_storage local{};
+    socklen_t len = sizeof local;
+    if (::getsockname(fd, reinterpret_cast<sockaddr*>(&local), &len) != 0) continue;
+    std::uint16_t port = local.ss_family == AF_INET    ? ntohs(reinterpret_cast<sockaddr_in&>(local).sin_port)
+                         : local.ss_family == AF_INET6 ? ntohs(reinterpret_cast<sockaddr_in6&>(local).sin6_port)
+                                                       : 0;
+    if (port != (*listener)->port()) continue;
+    ++found;
+    EXPECT_NE(::fcntl(fd, F_GETFD) & FD_CLOEXEC, 0) << "descriptor " << fd;
+  }
+  EXPECT_EQ(found, (*listener)->has_ipv6() ? 2 : 1);
+}

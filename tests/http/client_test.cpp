@@ -1,6 +1,12 @@
 // The shared clients against the fake services over real TLS.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+
+#include <filesystem>
+
 #include "block_on.hpp"
 #include "fakes.hpp"
 #include "http/client.hpp"
@@ -239,6 +245,24 @@ TEST_F(HttpClient, ReusesConnectionsAcrossRequests) {
   }
   EXPECT_EQ(fake->count(kHost, "/small"), 10u);
   EXPECT_LE(fake->connections(), 2u);  // one transfer thread at a time; at most a spare
+}
+
+// The connection kept for reuse is close-on-exec: a program the launcher starts never holds it.
+TEST_F(HttpClient, KeptConnectionsAreCloseOnExec) {
+  fake->serve(kHost, "/small", Reply::ok("s"));
+  ASSERT_TRUE(get_capped("/small", 10).ok());
+  int found = 0;
+  for (const auto& e : std::filesystem::directory_iterator("/proc/self/fd")) {
+    int fd = std::atoi(e.path().filename().c_str());
+    sockaddr_in peer{};
+    socklen_t len = sizeof peer;
+    if (::getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &len) != 0 || peer.sin_family != AF_INET ||
+        ntohs(peer.sin_port) != fake->port())
+      continue;
+    ++found;
+    EXPECT_NE(::fcntl(fd, F_GETFD) & FD_CLOEXEC, 0) << "descriptor " << fd;
+  }
+  EXPECT_GE(found, 1);
 }
 
 TEST_F(HttpClient, ManyHostsOnOneListener) {

@@ -2,6 +2,8 @@
 
 #include <future>
 
+#include <fmt/format.h>
+
 #include "lib/app_state.hpp"
 #include "lib/command_table.hpp"
 
@@ -68,10 +70,25 @@ TEST_F(WithState, Refusals) {
        R"("invalid args `options` for command `import_settings`: invalid type: string \"yes\", expected a boolean")"},
       {"screenshot_delete", R"({"paths":["a",2]})",
        R"("invalid args `paths` for command `screenshot_delete`: invalid type: integer `2`, expected a string")"},
+      // Text that is not JSON is no "no arguments": the context would be cleared by it.
+      {"analytics_context", "not json at all", "PARSE"},
+      {"play", R"({"dropId":"a")", "PARSE"},
+      // A repeated key, first or last one winning, is refused as the record readers refuse it.
+      {"analytics_context", R"({"loc":"de","loc":null})",
+       R"("invalid args `loc` for command `analytics_context`: duplicate field `loc`")"},
+      {"play", R"({"dropId":"a","dropId":"b"})",
+       R"("invalid args `dropId` for command `play`: duplicate field `dropId`")"},
   };
   for (const auto& c : cases) {
     lib::Outcome o = call(c.name, c.args);
     EXPECT_FALSE(o.resolved) << c.name;
+    if (std::string_view(c.body) == "PARSE") {
+      // The reader's own description of the fault follows the argument error's prefix.
+      EXPECT_EQ(o.body.rfind(fmt::format(R"("invalid args `{}` for command `{}`: )",
+                                         std::string_view(c.name) == "play" ? "dropId" : "loc", c.name), 0), 0u)
+          << c.name << " " << o.body;
+      continue;
+    }
     EXPECT_EQ(o.body, c.body) << c.name << " " << c.args;
   }
 }

@@ -242,11 +242,92 @@ TEST_F(JarScanner, NestingDepthAndOrder) {
       {{"l1.jar", level1}, {"hollow.jar", hollow}, {"junk.jar", "not a zip"}, {"nov.jar", versionless}});
   auto r = scan(top);
   ASSERT_TRUE(r);
-  EXPECT_EQ(ids(*r), (std::vector<std::string>{"top", "level1", "level2", "level1", "level2", "noversion"}));
+  // l1.jar is named twice and read once.
+  EXPECT_EQ(ids(*r), (std::vector<std::string>{"top", "level1", "level2", "noversion"}));
+  EXPECT_FALSE(r->nested_refusal);
   // The top jar has no version; nested records keep their own.
   EXPECT_EQ(r->provides[0].version, "");
   EXPECT_EQ(r->provides[1].version, "1.0");
   EXPECT_EQ(r->provides[2].version, "2.0");
+}
+
+// Small jars whose nested jars would multiply the work: each is read at most once and the
+// scan stops at the budget with a sentence saying so.
+TEST_F(JarScanner, NestedJarBombsStopAtTheBudget) {
+  auto named = [](const char* file, int times) {
+    Json jars = Json::array();
+    for (int i = 0; i < times; ++i) jars.push_back(Json::object({{"file", file}}));
+    return jars;
+  };
+  auto with_pad = [](const std::string& meta, std::size_t pad, std::vector<fixtures::ZipEntry> more = {}) {
+    more.insert(more.begin(), {"fabric.mod.json", meta, Method::store});
+    more.push_back({"pad.bin", std::string(pad, '\0'), Method::store});  // the jar itself is that large
+    return make_zip(more);
+  };
+  // One 60 MiB nested jar named 1,000 times.
+  std::string big = with_pad(fabric_mod_json("big", "1.0", "Big"), 60u << 20);
+  std::string one_named_often = make_zip(
+      {{"fabric.mod.json", fabric_mod_json("top", "1.0", "Top", Json::object({{"jars", named("big.jar", 1000)}})),
+        Method::store},
+       {"big.jar", big, Method::deflate}});
+  // Two levels: a level-1 jar named 1,000 times that names the 60 MiB jar 1,000 times.
+  std::string middle =
+      with_pad(fabric_mod_json("middle", "1.0", "Middle", Json::object({{"jars", named("big.jar", 1000)}})), 1u << 20,
+               {{"big.jar", big, Method::store}});
+  std::string two_levels = make_zip(
+      {{"fabric.mod.json", fabric_mod_json("top", "1.0", "Top", Json::object({{"jars", named("mid.jar", 1000)}})),
+        Method::store},
+       {"mid.jar", middle, Method::deflate}});
+  // Many distinct nested jars of 8 MiB each: more bytes than the budget. (Each jar is stored
+  // whole inside and deflates to almost nothing in the top jar.)
+  std::vector<fixtures::ZipEntry> entries;
+  Json many_list = Json::array();
+  for (int i = 0; i < 24; ++i) {
+    std::string name = "n" + std::to_string(i) + ".jar";
+    many_list.push_back(Json::object({{"file", name}}));
+    entries.push_back({name, with_pad(fabric_mod_json("n" + std::to_string(i), "1.0", "N"), 8u << 20), Method::deflate});
+  }
+  entries.insert(entries.begin(), {"fabric.mod.json",
+                                   fabric_mod_json("top", "1.0", "Top", Json::object({{"jars", many_list}})),
+                                   Method::store});
+  std::string many = make_zip(entries);
+  // Nested jars past the one-jar cap that declare 1,000 bytes: each is refused only once the cap is
+  // passed while inflating, and that work counts against the budget too.
+  std::vector<fixtures::ZipEntry> liar_entries;
+  Json liar_list = Json::array();
+  for (int i = 0; i < 3; ++i) {
+    std::string name = "l" + std::to_string(i) + ".jar";
+    liar_list.push_back(Json::object({{"file", name}}));
+    liar_entries.push_back({name, with_pad(fabric_mod_json(name, "1.0", "L"), mod_deps::kNestedJarCap), Method::deflate});
+  }
+  liar_entries.insert(liar_entries.begin(), {"fabric.mod.json",
+                                             fabric_mod_json("top", "1.0", "Top", Json::object({{"jars", liar_list}})),
+                                             Method::store});
+  std::string liars = make_zip(liar_entries);
+  for (int i = 0; i < 3; ++i) fixtures::patch_declared_size(liars, "l" + std::to_string(i) + ".jar", 1000);
+
+  struct Case {
+    const char* name;
+    const std::string& jar;
+    std::size_t ids_at_most;
+  } cases[] = {
+      {"one-named-often.jar", one_named_often, 2},
+      {"two-levels.jar", two_levels, 3},
+      {"many.jar", many, 1 + (mod_deps::kNestedBytesBudget / (8u << 20))},
+      {"liars.jar", liars, 1},
+  };
+  for (const auto& c : cases) {
+    mod_deps::JarReadStats stats;
+    fixtures::write_bytes(dir_ / c.name, c.jar);
+    auto r = mod_deps::scan_mod_jar(dir_ / c.name, &stats);
+    ASSERT_TRUE(r) << c.name;
+    EXPECT_EQ(r->id, "top");
+    if (c.ids_at_most > 1) EXPECT_GE(ids(*r).size(), 2u) << c.name;  // what fits in the budget is still read
+    EXPECT_LE(ids(*r).size(), c.ids_at_most) << c.name;
+    ASSERT_TRUE(r->nested_refusal) << c.name;
+    EXPECT_NE(r->nested_refusal->find(c.name), std::string::npos) << *r->nested_refusal;
+    EXPECT_NE(r->nested_refusal->find("at most 256 nested jars and 128 MiB"), std::string::npos);
+  }
 }
 
 TEST_F(JarScanner, DamagedNestedJarOnlyLosesItself) {

@@ -90,6 +90,11 @@ TEST(RelativePaths, RefusedAndAccepted) {
       {"C:\\x", false},
       {"C:x", false},
       {"c:/x", false},
+      {"", false},
+      {".", false},
+      {"./", false},
+      {"//", false},
+      {"./.", false},
   };
   for (const auto& [path, ok] : cases) EXPECT_EQ(split_relative_path(path).has_value(), ok) << path;
   EXPECT_EQ(join_relative("/data/java/delta", "bin\\server\\jvm.dll"), std::filesystem::path("/data/java/delta/bin/server/jvm.dll"));

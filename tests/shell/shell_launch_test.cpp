@@ -10,11 +10,14 @@
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -64,6 +67,7 @@ class Launcher {
   void terminate() { child_.signal(SIGTERM); }
   std::string out() const { return read_text(out_); }
   std::string err() const { return read_text(err_); }
+  pid_t pid() const { return child_.pid(); }
 
  private:
   test_procs::Spawn spawn(std::map<std::string, std::string> env, std::vector<std::string> args) const {
@@ -108,9 +112,18 @@ struct Home {
   }
 };
 
+// Windows may go away between listing and asking about them (GTK makes and drops short-lived
+// ones): such a BadWindow answer is no failure, whereas Xlib's default handler ends the program.
+int ignore_vanished_windows(Display*, XErrorEvent* e) {
+  if (e->error_code == BadWindow) return 0;
+  std::fprintf(stderr, "X error %d (request %d)\n", e->error_code, e->request_code);
+  std::abort();
+}
+
 // The top-level X window titled `title` that is `width` wide (GTK also keeps a small unmapped
 // leader window under the same name).
 Window find_window(Display* d, const char* title, int width) {
+  XSetErrorHandler(ignore_vanished_windows);
   Window root = DefaultRootWindow(d), parent, *children = nullptr;
   unsigned n = 0;
   Window found = 0;
@@ -315,6 +328,93 @@ TEST(Launch, StartUpEventsUnderConsent) {
     std::ofstream(home.root / "data" / "ostrel" / "settings.json") << R"({"usage_stats": false})";
     EXPECT_TRUE(start_up_events(home).empty());
   }
+}
+
+// A start after a killed save: the temp copies it left (which keep refresh tokens) are gone once
+// the launcher serves. While it runs it holds the lock of its bridge file, which names its pid.
+TEST(Launch, AStartSweepsTempCopiesAndHoldsItsBridgeFile) {
+  Home home("sweep");
+  const fs::path data = home.root / "data" / "ostrel";
+  fs::create_directories(data);
+  const fs::path left[] = {data / ".accounts.dat.0123456789ab.tmp", data / ".accounts.dat.bak.0123456789ab.tmp",
+                           data / ".settings.json.0123456789ab.tmp"};
+  for (const auto& p : left) std::ofstream(p) << "sealed tokens";
+  Launcher app(home.env(""), {}, home.root / "logs", "sweep");
+  ASSERT_TRUE(eventually([&] { return app.out().find("in a browser") != std::string::npos || !app.running(); }))
+      << app.err();
+  for (const auto& p : left) EXPECT_FALSE(fs::exists(p)) << p;
+
+  const fs::path bridge_file = home.root / "run" / "ostrel" / "bridge.json";
+  auto j = nlohmann::json::parse(std::ifstream(bridge_file), nullptr, false);
+  ASSERT_TRUE(j.is_object());
+  EXPECT_GT(j.value("pid", 0), 0);
+  int fd = ::open(bridge_file.c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  EXPECT_NE(::flock(fd, LOCK_SH | LOCK_NB), 0);  // held by the running launcher
+  ::close(fd);
+  app.terminate();
+  EXPECT_EQ(app.wait(30s), 0);
+  EXPECT_FALSE(fs::exists(bridge_file));
+}
+
+// The highest resident memory of a process so far, in KiB (VmHWM).
+long peak_resident_kib(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6);
+  return -1;
+}
+
+// 250 MiB bodies behind heads the bridge refuses (a foreign Host and Origin, no token) leave the
+// launcher's peak memory where it was: they are refused after the head and never held.
+TEST(Launch, RefusedBodiesDoNotRaiseThePeakMemory) {
+  Home home("peak");
+  Launcher app(home.env(""), {}, home.root / "logs", "peak");
+  std::smatch m;
+  std::string out;
+  static const std::regex address(R"(Open http://127\.0\.0\.1:(\d+)/\?token=)");
+  ASSERT_TRUE(eventually([&] {
+    out = app.out();
+    return std::regex_search(out, m, address) || !app.running();
+  })) << app.err();
+  ASSERT_TRUE(std::regex_search(out, m, address)) << out << app.err();
+  int port = std::stoi(m[1]);
+  EXPECT_EQ(http_get(port, "/").status, 200);  // warmed up: the page has been served once
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  long idle = peak_resident_kib(app.pid());
+  ASSERT_GT(idle, 0);
+
+  const std::string host = "127.0.0.1:" + std::to_string(port);
+  const std::string heads[] = {
+      "POST /ipc/set_settings HTTP/1.1\r\nHost: evil.example\r\nOrigin: http://evil.example\r\n",
+      "POST /ipc/set_settings HTTP/1.1\r\nHost: " + host + "\r\n",
+  };
+  std::size_t sent_total = 0;
+  for (const auto& head : heads) {
+    int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    timeval guard{30, 0};
+    ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &guard, sizeof guard);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_port = htons(static_cast<uint16_t>(port));
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    std::string start = head + "Content-Length: " + std::to_string(250u << 20) + "\r\n\r\n";
+    ::send(fd, start.data(), start.size(), MSG_NOSIGNAL);
+    std::string chunk(1u << 20, 'x');
+    for (std::size_t sent = 0; sent < (250u << 20);) {
+      ssize_t n = ::send(fd, chunk.data(), chunk.size(), MSG_NOSIGNAL);
+      if (n <= 0) break;  // cut off by the launcher
+      sent += static_cast<std::size_t>(n);
+      sent_total += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+  }
+  EXPECT_LT(sent_total, 128u << 20);  // both were cut off long before their 250 MiB
+  long after = peak_resident_kib(app.pid());
+  EXPECT_LT(after - idle, 8 * 1024) << "peak " << idle << " KiB before, " << after << " KiB after";
+  app.terminate();
+  EXPECT_EQ(app.wait(30s), 0);
 }
 
 }  // namespace

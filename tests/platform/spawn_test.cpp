@@ -1,0 +1,74 @@
+// Programs the launcher starts hold nothing of it but their standard streams.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/opener.hpp"
+#include "platform/spawn.hpp"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string read_all(const fs::path& p) {
+  std::ifstream f(p);
+  std::stringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+// Descriptors as a careless library would leave them: none of them close-on-exec.
+struct LeakyDescriptors {
+  int file = ::open("/dev/null", O_RDONLY);
+  int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+  int pipe_ends[2] = {-1, -1};
+  LeakyDescriptors() {
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    EXPECT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+    EXPECT_EQ(::listen(listener, 4), 0);
+    EXPECT_EQ(::pipe(pipe_ends), 0);
+    for (int fd : {file, listener, pipe_ends[0], pipe_ends[1]}) EXPECT_EQ(::fcntl(fd, F_GETFD) & FD_CLOEXEC, 0);
+  }
+  ~LeakyDescriptors() {
+    for (int fd : {file, listener, pipe_ends[0], pipe_ends[1]}) ::close(fd);
+  }
+};
+
+}  // namespace
+
+TEST(Spawn, TheChildHoldsOnlyItsStandardStreams) {
+  LeakyDescriptors leaky;
+  fs::path dir = fs::temp_directory_path() / ("ostrel-spawn-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+
+  // The opener (the browser of sign-in and links) as the probe, and the helper itself.
+  platform::set_opener_program(FD_PROBE);
+  ASSERT_TRUE(platform::open_with_default_program((dir / "opener.txt").string()).ok());
+  platform::set_opener_program("");
+  EXPECT_EQ(read_all(dir / "opener.txt"), "0\n1\n2\n");
+
+  auto pid = platform::spawn_program({FD_PROBE, (dir / "spawned.txt").string()});
+  ASSERT_TRUE(pid.ok());
+  int status = 0;
+  ASSERT_EQ(::waitpid(*pid, &status, 0), *pid);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_EQ(read_all(dir / "spawned.txt"), "0\n1\n2\n");
+  fs::remove_all(dir);
+}
+
+TEST(Spawn, AProgramThatCannotStartSaysWhy) {
+  auto pid = platform::spawn_program({"/nonexistent/ostrel-no-such-program"});
+  ASSERT_FALSE(pid.ok());
+  EXPECT_EQ(pid.error().message, "No such file or directory");
+  EXPECT_FALSE(platform::spawn_program({}).ok());
+}
