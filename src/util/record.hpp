@@ -200,7 +200,10 @@ lib::Status read_record(const Value& v, const Table<R, Fs...>& t, R& out, const 
   using Indices = std::index_sequence_for<Fs...>;
   if (v.is_object()) {
     bool seen[n] = {};
-    for (const auto& [key, value] : detail::members_in_order(v, ctx)) {
+    for (const auto& member : detail::members_in_order(v, ctx)) {
+      // Plain references rather than a structured binding: older compilers cannot capture those.
+      const auto& key = member.first;
+      const auto& value = member.second;
       lib::Status status;
       detail::find_field(
           t.fields,
