@@ -15,10 +15,10 @@ bool mod_choices_differ(const Settings& stored, const Settings& next) {
   return stored.optional_mods != next.optional_mods || stored.extra_mods != next.extra_mods;
 }
 
-lib::Result<SettingsChange> set_settings_job(Settings next) {
+lib::Result<SettingsChange> set_settings_job(lib::AppState& state, Settings next) {
   SettingsChange change;
   {
-    auto lock = lock_for_update();
+    auto lock = lock_for_update(state);
     Settings stored = load();
     change.mods_changed = mod_choices_differ(stored, next);
     change.presence_before = stored.discord_presence;
@@ -46,7 +46,8 @@ lib::Task<lib::CommandResult> set_settings(lib::CommandContext ctx) {
   auto next = settings::from_json_value(ctx.args.record("newSettings"));
   if (!next.ok()) co_return lib::fail(std::move(next).error());  // already refused by the dispatcher
   // Named, not a temporary inside the co_await: g++ 12 mishandles such temporaries.
-  auto run_job = [s = std::move(*next)]() mutable { return settings::set_settings_job(std::move(s)); };
+  lib::AppState* state = ctx.state;
+  auto run_job = [state, s = std::move(*next)]() mutable { return settings::set_settings_job(*state, std::move(s)); };
   auto job = co_await lib::run_blocking(std::move(run_job));
   if (!job.ok()) co_return lib::fail(std::move(job).error());
   const settings::SettingsChange& change = *job;

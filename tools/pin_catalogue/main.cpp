@@ -49,7 +49,7 @@ class ModrinthSource : public pin_catalogue::PinSource {
 
   lib::Result<std::optional<std::string>> icon(const std::string& slug, const std::string& game_version) override {
     // The search hit of the project carries its icon address.
-    auto page = wait(runtime_, modrinth::search(client_, game_version, slug, "relevance", std::nullopt, 0));
+    auto page = wait(runtime_, modrinth::search(client_, cache_, game_version, slug, "relevance", std::nullopt, 0));
     if (!page.ok()) return lib::fail(std::move(page).error());
     for (const auto& hit : page->hits)
       if (hit.slug == slug) return hit.icon_url;
@@ -59,6 +59,7 @@ class ModrinthSource : public pin_catalogue::PinSource {
  private:
   lib::Runtime& runtime_;
   std::shared_ptr<http::Client> client_;
+  modrinth::SearchCache cache_;
 };
 
 }  // namespace
