@@ -105,3 +105,17 @@ lib::Task<lib::CommandResult> sign_out(lib::CommandContext ctx) {
 }
 
 }  // namespace cmd
+
+namespace auth {
+
+// The rows of this module's commands in the command table.
+std::vector<lib::CommandRow> command_rows() {
+  return {
+      {.name = "sign_in", .body = lib::TaskBody{&cmd::sign_in}},
+      {.name = "sign_out", .args = {{.key = "id", .type = lib::ArgType::string}}, .body = lib::TaskBody{&cmd::sign_out}},
+      {.name = "switch_account", .args = {{.key = "id", .type = lib::ArgType::string}}, .body = lib::TaskBody{&cmd::switch_account}},
+      {.name = "get_accounts", .body = lib::TaskBody{&cmd::get_accounts}},
+  };
+}
+
+}  // namespace auth

@@ -5,38 +5,11 @@
 #include <vector>
 
 #include "lib/command.hpp"
+#include "lib/command_row.hpp"
 
 namespace lib {
 
-// one_of: a string that must be one of the row's allowed values.
-enum class ArgType { string, opt_string, boolean, u32, opt_u32, strings, opt_json, record, one_of };
-
-// A record argument's reader: nothing when it accepts the value, else the reader's reason.
-using RecordCheck = std::optional<std::string> (*)(const util::json::Value&);
-
-struct ArgDef {
-  const char* key;
-  ArgType type;
-  RecordCheck check = nullptr;           // record: the owning subsystem's reader
-  std::vector<const char*> allowed = {};  // one_of: the accepted strings, in the order messages list them
-};
-
-// A body that runs as a task on the runtime; the page's promise settles when it ends.
-struct TaskBody {
-  CommandBody run;
-};
-// A body answered at once on the caller's thread, for quick commands that must not wait behind
-// queued tasks.
-struct InlineBody {
-  CommandResult (*run)(CommandContext);
-};
-
-struct CommandRow {
-  const char* name;
-  std::vector<ArgDef> args = {};
-  std::variant<TaskBody, InlineBody> body;
-};
-
+// The commands of every subsystem, gathered once. Names are unique.
 const std::vector<CommandRow>& command_table();
 
 // Matches the name exactly; false (call dropped unanswered) for an unknown name, which the shell

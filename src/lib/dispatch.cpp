@@ -55,12 +55,17 @@ std::optional<std::string> read_one(const ArgDef& def, const util::json::Value& 
     case ArgType::opt_json:
       out = v.to_json();
       return std::nullopt;
-    case ArgType::record:
-      if (def.check) {
-        if (auto reason = def.check(v)) return reason;
+    case ArgType::record: {
+      RecordArg record{v, nullptr, nullptr};
+      if (def.read) {
+        RecordRead read = def.read(v);
+        if (read.refusal) return read.refusal;
+        record.typed = std::move(read.typed);
+        record.type = read.type;
       }
-      out = v;
+      out = std::move(record);
       return std::nullopt;
+    }
     case ArgType::one_of: {
       if (!v.is_string()) return type_error(v, "a string");
       std::string_view given = v.as_string();

@@ -25,3 +25,16 @@ lib::CommandResult analytics_context(lib::CommandContext ctx) {
 }
 
 }  // namespace cmd
+
+namespace lib {
+
+// The rows of this module's commands in the command table.
+std::vector<CommandRow> core_command_rows() {
+  return {
+      {.name = "stop_game", .args = {{.key = "dropId", .type = ArgType::string}}, .body = InlineBody{&cmd::stop_game}},
+      {.name = "analytics_track", .args = {{.key = "name", .type = ArgType::string}, {.key = "props", .type = ArgType::opt_json}}, .body = InlineBody{&cmd::analytics_track}},
+      {.name = "analytics_context", .args = {{.key = "loc", .type = ArgType::opt_string}, {.key = "tz", .type = ArgType::opt_string}, {.key = "account", .type = ArgType::opt_string}}, .body = InlineBody{&cmd::analytics_context}},
+  };
+}
+
+}  // namespace lib

@@ -210,9 +210,7 @@ namespace cmd {
 lib::Task<lib::CommandResult> add_extra_mod(lib::CommandContext ctx) {
   std::shared_ptr<http::Client> client = modrinth::client_for(ctx);
   std::string drop_id = ctx.args.str("dropId");
-  modrinth::SearchHit hit;
-  lib::Status read = modrinth::read(ctx.args.record("hit"), hit);
-  if (!read.ok()) co_return lib::fail(std::move(read).error());  // the dispatcher refused it already
+  modrinth::SearchHit hit = ctx.args.typed<modrinth::SearchHit>("hit");
   lib::Result<util::json::Json> reply =
       co_await modrinth::add_extra_mod(*ctx.state, client, std::move(drop_id), std::move(hit));
   if (!reply.ok()) co_return lib::fail(std::move(reply).error());

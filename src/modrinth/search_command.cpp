@@ -43,11 +43,11 @@ std::shared_ptr<http::Client> client_for(const lib::CommandContext& ctx) {
 
 namespace lib {
 
-std::optional<std::string> check_record_search_hit(const util::json::Value& v) {
+RecordRead read_record_search_hit(const util::json::Value& v) {
   modrinth::SearchHit hit;
   lib::Status s = modrinth::read(v, hit);
-  if (s.ok()) return std::nullopt;
-  return s.error().message;
+  if (!s.ok()) return typed_record(lib::Result<modrinth::SearchHit>(lib::fail(std::move(s).error())));
+  return typed_record(lib::Result<modrinth::SearchHit>(std::move(hit)));
 }
 
 }  // namespace lib
@@ -69,3 +69,16 @@ lib::Task<lib::CommandResult> search_modrinth(lib::CommandContext ctx) {
 }
 
 }  // namespace cmd
+
+namespace modrinth {
+
+// The rows of this module's commands in the command table.
+std::vector<lib::CommandRow> command_rows() {
+  return {
+      {.name = "search_modrinth", .args = {{.key = "dropId", .type = lib::ArgType::string}, {.key = "query", .type = lib::ArgType::string}, {.key = "offset", .type = lib::ArgType::u32}, {.key = "sort", .type = lib::ArgType::string}, {.key = "category", .type = lib::ArgType::opt_string}}, .body = lib::TaskBody{&cmd::search_modrinth}},
+      {.name = "add_extra_mod", .args = {{.key = "dropId", .type = lib::ArgType::string}, {.key = "hit", .type = lib::ArgType::record, .read = &lib::read_record_search_hit}}, .body = lib::TaskBody{&cmd::add_extra_mod}},
+      {.name = "remove_mod", .args = {{.key = "slug", .type = lib::ArgType::string}}, .body = lib::TaskBody{&cmd::remove_mod}},
+  };
+}
+
+}  // namespace modrinth

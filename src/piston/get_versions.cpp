@@ -70,3 +70,14 @@ lib::Task<lib::CommandResult> get_versions(lib::CommandContext ctx) {
 }
 
 }  // namespace cmd
+
+namespace piston {
+
+// The rows of this module's commands in the command table.
+std::vector<lib::CommandRow> command_rows() {
+  return {
+      {.name = "get_versions", .body = lib::TaskBody{&cmd::get_versions}},
+  };
+}
+
+}  // namespace piston

@@ -3,6 +3,7 @@
 
 #include "lib/app_state.hpp"
 #include "lib/command_bodies.hpp"
+#include "lib/records.hpp"
 #include "settings/change.hpp"
 #include "settings/effects.hpp"
 #include "settings/file.hpp"
@@ -43,11 +44,10 @@ lib::Task<lib::CommandResult> get_settings(lib::CommandContext) {
 }
 
 lib::Task<lib::CommandResult> set_settings(lib::CommandContext ctx) {
-  auto next = settings::from_json_value(ctx.args.record("newSettings"));
-  if (!next.ok()) co_return lib::fail(std::move(next).error());  // already refused by the dispatcher
+  settings::Settings next = ctx.args.typed<settings::Settings>("newSettings");
   // Named, not a temporary inside the co_await: g++ 12 mishandles such temporaries.
   lib::AppState* state = ctx.state;
-  auto run_job = [state, s = std::move(*next)]() mutable { return settings::set_settings_job(*state, std::move(s)); };
+  auto run_job = [state, s = std::move(next)]() mutable { return settings::set_settings_job(*state, std::move(s)); };
   auto job = co_await lib::run_blocking(std::move(run_job));
   if (!job.ok()) co_return lib::fail(std::move(job).error());
   const settings::SettingsChange& change = *job;
@@ -59,3 +59,15 @@ lib::Task<lib::CommandResult> set_settings(lib::CommandContext ctx) {
 }
 
 }  // namespace cmd
+
+namespace settings {
+
+// The rows of this module's commands in the command table.
+std::vector<lib::CommandRow> command_rows() {
+  return {
+      {.name = "get_settings", .body = lib::TaskBody{&cmd::get_settings}},
+      {.name = "set_settings", .args = {{.key = "newSettings", .type = lib::ArgType::record, .read = &lib::read_record_settings}}, .body = lib::TaskBody{&cmd::set_settings}},
+  };
+}
+
+}  // namespace settings

@@ -3,8 +3,9 @@
 
 /** Each command the back end answers, with its argument keys in reading order. */
 export const COMMANDS = {
-	play: ["dropId"],
 	stop_game: ["dropId"],
+	analytics_track: ["name","props"],
+	analytics_context: ["loc","tz","account"],
 	sign_in: [],
 	sign_out: ["id"],
 	switch_account: ["id"],
@@ -12,6 +13,12 @@ export const COMMANDS = {
 	get_settings: [],
 	set_settings: ["newSettings"],
 	get_versions: [],
+	get_mod_pins: ["dropId"],
+	get_mod_conflicts: ["dropId"],
+	search_modrinth: ["dropId","query","offset","sort","category"],
+	add_extra_mod: ["dropId","hit"],
+	remove_mod: ["slug"],
+	play: ["dropId"],
 	get_skin: ["id"],
 	skins_list: [],
 	skin_current: [],
@@ -32,11 +39,6 @@ export const COMMANDS = {
 	cape_adopt: ["uuid"],
 	cape_save_png: ["name","pngBase64"],
 	cape_reveal_png: ["path"],
-	get_mod_pins: ["dropId"],
-	get_mod_conflicts: ["dropId"],
-	search_modrinth: ["dropId","query","offset","sort","category"],
-	add_extra_mod: ["dropId","hit"],
-	remove_mod: ["slug"],
 	scan_import: [],
 	import_settings: ["dropId","options","servers","packs","worlds"],
 	import_client_layout: ["client","dropId","overwrite"],
@@ -52,9 +54,7 @@ export const COMMANDS = {
 	screenshot_reveal: ["path"],
 	screenshot_copy: ["path"],
 	check_update: [],
-	install_update: [],
-	analytics_track: ["name","props"],
-	analytics_context: ["loc","tz","account"]
+	install_update: []
 };
 
 /** The settings record of a fresh data folder, as get_settings answers it. */
