@@ -89,11 +89,6 @@ class RunningGames {
 // event listeners, the locks of the stored files and each subsystem's own state. The shell keeps
 // one; a test builds its own. Commands and background tasks get it handed to them.
 struct AppState {
-  struct Options {
-    unsigned workers = 0;   // runtime workers (0: one per core, at least 2)
-    unsigned blocking = 8;  // threads of the blocking pool
-  };
-
   std::shared_ptr<PresenceChannel> presence_sender;
   std::shared_ptr<http::Client> http_client;
   RunningGames running_games;
@@ -104,12 +99,10 @@ struct AppState {
   std::mutex account_store_lock;
 
   AppState(std::shared_ptr<PresenceChannel> presence, std::shared_ptr<http::Client> client)
-      : AppState(std::move(presence), std::move(client), Options{}) {}
-  AppState(std::shared_ptr<PresenceChannel> presence, std::shared_ptr<http::Client> client, Options options)
       : presence_sender(presence),
         http_client(std::move(client)),
         running_games(presence),
-        runtime_(std::make_unique<Runtime>(options.workers, options.blocking)) {}
+        runtime_(std::make_unique<Runtime>()) {}
   AppState(const AppState&) = delete;
   AppState& operator=(const AppState&) = delete;
 
