@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything with AddressSanitizer and UBSan, and runs every test:
-# the C++ suites (CTest), the in-game mod's JUnit suite, and the web UI's unit and browser tests.
+# the C++ suites (CTest), the in-game mod's JUnit suite, and the web UI's unit and browser tests;
+# builds the benchmarks without running them, so they keep compiling. Whatever the tests started
+# and left running is ended at the end (by the pids recorded for this run, see scripts/procs.sh),
+# and a process of this run still running after that counts as a failure.
 # Ends with one line "total: N passed, N failed".
 set -uo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh || { echo "total: 0 passed, 1 failed"; exit 1; }
 source scripts/env.sh
+source scripts/procs.sh
 
 passed=0; failed=0; skipped=0
 add_counts() {  # reads "...: N passed, N failed[, N skipped]" from the last matching line of a log
@@ -19,6 +23,12 @@ add_counts() {  # reads "...: N passed, N failed[, N skipped]" from the last mat
 
 logs=out/test-logs
 mkdir -p "$logs"
+# From here on every process carries this run's id; the pids of what the tests start are kept.
+procs_begin "$(pwd)/$logs/pids"
+trap 'procs_sweep "$OSTREL_TEST_PIDS" "$OSTREL_TEST_RUN"' EXIT
+trap 'exit 129' HUP
+trap 'exit 130' INT
+trap 'exit 143' TERM
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0:abort_on_error=0}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 
@@ -43,12 +53,39 @@ if [ -x mod/test.sh ]; then
   add_counts "$logs/mod.log"
 fi
 
+# The benchmarks are compiled, not run: the C++ ones in their own optimised configuration (only
+# the benchmark programs and what they need; ccache keeps a rebuild short), the mod's against the
+# jar the mod's tests just built.
+if bash scripts/build.sh bench --target benchmarks >"$logs/bench-build.log" 2>&1; then
+  echo "benchmarks: built"
+else
+  tail -n 40 "$logs/bench-build.log"; echo "benchmarks: build failed"; failed=$((failed + 1))
+fi
+if [ -f mod/out/ostrel-mod.jar ]; then
+  rm -rf out/mod-bench && mkdir -p out/mod-bench
+  if javac -nowarn -cp "mod/out/ostrel-mod.jar:/usr/share/java/gson.jar" -d out/mod-bench mod/bench/*.java \
+    >"$logs/mod-bench-build.log" 2>&1; then
+    echo "mod benchmarks: built"
+  else
+    cat "$logs/mod-bench-build.log"; echo "mod benchmarks: build failed"; failed=$((failed + 1))
+  fi
+fi
+
 if [ -x ui/run-tests.sh ] && [ "$build_ok" = 1 ]; then
   OSTREL_BIN="$(pwd)/out/test/src/shell/ostrel" bash ui/run-tests.sh 2>&1 | tee "$logs/ui.log"
   for word in ui browser; do
     grep -E "^$word: [0-9]+ passed" "$logs/ui.log" > "$logs/ui-$word.log" && add_counts "$logs/ui-$word.log"
   done
   grep -qE '^ui: [0-9]+ passed' "$logs/ui.log" || failed=$((failed + 1))
+fi
+
+# Nothing this run started may outlive it: end what the tests left, then compare with the
+# processes there were before the run.
+trap - EXIT
+procs_sweep "$OSTREL_TEST_PIDS" "$OSTREL_TEST_RUN"
+left=$(procs_left_after "$OSTREL_TEST_RUN")
+if [ -n "$left" ]; then
+  echo "processes this run started are still running:"; echo "$left"; failed=$((failed + 1))
 fi
 
 if [ "$skipped" -gt 0 ]; then

@@ -6,6 +6,7 @@
 
 #include "analytics/state.hpp"
 #include "http/client.hpp"
+#include "http/network.hpp"
 #include "http/session.hpp"
 #include "lib/completion.hpp"
 #include "util/digest.hpp"
@@ -97,7 +98,7 @@ lib::Task<bool> upload_pass(Analytics& a, const http::ServiceSessionSlot& sessio
   if (token) uuid = batch->ctx.account;
   nlohmann::json body = upload_body(batch->events, batch->install_id, batch->ctx, uuid);
 
-  std::shared_ptr<http::Client> via = token ? http::service_client() : client;
+  std::shared_ptr<http::Client> via = token ? client->network().service_client() : client;
   std::string url = http::service_base_url() + "/v1/telemetry";
   http::Request q = http::request(via, "POST", std::move(url));
   if (token) q.header("x-brunde-session", *token);

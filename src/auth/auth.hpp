@@ -15,7 +15,7 @@
 #include <string_view>
 
 #include "auth/account.hpp"
-#include "auth/async_lock.hpp"
+#include "lib/async/semaphore.hpp"
 #include "auth/msa.hpp"
 #include "lib/result.hpp"
 #include "lib/runtime.hpp"
@@ -72,7 +72,7 @@ lib::Task<void> token_prewarm_pass(lib::AppState& state);
 
 // The lock of the guarded refreshes (prewarm and Play), one per AppState. Waiting suspends the task.
 struct RefreshLock {
-  AsyncLock lock;
+  lib::async::Mutex lock;
 };
 
 }  // namespace auth

@@ -26,8 +26,9 @@ lib::Status read_icon(const Value& v, std::optional<std::string>& out) {
   return {};
 }
 
+// A size may be unknown: null (a pin whose size no source gives) or the not-pinned marker.
 lib::Status read_size(const Value& v, std::uint64_t& out) {
-  if (v.is_string() && v.as_string() == kNotPinned) {
+  if (v.is_null() || (v.is_string() && v.as_string() == kNotPinned)) {
     out = 0;
     return {};
   }
@@ -207,7 +208,7 @@ util::json::Json to_json(const ModPin& p) {
   j["filename"] = p.filename;
   j["url"] = p.url;
   j["sha512"] = p.sha512;
-  j["size"] = p.size;
+  j["size"] = p.size == kUnknownSize ? util::json::Json(nullptr) : util::json::Json(p.size);
   j["icon"] = opt_text(p.icon);
   j["blurb"] = opt_text(p.blurb);
   j["about"] = opt_text(p.about);

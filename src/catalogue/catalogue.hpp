@@ -28,7 +28,7 @@ struct ModPin {
   std::string filename;
   std::string url;
   std::string sha512;
-  std::uint64_t size = 0;
+  std::uint64_t size = 0;  // kUnknownSize: no source gives it; the file is judged by its SHA-512 alone
   std::optional<std::string> icon;
   std::optional<std::string> blurb;
   std::optional<std::string> about;
@@ -58,9 +58,14 @@ struct ModCatalogue {
 };
 
 // The value the catalogue text holds in a field only Modrinth can supply (file name, address,
-// digest, size, icon) until the pins are filled from Modrinth. The reader accepts it; the size
-// then reads as 0 and the icon as absent. A pin holding it is never downloaded.
+// digest, size, icon) until it is pinned (from the pin facts file at build time, or from Modrinth
+// by the pin tool). The reader accepts it; the size then reads as unknown and the icon as absent.
+// A pin holding it is never downloaded.
 inline constexpr std::string_view kNotPinned = "not pinned yet";
+
+// The size of a pin whose size is not known (no jar is empty). The catalogue text and the
+// records that carry pins write it as null.
+inline constexpr std::uint64_t kUnknownSize = 0;
 
 // True when the pin's file name, address and digest are real values rather than kNotPinned.
 bool is_pinned(const ModPin& pin);
@@ -91,8 +96,8 @@ lib::Status read(const util::json::Value& v, PinKind& out);
 lib::Status read(const util::json::Value& v, ModPin& out);
 lib::Status read(const util::json::Value& v, ConflictRule& out);
 
-// Writers: a pin with all nineteen keys in field order (absent texts as null), a rule with
-// mods, reason and prefer (null when absent).
+// Writers: a pin with all nineteen keys in field order (absent texts and an unknown size as
+// null), a rule with mods, reason and prefer (null when absent).
 const char* kind_text(PinKind kind);
 util::json::Json to_json(const ModPin& pin);
 util::json::Json to_json(const ConflictRule& rule);

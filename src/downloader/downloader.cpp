@@ -7,17 +7,16 @@
 #include <condition_variable>
 #include <deque>
 #include <limits>
-#include <thread>
 #include <mutex>
-#include <set>
+#include <stop_token>
+#include <thread>
 #include <unordered_set>
 
-#include <asio/co_spawn.hpp>
-#include <asio/this_coro.hpp>
 #include <fmt/format.h>
 
 #include "http/hex_digest.hpp"
-#include "lib/completion.hpp"
+#include "http/network.hpp"
+#include "lib/async/task_group.hpp"
 #include "util/digest.hpp"
 #include "util/fs.hpp"
 
@@ -62,33 +61,6 @@ std::string valid_utf8(std::string_view s) {
     }
   }
   return out;
-}
-
-// A blocking job whose failure to run at all is the io error "background task failed".
-template <typename F>
-auto blocking(F fn) -> lib::Task<typename lib::detail::as_result<std::invoke_result_t<F>>::type> {
-  auto r = co_await lib::run_blocking_with("background task failed", "download", std::move(fn));
-  if (!r.ok() && r.error().kind == lib::ErrorKind::state) co_return lib::fail(lib::CommandError::io("background task failed"));
-  co_return r;
-}
-
-// Temporary files in use by any call of this process; a second writer of one waits its turn.
-std::mutex claims_lock;
-std::set<std::string> claims;
-
-lib::Task<void> claim_temp(std::string path) {
-  for (;;) {
-    {
-      std::lock_guard lock(claims_lock);
-      if (claims.insert(path).second) co_return;
-    }
-    co_await lib::sleep_for(std::chrono::milliseconds(20));
-  }
-}
-
-void release_temp(const std::string& path) {
-  std::lock_guard lock(claims_lock);
-  claims.erase(path);
 }
 
 // Write buffers taken straight from the system and given back at once, so the peak memory of a
@@ -203,25 +175,26 @@ class BackgroundWriter {
   std::thread thread_;
 };
 
-// Streams the body into the temporary file and the digest; runs on the transfer's own thread.
-// Small bodies are written chunk by chunk as they arrive; past 4 MiB a background writer takes
-// over the disk writes.
-class FileSink : public http::BodySink {
+// The temporary file a body is written to. Small bodies are written chunk by chunk as they
+// arrive; past 4 MiB a background writer takes over the disk writes.
+class FileSink {
  public:
-  FileSink(int fd, DigestKind kind, std::uint64_t cap, std::string url, std::string detail,
-           std::shared_ptr<DownloadProgress> progress)
-      : fd_(fd), cap_(cap), url_(std::move(url)), detail_(std::move(detail)), progress_(std::move(progress)) {
-    if (kind == DigestKind::sha1) hasher_.emplace(util::DigestAlgo::sha1);
-    if (kind == DigestKind::sha512) hasher_.emplace(util::DigestAlgo::sha512);
-  }
-  ~FileSink() override { abandon(); }
+  ~FileSink() { abandon(); }
 
-  lib::Status write(std::string_view chunk) override {
-    if (saturating_add(written, chunk.size()) > cap_)
-      return lib::fail(lib::CommandError::state(
-          fmt::format("{} sent more data than it should have — download stopped.", url_)));
-    if (hasher_) hasher_->update(chunk);
-    if (!writer_ && written + chunk.size() > kBackgroundFrom) {
+  // The folders and the temporary file (emptied, so a leftover never mixes in).
+  lib::Status open(const fs::path& parent, const fs::path& temp) {
+    if (!parent.empty()) {
+      std::error_code ec;
+      fs::create_directories(parent, ec);
+      if (ec) return lib::fail(util::io_error(ec));
+    }
+    fd_ = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd_ < 0) return lib::fail(util::io_error_errno(errno));
+    return {};
+  }
+
+  lib::Status write(std::string_view chunk) {
+    if (!writer_ && written_ + chunk.size() > kBackgroundFrom) {
       writer_ = std::make_unique<BackgroundWriter>(fd_);
       auto b = writer_->take_free();
       if (!b) return lib::fail(util::io_error_errno(EIO));
@@ -238,13 +211,12 @@ class FileSink : public http::BodySink {
         if (buffer_.size() == BackgroundWriter::kWriterBuffer) OSTREL_CHECK(flush());
       }
     }
-    written += chunk.size();
-    count(chunk.size());
+    written_ += chunk.size();
     return {};
   }
 
   // Writes what is buffered and closes the file.
-  lib::Status finish() {
+  lib::Status close() {
     lib::Status st = flush();
     if (writer_) {
       lib::Status w = writer_->close_out();
@@ -263,10 +235,6 @@ class FileSink : public http::BodySink {
     fd_ = -1;
   }
 
-  std::string digest_hex() { return hasher_ ? hasher_->finish_hex() : std::string(); }
-
-  std::uint64_t written = 0;
-
  private:
   static constexpr std::uint64_t kBackgroundFrom = 4'194'304;
 
@@ -277,6 +245,129 @@ class FileSink : public http::BodySink {
     if (!b) return writer_->close_out();
     buffer_ = std::move(*b);
     return {};
+  }
+
+  int fd_ = -1;
+  std::uint64_t written_ = 0;
+  Buffer buffer_;
+  std::unique_ptr<BackgroundWriter> writer_;
+};
+
+// One judgement of a body: sees every chunk before it is written, and the whole at the end.
+class Validator {
+ public:
+  virtual ~Validator() = default;
+  virtual lib::Status update(std::string_view chunk) = 0;
+  virtual lib::Status finish(std::uint64_t total) = 0;
+};
+
+// The content must hash to the expected text (ASCII case ignored).
+class DigestValidator : public Validator {
+ public:
+  DigestValidator(util::DigestAlgo algo, std::string expected, std::string name)
+      : hasher_(algo), expected_(std::move(expected)), name_(std::move(name)) {}
+  lib::Status update(std::string_view chunk) override {
+    hasher_.update(chunk);
+    return {};
+  }
+  lib::Status finish(std::uint64_t) override { return util::hex_text_matches(hasher_.finish_hex(), expected_, name_); }
+
+ private:
+  util::Hasher hasher_;
+  std::string expected_;
+  std::string name_;
+};
+
+// No more than the cap while it streams (the known size and 1 MiB, or 2 GiB when the size is not
+// known), and a known size met exactly at the end, so a short body is never taken as whole.
+class SizeValidator : public Validator {
+ public:
+  SizeValidator(std::optional<std::uint64_t> size, std::string url) : url_(std::move(url)) {
+    if (size && *size > 0) expected_ = size;
+    cap_ = expected_ ? saturating_add(*expected_, kSlack) : kUnknownCap;
+  }
+  lib::Status update(std::string_view chunk) override {
+    if (saturating_add(seen_, chunk.size()) > cap_)
+      return lib::fail(lib::CommandError::state(
+          fmt::format("{} sent more data than it should have — download stopped.", url_)));
+    seen_ += chunk.size();
+    return {};
+  }
+  lib::Status finish(std::uint64_t total) override {
+    if (expected_ && total != *expected_)
+      return lib::fail(lib::CommandError::state(
+          fmt::format("{} sent {} bytes where {} were expected — download stopped.", url_, total, *expected_)));
+    return {};
+  }
+
+ private:
+  std::optional<std::uint64_t> expected_;
+  std::uint64_t cap_ = 0;
+  std::uint64_t seen_ = 0;
+  std::string url_;
+};
+
+void subtract_bytes(DownloadProgress& p, std::uint64_t n) {
+  std::uint64_t cur = p.done_bytes.load();
+  while (!p.done_bytes.compare_exchange_weak(cur, cur >= n ? cur - n : 0)) {
+  }
+}
+
+// One file's whole job, on the transfer's own thread: open the temporary file when the answer
+// arrives, judge and write every chunk, then close, verify and rename. Every failure before the
+// rename removes the temporary file and takes its bytes back out of the progress; a failed
+// rename leaves both.
+class FileJob : public http::Exchange {
+ public:
+  FileJob(DownloadItem item, fs::path temp, std::shared_ptr<DownloadProgress> progress)
+      : item_(std::move(item)), temp_(std::move(temp)), progress_(std::move(progress)) {
+    detail_ = item_.path.has_filename() ? valid_utf8(item_.path.filename().string()) : std::string();
+    // The digest judges first at the end, then the length.
+    if (item_.digest.kind == DigestKind::sha1)
+      validators_.push_back(
+          std::make_unique<DigestValidator>(util::DigestAlgo::sha1, item_.digest.hex, item_.path.string()));
+    if (item_.digest.kind == DigestKind::sha512)
+      validators_.push_back(
+          std::make_unique<DigestValidator>(util::DigestAlgo::sha512, item_.digest.hex, item_.path.string()));
+    validators_.push_back(std::make_unique<SizeValidator>(item_.size, item_.url));
+  }
+
+  lib::Status begin(const http::ResponseHead&) override {
+    // A later attempt starts over.
+    written_ = 0;
+    return file_.open(item_.path.parent_path(), temp_);
+  }
+
+  lib::Status write(std::string_view chunk) override {
+    for (auto& v : validators_) OSTREL_CHECK(v->update(chunk));
+    OSTREL_CHECK(file_.write(chunk));
+    written_ += chunk.size();
+    count(chunk.size());
+    return {};
+  }
+
+  lib::Status end(lib::Status body) override {
+    if (!body.ok()) {
+      file_.abandon();
+      return drop(std::move(body));
+    }
+    lib::Status closed = file_.close();
+    if (!closed.ok()) return drop(std::move(closed));
+    for (auto& v : validators_) {
+      lib::Status judged = v->finish(written_);
+      if (!judged.ok()) return drop(std::move(judged));
+    }
+    if (::rename(temp_.c_str(), item_.path.c_str()) != 0) return lib::fail(util::io_error_errno(errno));
+    progress_->done_files.fetch_add(1);
+    util::report_progress(*progress_, detail_, false);
+    return {};
+  }
+
+ private:
+  lib::Status drop(lib::Status failure) {
+    ::unlink(temp_.c_str());
+    subtract_bytes(*progress_, written_);
+    return failure;
   }
 
   void count(std::uint64_t n) {
@@ -296,168 +387,23 @@ class FileSink : public http::BodySink {
     (*pr.sink)(std::move(p));
   }
 
-  int fd_;
-  std::uint64_t cap_;
-  std::string url_;
-  std::string detail_;
+  DownloadItem item_;
+  fs::path temp_;
   std::shared_ptr<DownloadProgress> progress_;
-  std::optional<util::Hasher> hasher_;
-  Buffer buffer_;
-  std::unique_ptr<BackgroundWriter> writer_;
+  std::string detail_;
+  std::vector<std::unique_ptr<Validator>> validators_;
+  FileSink file_;
+  std::uint64_t written_ = 0;
 };
 
-void subtract_bytes(DownloadProgress& p, std::uint64_t n) {
-  std::uint64_t cur = p.done_bytes.load();
-  while (!p.done_bytes.compare_exchange_weak(cur, cur >= n ? cur - n : 0)) {
-  }
-}
-
-lib::Task<lib::Status> fetch_into(DownloadItem item, fs::path temp, std::shared_ptr<http::Client> client,
-                                  std::shared_ptr<DownloadProgress> progress) {
+// Fetches, verifies and places one file, holding its temporary name meanwhile: a second writer
+// of that name in this process (another call for the same target) waits its turn.
+lib::Task<lib::Status> fetch_file(DownloadItem item, fs::path temp, std::shared_ptr<http::Client> client,
+                                  std::shared_ptr<DownloadProgress> progress, std::stop_token stop) {
+  auto claim = co_await client->network().file_claims().lock(temp.string());
   std::string url = item.url;
-  lib::Result<http::Response> answer = co_await http::send_with_retry(client, std::move(url));
-  if (!answer.ok()) co_return lib::fail(std::move(answer).error());
-
-  // The folders and the temporary file (emptied, so a leftover never mixes in), in one job.
-  fs::path parent = item.path.parent_path();
-  auto open_job = [parent, temp]() -> lib::Result<int> {
-    if (!parent.empty()) {
-      std::error_code ec;
-      fs::create_directories(parent, ec);
-      if (ec) return lib::fail(util::io_error(ec));
-    }
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return lib::fail(util::io_error_errno(errno));
-    return fd;
-  };
-  lib::Result<int> fd = co_await blocking(std::move(open_job));
-  if (!fd.ok()) co_return lib::fail(std::move(fd).error());
-
-  std::uint64_t cap = (item.size && *item.size > 0) ? saturating_add(*item.size, kSlack) : kUnknownCap;
-  std::string detail = item.path.has_filename() ? valid_utf8(item.path.filename().string()) : std::string();
-  auto sink = std::make_shared<FileSink>(*fd, item.digest.kind, cap, item.url, detail, progress);
-  std::shared_ptr<http::BodySink> as_sink = sink;
-  lib::Result<std::uint64_t> streamed = co_await http::stream_body(std::move(*answer), std::move(as_sink));
-
-  // Closes the file, judges what arrived and gives it its name, in one job. Every failure before
-  // the rename removes the temporary file; the caller takes its bytes back out.
-  struct Outcome {
-    lib::Status status;
-    bool keep_bytes = false;  // a failed rename: the temporary file and its bytes stay
-  };
-  std::optional<lib::CommandError> stream_error;
-  if (!streamed.ok()) stream_error = std::move(streamed).error();
-  auto finish_job = [sink, stream_error, item, temp]() -> lib::Result<Outcome> {
-    auto drop = [&](lib::CommandError e) {
-      ::unlink(temp.c_str());
-      return Outcome{lib::fail(std::move(e)), false};
-    };
-    if (stream_error) {
-      sink->abandon();
-      return drop(*stream_error);
-    }
-    lib::Status closed = sink->finish();
-    if (!closed.ok()) return drop(std::move(closed).error());
-    if (item.digest.kind != DigestKind::none) {
-      lib::Status match = util::hex_text_matches(sink->digest_hex(), item.digest.hex, item.path.string());
-      if (!match.ok()) return drop(std::move(match).error());
-    }
-    // A known size must be met exactly, so a short body without a digest is not taken as whole.
-    if (item.size && *item.size > 0 && sink->written != *item.size)
-      return drop(lib::CommandError::state(fmt::format("{} sent {} bytes where {} were expected — download stopped.",
-                                                       item.url, sink->written, *item.size)));
-    if (::rename(temp.c_str(), item.path.c_str()) != 0)
-      return Outcome{lib::fail(util::io_error_errno(errno)), true};
-    return Outcome{lib::Status(), false};
-  };
-  lib::Result<Outcome> outcome = co_await blocking(std::move(finish_job));
-  if (!outcome.ok()) co_return lib::fail(std::move(outcome).error());
-  if (!outcome->status.ok()) {
-    if (!outcome->keep_bytes) subtract_bytes(*progress, sink->written);
-    co_return lib::fail(std::move(outcome->status).error());
-  }
-  progress->done_files.fetch_add(1);
-  util::report_progress(*progress, detail, false);
-  co_return lib::Status();
-}
-
-lib::Task<lib::Status> download_one_to(DownloadItem item, fs::path temp, std::shared_ptr<http::Client> client,
-                                       std::shared_ptr<DownloadProgress> progress) {
-  std::string key = temp.string();
-  co_await claim_temp(key);
-  lib::Status st = co_await fetch_into(std::move(item), std::move(temp), std::move(client), std::move(progress));
-  release_temp(key);
-  co_return st;
-}
-
-// Runs jobs over a list with a bounded number in flight; results in finishing order.
-template <typename R>
-struct Stage {
-  std::mutex m;
-  std::size_t next = 0;
-  std::size_t total = 0;
-  std::size_t workers = 0;
-  std::vector<std::pair<std::size_t, R>> results;
-  std::shared_ptr<lib::Completion<bool>> done;
-
-  std::optional<std::size_t> take() {
-    std::lock_guard lock(m);
-    if (next >= total) return std::nullopt;
-    return next++;
-  }
-  void put(std::size_t i, R r) {
-    std::lock_guard lock(m);
-    results.emplace_back(i, std::move(r));
-  }
-  void worker_ended() {
-    bool last;
-    {
-      std::lock_guard lock(m);
-      last = --workers == 0;
-    }
-    if (last) done->set(true);
-  }
-};
-
-struct CheckStage : Stage<bool> {
-  std::vector<DownloadItem> items;
-};
-
-lib::Task<void> check_worker(std::shared_ptr<CheckStage> s) {
-  while (auto i = s->take()) {
-    DownloadItem item = s->items[*i];
-    auto job = [item]() -> bool { return needs_download(item); };
-    lib::Result<bool> needed = co_await lib::run_blocking(std::move(job));
-    s->put(*i, needed.ok() ? *needed : true);
-  }
-}
-
-struct FetchStage : Stage<lib::Status> {
-  std::vector<DownloadItem> items;
-  std::vector<fs::path> temps;
-  std::shared_ptr<http::Client> client;
-  std::shared_ptr<DownloadProgress> progress;
-};
-
-lib::Task<void> fetch_worker(std::shared_ptr<FetchStage> s) {
-  while (auto i = s->take()) {
-    DownloadItem item = s->items[*i];
-    fs::path temp = s->temps[*i];
-    lib::Status st = co_await download_one_to(std::move(item), std::move(temp), s->client, s->progress);
-    s->put(*i, std::move(st));
-  }
-}
-
-template <typename S>
-lib::Task<void> run_stage(std::shared_ptr<S> s, std::size_t limit, lib::Task<void> (*worker)(std::shared_ptr<S>)) {
-  auto ex = co_await asio::this_coro::executor;
-  s->done = lib::Completion<bool>::create(ex);
-  std::size_t n = std::min(limit, s->total);
-  if (n == 0) co_return;
-  s->workers = n;
-  for (std::size_t k = 0; k < n; ++k)
-    asio::co_spawn(ex, worker(s), [s](std::exception_ptr) { s->worker_ended(); });
-  co_await s->done->wait();
+  auto job = std::make_shared<FileJob>(std::move(item), std::move(temp), std::move(progress));
+  co_return co_await http::exchange_with_retry(std::move(client), std::move(url), std::move(job), std::move(stop));
 }
 
 // Temporary names for the kept items, different for every target of the call.
@@ -482,31 +428,30 @@ std::vector<fs::path> temp_names(const std::vector<DownloadItem>& items) {
   return out;
 }
 
+lib::Task<bool> check_one(DownloadItem item) {
+  auto job = [item]() -> bool { return needs_download(item); };
+  lib::Result<bool> needed = co_await lib::run_blocking(std::move(job));
+  co_return needed.ok() ? *needed : true;
+}
+
 void send_record(const std::shared_ptr<ProgressSink>& sink, SetupProgress p) {
   if (sink && *sink) (*sink)(std::move(p));
 }
 
 }  // namespace
 
-lib::Task<lib::Status> download_one(DownloadItem item, std::shared_ptr<http::Client> client,
-                                    std::shared_ptr<DownloadProgress> progress) {
-  fs::path temp = temp_path_for(item.path);
-  co_return co_await download_one_to(std::move(item), std::move(temp), std::move(client), std::move(progress));
-}
-
 lib::Task<std::vector<lib::Status>> download_files(std::vector<DownloadItem> items,
                                                    std::shared_ptr<http::Client> client,
                                                    std::shared_ptr<DownloadProgress> progress) {
-  auto s = std::make_shared<FetchStage>();
-  s->temps = temp_names(items);
-  s->total = items.size();
-  s->items = std::move(items);
-  s->client = std::move(client);
-  s->progress = std::move(progress);
-  co_await run_stage<FetchStage>(s, max_downloads_in_flight, &fetch_worker);
+  auto temps = std::make_shared<const std::vector<fs::path>>(temp_names(items));
+  auto list = std::make_shared<const std::vector<DownloadItem>>(std::move(items));
+  auto job = [list, temps, client, progress](std::size_t i, std::stop_token stop) {
+    return fetch_file((*list)[i], (*temps)[i], client, progress, std::move(stop));
+  };
+  auto done = co_await lib::async::run_bounded<lib::Status>(list->size(), max_downloads_in_flight, std::move(job));
   std::vector<lib::Status> out;
-  out.reserve(s->results.size());
-  for (auto& [_, st] : s->results) out.push_back(std::move(st));
+  out.reserve(done.size());
+  for (auto& [_, st] : done) out.push_back(std::move(st));
   co_return out;
 }
 
@@ -528,13 +473,14 @@ lib::Task<lib::Status> download_all(std::vector<DownloadItem> items, std::shared
     items = std::move(unique);
   }
 
-  auto checks = std::make_shared<CheckStage>();
-  checks->total = items.size();
-  checks->items = std::move(items);
-  co_await run_stage<CheckStage>(checks, max_checks_in_flight, &check_worker);
+  auto list = std::make_shared<std::vector<DownloadItem>>(std::move(items));
+  auto check = [list](std::size_t i) -> lib::Task<bool> {
+    return check_one((*list)[i]);
+  };
+  auto checked = co_await lib::async::run_bounded<bool>(list->size(), max_checks_in_flight, std::move(check));
   std::vector<DownloadItem> kept;
-  for (auto& [i, needed] : checks->results)
-    if (needed) kept.push_back(std::move(checks->items[i]));
+  for (auto& [i, needed] : checked)
+    if (needed) kept.push_back(std::move((*list)[i]));
 
   auto progress = std::make_shared<DownloadProgress>();
   progress->phase = phase;

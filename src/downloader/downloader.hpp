@@ -1,5 +1,7 @@
 // Verified concurrent downloads: each file fetched into a temporary file beside its target,
-// hashed while it streams, and renamed into place only after it verified.
+// judged while it streams (size, digest), and renamed into place only after it verified. A
+// file's whole job (request, open, write, hash, close, verify, rename) runs on the transfer's
+// own thread, with one completion back to the awaiting task.
 #pragma once
 #include <cstdint>
 #include <filesystem>
@@ -44,14 +46,11 @@ lib::Task<lib::Status> download_all(std::vector<DownloadItem> items, std::shared
 // Whether the file must be fetched (blocking: runs on the blocking pool). Never fails.
 bool needs_download(const DownloadItem& item);
 
-// The download stage: at most 16 in flight; the results in finishing order.
+// The download stage: at most 16 in flight; the results in finishing order. A failed file
+// stops no other; an abandoned call stops them all where they stand.
 lib::Task<std::vector<lib::Status>> download_files(std::vector<DownloadItem> items,
                                                    std::shared_ptr<http::Client> client,
                                                    std::shared_ptr<DownloadProgress> progress);
-
-// Fetches, verifies and places one file.
-lib::Task<lib::Status> download_one(DownloadItem item, std::shared_ptr<http::Client> client,
-                                    std::shared_ptr<DownloadProgress> progress);
 
 // The temporary file for a target: its extension replaced by "ostrel-part".
 std::filesystem::path temp_path_for(const std::filesystem::path& target);

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <mutex>
 
+#include "http/network.hpp"
 #include "http/transfer.hpp"
 #include "paths/paths.hpp"
 
@@ -14,33 +15,39 @@ const std::string& user_agent() {
   return ua;
 }
 
-Client::Client(ClientOptions options) : options_(options), core_(std::make_unique<detail::ClientCore>()) {}
+Client::Client(std::shared_ptr<Network> network, ClientOptions options)
+    : network_(std::move(network)), options_(options) {}
 Client::~Client() = default;
 
-namespace {
-std::shared_ptr<Client> try_build(ClientOptions options) {
-  auto c = std::make_shared<Client>(options);
-  if (!c->core().share) return nullptr;
-  return c;
-}
-}  // namespace
-
 std::shared_ptr<Client> build_client() {
-  auto c = try_build(ClientOptions{});
-  if (!c) paths::fatal("failed to build http client");
-  return c;
+  auto network = Network::create();
+  if (!network) paths::fatal("failed to build http client");
+  return network->client();
 }
 
-std::shared_ptr<Client> service_client() {
-  static std::shared_ptr<Client> client = [] {
-    ClientOptions o;
-    o.follow_redirects = false;
-    auto c = try_build(o);
-    if (!c) paths::fatal("failed to build service http client");
-    return c;
-  }();
-  return client;
+// Network ---------------------------------------------------------------------------------------
+
+std::shared_ptr<Network> Network::create(NetworkOptions options) {
+  auto n = std::make_shared<Network>(options);
+  if (!n->core().share) return nullptr;
+  return n;
 }
+
+Network::Network(NetworkOptions options) : core_(std::make_unique<detail::NetworkCore>(options)) {}
+Network::~Network() = default;
+
+std::shared_ptr<Client> Network::client(ClientOptions options) {
+  return std::make_shared<Client>(shared_from_this(), options);
+}
+
+std::shared_ptr<Client> Network::service_client() {
+  ClientOptions o;
+  o.follow_redirects = false;
+  return client(o);
+}
+
+lib::async::Semaphore& Network::fetch_limit() { return core_->fetch_limit; }
+lib::async::KeyedMutex& Network::file_claims() { return core_->file_claims; }
 
 std::string builtin_service_base_url() { return std::string("https://") + OSTREL_SERVICE_HOST; }
 

@@ -1,10 +1,11 @@
 // The HTTP clients every outside call goes through (libcurl underneath).
 //
 // A Client is a shared, thread-safe handle: the identifying User-Agent, the 15 s connect and
-// 600 s overall time-outs and the redirect policy. Transfers run on the client's own transfer
-// threads, never on a runtime worker; coroutines await them.
+// 600 s overall time-outs and the redirect policy, on the Network it was built from
+// (http/network.hpp). Transfers run on that network's transfer threads, never on a runtime
+// worker; coroutines await them.
 //
-//   auto client = http::build_client();                       // once, at start-up
+//   auto client = network->client();                          // once, at start-up
 //   auto r = co_await http::send_with_retry(client, url);     // GET, 3 attempts, no retry on 4xx
 //   auto body = co_await http::read_body_capped(std::move(*r), 8 << 20);
 //
@@ -20,6 +21,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -49,30 +51,27 @@ const std::string& user_agent();
 
 namespace detail {
 struct Transfer;
-struct ClientCore;
 }  // namespace detail
+
+class Network;
 
 class Client {
  public:
-  explicit Client(ClientOptions options = {});
+  Client(std::shared_ptr<Network> network, ClientOptions options);
   ~Client();
   Client(const Client&) = delete;
   Client& operator=(const Client&) = delete;
   const ClientOptions& options() const { return options_; }
-  detail::ClientCore& core() const { return *core_; }
+  Network& network() const { return *network_; }
 
  private:
+  std::shared_ptr<Network> network_;
   ClientOptions options_;
-  std::unique_ptr<detail::ClientCore> core_;
 };
 
-// The application-wide client (redirects followed). Start-up builds it once and keeps it in
-// AppState; other callers may build their own. Ends the process with "failed to build http
-// client" when it cannot be built.
+// A client (redirects followed) on a network of its own, for tools and tests. Ends the process
+// with "failed to build http client" when it cannot be built.
 std::shared_ptr<Client> build_client();
-// The product-service client: built on first use and shared; never follows redirects. Ends the
-// process with "failed to build service http client" when it cannot be built.
-std::shared_ptr<Client> service_client();
 
 // The product service's origin without a trailing slash: OSTREL_SERVICE when set (read once),
 // else the built-in origin. Callers append their paths ("/v1/telemetry").
@@ -93,6 +92,8 @@ class Request {
   Request& body(std::string bytes, std::string content_type);
   // Replaces the client's overall time-out for this request alone.
   Request& timeout(std::chrono::milliseconds limit);
+  // Ends the transfer, wherever it stands, once the token asks to stop.
+  Request& stop_on(std::stop_token stop);
   bool has_header(std::string_view name) const;
 
   const std::shared_ptr<Client>& client() const { return client_; }
@@ -101,6 +102,7 @@ class Request {
   const std::vector<Header>& headers() const { return headers_; }
   const std::optional<std::string>& body_bytes() const { return body_; }
   std::optional<std::chrono::milliseconds> time_limit() const { return timeout_; }
+  const std::stop_token& stop_token() const { return stop_; }
   const std::optional<lib::CommandError>& build_error() const { return error_; }
   void set_build_error(lib::CommandError e) {
     if (!error_) error_ = std::move(e);
@@ -113,7 +115,16 @@ class Request {
   std::vector<Header> headers_;
   std::optional<std::string> body_;
   std::optional<std::chrono::milliseconds> timeout_;
+  std::stop_token stop_;
   std::optional<lib::CommandError> error_;
+};
+
+// The head of an answer: its status, final URL, announced length and headers.
+struct ResponseHead {
+  int status = 0;
+  std::string url;
+  std::optional<std::uint64_t> length;
+  std::vector<Header> headers;
 };
 
 // An answer whose head has arrived; its body waits until it is read.
@@ -150,6 +161,18 @@ class BodySink {
   virtual lib::Status write(std::string_view chunk) = 0;
 };
 
+// A whole answer handled on the transfer's own thread, from the head to the last byte and its
+// judgement, with no trip back to the caller in between.
+class Exchange : public BodySink {
+ public:
+  // The final head, with a status below 400, before the first chunk. An error ends the transfer
+  // without reading the body and becomes its result; end() is not called then.
+  virtual lib::Status begin(const ResponseHead& head) = 0;
+  // After the last chunk, with the body's own outcome (a read failure or write()'s error); what
+  // it returns is the result.
+  virtual lib::Status end(lib::Status body) = 0;
+};
+
 // Starts a request of that method; nothing is sent yet.
 Request request(std::shared_ptr<Client> client, std::string_view method, std::string url);
 Request request_builder(std::shared_ptr<Client> client, std::string_view method, std::string_view url);
@@ -167,6 +190,11 @@ lib::Task<lib::Result<Response>> send(Request request);
 // failures and 5xx are tried again. The response (status below 400, body unread), or the
 // last attempt's error as kind http.
 lib::Task<lib::Result<Response>> send_with_retry(std::shared_ptr<Client> client, std::string url);
+// GET with send_with_retry's attempts and pauses, each answer below 400 handed to the exchange on
+// the transfer thread. The result is the exchange's end() (or begin()'s error), or the last
+// attempt's error as kind http when no attempt got such an answer (begin() is then never called).
+lib::Task<lib::Status> exchange_with_retry(std::shared_ptr<Client> client, std::string url,
+                                           std::shared_ptr<Exchange> exchange, std::stop_token stop = {});
 // The pause before attempt n (0-based) of send_with_retry, before time scaling.
 std::chrono::milliseconds retry_pause(unsigned attempt);
 

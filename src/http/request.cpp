@@ -109,6 +109,11 @@ Request& Request::timeout(std::chrono::milliseconds limit) {
   return *this;
 }
 
+Request& Request::stop_on(std::stop_token stop) {
+  stop_ = std::move(stop);
+  return *this;
+}
+
 bool Request::has_header(std::string_view name) const {
   for (const auto& h : headers_)
     if (iequals(h.name, name)) return true;

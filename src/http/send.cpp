@@ -4,6 +4,7 @@
 #include <fmt/format.h>
 
 #include "http/client.hpp"
+#include "http/network.hpp"
 #include "http/test_config.hpp"
 #include "http/transfer.hpp"
 
@@ -35,12 +36,56 @@ class CappedSink : public BodySink {
   std::string url_;
 };
 
+// An answer of 400 or above: its error, and whether it ends the retries (4xx) or another attempt
+// may help (5xx).
+struct Refusal {
+  lib::CommandError error;
+  bool final;
+};
+std::optional<Refusal> refusal(int status, std::string_view url) {
+  if (status < 400) return std::nullopt;
+  return Refusal{status_error(status, url), status < 500};
+}
+
+lib::CommandError stopped(std::string_view url) {
+  return lib::CommandError::http(fmt::format("error sending request for url ({}): stopped", url));
+}
+
+// Waits for the request's turn in its network's fetch limit; nothing once it was told to stop.
+lib::Task<std::optional<lib::async::Semaphore::Permit>> turn(const Request& request) {
+  lib::async::Semaphore::Permit permit = co_await request.client()->network().fetch_limit().acquire();
+  if (request.stop_token().stop_requested()) co_return std::nullopt;
+  co_return std::move(permit);
+}
+
+// One attempt of an exchange.
+lib::Task<detail::ExchangeOutcome> exchange_once(Request request, std::shared_ptr<Exchange> exchange) {
+  detail::ExchangeOutcome early;
+  if (request.build_error()) {
+    early.result = lib::fail(*request.build_error());
+    co_return early;
+  }
+  auto permit = co_await turn(request);
+  if (!permit) {
+    early.result = lib::fail(stopped(request.url()));
+    co_return early;
+  }
+  auto done = lib::Completion<detail::ExchangeOutcome>::create(co_await asio::this_coro::executor);
+  auto transfer = std::make_shared<detail::Transfer>(std::move(request), std::move(exchange), done);
+  transfer->permit = std::move(*permit);
+  detail::start(std::move(transfer));
+  co_return co_await done->wait();
+}
+
 }  // namespace
 
 lib::Task<lib::Result<Response>> send(Request request) {
   if (request.build_error()) co_return lib::fail(*request.build_error());
+  auto permit = co_await turn(request);
+  if (!permit) co_return lib::fail(stopped(request.url()));
   auto done = lib::Completion<lib::Result<Response>>::create(co_await asio::this_coro::executor);
   auto transfer = std::make_shared<detail::Transfer>(std::move(request), done);
+  transfer->permit = std::move(*permit);
   detail::start(std::move(transfer));
   co_return co_await done->wait();
 }
@@ -59,15 +104,35 @@ lib::Task<lib::Result<Response>> send_with_retry(std::shared_ptr<Client> client,
       last = std::move(answer).error();
       continue;
     }
-    int status = answer->status();
-    if (status >= 400) {
-      std::string final_url = answer->url();
-      lib::CommandError e = status_error(status, final_url);
-      if (status < 500) co_return lib::fail(std::move(e));
-      last = std::move(e);
+    if (auto no = refusal(answer->status(), answer->url())) {
+      if (no->final) co_return lib::fail(std::move(no->error));
+      last = std::move(no->error);
       continue;
     }
     co_return std::move(*answer);
+  }
+  co_return lib::fail(std::move(*last));
+}
+
+lib::Task<lib::Status> exchange_with_retry(std::shared_ptr<Client> client, std::string url,
+                                           std::shared_ptr<Exchange> exchange, std::stop_token stop) {
+  std::optional<lib::CommandError> last;
+  for (unsigned attempt = 0; attempt < 3; ++attempt) {
+    if (attempt > 0) co_await lib::sleep_for(scaled(retry_pause(attempt)));
+    if (stop.stop_requested()) co_return lib::fail(stopped(url));
+    Request r(client, "GET", url);
+    r.stop_on(stop);
+    detail::ExchangeOutcome o = co_await exchange_once(std::move(r), exchange);
+    if (!o.answered) {
+      last = std::move(o.result).error();
+      continue;
+    }
+    if (auto no = refusal(o.status, o.url)) {
+      if (no->final) co_return lib::fail(std::move(no->error));
+      last = std::move(no->error);
+      continue;
+    }
+    co_return std::move(o.result);
   }
   co_return lib::fail(std::move(*last));
 }

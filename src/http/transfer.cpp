@@ -4,6 +4,7 @@
 #include <cstring>
 #include <deque>
 #include <functional>
+#include <algorithm>
 #include <thread>
 
 #include <fmt/format.h>
@@ -21,70 +22,6 @@ constexpr unsigned kMaxThreads = 96;
 void global_init() {
   static std::once_flag once;
   std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
-// Threads that run transfers, grown on demand. Each keeps one easy handle, and with it the
-// connections it has open; the thread that went idle last takes the next job, so requests in a
-// row find their connection still open.
-class TransferPool {
- public:
-  void post(std::function<void()> job) {
-    std::unique_lock lock(m_);
-    if (!idle_.empty()) {
-      Worker* w = idle_.back();
-      idle_.pop_back();
-      w->job = std::move(job);
-      lock.unlock();
-      w->cv.notify_one();
-      return;
-    }
-    queue_.push_back(std::move(job));
-    if (threads_ < kMaxThreads) {
-      ++threads_;
-      std::thread([this] { loop(); }).detach();
-    }
-  }
-
- private:
-  struct Worker {
-    std::condition_variable cv;
-    std::function<void()> job;
-  };
-
-  void loop() {
-    Worker self;
-    for (;;) {
-      std::function<void()> job;
-      {
-        std::unique_lock lock(m_);
-        if (!queue_.empty()) {
-          job = std::move(queue_.front());
-          queue_.pop_front();
-        } else {
-          idle_.push_back(&self);
-          self.cv.wait(lock, [&] { return static_cast<bool>(self.job); });
-          job = std::move(self.job);
-          self.job = nullptr;
-        }
-      }
-      job();
-    }
-  }
-
-  std::mutex m_;
-  std::deque<std::function<void()>> queue_;
-  std::vector<Worker*> idle_;
-  unsigned threads_ = 0;
-};
-
-TransferPool& pool() {
-  static TransferPool* p = new TransferPool();  // lives as long as the process
-  return *p;
-}
-
-CURL* thread_easy() {
-  thread_local CURL* easy = curl_easy_init();
-  return easy;
 }
 
 std::string trim(std::string_view s) {
@@ -136,6 +73,23 @@ void head_complete(WriteContext& ctx) {
     std::lock_guard lock(t.m);
     t.head_sent = true;
   }
+  if (t.exchange) {
+    // Decided here and now: an error status is read off, anything else goes to the exchange.
+    if (t.head.status >= 400) {
+      t.want = Want::discard;
+      return;
+    }
+    lib::Status st = t.exchange->begin(t.head);
+    if (!st.ok()) {
+      t.sink_error = std::move(st).error();
+      t.want = Want::discard;
+      return;
+    }
+    t.begun = true;
+    t.sink = t.exchange;
+    t.want = Want::stream;
+    return;
+  }
   deliver_head(ctx.self);
   auto limit = t.request.time_limit().value_or(t.request.client()->options().total_timeout);
   std::unique_lock lock(t.m);
@@ -173,6 +127,7 @@ size_t on_write(char* data, size_t size, size_t count, void* user) {
   Transfer& t = *ctx->self;
   const size_t len = size * count;
   if (!t.head_sent) head_complete(*ctx);
+  if (t.sink_error) return 0;
   if (t.want.load() == Want::discard) {
     t.discarded += len;
     return t.discarded > kDiscardLimit ? 0 : len;
@@ -211,29 +166,71 @@ curl_slist* build_headers(const Request& r) {
   return list;
 }
 
-struct TestRoutes {
-  curl_slist* connect_to = nullptr;
-  TestRoutes() {
-    for (const auto& entry : test_config().connect_to) connect_to = curl_slist_append(connect_to, entry.c_str());
-  }
-};
-
-const TestRoutes& test_routes() {
-  static TestRoutes* r = new TestRoutes();
-  return *r;
+// Asked for between chunks and at least once a second while waiting: a nonzero answer aborts.
+int on_progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  return static_cast<Transfer*>(user)->request.stop_token().stop_requested() ? 1 : 0;
 }
 
-void run(std::shared_ptr<Transfer> self) {
+// Said right before the transfer's last completion: the thread is then about to be free.
+void last_word(Transfer& t) {
+  if (t.slot) t.slot->handing_back();
+  t.slot = nullptr;
+}
+
+void finish_exchange(Transfer& t, ExchangeOutcome outcome) {
+  last_word(t);
+  auto done = std::move(t.exchange_done);
+  t.exchange_done.reset();
+  t.exchange.reset();
+  t.sink.reset();
+  t.permit.release();
+  if (done) done->set(std::move(outcome));
+}
+
+void fail_early(std::shared_ptr<Transfer> self, lib::CommandError e) {
   Transfer& t = *self;
-  CURL* h = thread_easy();
+  if (t.exchange) {
+    ExchangeOutcome o;
+    o.result = lib::fail(std::move(e));
+    finish_exchange(t, std::move(o));
+    return;
+  }
+  t.permit.release();
+  last_word(t);
+  deliver_error(t, std::move(e));
+}
+
+// The end of an exchange: what the attempt came to, after end() had its say.
+void end_exchange(std::shared_ptr<Transfer> self, CURLcode rc) {
+  Transfer& t = *self;
+  ExchangeOutcome o;
+  o.answered = true;
+  o.status = t.head.status;
+  o.url = t.head.url;
+  if (!t.begun) {
+    if (t.sink_error) o.result = lib::fail(*t.sink_error);
+  } else {
+    lib::Status body;
+    if (t.sink_error) body = lib::fail(*t.sink_error);
+    else if (rc != CURLE_OK) body = lib::fail(body_error(t, rc));
+    o.result = t.exchange->end(std::move(body));
+  }
+  finish_exchange(t, std::move(o));
+}
+
+void run(std::shared_ptr<Transfer> self, TransferPool::Slot& slot) {
+  Transfer& t = *self;
+  t.slot = &slot;
+  CURL* h = slot.easy();
   if (!h) {
-    deliver_error(t, lib::CommandError::http(fmt::format("error sending request for url ({}): {}", t.request.url(),
-                                                         "client could not be started")));
+    fail_early(std::move(self), lib::CommandError::http(fmt::format("error sending request for url ({}): {}",
+                                                                    t.request.url(), "client could not be started")));
     return;
   }
   curl_easy_reset(h);
   const Request& r = t.request;
   const ClientOptions& opts = r.client()->options();
+  NetworkCore& net = r.client()->network().core();
   WriteContext ctx{self, h};
 
   curl_easy_setopt(h, CURLOPT_URL, r.url().c_str());
@@ -248,16 +245,21 @@ void run(std::shared_ptr<Transfer> self) {
   curl_easy_setopt(h, CURLOPT_MAXREDIRS, 10L);
   curl_easy_setopt(h, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_2TLS));
   curl_easy_setopt(h, CURLOPT_TCP_KEEPALIVE, 1L);
-  curl_easy_setopt(h, CURLOPT_SHARE, r.client()->core().share);
+  curl_easy_setopt(h, CURLOPT_SHARE, net.share);
   curl_easy_setopt(h, CURLOPT_ERRORBUFFER, t.error_buffer);
   curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, &on_header);
   curl_easy_setopt(h, CURLOPT_HEADERDATA, &ctx);
   curl_easy_setopt(h, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
   curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &on_write);
   curl_easy_setopt(h, CURLOPT_WRITEDATA, &ctx);
+  if (r.stop_token().stop_possible()) {
+    curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, &on_progress);
+    curl_easy_setopt(h, CURLOPT_XFERINFODATA, &t);
+    curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
+  }
 
   const TestConfig& tc = test_config();
-  if (test_routes().connect_to) curl_easy_setopt(h, CURLOPT_CONNECT_TO, test_routes().connect_to);
+  if (net.connect_to) curl_easy_setopt(h, CURLOPT_CONNECT_TO, net.connect_to);
   if (tc.ca_file) curl_easy_setopt(h, CURLOPT_CAINFO, tc.ca_file->c_str());
 
   curl_slist* headers = build_headers(r);
@@ -287,11 +289,25 @@ void run(std::shared_ptr<Transfer> self) {
     std::lock_guard lock(t.m);
     head_was_sent = t.head_sent;
   }
-  if (!head_was_sent) {
-    if (rc != CURLE_OK) {
-      deliver_error(t, transport_error(t, rc));
+  if (t.exchange) {
+    if (!head_was_sent && rc != CURLE_OK) {
+      fail_early(std::move(self), transport_error(t, rc));
       return;
     }
+    if (!head_was_sent) {  // a bodiless answer that ended before its head was complete
+      WriteContext late{self, h};
+      head_complete(late);
+    }
+    end_exchange(std::move(self), rc);
+    return;
+  }
+  if (!head_was_sent) {
+    if (rc != CURLE_OK) {
+      fail_early(std::move(self), transport_error(t, rc));
+      return;
+    }
+    t.permit.release();
+    last_word(t);
     capture_head(t, h);
     {
       std::lock_guard lock(t.m);
@@ -309,6 +325,8 @@ void run(std::shared_ptr<Transfer> self) {
   else if (rc != CURLE_OK) result = lib::Result<std::uint64_t>(body_error(t, rc));
   else result = t.delivered;
 
+  t.permit.release();
+  last_word(t);
   std::shared_ptr<lib::Completion<lib::Result<std::uint64_t>>> done;
   {
     std::lock_guard lock(t.m);
@@ -321,17 +339,18 @@ void run(std::shared_ptr<Transfer> self) {
 
 }  // namespace
 
-ClientCore::ClientCore() {
+NetworkCore::NetworkCore(NetworkOptions options) : fetch_limit(std::max<std::size_t>(options.fetches_in_flight, 1)) {
   global_init();
+  for (const auto& entry : test_config().connect_to) connect_to = curl_slist_append(connect_to, entry.c_str());
   share = curl_share_init();
   if (!share) return;
   curl_share_setopt(share, CURLSHOPT_USERDATA, this);
   curl_share_setopt(share, CURLSHOPT_LOCKFUNC,
                     +[](CURL*, curl_lock_data data, curl_lock_access, void* user) {
-                      static_cast<ClientCore*>(user)->locks[data].lock();
+                      static_cast<NetworkCore*>(user)->locks[data].lock();
                     });
   curl_share_setopt(share, CURLSHOPT_UNLOCKFUNC, +[](CURL*, curl_lock_data data, void* user) {
-    static_cast<ClientCore*>(user)->locks[data].unlock();
+    static_cast<NetworkCore*>(user)->locks[data].unlock();
   });
   // Connections stay with each transfer thread's handle: libcurl does not support one
   // connection cache used by concurrent threads.
@@ -340,16 +359,88 @@ ClientCore::ClientCore() {
   curl_share_setopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_PSL);
 }
 
-ClientCore::~ClientCore() {
+NetworkCore::~NetworkCore() {
   if (share) curl_share_cleanup(share);
+  curl_slist_free_all(connect_to);
+}
+
+TransferPool::TransferPool() : state_(std::make_shared<State>()) {}
+
+TransferPool::~TransferPool() {
+  std::lock_guard lock(state_->m);
+  state_->stopping = true;
+  for (Worker* w : state_->idle) w->cv.notify_one();
+  for (auto& th : state_->threads) th.detach();
+  state_->threads.clear();
+}
+
+void TransferPool::post(Job job) {
+  std::unique_lock lock(state_->m);
+  if (!state_->idle.empty()) {
+    Worker* w = state_->idle.back();
+    state_->idle.pop_back();
+    w->job = std::move(job);
+    lock.unlock();
+    w->cv.notify_one();
+    return;
+  }
+  state_->queue.push_back(std::move(job));
+  // A thread whose job is about to end takes a queued job next; make one only beyond those.
+  if (state_->queue.size() > state_->handing_back && state_->threads.size() < kMaxThreads)
+    state_->threads.emplace_back([s = state_] { loop(s); });
+}
+
+void TransferPool::Slot::handing_back() {
+  std::lock_guard lock(state_->m);
+  if (marked_) return;
+  marked_ = true;
+  ++state_->handing_back;
+}
+
+void TransferPool::loop(std::shared_ptr<State> s) {
+  Slot slot(curl_easy_init(), s.get());  // the handle is kept as long as the thread, which never ends
+  Worker self;
+  for (;;) {
+    Job job;
+    {
+      std::unique_lock lock(s->m);
+      if (slot.marked_) {
+        slot.marked_ = false;
+        --s->handing_back;
+      }
+      if (!s->queue.empty()) {
+        job = std::move(s->queue.front());
+        s->queue.pop_front();
+      } else {
+        if (!s->stopping) {
+          s->idle.push_back(&self);
+          self.cv.wait(lock, [&] { return static_cast<bool>(self.job) || s->stopping; });
+        }
+        if (!self.job) {
+          // The pool is gone: park for good rather than end. A thread that ends while the process
+          // exits (a pool may go with exit-time destructors, or with one of its own jobs) runs the
+          // TLS library's per-thread clean-up after that library's exit clean-up, freeing the
+          // same memory twice.
+          s->idle.erase(std::remove(s->idle.begin(), s->idle.end(), &self), s->idle.end());
+          for (;;) self.cv.wait(lock);
+        }
+        job = std::move(self.job);
+        self.job = nullptr;
+      }
+    }
+    job(slot);
+  }
 }
 
 Transfer::Transfer(Request r, std::shared_ptr<lib::Completion<lib::Result<Response>>> done)
     : request(std::move(r)), head_done(std::move(done)) {}
 
+Transfer::Transfer(Request r, std::shared_ptr<Exchange> ex, std::shared_ptr<lib::Completion<ExchangeOutcome>> done)
+    : request(std::move(r)), exchange(std::move(ex)), exchange_done(std::move(done)) {}
+
 void start(std::shared_ptr<Transfer> transfer) {
-  global_init();
-  pool().post([t = std::move(transfer)]() mutable { run(std::move(t)); });
+  NetworkCore& net = transfer->request.client()->network().core();
+  net.pool.post([t = std::move(transfer)](TransferPool::Slot& slot) mutable { run(std::move(t), slot); });
 }
 
 void decide(Transfer& t, Want want, std::shared_ptr<BodySink> sink,

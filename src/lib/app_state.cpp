@@ -2,7 +2,16 @@
 
 #include <algorithm>
 
+#include "http/network.hpp"
+
 namespace lib {
+
+AppState::AppState(std::shared_ptr<PresenceChannel> presence, std::shared_ptr<http::Client> client)
+    : presence_sender(presence),
+      network(client ? client->network().shared_from_this() : nullptr),
+      http_client(std::move(client)),
+      running_games(presence),
+      runtime_(std::make_unique<Runtime>()) {}
 
 GameSession RunningGames::register_session(const std::string& drop_id) {
   GameSession s{next_session_.fetch_add(1), std::make_shared<StopSignal>()};

@@ -16,6 +16,7 @@
 
 namespace http {
 class Client;
+class Network;
 }
 
 namespace lib {
@@ -90,6 +91,9 @@ class RunningGames {
 // one; a test builds its own. Commands and background tasks get it handed to them.
 struct AppState {
   std::shared_ptr<PresenceChannel> presence_sender;
+  // What every outside call shares (clients, transfer threads, the fetch limit), and the
+  // application's client on it; the network is the client's own.
+  std::shared_ptr<http::Network> network;
   std::shared_ptr<http::Client> http_client;
   RunningGames running_games;
   Events events;
@@ -98,11 +102,7 @@ struct AppState {
   // Held by every writer of the account store from its load to its save or deletion.
   std::mutex account_store_lock;
 
-  AppState(std::shared_ptr<PresenceChannel> presence, std::shared_ptr<http::Client> client)
-      : presence_sender(presence),
-        http_client(std::move(client)),
-        running_games(presence),
-        runtime_(std::make_unique<Runtime>()) {}
+  AppState(std::shared_ptr<PresenceChannel> presence, std::shared_ptr<http::Client> client);
   AppState(const AppState&) = delete;
   AppState& operator=(const AppState&) = delete;
 

@@ -10,7 +10,7 @@
 #include "lib/command_bodies.hpp"
 #include "modrinth/address.hpp"
 #include "modrinth/api.hpp"
-#include "modrinth/bounded.hpp"
+#include "lib/async/task_group.hpp"
 #include "modrinth/build_choice.hpp"
 #include "modrinth/extra_resolution.hpp"
 #include "modrinth/mod_commands.hpp"
@@ -33,7 +33,7 @@ struct PickJob {
   std::shared_ptr<http::Client> client;
   std::shared_ptr<const std::vector<std::string>> slugs;
   std::string game_version;
-  lib::Task<PickResult> run(std::size_t i) {
+  lib::Task<PickResult> operator()(std::size_t i) {
     std::string slug = (*slugs)[i];
     co_return co_await pick_fabric_build(client, std::move(slug), game_version);
   }
@@ -142,7 +142,7 @@ lib::Task<lib::Result<util::json::Json>> add_extra_mod(lib::AppState& state, std
     if (!find_mod(s.extra_mods, d.slug) && !curated.count(d.slug) && d.slug != "fabric-api" && !in(*to_pick, d.slug))
       to_pick->push_back(d.slug);
   PickJob job{client, to_pick, drop_id};
-  auto outcomes = co_await bounded::run<PickResult>(job, to_pick->size(), kPicksInFlight);
+  auto outcomes = co_await lib::async::run_bounded<PickResult>(to_pick->size(), kPicksInFlight, job);
   std::map<std::string, PickResult> picks;
   for (auto& [i, outcome] : outcomes) picks.emplace((*to_pick)[i], std::move(outcome));
 

@@ -26,7 +26,9 @@ lib::Result<std::vector<downloader::DownloadItem>> download_list(const std::vect
     downloader::DownloadItem item;
     item.url = pin.url;
     item.path = mods_folder / pin.filename;
-    item.size = pin.size;
+    // A pin of unknown size is fetched without a length to meet and verified by its SHA-512
+    // alone; a present file of it is hashed before it counts as installed.
+    if (pin.size != drops::kUnknownSize) item.size = pin.size;
     item.digest = downloader::Digest::sha512(pin.sha512);
     item.verify_existing = true;
     items.push_back(std::move(item));

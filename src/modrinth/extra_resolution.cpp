@@ -19,7 +19,7 @@
 #include "mod_deps/requirement.hpp"
 #include "modrinth/address.hpp"
 #include "modrinth/api.hpp"
-#include "modrinth/bounded.hpp"
+#include "lib/async/task_group.hpp"
 #include "modrinth/build_choice.hpp"
 #include "modrinth/joint_choice.hpp"
 #include "settings/file.hpp"
@@ -44,7 +44,7 @@ struct VersionsJob {
   std::shared_ptr<const std::vector<std::string>> projects;
   std::string game_version;
   StopFlag stop;
-  lib::Task<VersionsResult> run(std::size_t i) {
+  lib::Task<VersionsResult> operator()(std::size_t i) {
     if (stopped(stop)) co_return lib::fail(lib::CommandError::state("abandoned"));
     std::string project = (*projects)[i];
     co_return co_await get_project_versions(client, std::move(project), game_version);
@@ -164,7 +164,7 @@ lib::Task<bool> resolve_until(std::shared_ptr<http::Client> client, std::string 
     requirements.push_back(std::move(req));
   }
   VersionsJob job{client, projects, game_version, stop};
-  auto answers = co_await bounded::run<VersionsResult>(job, projects->size(), kVersionRequestsInFlight);
+  auto answers = co_await lib::async::run_bounded<VersionsResult>(projects->size(), kVersionRequestsInFlight, job);
   if (stopped(stop)) co_return false;
   std::vector<CandidateSet> sets;
   for (auto& [i, answer] : answers) {
@@ -189,7 +189,8 @@ lib::Task<bool> resolve_until(std::shared_ptr<http::Client> client, std::string 
   Cutoffs cutoffs;
   VersionsJob curated_job{client, curated_projects, game_version, stop};
   auto curated_answers =
-      co_await bounded::run<VersionsResult>(curated_job, curated_projects->size(), kVersionRequestsInFlight);
+      co_await lib::async::run_bounded<VersionsResult>(curated_projects->size(), kVersionRequestsInFlight,
+                                                        curated_job);
   if (stopped(stop)) co_return false;
   for (auto& [i, answer] : curated_answers) {
     if (!answer.ok()) continue;

@@ -22,6 +22,22 @@ bool switched_on(const drops::ModPin& pin, const settings::Settings& settings) {
   return choice != settings.optional_mods.end() ? choice->second : pin.default_on;
 }
 
+// An optional mod the player never chose (on only by default) that this build cannot download is
+// left out rather than failing the whole drop. A mod the player switched on, a required one, or
+// one another selected mod needs still reaches the download list, which refuses it by name.
+void leave_out_unpinned_defaults(ModPlan& plan, const settings::Settings& settings) {
+  std::set<std::string> needed;
+  for (const auto& p : plan.selection)
+    for (const auto& r : p.requires_) needed.insert(r);
+  auto by_default_only = [&](const drops::ModPin& p) {
+    return p.kind == drops::PinKind::optional && !p.extra && !drops::is_pinned(p) && !needed.count(p.slug) &&
+           !settings.optional_mods.count(p.slug);
+  };
+  for (const auto& p : plan.selection)
+    if (by_default_only(p)) plan.unavailable.push_back(p);
+  std::erase_if(plan.selection, by_default_only);
+}
+
 }  // namespace
 
 std::vector<drops::ModPin> select_mods(const std::vector<drops::ModPin>& pins, const settings::Settings& settings,
@@ -82,6 +98,7 @@ lib::Result<ModPlan> plan_drop_mods(const drops::ModCatalogue& catalogue, std::s
   std::vector<drops::ConflictRule> rules = drops::conflicts_for_mods(catalogue, settings.extra_mods, pins);
   ModPlan plan;
   plan.selection = select_mods(pins, settings, rules);
+  leave_out_unpinned_defaults(plan, settings);
   OSTREL_TRY(plan.downloads, download_list(plan.selection, mods_folder));
   return plan;
 }

@@ -14,6 +14,9 @@ namespace modrinth {
 struct ModPlan {
   std::vector<drops::ModPin> selection;               // in plan order
   std::vector<downloader::DownloadItem> downloads;     // one per selected pin, same order
+  // Optional mods that were on only by default and have no pinned download in this build: left
+  // out of the selection so the drop still installs; the player is told their names.
+  std::vector<drops::ModPin> unavailable;
 };
 
 lib::Result<ModPlan> plan_drop_mods(std::string_view drop_id, const std::filesystem::path& mods_folder,

@@ -32,11 +32,10 @@ std::chrono::nanoseconds mod_change_settle_delay() {
   return std::chrono::seconds(1) + std::chrono::nanoseconds(500'000'000);
 }
 
-// The shared client, or one of our own when no state was handed over.
+// The shared client, or one of this call's own when no state was handed over.
 std::shared_ptr<http::Client> client_for(const lib::CommandContext& ctx) {
   if (ctx.state && ctx.state->http_client) return ctx.state->http_client;
-  static std::shared_ptr<http::Client> own = http::build_client();
-  return own;
+  return http::build_client();
 }
 
 }  // namespace modrinth

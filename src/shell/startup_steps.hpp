@@ -11,7 +11,8 @@ namespace shell::steps {
 
 // Sets the usage-statistics mode from `usage_stats` (analytics::init_mode).
 void init_usage_mode(lib::AppState& state, std::optional<bool> usage_stats);
-// The process's HTTP client (http::build_client); ends the process when it cannot be built.
+// The process's HTTP client on the network every outside call shares (http::build_client);
+// ends the process when it cannot be built.
 std::shared_ptr<http::Client> build_http_client();
 // The body of the thread "discord-presence" (presence::run_discord_presence).
 void run_presence(std::shared_ptr<lib::PresenceChannel> receiver, bool discord_presence);

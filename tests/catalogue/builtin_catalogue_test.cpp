@@ -1,13 +1,17 @@
-// Properties of the catalogue the launcher ships (src/catalogue/drops-default.json).
+// Properties of the catalogue the launcher ships: src/catalogue/drops-default.json with the pins of
+// src/catalogue/pins/catalogue-pins.json, as the build writes it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 #include <regex>
 #include <set>
 
 #include "catalogue/catalogue.hpp"
+#include "paths/safe_name.hpp"
 #include "util/fs.hpp"
+#include "util/json.hpp"
 
 namespace {
 
@@ -22,11 +26,19 @@ std::string source_file(std::string_view rel) {
   return std::string(src ? src : OSTREL_SOURCE_DIR_AT_BUILD) + "/" + std::string(rel);
 }
 
+// The catalogue text as the build wrote it (also in a build that embeds the test catalogue).
+const std::string& shipped_text() {
+  static const std::string text = [] {
+    auto t = util::read_file(OSTREL_PINNED_CATALOGUE);
+    EXPECT_TRUE(t.ok()) << OSTREL_PINNED_CATALOGUE;
+    return t.ok() ? *t : std::string();
+  }();
+  return text;
+}
+
 const ModCatalogue& shipped() {
   static const ModCatalogue c = [] {
-    auto text = util::read_file(source_file("src/catalogue/drops-default.json"));
-    EXPECT_TRUE(text.ok());
-    auto parsed = drops::parse_catalogue_text(*text);
+    auto parsed = drops::parse_catalogue_text(shipped_text());
     EXPECT_TRUE(parsed.ok()) << parsed.error().message;
     return std::move(parsed).value();
   }();
@@ -44,9 +56,7 @@ std::set<std::string> slugs_where(const std::vector<ModPin>& pins, bool (*pred)(
 
 TEST(ShippedCatalogue, IsTheEmbeddedText) {
 #ifndef OSTREL_TEST_CATALOGUE_BUILD
-  auto text = util::read_file(source_file("src/catalogue/drops-default.json"));
-  ASSERT_TRUE(text.ok());
-  EXPECT_EQ(drops::builtin_catalogue_text(), *text);
+  EXPECT_EQ(drops::builtin_catalogue_text(), shipped_text());
   auto c = drops::parse_catalogue();
   ASSERT_TRUE(c.ok()) << c.error().message;
   EXPECT_EQ(drops::drop_ids(), kDrops);
@@ -198,30 +208,46 @@ TEST(ShippedCatalogue, QuotedTextsAndVersions) {
   EXPECT_EQ(first.size(), 33u);
 }
 
-// Addresses: pinned entries carry the CDN form; entries not pinned yet say so in every field that
-// only Modrinth can supply, so nothing of theirs can be fetched.
+// Addresses: pinned entries carry the CDN form, a digest and a safe jar name, and say how they were
+// pinned; a pin of unknown size is one whose facts have no size. Entries not pinned yet say so in
+// every field that only Modrinth can supply, so nothing of theirs can be fetched.
 TEST(ShippedCatalogue, AddressFormsAndPinMarkers) {
   const ModCatalogue& c = shipped();
   const std::regex url_form(R"(https://cdn\.modrinth\.com/data/([A-Za-z0-9]{8})/versions/([A-Za-z0-9]{8})/([^/]+))");
   const std::regex icon_form(R"(https://cdn\.modrinth\.com/data/([A-Za-z0-9]{8})/(icon\.png|[0-9a-f]{40}(_96\.webp|\.png)))");
   const std::regex hex128("[0-9a-f]{128}");
+  const util::json::Json text = util::json::Json::parse(shipped_text());
   std::map<std::string, std::string> project_of;
-  std::size_t pinned = 0;
+  std::map<std::string, std::size_t> by_kind;
   for (const auto& [drop, pins] : c.drops)
-    for (const auto& p : pins) {
+    for (std::size_t i = 0; i < pins.size(); ++i) {
+      const ModPin& p = pins[i];
+      const auto& raw = text["drops"][drop][i];
       EXPECT_EQ(p.page.value_or(""), "https://modrinth.com/mod/" + p.slug);
       std::smatch m;
       if (drops::is_pinned(p)) {
-        ++pinned;
+        ASSERT_TRUE(raw.contains("pin")) << drop << " " << p.slug;
+        const std::string kind = raw["pin"].get<std::string>();
+        ++by_kind[kind];
         ASSERT_TRUE(std::regex_match(p.url, m, url_form)) << p.url;
+        EXPECT_EQ(p.url.rfind("https://cdn.modrinth.com/", 0), 0u);
         std::string encoded;
         for (char ch : p.filename) encoded += ch == '+' ? std::string("%2B") : std::string(1, ch);
         EXPECT_EQ(m[3].str(), encoded);
+        EXPECT_TRUE(paths::is_safe_name(p.filename)) << p.filename;
+        EXPECT_TRUE(p.filename.size() > 4 && p.filename.substr(p.filename.size() - 4) == ".jar") << p.filename;
         EXPECT_TRUE(std::regex_match(p.sha512, hex128)) << p.slug;
-        EXPECT_GT(p.size, 0u);
+        if (kind == "complete") {
+          EXPECT_GT(p.size, 0u) << drop << " " << p.slug;
+        } else {
+          EXPECT_TRUE(kind == "quoted" || kind == "composed") << kind;
+          EXPECT_EQ(p.size, drops::kUnknownSize) << drop << " " << p.slug;
+          EXPECT_TRUE(raw["size"].is_null());
+        }
         auto [it, fresh] = project_of.emplace(p.slug, m[1].str());
         EXPECT_EQ(it->second, m[1].str()) << p.slug;
       } else {
+        EXPECT_FALSE(raw.contains("pin")) << drop << " " << p.slug;
         EXPECT_EQ(p.filename, drops::kNotPinned) << drop << " " << p.slug;
         EXPECT_EQ(p.url, drops::kNotPinned);
         EXPECT_EQ(p.sha512, drops::kNotPinned);
@@ -233,5 +259,47 @@ TEST(ShippedCatalogue, AddressFormsAndPinMarkers) {
         EXPECT_EQ(it->second, m[1].str()) << p.slug;
       }
     }
-  EXPECT_EQ(pinned, 20u);
+  // The public facts: 20 entries with their size, 26 with a quoted address and 37 with one
+  // composed from their ids.
+  EXPECT_EQ(by_kind, (std::map<std::string, std::size_t>{{"complete", 20}, {"quoted", 26}, {"composed", 37}}));
+}
+
+// Every drop's performance core is pinned, so a release build can install it.
+TEST(ShippedCatalogue, RequiredEntriesArePinned) {
+  for (const auto& [drop, pins] : shipped().drops)
+    for (const auto& p : pins)
+      if (p.kind == PinKind::required) {
+        EXPECT_TRUE(drops::is_pinned(p)) << drop << " " << p.slug;
+      }
+}
+
+// The README names exactly the entries that are still not pinned: one line per mod with its drops.
+TEST(ShippedCatalogue, ReadmeListsTheUnpinnedEntries) {
+  std::vector<std::string> order;
+  std::map<std::string, std::vector<std::string>> unpinned;
+  for (const auto& drop : kDrops)
+    for (const auto& p : shipped().drops.at(drop)) {
+      if (std::find(order.begin(), order.end(), p.slug) == order.end()) order.push_back(p.slug);
+      if (!drops::is_pinned(p)) unpinned[p.slug].push_back(drop);
+    }
+  std::vector<std::string> want;
+  for (const auto& slug : order) {
+    auto it = unpinned.find(slug);
+    if (it == unpinned.end()) continue;
+    std::string line = "  - `" + slug + "`: ";
+    for (std::size_t i = 0; i < it->second.size(); ++i) line += (i ? ", " : "") + it->second[i];
+    want.push_back(line);
+  }
+  auto readme = util::read_file(source_file("README.md"));
+  ASSERT_TRUE(readme.ok());
+  std::vector<std::string> listed;
+  std::size_t at = 0;
+  while (at < readme->size()) {
+    std::size_t end = readme->find('\n', at);
+    if (end == std::string::npos) end = readme->size();
+    std::string line = readme->substr(at, end - at);
+    if (line.rfind("  - `", 0) == 0) listed.push_back(line);
+    at = end + 1;
+  }
+  EXPECT_EQ(listed, want);
 }

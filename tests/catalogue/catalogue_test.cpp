@@ -133,6 +133,13 @@ TEST(CatalogueReader, NotPinnedMarker) {
   EXPECT_EQ(pins[0].size, 0u);
   EXPECT_FALSE(pins[0].icon);
   EXPECT_TRUE(drops::is_pinned(pins[1]));
+  // A pinned entry whose size no source gives: null reads as the unknown size.
+  std::string sizeless = entry();
+  sizeless.replace(sizeless.find("\"size\":10"), 9, "\"size\":null");
+  auto unsized = drops::parse_catalogue_text(catalogue(R"("26.1":[)" + sizeless + "]"));
+  ASSERT_TRUE(unsized.ok()) << unsized.error().message;
+  EXPECT_TRUE(drops::is_pinned(unsized->drops.at("26.1")[0]));
+  EXPECT_EQ(unsized->drops.at("26.1")[0].size, drops::kUnknownSize);
   // The marker is no general escape from the types: other text in a size field fails.
   std::string bad = entry();
   bad.replace(bad.find("\"size\":10"), 9, "\"size\":\"10\"");
@@ -173,5 +180,13 @@ TEST(CatalogueWriters, KeysInFieldOrderAbsentAsNull) {
   ASSERT_TRUE(doc.ok());
   drops::ModPin back;
   ASSERT_TRUE(drops::read(doc->root(), back).ok());
+  EXPECT_EQ(back, p);
+  // An unknown size is written as null (the mod list shows no size) and read back as unknown.
+  p.size = drops::kUnknownSize;
+  util::json::Json unsized = drops::to_json(p);
+  EXPECT_TRUE(unsized["size"].is_null());
+  auto again = util::json::Document::parse(util::json::dump_compact(unsized));
+  ASSERT_TRUE(again.ok());
+  ASSERT_TRUE(drops::read(again->root(), back).ok());
   EXPECT_EQ(back, p);
 }

@@ -139,6 +139,7 @@ TEST(PinCatalogue, ShippedCatalogueRoundTrips) {
   ASSERT_TRUE(out.ok()) << out.error().message;
   EXPECT_EQ(*out, *text);
   EXPECT_TRUE(report.filled.empty());
-  EXPECT_EQ(report.already_pinned, 20u);
-  EXPECT_EQ(report.problems.size(), 104u);
+  // Every pin lives in the pin facts file, so the text itself pins nothing.
+  EXPECT_EQ(report.already_pinned, 0u);
+  EXPECT_EQ(report.problems.size(), 124u);
 }

@@ -5,12 +5,17 @@
 #include <fstream>
 #include <future>
 #include <mutex>
+#include <thread>
+
+#include <asio/bind_cancellation_slot.hpp>
+#include <asio/cancellation_signal.hpp>
 
 #include <fmt/format.h>
 
 #include "block_on.hpp"
 #include "downloader/downloader.hpp"
 #include "fakes.hpp"
+#include "http/network.hpp"
 #include "util/digest.hpp"
 #include "util/fs.hpp"
 
@@ -327,6 +332,37 @@ TEST_F(Downloads, ConcurrencyIsBounded) {
   ASSERT_TRUE(run(items).ok());
   EXPECT_LE(fake->max_in_flight(), 16);
   EXPECT_GT(fake->max_in_flight(), 1);
+}
+
+TEST_F(Downloads, AnAbandonedCallStopsEveryDownloadWhereItStands) {
+  // Every body stalls after its first bytes. Once the first 16 are under way the caller goes
+  // away: those must end at once, take their temporary files with them, and no other starts.
+  std::vector<DownloadItem> items;
+  for (int i = 0; i < 40; ++i) {
+    Reply r = Reply::ok(std::string(5000, 'z'));
+    r.cut_after = 100;
+    r.stall = std::chrono::seconds(3);
+    fake->serve(kHost, fmt::format("/stall/{}", i), r);
+    DownloadItem it;
+    it.url = fakes::Server::url(kHost, fmt::format("/stall/{}", i));
+    it.path = dir / "stall" / std::to_string(i);
+    it.size = 5000;
+    items.push_back(it);
+  }
+  asio::cancellation_signal abandon;
+  std::promise<void> ended;
+  Recorder rec;
+  asio::co_spawn(fakes::test_runtime().executor(), downloader::download_all(items, rec.sink(), client, "assets"),
+                 asio::bind_cancellation_slot(abandon.slot(), [&](std::exception_ptr, lib::Status) { ended.set_value(); }));
+  auto wait_until = [](auto pred) {
+    while (!pred()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  };
+  wait_until([&] { return fake->requests().size() >= 16 && leftovers(dir).size() >= 16; });
+  asio::post(fakes::test_runtime().executor(), [&] { abandon.emit(asio::cancellation_type::terminal); });
+  ended.get_future().wait();
+  wait_until([&] { return leftovers(dir).empty() && client->network().fetch_limit().available() == http::max_fetches_in_flight; });
+  EXPECT_EQ(fake->requests().size(), 16u);
+  for (const auto& it : items) EXPECT_FALSE(fs::exists(it.path)) << it.path;
 }
 
 TEST_F(Downloads, EmptyListSendsCheckingAndDone) {

@@ -4,6 +4,7 @@
 #include "block_on.hpp"
 #include "fakes.hpp"
 #include "http/client.hpp"
+#include "http/network.hpp"
 #include "http/test_config.hpp"
 
 namespace {
@@ -220,7 +221,7 @@ TEST_F(HttpClient, RedirectsFollowedOnlyByTheApplicationClient) {
   ASSERT_TRUE(followed.ok());
   EXPECT_EQ(followed->status(), 200);
   EXPECT_EQ(followed->url(), "https://files.example.test/new");
-  auto kept = fakes::block_on(http::send(http::request(http::service_client(), "GET", fakes::Server::url(kHost, "/old"))));
+  auto kept = fakes::block_on(http::send(http::request(client->network().service_client(), "GET", fakes::Server::url(kHost, "/old"))));
   ASSERT_TRUE(kept.ok());
   EXPECT_EQ(kept->status(), 302);
   EXPECT_EQ(kept->header("location").value_or(""), "https://files.example.test/new");

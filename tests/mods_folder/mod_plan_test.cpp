@@ -311,17 +311,69 @@ TEST(DownloadList, Refusals) {
   EXPECT_EQ((*ok)[1].digest.kind, downloader::DigestKind::sha512);
   EXPECT_EQ((*ok)[1].size, 1u);
   EXPECT_TRUE((*ok)[1].verify_existing);
+  // A pin of unknown size: no length for the downloader, its present file still checked by digest.
+  ModPin sizeless = pin("s");
+  sizeless.size = drops::kUnknownSize;
+  auto unsized = modrinth::download_list({sizeless}, "/mods");
+  ASSERT_TRUE(unsized.ok());
+  EXPECT_FALSE((*unsized)[0].size);
+  EXPECT_TRUE((*unsized)[0].verify_existing);
+  EXPECT_EQ((*unsized)[0].digest.hex, sizeless.sha512);
 }
 
-// The built-in catalogue is not pinned yet for most mods: planning a drop says which mod, instead
-// of fetching something that would fail its checksum.
-TEST(ModPlan, UnpinnedBuiltinCatalogueIsRefusedByName) {
-  for (const char* drop : {"26.1", "26.2"}) {
-    auto plan = modrinth::plan_drop_mods(drop, "/tmp/mods", {});
-    ASSERT_FALSE(plan.ok()) << drop;
-    EXPECT_EQ(plan.error().message,
-              "Ostrel can't install Fabric API yet: this build's mod catalogue has no pinned download for it.");
+// Every built-in drop plans with its default settings and the catalogue's own addresses and
+// digests; a pin of unknown size asks the downloader for no length. Iris Shaders, on by default,
+// is not pinned in the 26.1 drops: with it on they say which mod, instead of fetching something
+// that would fail its checksum.
+TEST(ModPlan, BuiltinDropsPlanWithTheirPins) {
+  settings::Settings iris_off;
+  iris_off.optional_mods["iris"] = false;
+  for (const char* drop : {"26.1", "26.1.1", "26.1.2", "26.2"}) {
+    const bool iris_pinned = std::string(drop) == "26.2";
+    auto plan = modrinth::plan_drop_mods(drop, "/tmp/mods", iris_pinned ? settings::Settings{} : iris_off);
+    ASSERT_TRUE(plan.ok()) << drop << ": " << plan.error().message;
+    ASSERT_EQ(plan->downloads.size(), plan->selection.size());
+    EXPECT_EQ(has(slugs(plan->selection), "iris"), iris_pinned) << drop;
+    auto pins = drops::pins_for_version(drop);
+    ASSERT_TRUE(pins.ok());
+    std::size_t unknown_sizes = 0;
+    for (std::size_t i = 0; i < plan->selection.size(); ++i) {
+      const auto& chosen = plan->selection[i];
+      auto in_catalogue = std::find_if(pins->begin(), pins->end(), [&](const ModPin& p) { return p.slug == chosen.slug; });
+      ASSERT_NE(in_catalogue, pins->end()) << chosen.slug;
+      const auto& item = plan->downloads[i];
+      EXPECT_EQ(item.url, in_catalogue->url) << drop << " " << chosen.slug;
+      EXPECT_EQ(item.digest.kind, downloader::DigestKind::sha512);
+      EXPECT_EQ(item.digest.hex, in_catalogue->sha512);
+      EXPECT_EQ(item.path, std::filesystem::path("/tmp/mods") / in_catalogue->filename);
+      EXPECT_TRUE(item.verify_existing);
+      if (in_catalogue->size == drops::kUnknownSize) {
+        ++unknown_sizes;
+        EXPECT_FALSE(item.size) << drop << " " << chosen.slug;
+      } else {
+        EXPECT_EQ(item.size, in_catalogue->size) << drop << " " << chosen.slug;
+      }
+    }
+    EXPECT_GT(unknown_sizes, 0u) << drop;  // Fabric API's size is known to no source
   }
+  // With default settings every built-in drop plans; an unpinned mod that is on only by default
+  // is left out and named, while the same mod switched on by the player is refused.
+  settings::Settings iris_on;
+  iris_on.optional_mods["iris"] = true;
+  for (const char* drop : {"26.1", "26.1.1", "26.1.2"}) {
+    auto plan = modrinth::plan_drop_mods(drop, "/tmp/mods", {});
+    ASSERT_TRUE(plan.ok()) << drop << ": " << plan.error().message;
+    EXPECT_FALSE(has(slugs(plan->selection), "iris")) << drop;
+    ASSERT_EQ(plan->unavailable.size(), 1u) << drop;
+    EXPECT_EQ(plan->unavailable[0].slug, "iris");
+    auto chosen = modrinth::plan_drop_mods(drop, "/tmp/mods", iris_on);
+    ASSERT_FALSE(chosen.ok()) << drop;
+    EXPECT_EQ(chosen.error().message,
+              "Ostrel can't install Iris Shaders yet: this build's mod catalogue has no pinned download for it.");
+  }
+  auto defaults_26_2 = modrinth::plan_drop_mods("26.2", "/tmp/mods", {});
+  ASSERT_TRUE(defaults_26_2.ok());
+  EXPECT_TRUE(defaults_26_2->unavailable.empty());
   auto unknown = modrinth::plan_drop_mods("1.21", "/tmp/mods", {});
   ASSERT_FALSE(unknown.ok());
   EXPECT_EQ(unknown.error().message, "No mod set pinned for 1.21");

@@ -26,6 +26,7 @@
 #include "assets/serve.hpp"
 #include <nlohmann/json.hpp>
 
+#include "child.hpp"
 #include "xvfb.hpp"
 
 namespace fs = std::filesystem;
@@ -50,64 +51,27 @@ bool eventually(const std::function<bool()>& done, std::chrono::seconds limit = 
   return true;
 }
 
-// One run of the launcher with its own environment; output goes to files.
+// One run of the launcher with its own environment; output goes to files. It is ended with the
+// test program, together with the web view's helper processes it started.
 class Launcher {
  public:
   Launcher(std::map<std::string, std::string> env, std::vector<std::string> args, const fs::path& logs,
            const std::string& name)
-      : out_(logs / (name + ".out")), err_(logs / (name + ".err")) {
-    pid_ = ::fork();
-    if (pid_ == 0) {
-      ::clearenv();
-      for (const auto& [k, v] : env) ::setenv(k.c_str(), v.c_str(), 1);
-      int o = ::open(out_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-      int e = ::open(err_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-      ::dup2(o, 1);
-      ::dup2(e, 2);
-      std::vector<char*> argv{const_cast<char*>(OSTREL_BIN)};
-      for (auto& a : args) argv.push_back(a.data());
-      argv.push_back(nullptr);
-      ::execv(OSTREL_BIN, argv.data());
-      ::_exit(127);
-    }
-  }
-  ~Launcher() {
-    if (pid_ > 0 && !exited_) {
-      ::kill(pid_, SIGKILL);
-      ::waitpid(pid_, nullptr, 0);
-    }
-  }
+      : out_(logs / (name + ".out")), err_(logs / (name + ".err")), child_(spawn(std::move(env), std::move(args))) {}
   // The exit status once it has ended within `limit`; -1 while it still runs.
-  int wait(std::chrono::seconds limit) {
-    if (exited_) return status_;
-    int st = 0;
-    bool done = eventually([&] { return ::waitpid(pid_, &st, WNOHANG) == pid_; }, limit);
-    if (!done) return -1;
-    exited_ = true;
-    status_ = WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
-    return status_;
-  }
-  bool running() {
-    if (exited_) return false;
-    int st = 0;
-    if (::waitpid(pid_, &st, WNOHANG) == pid_) {
-      exited_ = true;
-      status_ = WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
-      return false;
-    }
-    return true;
-  }
-  void terminate() {
-    if (!exited_) ::kill(pid_, SIGTERM);
-  }
+  int wait(std::chrono::seconds limit) { return child_.wait(limit); }
+  bool running() { return child_.running(); }
+  void terminate() { child_.signal(SIGTERM); }
   std::string out() const { return read_text(out_); }
   std::string err() const { return read_text(err_); }
 
  private:
-  pid_t pid_ = -1;
-  bool exited_ = false;
-  int status_ = -1;
+  test_procs::Spawn spawn(std::map<std::string, std::string> env, std::vector<std::string> args) const {
+    args.insert(args.begin(), OSTREL_BIN);
+    return {std::move(args), std::move(env), out_.string(), err_.string()};
+  }
   fs::path out_, err_;
+  test_procs::Child child_;
 };
 
 struct Home {
@@ -219,6 +183,9 @@ TEST(Launch, WindowMainAndASecondLaunch) {
 
   Display* d = XOpenDisplay(x.display().c_str());
   ASSERT_NE(d, nullptr);
+  // GTK makes and drops windows while we look through them: a window gone between listing and
+  // asking is no finding, not a reason for Xlib to end the program.
+  XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
   Window w = 0;
   ASSERT_TRUE(eventually([&] { return (w = find_window(d, "Ostrel", 1200)) && viewable(d, w); }))
       << first.err();

@@ -39,6 +39,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Kept until the program exits, as GTK holds the display open; the kernel then ends the server.
 testing_x::Xvfb* x_server = nullptr;
 std::string no_display_reason;
 fs::path home;

@@ -1,15 +1,16 @@
-// A private X server for the tests that show windows: Xvfb on a free display number.
+// A private X server for the tests that show windows: Xvfb on a free display number, ended with
+// the test program however that ends.
 #pragma once
-#include <sys/types.h>
-
+#include <memory>
 #include <string>
+
+#include "child.hpp"
 
 namespace testing_x {
 
 class Xvfb {
  public:
   Xvfb() = default;
-  ~Xvfb();
   Xvfb(const Xvfb&) = delete;
   Xvfb& operator=(const Xvfb&) = delete;
   // Starts the server with one 1600 × 1000 screen; false (with the reason) when it cannot.
@@ -18,7 +19,7 @@ class Xvfb {
   const std::string& display() const { return display_; }
 
  private:
-  pid_t pid_ = -1;
+  std::unique_ptr<test_procs::Child> server_;
   std::string display_;
 };
 

@@ -1,7 +1,6 @@
 // Starts the server under test (the stub, or the real launcher with OSTREL_BIN, which then
 // reaches only the fake outside services) and gives each browser test a page wired to it,
 // with scripted replies and a call log.
-import { spawn } from 'node:child_process';
 import { createHash } from 'node:crypto';
 import { existsSync } from 'node:fs';
 import { mkdtemp, readFile, rm, mkdir, writeFile } from 'node:fs/promises';
@@ -9,6 +8,7 @@ import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { startStub } from './stub-server.mjs';
+import { spawnGuarded, signalGroup } from './children.mjs';
 
 export const RESULTS_DIR = fileURLToPath(new URL('../../test-results/', import.meta.url));
 
@@ -68,7 +68,7 @@ async function startFakes(program, scratch) {
 	}
 	const routes = path.join(scratch, 'routes.json');
 	await writeFile(routes, JSON.stringify(FAKE_ROUTES));
-	const child = spawn(program, ['--routes', routes], { stdio: ['pipe', 'pipe', 'pipe'] });
+	const child = spawnGuarded(program, ['--routes', routes], { stdio: ['pipe', 'pipe', 'pipe'] });
 	let output = '';
 	let exited = null;
 	child.on('exit', (code, signal) => (exited = { code, signal }));
@@ -104,7 +104,7 @@ async function startFakes(program, scratch) {
 	// Keep reading so the program never blocks on a full pipe.
 	child.stdout.on('data', (d) => (output += d));
 	if (!ready || typeof ready.config !== 'string') {
-		child.kill('SIGTERM');
+		signalGroup(child, 'SIGKILL');
 		throw new Error(
 			`${program} did not start${exited ? ` (exited ${JSON.stringify(exited)})` : ''}\n${output}`
 		);
@@ -116,7 +116,7 @@ async function startFakes(program, scratch) {
 			// The fakes serve until their standard input closes.
 			child.stdin.end();
 			for (let i = 0; i < 50 && !exited; i++) await sleep(100);
-			if (!exited) child.kill('SIGKILL');
+			if (!exited) signalGroup(child, 'SIGKILL');
 		}
 	};
 }
@@ -150,7 +150,7 @@ async function startReal(bin) {
 		XDG_CONFIG_HOME: path.join(scratch, 'config'),
 		XDG_CACHE_HOME: path.join(scratch, 'cache')
 	};
-	const child = spawn(bin, ['--headless'], { env, stdio: ['ignore', 'pipe', 'pipe'] });
+	const child = spawnGuarded(bin, ['--headless'], { env, stdio: ['ignore', 'pipe', 'pipe'] });
 	let output = '';
 	child.stdout.on('data', (d) => (output += d));
 	child.stderr.on('data', (d) => (output += d));
@@ -167,7 +167,7 @@ async function startReal(bin) {
 		}
 	}
 	if (!bridge) {
-		child.kill('SIGTERM');
+		signalGroup(child, 'SIGKILL');
 		await fakes.close();
 		throw new Error(
 			`${bin} --headless wrote no bridge file at ${file}${exited ? ` (exited ${JSON.stringify(exited)})` : ''}\n${output}`
@@ -180,9 +180,10 @@ async function startReal(bin) {
 		emit: null,
 		async close() {
 			if (!exited) {
-				child.kill('SIGTERM');
+				// The whole group: the launcher and any helper it started.
+				signalGroup(child, 'SIGTERM');
 				for (let i = 0; i < 50 && !exited; i++) await sleep(100);
-				if (!exited) child.kill('SIGKILL');
+				if (!exited) signalGroup(child, 'SIGKILL');
 			}
 			await fakes.close();
 			await rm(scratch, { recursive: true, force: true });

@@ -5,6 +5,7 @@ import { mkdtemp, rm, mkdir } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { startServer, makeContext, RESULTS_DIR } from './harness.mjs';
+import { GUARDED_BROWSER } from './children.mjs';
 
 const FILES = [
 	'frame.test.mjs',
@@ -35,7 +36,9 @@ try {
 }
 const profile = await mkdtemp(path.join(tmpdir(), 'ostrel-ui-chromium-'));
 const browser = await chromium.launchPersistentContext(profile, {
-	executablePath: process.env.CHROMIUM ?? '/usr/bin/chromium',
+	// The browser is started through a wrapper that ties it to this process (see children.mjs).
+	executablePath: GUARDED_BROWSER,
+	env: { ...process.env, OSTREL_BROWSER: process.env.CHROMIUM ?? '/usr/bin/chromium' },
 	headless: true,
 	args: [
 		'--headless',

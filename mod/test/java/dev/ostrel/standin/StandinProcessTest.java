@@ -5,6 +5,7 @@ import static org.junit.jupiter.api.Assertions.assertFalse;
 import static org.junit.jupiter.api.Assertions.assertTrue;
 import static org.junit.jupiter.api.Assumptions.assumeTrue;
 
+import dev.ostrel.testing.Children;
 import dev.ostrel.testing.TestConfig;
 import java.io.BufferedReader;
 import java.io.IOException;
@@ -52,7 +53,7 @@ class StandinProcessTest {
                 "--gameDir", game.toString(), "--accessToken", "not-a-real-token"));
         ProcessBuilder pb = new ProcessBuilder(cmd).redirectErrorStream(true);
         pb.environment().remove("DISPLAY");
-        return pb.start();
+        return Children.start(pb);
     }
 
     private Run run(Path java, String... props) throws Exception {
