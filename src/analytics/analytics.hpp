@@ -5,7 +5,6 @@
 // state is the AppState's Analytics object.
 #pragma once
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -15,6 +14,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "lib/async/semaphore.hpp"
 #include "lib/runtime.hpp"
 #include "util/json.hpp"
 
@@ -38,27 +38,13 @@ struct Context {
   std::optional<std::string> loc, tz, account;
 };
 
-namespace detail {
-// A lock of the runtime: a task that waits for it yields its thread.
-class UploadLock {
- public:
-  lib::Task<void> lock();
-  void unlock();
-
- private:
-  std::mutex m_;
-  bool held_ = false;
-  std::deque<std::shared_ptr<lib::Completion<bool>>> waiters_;
-};
-}  // namespace detail
-
 // The analytics state of one AppState.
 struct Analytics {
   std::mutex lock;  // the analytics lock: every read or change, and every queue write
   Mode mode = Mode::undecided;
   std::vector<Event> buffer;
   Context ctx;
-  detail::UploadLock upload_lock;  // upload runs never overlap
+  lib::async::Mutex upload_lock;  // upload runs never overlap; a run that waits yields its thread
 };
 
 inline constexpr std::size_t max_name_bytes = 64;

@@ -1,5 +1,4 @@
 // Uploading the queue in batches to the product service.
-#include <deque>
 #include <fstream>
 
 #include <asio/this_coro.hpp>
@@ -8,7 +7,6 @@
 #include "http/client.hpp"
 #include "http/network.hpp"
 #include "http/session.hpp"
-#include "lib/completion.hpp"
 #include "util/digest.hpp"
 #include "util/fs.hpp"
 
@@ -115,37 +113,6 @@ lib::Task<bool> upload_pass(Analytics& a, const http::ServiceSessionSlot& sessio
 
 }  // namespace
 
-namespace detail {
-
-lib::Task<void> UploadLock::lock() {
-  auto turn = lib::Completion<bool>::create(co_await asio::this_coro::executor);
-  {
-    std::lock_guard g(m_);
-    if (!held_) {
-      held_ = true;
-      co_return;
-    }
-    waiters_.push_back(turn);
-  }
-  co_await turn->wait();
-}
-
-void UploadLock::unlock() {
-  std::shared_ptr<lib::Completion<bool>> next;
-  {
-    std::lock_guard g(m_);
-    if (waiters_.empty()) {
-      held_ = false;
-      return;
-    }
-    next = std::move(waiters_.front());
-    waiters_.pop_front();
-  }
-  next->set(true);  // the lock passes straight to the next run
-}
-
-}  // namespace detail
-
 const std::string& run_id() {
   static const std::string id = util::uuid_v4();
   return id;
@@ -177,7 +144,7 @@ nlohmann::json upload_body(const std::vector<Event>& events, const std::string& 
 
 lib::Task<void> analytics_flush(Analytics& a, const http::ServiceSessionSlot& sessions,
                                 std::shared_ptr<http::Client> client) {
-  co_await a.upload_lock.lock();
+  auto turn = co_await a.upload_lock.lock();
   try {
     for (int pass = 0; pass < kBatchesPerRun; ++pass) {
       bool more = co_await upload_pass(a, sessions, client);
@@ -186,7 +153,6 @@ lib::Task<void> analytics_flush(Analytics& a, const http::ServiceSessionSlot& se
   } catch (...) {
     // Usage statistics never fail loudly.
   }
-  a.upload_lock.unlock();
 }
 
 }  // namespace analytics
