@@ -34,11 +34,27 @@ bool is_utf8(std::string_view s) {
   return true;
 }
 
-std::string read_queue_text() {
+std::optional<std::string> read_queue_file() {
   auto text = util::read_file(queue_path());
-  if (!text.ok() || !is_utf8(*text)) return {};
-  return std::move(*text);
+  if (!text.ok()) return std::nullopt;
+  if (is_utf8(*text)) return std::move(*text);
+  // A line that is not UTF-8 (a character torn by a crash mid-write, say) is left out, so the
+  // lines around it are still sent and the next rewrite of the file drops it.
+  std::string_view all = *text;
+  std::string kept;
+  kept.reserve(all.size());
+  std::size_t pos = 0;
+  while (pos < all.size()) {
+    std::size_t lf = all.find('\n', pos);
+    std::size_t end = lf == std::string_view::npos ? all.size() : lf + 1;
+    std::string_view line = all.substr(pos, end - pos);
+    if (is_utf8(line)) kept.append(line);
+    pos = end;
+  }
+  return kept;
 }
+
+std::string read_queue_text() { return read_queue_file().value_or(std::string()); }
 
 }  // namespace detail
 
@@ -107,8 +123,7 @@ void append_queue(const std::vector<Event>& events) {
   std::filesystem::create_directories(path.parent_path(), ec);
   struct stat st {};
   if (::stat(path.c_str(), &st) == 0 && static_cast<std::uint64_t>(st.st_size) > queue_cap_bytes) {
-    auto text = util::read_file(path);
-    if (text.ok() && detail::is_utf8(*text)) {
+    if (std::optional<std::string> text = detail::read_queue_file()) {
       auto lines = split_lines(*text);
       std::string kept;
       for (std::size_t i = lines.size() / 2; i < lines.size(); ++i) {

@@ -2,6 +2,7 @@
 #pragma once
 #include <filesystem>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,7 +14,9 @@ namespace analytics::detail {
 std::filesystem::path queue_path();
 std::filesystem::path id_path();
 
-// The queue file's text (empty when missing, unreadable or not UTF-8).
+// The queue file's text without its lines that are not UTF-8; nothing when it cannot be read.
+std::optional<std::string> read_queue_file();
+// The same, empty when the file is missing or unreadable.
 std::string read_queue_text();
 bool is_utf8(std::string_view s);
 

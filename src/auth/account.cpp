@@ -1,35 +1,21 @@
 #include "auth/account.hpp"
 
+#include "util/record.hpp"
+
 namespace auth {
 
-using util::json::Field;
 using util::json::Value;
+using util::record::field;
+using util::record::required;
 
-lib::Status read_profile(const Value& v, McProfile& out) {
-  bool has_id = false, has_name = false;
-  OSTREL_CHECK(util::json::read_record(v, "McProfile", [&](std::string_view key, const Value& f) -> lib::Result<Field> {
-    if (key == "id") {
-      OSTREL_CHECK(util::json::read(f, out.id));
-      has_id = true;
-      return Field::known;
-    }
-    if (key == "name") {
-      OSTREL_CHECK(util::json::read(f, out.name));
-      has_name = true;
-      return Field::known;
-    }
-    return Field::unknown;
-  }));
-  if (!has_id) return lib::fail(util::json::missing_field("id"));
-  if (!has_name) return lib::fail(util::json::missing_field("name"));
-  return {};
+constexpr auto record_table(const McProfile*) {
+  return util::record::table<McProfile>("McProfile",  //
+                                        field("id", &McProfile::id, required),
+                                        field("name", &McProfile::name, required));
 }
 
-util::json::Json profile_json(const McProfile& p) {
-  util::json::Json j = util::json::Json::object();
-  j["id"] = p.id;
-  j["name"] = p.name;
-  return j;
-}
+lib::Status read_profile(const Value& v, McProfile& out) { return util::record::read_value(v, out); }
+
+util::json::Json profile_json(const McProfile& p) { return util::record::write(p); }
 
 }  // namespace auth

@@ -4,57 +4,35 @@
 #include "auth/auth.hpp"
 #include "auth/decode.hpp"
 #include "http/client.hpp"
+#include "util/record.hpp"
 
 namespace auth::msa {
 
 namespace {
 
-using util::json::Field;
-using util::json::Value;
-namespace json = util::json;
+using util::record::field;
+using util::record::required;
 
 constexpr std::string_view kSentence = "Microsoft wouldn't finish the sign-in — try again.";
 
 }  // namespace
 
-lib::Result<MsaTokens> parse_tokens(std::string_view body) {
-  OSTREL_TRY(json::Document doc, json::Document::parse(body));
-  MsaTokens t;
-  bool has_access = false, has_refresh = false;
-  OSTREL_CHECK(json::read_record(doc.root(), "MsaTokens", [&](std::string_view key, const Value& f) -> lib::Result<Field> {
-    if (key == "access_token") {
-      OSTREL_CHECK(json::read(f, t.access_token));
-      has_access = true;
-    } else if (key == "refresh_token") {
-      OSTREL_CHECK(json::read(f, t.refresh_token));
-      has_refresh = true;
-    } else if (key == "expires_in") {
-      OSTREL_CHECK(json::read(f, t.expires_in));
-    } else {
-      return Field::unknown;
-    }
-    return Field::known;
-  }));
-  if (!has_access) return lib::fail(json::missing_field("access_token"));
-  if (!has_refresh) return lib::fail(json::missing_field("refresh_token"));
-  return t;
+constexpr auto record_table(const MsaTokens*) {
+  return util::record::table<MsaTokens>("MsaTokens",  //
+                                        field("access_token", &MsaTokens::access_token, required),
+                                        field("refresh_token", &MsaTokens::refresh_token, required),
+                                        field("expires_in", &MsaTokens::expires_in));
 }
 
-lib::Result<TokenError> parse_token_error(std::string_view body) {
-  OSTREL_TRY(json::Document doc, json::Document::parse(body));
-  TokenError e;
-  OSTREL_CHECK(json::read_record(doc.root(), "TokenError", [&](std::string_view key, const Value& f) -> lib::Result<Field> {
-    if (key == "error") {
-      OSTREL_CHECK(json::read(f, e.error));
-    } else if (key == "error_description") {
-      OSTREL_CHECK(json::read(f, e.error_description));
-    } else {
-      return Field::unknown;
-    }
-    return Field::known;
-  }));
-  return e;
+constexpr auto record_table(const TokenError*) {
+  return util::record::table<TokenError>("TokenError",  //
+                                         field("error", &TokenError::error),
+                                         field("error_description", &TokenError::error_description));
 }
+
+lib::Result<MsaTokens> parse_tokens(std::string_view body) { return util::record::parse<MsaTokens>(body); }
+
+lib::Result<TokenError> parse_token_error(std::string_view body) { return util::record::parse<TokenError>(body); }
 
 std::string token_error_detail(const TokenError& e) {
   std::string_view d = e.error_description;

@@ -5,42 +5,43 @@
 #include "auth/auth.hpp"
 #include "auth/decode.hpp"
 #include "http/client.hpp"
+#include "util/record.hpp"
 
 namespace auth::xbox {
 
 namespace {
 
-using util::json::Field;
 using util::json::Value;
+using util::record::field;
+using util::record::required;
 namespace json = util::json;
 
-lib::Status read_xui(const Value& v, std::string& uhs) {
-  bool has = false;
-  OSTREL_CHECK(json::read_record(v, "Xui", [&](std::string_view key, const Value& f) -> lib::Result<Field> {
-    if (key != "uhs") return Field::unknown;
-    OSTREL_CHECK(json::read(f, uhs));
-    has = true;
-    return Field::known;
-  }));
-  if (!has) return lib::fail(json::missing_field("uhs"));
-  return {};
+// The claims an Xbox answer carries: the user hash of each.
+struct Xui {
+  std::string uhs;
+};
+struct DisplayClaims {
+  std::vector<Xui> xui;
+};
+struct XstsError {
+  std::uint64_t xerr = 0;
+};
+
+constexpr auto record_table(const Xui*) {
+  return util::record::table<Xui>("Xui", field("uhs", &Xui::uhs, required));
+}
+constexpr auto record_table(const DisplayClaims*) {
+  return util::record::table<DisplayClaims>("DisplayClaims", field("xui", &DisplayClaims::xui, required));
+}
+constexpr auto record_table(const XstsError*) {
+  return util::record::table<XstsError>("XstsError", field("XErr", &XstsError::xerr, required));
 }
 
 lib::Status read_claims(const Value& v, std::vector<std::string>& out) {
-  bool has = false;
-  OSTREL_CHECK(json::read_record(v, "DisplayClaims", [&](std::string_view key, const Value& f) -> lib::Result<Field> {
-    if (key != "xui") return Field::unknown;
-    if (!f.is_array()) return lib::fail(json::invalid_type(f, "a sequence"));
-    out.clear();
-    for (const Value& e : f.elements()) {
-      std::string uhs;
-      OSTREL_CHECK(read_xui(e, uhs));
-      out.push_back(std::move(uhs));
-    }
-    has = true;
-    return Field::known;
-  }));
-  if (!has) return lib::fail(json::missing_field("xui"));
+  DisplayClaims claims;
+  OSTREL_CHECK(util::record::read_value(v, claims));
+  out.clear();
+  for (Xui& x : claims.xui) out.push_back(std::move(x.uhs));
   return {};
 }
 
@@ -87,61 +88,28 @@ nlohmann::json login_body(std::string_view uhs, std::string_view xsts_token) {
   return {{"identityToken", fmt::format("XBL3.0 x={};{}", uhs, xsts_token)}};
 }
 
+constexpr auto record_table(const XboxTokenResponse*) {
+  return util::record::table<XboxTokenResponse>("XboxTokenResponse",  //
+                                                field("Token", &XboxTokenResponse::token, required),
+                                                field<read_claims>("DisplayClaims", &XboxTokenResponse::uhs, required));
+}
+
+constexpr auto record_table(const McTokens*) {
+  return util::record::table<McTokens>("McTokens",  //
+                                       field("access_token", &McTokens::access_token, required),
+                                       field("expires_in", &McTokens::expires_in, required));
+}
+
 lib::Result<XboxTokenResponse> parse_xbox_token(std::string_view body) {
-  OSTREL_TRY(json::Document doc, json::Document::parse(body));
-  XboxTokenResponse r;
-  bool has_token = false, has_claims = false;
-  OSTREL_CHECK(json::read_record(doc.root(), "XboxTokenResponse", [&](std::string_view key, const Value& f) -> lib::Result<Field> {
-    if (key == "Token") {
-      OSTREL_CHECK(json::read(f, r.token));
-      has_token = true;
-    } else if (key == "DisplayClaims") {
-      OSTREL_CHECK(read_claims(f, r.uhs));
-      has_claims = true;
-    } else {
-      return Field::unknown;
-    }
-    return Field::known;
-  }));
-  if (!has_token) return lib::fail(json::missing_field("Token"));
-  if (!has_claims) return lib::fail(json::missing_field("DisplayClaims"));
-  return r;
+  return util::record::parse<XboxTokenResponse>(body);
 }
 
 lib::Result<std::uint64_t> parse_xsts_error(std::string_view body) {
-  OSTREL_TRY(json::Document doc, json::Document::parse(body));
-  std::optional<std::uint64_t> xerr;
-  OSTREL_CHECK(json::read_record(doc.root(), "XstsError", [&](std::string_view key, const Value& f) -> lib::Result<Field> {
-    if (key != "XErr") return Field::unknown;
-    std::uint64_t n = 0;
-    OSTREL_CHECK(json::read(f, n));
-    xerr = n;
-    return Field::known;
-  }));
-  if (!xerr) return lib::fail(json::missing_field("XErr"));
-  return *xerr;
+  OSTREL_TRY(XstsError e, util::record::parse<XstsError>(body));
+  return e.xerr;
 }
 
-lib::Result<McTokens> parse_mc_tokens(std::string_view body) {
-  OSTREL_TRY(json::Document doc, json::Document::parse(body));
-  McTokens t;
-  bool has_token = false, has_expiry = false;
-  OSTREL_CHECK(json::read_record(doc.root(), "McTokens", [&](std::string_view key, const Value& f) -> lib::Result<Field> {
-    if (key == "access_token") {
-      OSTREL_CHECK(json::read(f, t.access_token));
-      has_token = true;
-    } else if (key == "expires_in") {
-      OSTREL_CHECK(json::read(f, t.expires_in));
-      has_expiry = true;
-    } else {
-      return Field::unknown;
-    }
-    return Field::known;
-  }));
-  if (!has_token) return lib::fail(json::missing_field("access_token"));
-  if (!has_expiry) return lib::fail(json::missing_field("expires_in"));
-  return t;
-}
+lib::Result<McTokens> parse_mc_tokens(std::string_view body) { return util::record::parse<McTokens>(body); }
 
 lib::Result<McProfile> parse_profile(std::string_view body) {
   OSTREL_TRY(json::Document doc, json::Document::parse(body));

@@ -5,19 +5,20 @@
 
 #include <fmt/format.h>
 
+#include "util/record.hpp"
+
 namespace drops {
 
 namespace {
 
-using util::json::Field;
 using util::json::Value;
+using util::record::field;
+using util::record::required;
 
 lib::CommandError with_place(lib::CommandError e, std::string_view place) {
   e.message = fmt::format("{} ({})", e.message, place);
   return e;
 }
-
-lib::Status read_strings(const Value& v, std::vector<std::string>& out) { return util::json::read(v, out); }
 
 // A text field that may hold the not-pinned marker reads as absent.
 lib::Status read_icon(const Value& v, std::optional<std::string>& out) {
@@ -33,6 +34,11 @@ lib::Status read_size(const Value& v, std::uint64_t& out) {
     return {};
   }
   return util::json::read(v, out);
+}
+
+// An unknown size is written as null, so the player sees no size for it.
+util::json::Json write_size(const std::uint64_t& size) {
+  return size == kUnknownSize ? util::json::Json(nullptr) : util::json::Json(size);
 }
 
 lib::Status read_pin_list(const Value& v, std::vector<ModPin>& out, std::string_view drop) {
@@ -68,96 +74,98 @@ lib::Status read(const Value& v, PinKind& out) {
   return {};
 }
 
+namespace {
+
+lib::Status read_kind(const Value& v, PinKind& out) { return read(v, out); }
+util::json::Json kind_json(const PinKind& kind) { return kind_text(kind); }
+
+}  // namespace
+
+// Required keys are reported in field order: the first one missing is the one named. The
+// writer emits every key in this order.
+constexpr auto record_table(const ModPin*) {
+  return util::record::table<ModPin>("ModPin",  //
+                                     field("slug", &ModPin::slug, required),
+                                     field("name", &ModPin::name, required),
+                                     field<read_kind, kind_json>("kind", &ModPin::kind, required),
+                                     field("default_on", &ModPin::default_on),
+                                     field("requires", &ModPin::requires_),
+                                     field("channel", &ModPin::channel, required),
+                                     field("version_number", &ModPin::version_number, required),
+                                     field("filename", &ModPin::filename, required),
+                                     field("url", &ModPin::url, required),
+                                     field("sha512", &ModPin::sha512, required),
+                                     field<read_size, write_size>("size", &ModPin::size, required),
+                                     field<read_icon>("icon", &ModPin::icon),
+                                     field("blurb", &ModPin::blurb),
+                                     field("about", &ModPin::about),
+                                     field("page", &ModPin::page),
+                                     field("license", &ModPin::license),
+                                     field("author", &ModPin::author),
+                                     field("warning", &ModPin::warning),
+                                     field("extra", &ModPin::extra));
+}
+
+constexpr auto record_table(const ConflictRule*) {
+  return util::record::table<ConflictRule>("ConflictRule",  //
+                                           field("mods", &ConflictRule::mods, required),
+                                           field("reason", &ConflictRule::reason, required),
+                                           field("prefer", &ConflictRule::prefer));
+}
+
 lib::Status read(const Value& v, ModPin& out) {
   ModPin p;
-  // Required keys, in field order: the first one missing is the one reported.
-  static constexpr const char* required[] = {"slug", "name", "kind", "channel", "version_number",
-                                             "filename", "url", "sha512", "size"};
-  bool has[9] = {};
-  auto st = util::json::read_record(v, "ModPin", [&](std::string_view key, const Value& f) -> lib::Result<Field> {
-    if (key == "slug") { OSTREL_CHECK(util::json::read(f, p.slug)); has[0] = true; }
-    else if (key == "name") { OSTREL_CHECK(util::json::read(f, p.name)); has[1] = true; }
-    else if (key == "kind") { OSTREL_CHECK(read(f, p.kind)); has[2] = true; }
-    else if (key == "default_on") { OSTREL_CHECK(util::json::read(f, p.default_on)); }
-    else if (key == "requires") { OSTREL_CHECK(read_strings(f, p.requires_)); }
-    else if (key == "channel") { OSTREL_CHECK(util::json::read(f, p.channel)); has[3] = true; }
-    else if (key == "version_number") { OSTREL_CHECK(util::json::read(f, p.version_number)); has[4] = true; }
-    else if (key == "filename") { OSTREL_CHECK(util::json::read(f, p.filename)); has[5] = true; }
-    else if (key == "url") { OSTREL_CHECK(util::json::read(f, p.url)); has[6] = true; }
-    else if (key == "sha512") { OSTREL_CHECK(util::json::read(f, p.sha512)); has[7] = true; }
-    else if (key == "size") { OSTREL_CHECK(read_size(f, p.size)); has[8] = true; }
-    else if (key == "icon") { OSTREL_CHECK(read_icon(f, p.icon)); }
-    else if (key == "blurb") { OSTREL_CHECK(util::json::read(f, p.blurb)); }
-    else if (key == "about") { OSTREL_CHECK(util::json::read(f, p.about)); }
-    else if (key == "page") { OSTREL_CHECK(util::json::read(f, p.page)); }
-    else if (key == "license") { OSTREL_CHECK(util::json::read(f, p.license)); }
-    else if (key == "author") { OSTREL_CHECK(util::json::read(f, p.author)); }
-    else if (key == "warning") { OSTREL_CHECK(util::json::read(f, p.warning)); }
-    else if (key == "extra") { OSTREL_CHECK(util::json::read(f, p.extra)); }
-    else return Field::unknown;
-    return Field::known;
-  });
-  OSTREL_CHECK(st);
-  for (std::size_t i = 0; i < 9; ++i)
-    if (!has[i]) return lib::fail(util::json::missing_field(required[i]));
+  OSTREL_CHECK(util::record::read_value(v, p));
   out = std::move(p);
   return {};
 }
 
 lib::Status read(const Value& v, ConflictRule& out) {
   ConflictRule r;
-  bool has_mods = false, has_reason = false;
-  auto st = util::json::read_record(v, "ConflictRule", [&](std::string_view key, const Value& f) -> lib::Result<Field> {
-    if (key == "mods") { OSTREL_CHECK(read_strings(f, r.mods)); has_mods = true; }
-    else if (key == "reason") { OSTREL_CHECK(util::json::read(f, r.reason)); has_reason = true; }
-    else if (key == "prefer") { OSTREL_CHECK(util::json::read(f, r.prefer)); }
-    else return Field::unknown;
-    return Field::known;
-  });
-  OSTREL_CHECK(st);
-  if (!has_mods) return lib::fail(util::json::missing_field("mods"));
-  if (!has_reason) return lib::fail(util::json::missing_field("reason"));
+  OSTREL_CHECK(util::record::read_value(v, r));
   out = std::move(r);
   return {};
 }
 
+namespace {
+
+// The drops and the conflict rules: a failure inside names the drop and entry, or the rule.
+lib::Status read_drops(const Value& v, std::unordered_map<std::string, std::vector<ModPin>>& out) {
+  if (!v.is_object()) return lib::fail(util::json::invalid_type(v, "a map"));
+  out.clear();
+  for (const auto& [drop, list] : v.members()) {
+    std::vector<ModPin> pins;
+    OSTREL_CHECK(read_pin_list(list, pins, drop));
+    out.insert_or_assign(std::string(drop), std::move(pins));  // a repeated drop: the later list
+  }
+  return {};
+}
+
+lib::Status read_conflicts(const Value& v, std::vector<ConflictRule>& out) {
+  if (!v.is_array()) return lib::fail(util::json::invalid_type(v, "a sequence"));
+  out.clear();
+  std::size_t index = 0;
+  for (const Value& e : v.elements()) {
+    ++index;
+    ConflictRule rule;
+    auto rs = read(e, rule);
+    if (!rs.ok()) return lib::fail(with_place(std::move(rs).error(), fmt::format("conflict rule {}", index)));
+    out.push_back(std::move(rule));
+  }
+  return {};
+}
+
+}  // namespace
+
+constexpr auto record_table(const ModCatalogue*) {
+  return util::record::table<ModCatalogue>("ModCatalogue",  //
+                                           field("schema", &ModCatalogue::schema, required),
+                                           field<read_drops>("drops", &ModCatalogue::drops, required),
+                                           field<read_conflicts>("conflicts", &ModCatalogue::conflicts));
+}
+
 lib::Result<ModCatalogue> parse_catalogue_text(std::string_view text) {
-  OSTREL_TRY(util::json::Document doc, util::json::Document::parse(text));
-  ModCatalogue c;
-  bool has_schema = false, has_drops = false;
-  auto st = util::json::read_record(doc.root(), "ModCatalogue", [&](std::string_view key, const Value& f) -> lib::Result<Field> {
-    if (key == "schema") {
-      OSTREL_CHECK(util::json::read(f, c.schema));
-      has_schema = true;
-    } else if (key == "drops") {
-      if (!f.is_object()) return lib::fail(util::json::invalid_type(f, "a map"));
-      c.drops.clear();
-      for (const auto& [drop, list] : f.members()) {
-        std::vector<ModPin> pins;
-        OSTREL_CHECK(read_pin_list(list, pins, drop));
-        c.drops.insert_or_assign(std::string(drop), std::move(pins));  // a repeated drop: the later list
-      }
-      has_drops = true;
-    } else if (key == "conflicts") {
-      if (!f.is_array()) return lib::fail(util::json::invalid_type(f, "a sequence"));
-      c.conflicts.clear();
-      std::size_t index = 0;
-      for (const Value& e : f.elements()) {
-        ++index;
-        ConflictRule rule;
-        auto rs = read(e, rule);
-        if (!rs.ok()) return lib::fail(with_place(std::move(rs).error(), fmt::format("conflict rule {}", index)));
-        c.conflicts.push_back(std::move(rule));
-      }
-    } else {
-      return Field::unknown;
-    }
-    return Field::known;
-  });
-  OSTREL_CHECK(st);
-  if (!has_schema) return lib::fail(util::json::missing_field("schema"));
-  if (!has_drops) return lib::fail(util::json::missing_field("drops"));
-  return c;
+  return util::record::parse<ModCatalogue>(text);
 }
 
 lib::Result<const ModCatalogue*> parse_catalogue() {
@@ -192,40 +200,8 @@ std::vector<std::string> drop_ids() {
   return ids;
 }
 
-static util::json::Json opt_text(const std::optional<std::string>& s) {
-  return s ? util::json::Json(*s) : util::json::Json(nullptr);
-}
+util::json::Json to_json(const ModPin& p) { return util::record::write(p); }
 
-util::json::Json to_json(const ModPin& p) {
-  util::json::Json j = util::json::Json::object();
-  j["slug"] = p.slug;
-  j["name"] = p.name;
-  j["kind"] = kind_text(p.kind);
-  j["default_on"] = p.default_on;
-  j["requires"] = p.requires_;
-  j["channel"] = p.channel;
-  j["version_number"] = p.version_number;
-  j["filename"] = p.filename;
-  j["url"] = p.url;
-  j["sha512"] = p.sha512;
-  j["size"] = p.size == kUnknownSize ? util::json::Json(nullptr) : util::json::Json(p.size);
-  j["icon"] = opt_text(p.icon);
-  j["blurb"] = opt_text(p.blurb);
-  j["about"] = opt_text(p.about);
-  j["page"] = opt_text(p.page);
-  j["license"] = opt_text(p.license);
-  j["author"] = opt_text(p.author);
-  j["warning"] = opt_text(p.warning);
-  j["extra"] = p.extra;
-  return j;
-}
-
-util::json::Json to_json(const ConflictRule& r) {
-  util::json::Json j = util::json::Json::object();
-  j["mods"] = r.mods;
-  j["reason"] = r.reason;
-  j["prefer"] = opt_text(r.prefer);
-  return j;
-}
+util::json::Json to_json(const ConflictRule& r) { return util::record::write(r); }
 
 }  // namespace drops

@@ -1,80 +1,44 @@
 #include "fabric/loader_records.hpp"
 
 #include "paths/safe_name.hpp"
-#include "piston/record_fields.hpp"
-#include "util/json.hpp"
+#include "util/record.hpp"
 
 namespace fabric {
 
-using piston::SeenFields;
-using util::json::Field;
-using util::json::Value;
+using util::record::field;
+using util::record::required;
 
-namespace {
-
-lib::Status read_loader_info(const Value& v, LoaderInfo& out) {
-  SeenFields seen;
-  OSTREL_CHECK(util::json::read_record(v, "LoaderInfo", [&](std::string_view key, const Value& f) -> lib::Result<Field> {
-    if (key == "version") PISTON_FIELD(seen, 0, key, util::json::read(f, out.version));
-    if (key == "stable") PISTON_FIELD(seen, 1, key, util::json::read(f, out.stable));
-    return Field::unknown;
-  }));
-  return seen.require(0, "version");
+constexpr auto record_table(const LoaderInfo*) {
+  return util::record::table<LoaderInfo>("LoaderInfo",  //
+                                         field("version", &LoaderInfo::version, required),
+                                         field("stable", &LoaderInfo::stable));
 }
 
-lib::Status read_list_entry(const Value& v, LoaderListEntry& out) {
-  SeenFields seen;
-  OSTREL_CHECK(util::json::read_record(v, "LoaderListEntry", [&](std::string_view key, const Value& f) -> lib::Result<Field> {
-    if (key == "loader") PISTON_FIELD(seen, 0, key, read_loader_info(f, out.loader));
-    return Field::unknown;
-  }));
-  return seen.require(0, "loader");
+constexpr auto record_table(const LoaderListEntry*) {
+  return util::record::table<LoaderListEntry>("LoaderListEntry",
+                                              field("loader", &LoaderListEntry::loader, required));
 }
 
-lib::Status read_fabric_arguments(const Value& v, FabricArguments& out) {
-  SeenFields seen;
-  return util::json::read_record(v, "FabricArguments", [&](std::string_view key, const Value& f) -> lib::Result<Field> {
-    if (key == "jvm") PISTON_FIELD(seen, 0, key, util::json::read(f, out.jvm));
-    if (key == "game") PISTON_FIELD(seen, 1, key, util::json::read(f, out.game));
-    return Field::unknown;
-  });
+constexpr auto record_table(const FabricArguments*) {
+  return util::record::table<FabricArguments>("FabricArguments",  //
+                                              field("jvm", &FabricArguments::jvm),
+                                              field("game", &FabricArguments::game));
 }
 
-lib::Status read_profile(const Value& v, FabricProfile& out) {
-  SeenFields seen;
-  OSTREL_CHECK(util::json::read_record(v, "FabricProfile", [&](std::string_view key, const Value& f) -> lib::Result<Field> {
-    if (key == "id") PISTON_FIELD(seen, 0, key, util::json::read(f, out.id));
-    if (key == "mainClass") PISTON_FIELD(seen, 1, key, util::json::read(f, out.main_class));
-    if (key == "libraries") PISTON_FIELD(seen, 2, key, piston::read_libraries(f, out.libraries));
-    if (key == "arguments") {
-      OSTREL_CHECK(seen.first(3, key));
-      if (!f.is_null()) OSTREL_CHECK(read_fabric_arguments(f, out.arguments.emplace()));
-      return Field::known;
-    }
-    return Field::unknown;
-  }));
-  OSTREL_CHECK(seen.require(0, "id"));
-  return seen.require(1, "mainClass");
+constexpr auto record_table(const FabricProfile*) {
+  return util::record::table<FabricProfile>(
+      "FabricProfile",  //
+      field("id", &FabricProfile::id, required),
+      field("mainClass", &FabricProfile::main_class, required),
+      field<piston::read_libraries>("libraries", &FabricProfile::libraries),
+      field("arguments", &FabricProfile::arguments));
 }
-
-}  // namespace
 
 lib::Result<std::vector<LoaderListEntry>> parse_loader_list(std::string_view bytes) {
-  OSTREL_TRY(util::json::Document doc, util::json::Document::parse(bytes));
-  Value root = doc.root();
-  if (!root.is_array()) return lib::fail(util::json::invalid_type(root, "a sequence"));
-  std::vector<LoaderListEntry> list;
-  list.reserve(root.size());
-  for (const Value& e : root.elements()) OSTREL_CHECK(read_list_entry(e, list.emplace_back()));
-  return list;
+  return util::record::parse<std::vector<LoaderListEntry>>(bytes);
 }
 
-lib::Result<FabricProfile> parse_profile(std::string_view bytes) {
-  OSTREL_TRY(util::json::Document doc, util::json::Document::parse(bytes));
-  FabricProfile profile;
-  OSTREL_CHECK(read_profile(doc.root(), profile));
-  return profile;
-}
+lib::Result<FabricProfile> parse_profile(std::string_view bytes) { return util::record::parse<FabricProfile>(bytes); }
 
 std::optional<std::string> choose_loader(const std::vector<LoaderListEntry>& list) {
   if (list.empty()) return std::nullopt;

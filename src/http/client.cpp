@@ -1,5 +1,7 @@
 #include "http/client.hpp"
 
+#include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <mutex>
 
@@ -51,12 +53,26 @@ lib::async::KeyedMutex& Network::file_claims() { return core_->file_claims; }
 
 std::string builtin_service_base_url() { return std::string("https://") + OSTREL_SERVICE_HOST; }
 
+std::optional<std::string> accepted_service_base(std::string_view value) {
+  while (!value.empty() && value.back() == '/') value.remove_suffix(1);
+  constexpr std::string_view scheme = "https://";
+  if (value.size() <= scheme.size()) return std::nullopt;
+  for (std::size_t i = 0; i < scheme.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(value[i])) != scheme[i]) return std::nullopt;
+  char first = value[scheme.size()];
+  if (first == '/' || first == '?' || first == '#' || first == ':' || first == '@') return std::nullopt;
+  for (char c : value)
+    if (static_cast<unsigned char>(c) <= 0x20 || c == 0x7f || c == '\\') return std::nullopt;
+  return std::string(value);
+}
+
 std::string service_base_url() {
   static const std::string base = [] {
     const char* env = std::getenv("OSTREL_SERVICE");
-    std::string v = env ? env : "";
-    while (!v.empty() && v.back() == '/') v.pop_back();
-    return v.empty() ? builtin_service_base_url() : v;
+    if (env == nullptr || *env == 0) return builtin_service_base_url();
+    if (auto accepted = accepted_service_base(env)) return std::move(*accepted);
+    std::fprintf(stderr, "ostrel: OSTREL_SERVICE is not an https address; using the built-in service\n");
+    return builtin_service_base_url();
   }();
   return base;
 }

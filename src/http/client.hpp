@@ -73,9 +73,13 @@ class Client {
 // with "failed to build http client" when it cannot be built.
 std::shared_ptr<Client> build_client();
 
-// The product service's origin without a trailing slash: OSTREL_SERVICE when set (read once),
-// else the built-in origin. Callers append their paths ("/v1/telemetry").
+// The product service's origin without a trailing slash: OSTREL_SERVICE when it is an https
+// address (read once), else the built-in origin; a refused value is said once on standard error.
+// Callers append their paths ("/v1/telemetry").
 std::string service_base_url();
+// OSTREL_SERVICE's value as a base: an https address with a host, trailing slashes dropped;
+// nothing for any other scheme, no host, or blanks and control characters in it.
+std::optional<std::string> accepted_service_base(std::string_view value);
 // The built-in origin, whatever the environment says.
 std::string builtin_service_base_url();
 
@@ -210,8 +214,11 @@ lib::Task<lib::Result<std::uint64_t>> stream_body(Response response, std::shared
 // The HTTP client's error values (kind http), shown after "Network error: ".
 enum class BuilderKind { url, header };
 lib::CommandError builder_error(BuilderKind kind, std::string_view cause);
-// A JSON decoding failure of a response body.
+// A JSON decoding failure of a response body: "error decoding response body", the cause left out.
 lib::CommandError decode_error(std::string_view cause);
+// The same failure carrying the JSON reader's message, for answers whose callers show it:
+// "error decoding response body: missing field `sha512`".
+lib::CommandError decode_error_carrying(std::string_view reader_message);
 // The status error for a 4xx or 5xx answer.
 lib::CommandError status_error(int status, std::string_view url);
 

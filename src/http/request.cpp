@@ -157,6 +157,10 @@ lib::CommandError decode_error(std::string_view cause) {
   return lib::CommandError::http("error decoding response body");
 }
 
+lib::CommandError decode_error_carrying(std::string_view reader_message) {
+  return lib::CommandError::http(fmt::format("error decoding response body: {}", reader_message));
+}
+
 lib::CommandError status_error(int status, std::string_view url) {
   const char* side = status < 500 ? "client" : "server";
   std::string code = reason(status)[0] ? fmt::format("{} {}", status, reason(status)) : std::to_string(status);

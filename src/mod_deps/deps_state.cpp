@@ -8,7 +8,7 @@
 #include "mod_deps/text.hpp"
 #include "util/digest.hpp"
 #include "util/fs.hpp"
-#include "util/json.hpp"
+#include "util/record.hpp"
 
 namespace mod_deps {
 
@@ -25,26 +25,19 @@ struct DepState {
   std::string fingerprint;
 };
 
+constexpr auto record_table(const DepState*) {
+  using util::record::field;
+  return util::record::table<DepState>("DepState",  //
+                                       field("schema", &DepState::schema),
+                                       field("fingerprint", &DepState::fingerprint));
+}
+
 std::optional<DepState> read_state(const fs::path& folder) {
   auto text = util::read_file(folder / kDepsStateFileName);
   if (!text.ok()) return std::nullopt;
-  auto doc = util::json::Document::parse(*text);
-  if (!doc.ok()) return std::nullopt;
-  DepState s;
-  auto st = util::json::read_record(doc->root(), "DepState",
-                                    [&](std::string_view key, const util::json::Value& v) -> lib::Result<util::json::Field> {
-                                      if (key == "schema") {
-                                        OSTREL_CHECK(util::json::read(v, s.schema));
-                                        return util::json::Field::known;
-                                      }
-                                      if (key == "fingerprint") {
-                                        OSTREL_CHECK(util::json::read(v, s.fingerprint));
-                                        return util::json::Field::known;
-                                      }
-                                      return util::json::Field::unknown;
-                                    });
-  if (!st.ok()) return std::nullopt;
-  return s;
+  auto s = util::record::parse<DepState>(*text);
+  if (!s.ok()) return std::nullopt;
+  return std::move(*s);
 }
 
 }  // namespace
@@ -71,7 +64,7 @@ std::string mods_fingerprint(const fs::path& folder) {
 }
 
 void write_deps_state(const fs::path& folder) {
-  std::string text = "{\n  \"schema\": 2,\n  \"fingerprint\": \"" + mods_fingerprint(folder) + "\"\n}";
+  std::string text = util::json::dump_pretty(util::record::write(DepState{2, mods_fingerprint(folder)}));
   (void)util::write_file_atomic(folder / kDepsStateFileName, text);
 }
 

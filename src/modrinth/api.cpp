@@ -32,7 +32,7 @@ lib::Task<lib::Result<T>> get_json(std::shared_ptr<http::Client> client, std::st
   lib::Result<std::string> body = co_await http::response_bytes(std::move(*response));
   if (!body.ok()) co_return lib::fail(std::move(body).error());
   lib::Result<T> decoded = Decode(*body);
-  if (!decoded.ok()) co_return lib::fail(http::decode_error(decoded.error().message));
+  if (!decoded.ok()) co_return lib::fail(http::decode_error_carrying(decoded.error().message));
   co_return std::move(*decoded);
 }
 

@@ -1,11 +1,12 @@
 #include "piston/arguments.hpp"
 
-#include "piston/record_fields.hpp"
+#include "util/record.hpp"
 
 namespace piston {
 
-using util::json::Field;
 using util::json::Value;
+using util::record::field;
+using util::record::required;
 
 static lib::Status read_argument_value(const Value& v, ArgumentValue& out) {
   if (v.is_string()) {
@@ -18,15 +19,25 @@ static lib::Status read_argument_value(const Value& v, ArgumentValue& out) {
   return {};
 }
 
-static lib::Status read_conditional(const Value& v, ConditionalArgument& out) {
-  SeenFields seen;
-  OSTREL_CHECK(util::json::read_record(v, "ConditionalArgument", [&](std::string_view key, const Value& f) -> lib::Result<Field> {
-    if (key == "rules") PISTON_FIELD(seen, 0, key, read_rule_list(f, out.rules));
-    if (key == "value") PISTON_FIELD(seen, 1, key, read_argument_value(f, out.value));
-    return Field::unknown;
-  }));
-  OSTREL_CHECK(seen.require(0, "rules"));
-  return seen.require(1, "value");
+static lib::Status read_argument_list(const Value& v, std::vector<Argument>& out) {
+  if (!v.is_array()) return lib::fail(util::json::invalid_type(v, "a sequence"));
+  out.reserve(v.size());
+  for (const Value& e : v.elements()) OSTREL_CHECK(read_argument(e, out.emplace_back()));
+  return {};
+}
+
+constexpr auto record_table(const ConditionalArgument*) {
+  return util::record::table<ConditionalArgument>(
+      "ConditionalArgument",  //
+      field<read_rule_list>("rules", &ConditionalArgument::rules, required),
+      field<read_argument_value>("value", &ConditionalArgument::value, required));
+}
+
+constexpr auto record_table(const Arguments*) {
+  return util::record::table<Arguments>("Arguments",  //
+                                        field<read_argument_list>("game", &Arguments::game),
+                                        field<read_argument_list>("jvm", &Arguments::jvm),
+                                        field("default-user-jvm", &Arguments::default_user_jvm));
 }
 
 lib::Status read_argument(const Value& v, Argument& out) {
@@ -35,31 +46,12 @@ lib::Status read_argument(const Value& v, Argument& out) {
     return {};
   }
   ConditionalArgument conditional;
-  if (!v.is_object() || !read_conditional(v, conditional).ok())
+  if (!v.is_object() || !util::record::read_value(v, conditional).ok())
     return lib::fail(lib::CommandError::json(std::string(kArgumentMismatch)));
   out = std::move(conditional);
   return {};
 }
 
-static lib::Status read_argument_list(const Value& v, std::vector<Argument>& out) {
-  if (!v.is_array()) return lib::fail(util::json::invalid_type(v, "a sequence"));
-  out.reserve(v.size());
-  for (const Value& e : v.elements()) OSTREL_CHECK(read_argument(e, out.emplace_back()));
-  return {};
-}
-
-lib::Status read_arguments(const Value& v, Arguments& out) {
-  SeenFields seen;
-  return util::json::read_record(v, "Arguments", [&](std::string_view key, const Value& f) -> lib::Result<Field> {
-    if (key == "game") PISTON_FIELD(seen, 0, key, read_argument_list(f, out.game));
-    if (key == "jvm") PISTON_FIELD(seen, 1, key, read_argument_list(f, out.jvm));
-    if (key == "default-user-jvm") {
-      OSTREL_CHECK(seen.first(2, key));
-      if (!f.is_null()) out.default_user_jvm = f.to_json();
-      return Field::known;
-    }
-    return Field::unknown;
-  });
-}
+lib::Status read_arguments(const Value& v, Arguments& out) { return util::record::read_value(v, out); }
 
 }  // namespace piston

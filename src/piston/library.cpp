@@ -2,67 +2,38 @@
 
 #include <fmt/format.h>
 
-#include "piston/record_fields.hpp"
 #include "piston/relative_path.hpp"
+#include "util/record.hpp"
 
 namespace piston {
 
-using util::json::Field;
 using util::json::Value;
+using util::record::field;
+using util::record::required;
 
-lib::Status read_artifact(const Value& v, Artifact& out) {
-  SeenFields seen;
-  OSTREL_CHECK(util::json::read_record(v, "Artifact", [&](std::string_view key, const Value& f) -> lib::Result<Field> {
-    if (key == "sha1") PISTON_FIELD(seen, 0, key, util::json::read(f, out.sha1));
-    if (key == "size") PISTON_FIELD(seen, 1, key, util::json::read(f, out.size));
-    if (key == "url") PISTON_FIELD(seen, 2, key, util::json::read(f, out.url));
-    if (key == "path") PISTON_FIELD(seen, 3, key, util::json::read(f, out.path));
-    return Field::unknown;
-  }));
-  OSTREL_CHECK(seen.require(0, "sha1"));
-  OSTREL_CHECK(seen.require(1, "size"));
-  return seen.require(2, "url");
+constexpr auto record_table(const Artifact*) {
+  return util::record::table<Artifact>("Artifact",  //
+                                       field("sha1", &Artifact::sha1, required),
+                                       field("size", &Artifact::size, required),
+                                       field("url", &Artifact::url, required),
+                                       field("path", &Artifact::path));
 }
 
-static lib::Status read_library_downloads(const Value& v, LibraryDownloads& out) {
-  SeenFields seen;
-  return util::json::read_record(v, "LibraryDownloads", [&](std::string_view key, const Value& f) -> lib::Result<Field> {
-    if (key == "artifact") {
-      OSTREL_CHECK(seen.first(0, key));
-      if (!f.is_null()) OSTREL_CHECK(read_artifact(f, out.artifact.emplace()));
-      return Field::known;
-    }
-    return Field::unknown;
-  });
+constexpr auto record_table(const LibraryDownloads*) {
+  return util::record::table<LibraryDownloads>("LibraryDownloads", field("artifact", &LibraryDownloads::artifact));
 }
 
-lib::Status read_library(const Value& v, Library& out) {
-  SeenFields seen;
-  OSTREL_CHECK(util::json::read_record(v, "Library", [&](std::string_view key, const Value& f) -> lib::Result<Field> {
-    if (key == "name") PISTON_FIELD(seen, 0, key, util::json::read(f, out.name));
-    if (key == "downloads") {
-      OSTREL_CHECK(seen.first(1, key));
-      if (!f.is_null()) OSTREL_CHECK(read_library_downloads(f, out.downloads.emplace()));
-      return Field::known;
-    }
-    if (key == "rules") {
-      OSTREL_CHECK(seen.first(2, key));
-      if (!f.is_null()) OSTREL_CHECK(read_rule_list(f, out.rules.emplace()));
-      return Field::known;
-    }
-    if (key == "url") PISTON_FIELD(seen, 3, key, util::json::read(f, out.url));
-    return Field::unknown;
-  }));
-  return seen.require(0, "name");
+constexpr auto record_table(const Library*) {
+  return util::record::table<Library>("Library",  //
+                                      field("name", &Library::name, required),
+                                      field("downloads", &Library::downloads),
+                                      field<read_rule_list>("rules", &Library::rules),
+                                      field("url", &Library::url));
 }
 
-lib::Status read_libraries(const Value& v, std::vector<Library>& out) {
-  if (!v.is_array()) return lib::fail(util::json::invalid_type(v, "a sequence"));
-  out.clear();
-  out.reserve(v.size());
-  for (const Value& e : v.elements()) OSTREL_CHECK(read_library(e, out.emplace_back()));
-  return {};
-}
+lib::Status read_artifact(const Value& v, Artifact& out) { return util::record::read_value(v, out); }
+lib::Status read_library(const Value& v, Library& out) { return util::record::read_value(v, out); }
+lib::Status read_libraries(const Value& v, std::vector<Library>& out) { return util::record::read_value(v, out); }
 
 std::optional<std::string> library_relative_path(std::string_view name) {
   std::vector<std::string_view> parts;

@@ -1,6 +1,6 @@
 // Strict JSON records. Text is parsed once (nlohmann-json's SAX interface) into a flat event
-// tape; record readers walk it with typed reads: strict by type, lenient by presence, a
-// repeated field fails the read, integer ranges are checked, nesting is limited.
+// tape; record readers (util/record.hpp) walk it with typed reads: strict by type, integer
+// ranges checked, nesting limited.
 // Writers: compact for replies, pretty (two-space indent, keys in insertion order) for files.
 #pragma once
 #include <cstdint>
@@ -152,37 +152,6 @@ lib::Status read(const Value& v, std::map<std::string, T, C>& out) {
     T item{};
     OSTREL_CHECK(read(e, item));
     out.insert_or_assign(std::string(k), std::move(item));  // a repeated key: the last one wins
-  }
-  return {};
-}
-
-// Reads an object's members for a record. `on_field(key, value)` returns:
-//   FieldResult::known after reading a field of the record (repeats of it then fail the read),
-//   FieldResult::unknown for a key the record does not know (skipped),
-//   or an error, which ends the read.
-enum class Field { known, unknown };
-template <typename F>
-lib::Status read_record(const Value& v, std::string_view record_name, F&& on_field) {
-  if (!v.is_object()) {
-    std::string expected = "struct ";
-    expected.append(record_name);
-    return lib::fail(invalid_type(v, expected));
-  }
-  // The known keys met so far; records rarely have more than a handful, so no allocation then.
-  std::string_view seen[16];
-  std::size_t seen_count = 0;
-  std::vector<std::string_view> more;
-  for (const auto& [k, e] : v.members()) {
-    lib::Result<Field> r = on_field(k, e);
-    if (!r.ok()) return lib::fail(std::move(r).error());
-    if (*r == Field::known) {
-      for (std::size_t i = 0; i < seen_count; ++i)
-        if (seen[i] == k) return lib::fail(duplicate_field(k));
-      for (auto s : more)
-        if (s == k) return lib::fail(duplicate_field(k));
-      if (seen_count < std::size(seen)) seen[seen_count++] = k;
-      else more.push_back(k);
-    }
   }
   return {};
 }

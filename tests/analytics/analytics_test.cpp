@@ -167,6 +167,21 @@ TEST_F(Analytics, QueueIsHalvedOncePastOneMebibyte) {
   }
 }
 
+TEST_F(Analytics, QueueWithATornCharacterIsStillHalved) {
+  analytics::apply_consent(usage, true);
+  // Five lines past 1 MiB, the second of them cut inside a three-byte character.
+  std::string filler(1'048'576, 'x');
+  std::string text = "L0\nL1\xE2\x82\n" + filler + "\nL3\nL4\n";
+  ASSERT_TRUE(util::write_file_atomic(queue(), text).ok());
+  analytics::track(usage, "new", nullptr);
+  auto lines = lines_of(queue());
+  // The bad line is dropped, the second half of the four others kept, the new event appended.
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[0], "L3");
+  EXPECT_EQ(lines[1], "L4");
+  EXPECT_EQ(analytics::parse_queue_line(lines[2])->name, "new");
+}
+
 TEST_F(Analytics, InstallIdIsReadTrimmedOrMadeAnew) {
   ASSERT_TRUE(util::write_file_atomic(id_file(), "0123456789abcde").ok());  // 15 bytes
   auto made = analytics::load_or_create_id();

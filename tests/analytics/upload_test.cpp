@@ -142,6 +142,35 @@ TEST_F(Upload, CrLfQueueIsWrittenBackWithLineFeeds) {
   EXPECT_EQ(second["events"].size(), 2u);  // the broken line counts but is not an event
 }
 
+TEST_F(Upload, LinesThatAreNotUtf8AreSkippedAndDropped) {
+  fake->serve(service_host(), "/v1/telemetry", Reply::status_only(200));
+  struct Case {
+    const char* name;
+    std::string bad;
+  };
+  const Case cases[] = {
+      {"torn three-byte character", "{\"name\":\"e\xE2\x82\",\"ts\":1}\n"},
+      {"lone continuation byte", "\x80\n"},
+      {"torn character at the end of the file", "{\"name\":\"\xF0\x9F"},
+  };
+  for (const auto& c : cases) {
+    fake->reset();
+    fake->serve(service_host(), "/v1/telemetry", Reply::status_only(200));
+    std::string text = R"({"name":"first","ts":1})" "\n" + c.bad;
+    if (text.back() == '\n') text += R"({"name":"last","ts":2})" "\n";
+    ASSERT_TRUE(util::write_file_atomic(queue(), text).ok());
+    flush();
+    ASSERT_EQ(posts().size(), 1u) << c.name;
+    auto events = posts().at(0).json()["events"];
+    std::vector<std::string> names;
+    for (const auto& e : events) names.push_back(e["name"]);
+    std::vector<std::string> expected = {"first"};
+    if (c.bad.back() == '\n') expected.push_back("last");
+    EXPECT_EQ(names, expected) << c.name;
+    EXPECT_FALSE(fs::exists(queue())) << c.name;  // everything sent; the bad line is gone too
+  }
+}
+
 TEST_F(Upload, NothingIsSentWithoutConsent) {
   fake->serve(service_host(), "/v1/telemetry", Reply::status_only(200));
   for (std::optional<bool> mode : {std::optional<bool>(false), std::optional<bool>()}) {

@@ -261,6 +261,31 @@ TEST(HttpServiceUrl, IsStableAndJoinsWithOneSlash) {
   EXPECT_EQ(url.find("//", 8), std::string::npos);
 }
 
+TEST(HttpServiceUrl, OverrideMustBeAnHttpsAddress) {
+  struct Case {
+    const char* value;
+    std::optional<std::string> base;
+  };
+  const Case cases[] = {
+      {"https://service.example", "https://service.example"},
+      {"https://service.example:8443/", "https://service.example:8443"},
+      {"HTTPS://service.example//", "HTTPS://service.example"},
+      {"https://service.example/api", "https://service.example/api"},
+      {"http://service.example", std::nullopt},
+      {"ftp://service.example", std::nullopt},
+      {"file:///etc/passwd", std::nullopt},
+      {"service.example", std::nullopt},
+      {"https://", std::nullopt},
+      {"https:///path", std::nullopt},
+      {"https://:443", std::nullopt},
+      {"https://a b.example", std::nullopt},
+      {"https://a.example\nHost: b", std::nullopt},
+      {"https:\\\\a.example", std::nullopt},
+      {"", std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(http::accepted_service_base(c.value), c.base) << c.value;
+}
+
 TEST(HttpTestConfig, ReadsKnownKeysAndKeepsTheRest) {
   auto c = http::parse_test_config(
       R"({"connect_to":["a:443:127.0.0.1:9"],"ca_file":"/x.pem","opener":"/bin/true","time_scale":0.5,"later":{"k":1}})");

@@ -107,6 +107,26 @@ TEST_F(ModrinthApi, AttemptsBy404And503AndBadBodies) {
   EXPECT_EQ(broken.error().kind, lib::ErrorKind::http);
   EXPECT_EQ(server.count(mr::kApiHost, "/v2/project/broken/version"), 1u);
 
+  // A decoding failure carries the JSON reader's own words.
+  struct BadBody {
+    const char* body;
+    const char* message;
+  };
+  const BadBody bodies[] = {
+      {R"([{"version_number":"1","version_type":"release","files":[{"url":"u","filename":"f.jar","hashes":{"sha1":"x"},"size":1}]}])",
+       "Network error: error decoding response body: missing field `sha512`"},
+      {R"([{"version_number":"1","version_number":"2"}])",
+       "Network error: error decoding response body: duplicate field `version_number`"},
+      {R"([{"version_number":1}])",
+       "Network error: error decoding response body: invalid type: integer `1`, expected a string"},
+  };
+  for (const auto& b : bodies) {
+    server.serve(mr::kApiHost, "/v2/project/odd/version", fakes::Reply::ok(b.body, "application/json"));
+    auto odd = block_on(get_project_versions(client, "odd", "26.1"));
+    ASSERT_FALSE(odd.ok()) << b.body;
+    EXPECT_EQ(lib::fmt_command_error(odd.error()), b.message);
+  }
+
   // An empty id list sends nothing.
   server.clear_log();
   auto none = block_on(get_projects(client, {}));

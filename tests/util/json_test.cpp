@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "util/json.hpp"
+#include "util/record.hpp"
 
 using namespace util::json;
 
@@ -13,15 +14,16 @@ struct Sample {
   std::vector<std::string> tags;
 };
 
-lib::Status read_sample(const Value& v, Sample& out) {
-  return read_record(v, "Sample", [&](std::string_view key, const Value& f) -> lib::Result<Field> {
-    if (key == "name") { OSTREL_CHECK(read(f, out.name)); return Field::known; }
-    if (key == "count") { OSTREL_CHECK(read(f, out.count)); return Field::known; }
-    if (key == "note") { OSTREL_CHECK(read(f, out.note)); return Field::known; }
-    if (key == "tags") { OSTREL_CHECK(read(f, out.tags)); return Field::known; }
-    return Field::unknown;
-  });
+constexpr auto record_table(const Sample*) {
+  using util::record::field;
+  return util::record::table<Sample>("Sample",  //
+                                     field("name", &Sample::name),
+                                     field("count", &Sample::count),
+                                     field("note", &Sample::note),
+                                     field("tags", &Sample::tags));
 }
+
+lib::Status read_sample(const Value& v, Sample& out) { return util::record::read_value(v, out); }
 
 std::string read_error(std::string_view text) {
   auto doc = Document::parse(text);

@@ -95,15 +95,36 @@ class LauncherContractTest {
             new OstrelPreLaunch().onPreLaunch();
             assertNull(System.getProperty("java.awt.headless"));
         }
-        try (TestPlatform linux = TestPlatform.install("Linux")) {
+        try (TestPlatform bare = TestPlatform.install("Linux")) {
+            // no display announced: AWT stays headless so off-screen drawing keeps working
+            System.clearProperty("java.awt.headless");
             new OstrelPreLaunch().onPreLaunch();
-            assertEquals("false", System.getProperty("java.awt.headless"));
+            assertNull(System.getProperty("java.awt.headless"));
+        }
+        try (TestPlatform linux = TestPlatform.install("Linux")) {
+            linux.env.put("WAYLAND_DISPLAY", "wayland-0");
+            assertTrue(OstrelPreLaunch.displayAnnounced(dev.ostrel.client.platform.Platform.get()));
+        }
+        try (TestPlatform windows = TestPlatform.install("Windows 11")) {
+            assertTrue(OstrelPreLaunch.displayAnnounced(dev.ostrel.client.platform.Platform.get()));
         } finally {
             if (before == null) {
                 System.clearProperty("java.awt.headless");
             } else {
                 System.setProperty("java.awt.headless", before);
             }
+        }
+    }
+
+    @Test
+    void theTimerResolutionIsRaisedOnWindowsOnly() {
+        try (TestPlatform linux = TestPlatform.install("Linux")) {
+            OstrelPreLaunch.raiseTimerResolution(dev.ostrel.client.platform.Platform.get());
+            assertTrue(linux.log.isEmpty(), "left alone and nothing logged off Windows");
+        }
+        try (TestPlatform windows = TestPlatform.install("Windows 11")) {
+            OstrelPreLaunch.raiseTimerResolution(dev.ostrel.client.platform.Platform.get());
+            assertEquals(1, windows.count("Ostrel: timeBeginPeriod(1) refused"), "the test host refuses");
         }
     }
 }

@@ -82,6 +82,20 @@ class StandinProcessTest {
     }
 
     @Test
+    void aPlayedSessionLeavesASummaryTheLauncherReads() throws Exception {
+        Run r = run(modernJava(), "-Dostrel.analytics=1", "-Dostrel.presence=off", "-Dstandin.ticks=700",
+                "-Dstandin.world=Summary");
+        assertEquals(0, r.exit(), String.join("\n", r.lines()));
+        assertTrue(r.has("Ostrel: usage summary on (the player opted in)"));
+        assertFalse(r.has("HUD widget"), "every widget painted in the stand-in's frames");
+        String text = Files.readString(game.resolve("ostrel-session.json"), StandardCharsets.UTF_8);
+        var events = dev.ostrel.client.analytics.SessionSummaryTest.launcherReads(text);
+        assertTrue(events.containsKey("perf.summary"), text);
+        assertEquals(List.of(7, 0L, 0L), events.get("hud.summary"), text);
+        assertFalse(Files.exists(game.resolve("ostrel-session.json.tmp")));
+    }
+
+    @Test
     void scriptedCrashPrintsTheMarkerAndFails() throws Exception {
         Run r = run(modernJava(), "-Dstandin.crashAtTick=5");
         assertTrue(r.has("#@!@# Game crashed!"));

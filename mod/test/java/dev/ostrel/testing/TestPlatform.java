@@ -12,6 +12,10 @@ import java.util.concurrent.CopyOnWriteArrayList;
 /** The detached platform with a recording log and a chosen operating system name, installed for a test. */
 public final class TestPlatform implements AutoCloseable {
     public final List<String> log = new CopyOnWriteArrayList<>();
+    /** Environment variables the host reports; unset names read as absent. */
+    public final java.util.Map<String, String> env = new java.util.concurrent.ConcurrentHashMap<>();
+    /** Ports that replace the detached platform's, by their method name ("state", "video", ...). */
+    public final java.util.Map<String, Object> ports = new java.util.concurrent.ConcurrentHashMap<>();
 
     private TestPlatform(String osName) {
         Platform.install(null);
@@ -30,6 +34,11 @@ public final class TestPlatform implements AutoCloseable {
 
             @Override
             public void requestStop() {}
+
+            @Override
+            public String environment(String name) {
+                return env.get(name);
+            }
         };
         GamePlatform p = (GamePlatform) Proxy.newProxyInstance(GamePlatform.class.getClassLoader(),
                 new Class<?>[] {GamePlatform.class}, (proxy, method, args) -> {
@@ -39,6 +48,10 @@ public final class TestPlatform implements AutoCloseable {
                         case "host":
                             return host;
                         default:
+                            Object port = ports.get(method.getName());
+                            if (port != null && (args == null || args.length == 0)) {
+                                return port;
+                            }
                             try {
                                 return method.invoke(base, args);
                             } catch (InvocationTargetException e) {
@@ -55,6 +68,12 @@ public final class TestPlatform implements AutoCloseable {
 
     public static TestPlatform install(String osName) {
         return new TestPlatform(osName);
+    }
+
+    /** Replaces one port of the platform (by its method name) for this test. */
+    public TestPlatform with(String port, Object implementation) {
+        ports.put(port, implementation);
+        return this;
     }
 
     public long count(String fragment) {

@@ -9,6 +9,7 @@ import dev.ostrel.client.devtools.PhotoBooth;
 import dev.ostrel.client.discord.OstrelDiscord;
 import dev.ostrel.client.emotes.engine.EmoteEngine;
 import dev.ostrel.client.features.FeaturesManager;
+import dev.ostrel.client.features.ModuleCatalogue;
 import dev.ostrel.client.features.ServerPolicy;
 import dev.ostrel.client.features.ServerRules;
 import dev.ostrel.client.features.WorldLocks;
@@ -69,10 +70,9 @@ public final class OstrelClient {
                 new Step("cosmetics manager", () -> CosmeticsManager.init(contract.cosmetics())),
                 new Step("content manifest", ContentManifest::init),
                 new Step("emote engine", EmoteEngine::init),
-                new Step("features manager", () -> FeaturesManager.init(platform, List.of())),
+                new Step("features manager", () -> FeaturesManager.init(platform, ModuleCatalogue.create())),
                 new Step("session summary", () -> SessionSummary.init(contract.analytics())),
                 new Step("server policy, server rules and world locks", () -> {
-                    platform.networking().registerChannel(ServerPolicy.CHANNEL);
                     ServerPolicy.init();
                     ServerRules.init();
                     WorldLocks.init();

@@ -1,16 +1,143 @@
 package dev.ostrel.client;
 
-/** The diagnostic automation mode, driven by the ostrel.e2e properties. */
+import dev.ostrel.client.bench.BenchGame;
+import dev.ostrel.client.bench.BenchPorts;
+import dev.ostrel.client.features.FeaturesConfig;
+import dev.ostrel.client.platform.Platform;
+import java.nio.file.Files;
+import java.util.List;
+import java.util.function.UnaryOperator;
+
+/**
+ * The diagnostic automation mode: started with {@code -Dostrel.e2e=true} it enters a throwaway world
+ * and tours the mod's screens on a fixed tick schedule, logging one line per checked behaviour that
+ * ends in "OK" or "FAILED". Normal play never starts it.
+ */
 public final class OstrelE2E {
-    private OstrelE2E() {}
+    public static final String PROPERTY = "ostrel.e2e";
+    public static final String WORLD = "ostrel-e2e";
+    public static final long SEED = 1337L;
+    public static final List<String> MODULES = List.of("fps", "ping", "coords", "keystrokes", "cps", "armor",
+            "effects", "session", "sprint", "zoom");
+
+    /** One stop of the tour: at an in-world tick open a screen and check what shows. */
+    record Stop(int tick, String screen, String expect, String line, String shot) {}
+
+    static final List<Stop> TOUR = List.of(
+            new Stop(190, "ostrel.main", "ostrel.main", "Ostrel e2e: ostrel menu opened", "ostrel-ui.png"),
+            new Stop(290, "hud_editor", "hud_editor", "Ostrel e2e: hud editor opened", "ostrel-editor.png"),
+            new Stop(350, "ostrel.main.mods", "ostrel.main.mods", "Ostrel e2e: mods section opened", "ostrel-menu-mods.png"),
+            new Stop(470, "pause", "pause", "Ostrel e2e: pause menu opened", "ostrel-pause.png"),
+            new Stop(500, "packs", "ostrel.packs", "Ostrel e2e: pack screen takeover", "ostrel-packs.png"),
+            new Stop(930, "emote_wheel", "emote_wheel", "Ostrel e2e: emote wheel opened", "ostrel-wheel.png"),
+            new Stop(995, "ostrel.main.emotes", "ostrel.main.emotes", "Ostrel e2e: emotes section opened", "ostrel-menu-emotes.png"),
+            new Stop(1100, "options.video", "ostrel.video", "Ostrel e2e: video screen takeover", "ostrel-video.png"));
+    static final int END_TICK = 1500;
 
     private static volatile boolean exitAtTitle;
+    private static volatile OstrelE2E current;
+
+    private final BenchGame game;
+    private int titleTicks;
+    private boolean requested;
+    private int worldTicks;
+    private int passed;
+    private int failed;
+    private boolean done;
+
+    OstrelE2E(BenchGame game) {
+        this.game = game;
+    }
 
     public static void init() {
-        exitAtTitle = "true".equalsIgnoreCase(System.getProperty(LauncherContract.E2E_EXIT_AT_TITLE, "").trim());
+        init(System::getProperty);
+    }
+
+    static void init(UnaryOperator<String> props) {
+        exitAtTitle = "true".equalsIgnoreCase(trim(props.apply(LauncherContract.E2E_EXIT_AT_TITLE)));
+        if (!"true".equalsIgnoreCase(trim(props.apply(PROPERTY)))) {
+            return;
+        }
+        BenchGame g = BenchPorts.get();
+        if (g == null) {
+            OstrelClient.LOGGER.warn("Ostrel e2e: this game offers no automation hooks — not armed");
+            return;
+        }
+        OstrelE2E tour = new OstrelE2E(g);
+        current = tour;
+        OstrelClient.LOGGER.info("Ostrel e2e hook armed");
+        Platform.get().events().onEndTick(tour::tick);
+    }
+
+    private static String trim(String v) {
+        return v == null ? "" : v.trim();
     }
 
     public static boolean exitAtTitle() {
         return exitAtTitle;
+    }
+
+    /** While the tour runs, modules treat the mouse as captured by the game. */
+    public static boolean running() {
+        OstrelE2E t = current;
+        return t != null && !t.done;
+    }
+
+    void tick() {
+        if (done) {
+            return;
+        }
+        if (!game.inWorld()) {
+            if (!requested && ++titleTicks >= 60) {
+                requested = true;
+                game.setOption("pauseOnLostFocus", false);
+                boolean exists = Files.exists(Platform.get().loader().gameDir().resolve("saves").resolve(WORLD)
+                        .resolve("level.dat"));
+                OstrelClient.LOGGER.info("Ostrel e2e: {} world '{}'", exists ? "opening" : "creating", WORLD);
+                if (exists) {
+                    game.openWorld(WORLD);
+                } else {
+                    game.createWorld(WORLD, SEED);
+                }
+            }
+            return;
+        }
+        worldTicks++;
+        if (worldTicks == 1) {
+            game.setOption("pauseOnLostFocus", false);
+            game.setOption("tutorialHints", false);
+            game.setView(0, 0);
+            FeaturesConfig features = FeaturesConfig.get();
+            if (features != null) {
+                MODULES.forEach(id -> features.setEnabled(id, true));
+                features.persist();
+            }
+            OstrelClient.LOGGER.info("Ostrel e2e: in world, third person set, features armed");
+        }
+        for (Stop s : TOUR) {
+            if (worldTicks == s.tick()) {
+                game.openScreen(s.screen());
+                String now = game.screen();
+                boolean ok = s.expect().equals(now);
+                if (ok) {
+                    passed++;
+                } else {
+                    failed++;
+                }
+                OstrelClient.LOGGER.info("{} (screen now {}) {}", s.line(), now, ok ? "OK" : "FAILED");
+            } else if (worldTicks == s.tick() + 40) {
+                grab(s.shot());
+                game.openScreen(null);
+            }
+        }
+        if (worldTicks == END_TICK) {
+            done = true;
+            OstrelClient.LOGGER.info("Ostrel e2e: tour done, {} OK, {} FAILED", passed, failed);
+        }
+    }
+
+    /** The game's screenshot of its main target; this game has no render-target accessor. */
+    void grab(String name) {
+        OstrelClient.LOGGER.info("Ostrel e2e: no render target accessor");
     }
 }

@@ -44,6 +44,16 @@ final class RecordingCanvas implements RenderSubmission.Canvas {
     }
 
     @Override
+    public void pushTransform(float tx, float ty, float scale) {
+        ops.add("push " + tx + "," + ty + " x" + scale);
+    }
+
+    @Override
+    public void popTransform() {
+        ops.add("pop");
+    }
+
+    @Override
     public void text(String text, int x, int y, int argb) {
         ops.add("text " + x + "," + y + " " + text);
     }

@@ -16,6 +16,8 @@ import dev.ostrel.client.mixin.PlayerDataTempFileMixin;
 import dev.ostrel.client.mixin.SetScreenMixin;
 import dev.ostrel.client.mixin.WindowHiddenMixin;
 import dev.ostrel.client.mixin.WorldOpenFlowsMixin;
+import dev.ostrel.client.bench.BenchPorts;
+import dev.ostrel.client.perf.PerfFrames;
 import dev.ostrel.client.platform.LogPort;
 import dev.ostrel.client.platform.MonotonicClock;
 import dev.ostrel.client.platform.Platform;
@@ -75,6 +77,7 @@ public final class StandinGame implements GameControl {
         StandinPlatform platform = new StandinPlatform(options, versions, clock);
         Platform.install(platform);
         StandinGame game = new StandinGame(platform, manual, mods);
+        BenchPorts.install(new StandinBench(game, platform));
         current = game;
         game.boot();
         return game;
@@ -185,6 +188,7 @@ public final class StandinGame implements GameControl {
             platform.startTick.forEach(Runnable::run);
             if (platform.levelLoaded) {
                 platform.levelTicks++;
+                platform.state.playerTicks++;
                 if (platform.levelTicks % 20 == 0 && woven.contains("ClientPacketListenerMixin")) {
                     ClientPacketListenerMixin.ostrel$handleSetTime(platform.levelTicks);
                 }
@@ -202,6 +206,7 @@ public final class StandinGame implements GameControl {
             limit = FramerateThrottleMixin.ostrel$getFramerateLimitReturn(forced.orElse(limit));
         }
         platform.canvas.clear();
+        platform.gameElements.values().forEach(layer -> layer.render(platform.canvas, 0));
         platform.hudLayers.values().forEach(layer -> layer.render(platform.canvas, 0));
         if (woven.contains("CommandEncoderSubmitMixin")) {
             CommandEncoderSubmitMixin.ostrel$submitStart();
@@ -214,7 +219,14 @@ public final class StandinGame implements GameControl {
         if (woven.contains("DebugScreenOverlayMixin")) {
             DebugScreenOverlayMixin.ostrel$logFrameDuration(1_000_000_000L / limit);
         }
+        long now = platform.clock.nanoTime();
+        if (lastFrameNanos != 0) {
+            PerfFrames.note(now - lastFrameNanos, 0, 0);
+        }
+        lastFrameNanos = now;
     }
+
+    private long lastFrameNanos;
 
     void setScreen(Optional<ScreenPort.GameScreen> screen) {
         Optional<ScreenPort.GameScreen> s = screen;
@@ -258,6 +270,10 @@ public final class StandinGame implements GameControl {
         platform.levelTicks = 0;
         platform.players.clear();
         platform.players.add(new StandinPlatform.StandinPlayer(localId, platform.options.userName(), 0, 64, 0, 0));
+        platform.state.player = true;
+        platform.state.singleplayer = true;
+        platform.state.connected = true;
+        platform.state.worldDir = platform.options.gameDir().resolve("saves").resolve(name);
         platform.joins.forEach(Runnable::run);
         setScreen(Optional.empty());
         currentWorld = name;
@@ -273,6 +289,10 @@ public final class StandinGame implements GameControl {
         saveWorld(currentWorld);
         platform.levelLoaded = false;
         platform.players.clear();
+        platform.state.player = false;
+        platform.state.singleplayer = false;
+        platform.state.connected = false;
+        platform.state.worldDir = null;
         platform.disconnects.forEach(Runnable::run);
         currentWorld = null;
         setScreen(Optional.of(new StandinPlatform.StandinScreen("title", "Title")));

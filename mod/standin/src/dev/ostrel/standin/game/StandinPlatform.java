@@ -68,11 +68,30 @@ final class StandinPlatform implements GamePlatform {
 
     final Map<String, StandinKey> keys = new LinkedHashMap<>();
     final Map<String, HudLayers.HudLayer> hudLayers = new LinkedHashMap<>();
+    /** The game's own HUD elements, drawn before the mods' layers; other mods' elements join them. */
+    final Map<String, HudLayers.HudLayer> gameElements = new LinkedHashMap<>();
+
+    {
+        gameElements.put("minecraft:crosshair", (c, pt) -> c.text("+", c.width() / 2, c.height() / 2, 0xFFFFFFFF));
+        gameElements.put("minecraft:boss_bar", (c, pt) -> {
+            if (this.state.bossBars > 0) {
+                c.text("boss bars " + this.state.bossBars, 0, 0, 0xFFFFFFFF);
+            }
+        });
+        gameElements.put("minecraft:scoreboard", (c, pt) -> {
+            if (this.state.sidebarTitle != null) {
+                c.text(this.state.sidebarTitle, 0, 0, 0xFFFFFFFF);
+            }
+        });
+        gameElements.put("minecraft:overlay_message", (c, pt) -> {});
+        gameElements.put("minecraft:title", (c, pt) -> {});
+    }
     final Map<String, Double> gameOptions = new LinkedHashMap<>();
     final Map<String, int[]> textures = new LinkedHashMap<>();
     final Map<String, Runnable[]> reloadListeners = new LinkedHashMap<>();
     final Set<String> particleTypes = new LinkedHashSet<>();
     final RecordingCanvas canvas = new RecordingCanvas(1920, 1080);
+    final StandinState state = new StandinState();
 
     Optional<ScreenPort.GameScreen> screen = Optional.empty();
     Consumer<Optional<ScreenPort.GameScreen>> screenSetter = s -> screen = s;
@@ -81,6 +100,7 @@ final class StandinPlatform implements GamePlatform {
     long levelTicks;
     String serverAddress;
     volatile boolean stopRequested;
+    boolean fullscreen;
     final List<LevelView.PlayerView> players = new ArrayList<>();
 
     StandinPlatform(LaunchOptions options, Map<String, String> versions, MonotonicClock clock) {
@@ -353,7 +373,7 @@ final class StandinPlatform implements GamePlatform {
 
         @Override
         public boolean fullscreen() {
-            return false;
+            return fullscreen;
         }
 
         @Override
@@ -438,7 +458,22 @@ final class StandinPlatform implements GamePlatform {
 
     @Override
     public HudLayers hud() {
-        return hudLayers::put;
+        return new HudLayers() {
+            @Override
+            public void addLast(String layerId, HudLayer layer) {
+                hudLayers.put(layerId, layer);
+            }
+
+            @Override
+            public boolean wrap(String elementId, java.util.function.UnaryOperator<HudLayer> wrapper) {
+                HudLayer inner = gameElements.get(elementId);
+                if (inner == null) {
+                    return false;
+                }
+                gameElements.put(elementId, wrapper.apply(inner));
+                return true;
+            }
+        };
     }
 
     @Override
@@ -499,5 +534,10 @@ final class StandinPlatform implements GamePlatform {
     @Override
     public HostSystem host() {
         return host;
+    }
+
+    @Override
+    public StandinState state() {
+        return state;
     }
 }

@@ -75,7 +75,7 @@ class FeaturesConfigTest {
         }
 
         @Override
-        public void paint(dev.ostrel.client.platform.RenderSubmission.Canvas canvas, int width, int height) {}
+        public void paint(java.awt.Graphics2D g, float width, float height, float s) {}
     }
 
     @TempDir

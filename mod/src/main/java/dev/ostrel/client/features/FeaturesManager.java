@@ -1,6 +1,10 @@
 package dev.ostrel.client.features;
 
 import dev.ostrel.client.OstrelLog;
+import dev.ostrel.client.analytics.SessionSummary;
+import dev.ostrel.client.features.modules.Freecam;
+import dev.ostrel.client.features.modules.Widgets;
+import dev.ostrel.client.features.modules.Zoom;
 import dev.ostrel.client.platform.GamePlatform;
 import dev.ostrel.client.platform.KeyBindings;
 import java.util.ArrayList;
@@ -36,6 +40,8 @@ public final class FeaturesManager implements ModuleDirectory {
     private final Map<String, Module> modules = new LinkedHashMap<>();
     private final Map<String, KeyBindings.KeyHandle> keys = new LinkedHashMap<>();
     private List<HudModule> hudCache;
+    private OstrelHud hud;
+    private boolean zoomWasDown;
 
     public static FeaturesManager get() {
         return instance;
@@ -59,8 +65,11 @@ public final class FeaturesManager implements ModuleDirectory {
             }
             m.keys.put(b[0], platform.keys().register(KEY_CATEGORY, b[0], key));
         }
-        platform.hud().addLast(HUD_LAYER, (canvas, partialTick) -> {});
+        OstrelHud hud = new OstrelHud(m::hudModules, platform.textures());
+        m.hud = hud;
+        platform.hud().addLast(HUD_LAYER, (canvas, partialTick) -> hud.renderLayer(canvas));
         platform.events().onEndTick(() -> m.tick(platform));
+        Freecam.hook();
         platform.events().onClientStarted(() -> config.applyRelaxedChatDefaults(platform.options()));
         instance = m;
         LOG.info("Ostrel features initialized ({} modules)", m.modules.size());
@@ -118,13 +127,58 @@ public final class FeaturesManager implements ModuleDirectory {
         return DEFAULT_ON.contains(id);
     }
 
-    private void tick(GamePlatform platform) {
-        ServerRules.check();
-        keys.values().forEach(k -> {
-            while (k.consumeClick()) {
-                // presses are handled by the screens and modules that own them
+    /** The HUD renderer (null before {@link #init}). */
+    public OstrelHud hud() {
+        return hud;
+    }
+
+    private int presses(String key) {
+        KeyBindings.KeyHandle k = keys.get(key);
+        int n = 0;
+        while (k != null && k.consumeClick()) {
+            n++;
+        }
+        return n;
+    }
+
+    private boolean down(String key) {
+        KeyBindings.KeyHandle k = keys.get(key);
+        return k != null && k.isDown();
+    }
+
+    /** The end-of-tick driver. */
+    void tick(GamePlatform platform) {
+        for (int i = presses("key.ostrel.menu"); i > 0; i--) {
+            SessionSummary.feature("menu");
+        }
+        boolean zoomDown = down(Zoom.KEY);
+        if (SessionSummary.enabled() && zoomDown && !zoomWasDown && byId("zoom").map(Module::enabled).orElse(false)) {
+            SessionSummary.feature("zoom");
+        }
+        zoomWasDown = zoomDown;
+        for (int i = presses("key.ostrel.emotes"); i > 0; i--) {
+            if (platform.state().hasPlayer()) {
+                SessionSummary.feature("emote_wheel");
             }
-        });
+        }
+        ServerRules.tick();
+        for (int i = presses("key.ostrel.freecam"); i > 0; i--) {
+            SessionSummary.feature("freecam");
+            Freecam.onKey();
+        }
+        Module sw = modules.get("stopwatch");
+        for (int i = presses("key.ostrel.stopwatch"); i > 0; i--) {
+            SessionSummary.feature("stopwatch");
+            if (sw instanceof Widgets.Stopwatch w) {
+                w.onToggleKey();
+            }
+        }
+        for (int i = presses("key.ostrel.stopwatch.reset"); i > 0; i--) {
+            if (sw instanceof Widgets.Stopwatch w) {
+                w.onResetKey();
+            }
+        }
+        presses("key.ostrel.inventorysort");
         if (platform.world().hasLevel() && platform.world().localPlayer().isPresent()) {
             for (Module m : modules.values()) {
                 m.tick();

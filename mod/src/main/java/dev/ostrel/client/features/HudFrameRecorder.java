@@ -1,24 +1,23 @@
 package dev.ostrel.client.features;
 
-/** Records every frame's duration for the HUD, the governors and the benchmark. */
+/** The game integration's entry for every frame's duration. */
 public final class HudFrameRecorder {
     private HudFrameRecorder() {}
 
-    private static final long[] RING = new long[1024];
-    private static int next;
     private static volatile long frames;
+    private static volatile long last;
 
-    public static synchronized void record(long frameNanos) {
-        RING[next] = frameNanos;
-        next = (next + 1) % RING.length;
+    public static void record(long frameNanos) {
         frames++;
+        last = frameNanos;
+        FrameStats.recordFrameNanos(frameNanos);
     }
 
     public static long frames() {
         return frames;
     }
 
-    public static synchronized long last() {
-        return RING[(next + RING.length - 1) % RING.length];
+    public static long last() {
+        return last;
     }
 }

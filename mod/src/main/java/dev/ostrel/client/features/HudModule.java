@@ -1,6 +1,7 @@
 package dev.ostrel.client.features;
 
 import dev.ostrel.client.platform.RenderSubmission;
+import java.awt.Graphics2D;
 
 /** A module that draws a widget on the HUD. */
 public abstract class HudModule extends Module {
@@ -45,7 +46,8 @@ public abstract class HudModule extends Module {
         return false;
     }
 
-    public abstract void paint(RenderSubmission.Canvas canvas, int width, int height);
+    /** Draws the widget into a raster canvas of its pixel size (width × height) at pixel scale s. */
+    public abstract void paint(Graphics2D g, float width, float height, float s);
 
     public void extractSprites(RenderSubmission.Canvas canvas, int x, int y) {}
 }

@@ -61,7 +61,8 @@ public abstract class Module {
 
     /** Whether a server policy, a per-server rule or the world's lock file holds the module off. */
     public static boolean serverLocked(String id) {
-        return ServerPolicy.disables(id) || ServerRules.blocks(id) || WorldLocks.holdsOff(id);
+        return ServerPolicy.disabled(id) || ServerRules.blocked(id) || ServerRules.suppressed(id)
+                || WorldLocks.blocked(id);
     }
 
     public String option(String key) {

@@ -11,7 +11,17 @@ public final class CameraMixin {
         return Zoom.applyToFov(fov);
     }
 
+    /** True hands the camera to freecam, advanced for this frame; its pose is {@link #ostrel$freecamPose}. */
     public static boolean ostrel$alignWithEntity() {
-        return Freecam.active();
+        if (!Freecam.active()) {
+            return false;
+        }
+        Freecam.advance();
+        return true;
+    }
+
+    /** The free camera's x, y, z, yaw and pitch. */
+    public static double[] ostrel$freecamPose() {
+        return new double[] {Freecam.x(), Freecam.y(), Freecam.z(), Freecam.yaw(), Freecam.pitch()};
     }
 }

@@ -1,18 +1,24 @@
 package dev.ostrel.client.mixin;
 
 import dev.ostrel.client.perf.PacketBudget;
-import dev.ostrel.client.perf.PerfTweaks;
 
 /** Budgeted packet drain, or timing of the game's own drain. */
 public final class PacketProcessorMixin {
     private PacketProcessorMixin() {}
 
-    /** True cancels the game's drain: it was done within the budget. */
-    public static boolean ostrel$processQueuedPackets() {
-        return PerfTweaks.packetBudget() && PacketBudget.drain();
+    /** True cancels the game's drain: it was done here within the budget. */
+    public static boolean ostrel$processQueuedPackets(PacketBudget.PacketQueue queue, boolean onGameThread,
+                                                      boolean levelLoaded) {
+        PacketBudget budget = PacketBudget.get();
+        if (!budget.active(onGameThread, levelLoaded)) {
+            budget.beginUnbudgeted(queue.size());
+            return false;
+        }
+        budget.drain(queue);
+        return true;
     }
 
     public static void ostrel$processQueuedPacketsReturn() {
-        PacketBudget.drainEnded();
+        PacketBudget.get().endUnbudgeted();
     }
 }

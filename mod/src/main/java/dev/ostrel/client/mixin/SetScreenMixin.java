@@ -18,6 +18,7 @@ public final class SetScreenMixin {
         s = ServerRules.filterScreen(s);
         JoinSmoothing.noteScreen(s.isPresent());
         StartupSpan.noteScreen(s);
+        dev.ostrel.client.perf.JoinSpan.noteScreen(s);
         return s;
     }
 }

@@ -1,20 +1,8 @@
 package dev.ostrel.client.perf;
 
-/** Time budgets for chunk submissions and chunk events. */
+/** The raised ceiling of Sodium's cloned-section cache (its own is 512). */
 public final class ChunkBudgets {
     private ChunkBudgets() {}
 
     public static final int CLONE_CACHE_SIZE = 2048;
-
-    public static boolean submitBudgetLeft(boolean sodiumBudgetLeft) {
-        return sodiumBudgetLeft;
-    }
-
-    public static <T> T countDeferred(T next) {
-        return next;
-    }
-
-    public static <T> T eventSlice(T queue) {
-        return queue;
-    }
 }

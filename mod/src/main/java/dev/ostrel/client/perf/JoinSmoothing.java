@@ -8,6 +8,7 @@ public final class JoinSmoothing {
 
     public static void noteScreen(boolean open) {
         screenOpen = open;
+        PacketBudget.get().noteScreen(open);
     }
 
     public static boolean screenOpen() {
@@ -22,9 +23,9 @@ public final class JoinSmoothing {
         return PerfTweaks.joinSpawnSlim() ? Math.min(radius, 1) : radius;
     }
 
-    /** Whether a join burst is running. */
+    /** Whether a join burst is running: the switch on and a screen open. */
     public static boolean burst() {
-        return false;
+        return PerfTweaks.joinMeshBurst() && screenOpen;
     }
 
     public static boolean uploadStaged(boolean gameValue) {

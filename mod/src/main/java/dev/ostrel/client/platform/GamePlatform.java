@@ -39,4 +39,14 @@ public interface GamePlatform {
     LevelView world();
 
     HostSystem host();
+
+    /** The local player, connection, camera and world; none by default. */
+    default ClientState state() {
+        return ClientState.NONE;
+    }
+
+    /** The graphics device, presets, window attributes and sound gain; none by default. */
+    default VideoPort video() {
+        return VideoPort.NONE;
+    }
 }

@@ -12,6 +12,18 @@ public interface OptionStore {
 
     void setNumber(String key, double value);
 
+    /** A choice or switch option as text ("FANCY", "true"), or the fallback when the game has none. */
+    default String choice(String key, String fallback) {
+        return fallback;
+    }
+
+    default void setChoice(String key, String value) {}
+
+    /** The option's own inclusive integer range, or null when it exposes none. */
+    default int[] intRange(String key) {
+        return null;
+    }
+
     /** Writes the options to disk. */
     void save();
 }

@@ -14,5 +14,10 @@ public interface ScreenPort {
         String kind();
 
         String title();
+
+        /** The screen's class name (screens of other mods are told apart by it). */
+        default String className() {
+            return kind();
+        }
     }
 }

@@ -7,26 +7,26 @@ public final class SodiumChunkChurnStatsMixin {
     private SodiumChunkChurnStatsMixin() {}
 
     public static void ostrel$prepareRender() {
-        ChunkChurnStats.frameEdge();
+        ChunkChurnStats.get().beginFrame();
     }
 
     public static void ostrel$consumeCullTaskResultsStart(boolean blocking) {
         if (blocking) {
-            ChunkChurnStats.cullWaitStart();
+            ChunkChurnStats.get().begin(ChunkChurnStats.Phase.CULL_WAIT);
         }
     }
 
     public static void ostrel$consumeCullTaskResultsReturn(boolean blocking) {
         if (blocking) {
-            ChunkChurnStats.cullWaitEnd();
+            ChunkChurnStats.get().end(ChunkChurnStats.Phase.CULL_WAIT);
         }
     }
 
     public static void ostrel$processChunkBuildsStart() {
-        ChunkChurnStats.buildsStart();
+        ChunkChurnStats.get().begin(ChunkChurnStats.Phase.CHUNK_BUILDS);
     }
 
     public static void ostrel$processChunkBuildsReturn() {
-        ChunkChurnStats.buildsEnd();
+        ChunkChurnStats.get().end(ChunkChurnStats.Phase.CHUNK_BUILDS);
     }
 }

@@ -1,17 +1,28 @@
 package dev.ostrel.client.mixin.compat;
 
-import dev.ostrel.client.perf.ChunkBudgets;
-import dev.ostrel.client.perf.PerfTweaks;
+import dev.ostrel.client.perf.ChunkCoalesce;
+import java.util.Set;
 
-/** Processes a budgeted slice of Sodium's chunk load queue per frame. */
+/**
+ * Processes a budgeted slice of Sodium's chunk load queue per frame. Sodium reads the queue twice,
+ * to walk it and to clear it; the second read gets the same slice so only processed entries clear.
+ */
 public final class SodiumChunkEventBudgetMixin {
     private SodiumChunkEventBudgetMixin() {}
 
-    public static <T> T ostrel$loadQueueRead(T queue) {
-        return PerfTweaks.chunkEventBudget() ? ChunkBudgets.eventSlice(queue) : queue;
+    private static Set<?> slice;
+
+    @SuppressWarnings("unchecked")
+    public static <T> Set<T> ostrel$loadQueueRead(Set<T> queue) {
+        Set<T> s = ChunkCoalesce.get().sliceLoadQueue(queue);
+        slice = s == queue ? null : s;
+        return s;
     }
 
-    public static <T> T ostrel$loadQueueClear(T queue) {
-        return PerfTweaks.chunkEventBudget() ? ChunkBudgets.eventSlice(queue) : queue;
+    @SuppressWarnings("unchecked")
+    public static <T> Set<T> ostrel$loadQueueClear(Set<T> queue) {
+        Set<T> s = slice == null ? queue : (Set<T>) slice;
+        slice = null;
+        return s;
     }
 }

@@ -7,10 +7,10 @@ public final class SodiumChunkEventsStatsMixin {
     private SodiumChunkEventsStatsMixin() {}
 
     public static void ostrel$processChunkEventsStart() {
-        ChunkChurnStats.eventsStart();
+        ChunkChurnStats.get().begin(ChunkChurnStats.Phase.CHUNK_EVENTS);
     }
 
     public static void ostrel$processChunkEventsReturn() {
-        ChunkChurnStats.eventsEnd();
+        ChunkChurnStats.get().end(ChunkChurnStats.Phase.CHUNK_EVENTS);
     }
 }

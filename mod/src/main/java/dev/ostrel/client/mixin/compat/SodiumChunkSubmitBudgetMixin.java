@@ -1,17 +1,19 @@
 package dev.ostrel.client.mixin.compat;
 
-import dev.ostrel.client.perf.ChunkBudgets;
-import dev.ostrel.client.perf.PerfTweaks;
+import dev.ostrel.client.perf.ChunkChurnStats;
 
 /** Adds the time budget to Sodium's own submission budget and counts deferred submissions. */
 public final class SodiumChunkSubmitBudgetMixin {
     private SodiumChunkSubmitBudgetMixin() {}
 
     public static boolean ostrel$hasBudgetRemaining(boolean sodiumBudget) {
-        return PerfTweaks.chunkSubmitBudget() ? ChunkBudgets.submitBudgetLeft(sodiumBudget) : sodiumBudget;
+        return ChunkChurnStats.get().hasBudgetRemaining(sodiumBudget);
     }
 
     public static <T> T ostrel$dequeueNextSectionPos(T next) {
-        return ChunkBudgets.countDeferred(next);
+        if (next != null) {
+            ChunkChurnStats.get().noteDeferredSubmit();
+        }
+        return next;
     }
 }

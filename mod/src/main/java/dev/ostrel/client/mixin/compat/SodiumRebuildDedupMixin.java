@@ -1,22 +1,22 @@
 package dev.ostrel.client.mixin.compat;
 
 import dev.ostrel.client.perf.ChunkCoalesce;
-import dev.ostrel.client.perf.PerfTweaks;
 
 /** Parks far rebuild requests, releases due ones each frame and discards them on teardown. */
 public final class SodiumRebuildDedupMixin {
     private SodiumRebuildDedupMixin() {}
 
-    /** True cancels Sodium's scheduling: the request was parked. */
+    /** True cancels Sodium's scheduling: the request was parked or merged. */
     public static boolean ostrel$scheduleRebuild(int x, int y, int z, boolean important) {
-        return PerfTweaks.chunkRebuildDedup() && ChunkCoalesce.park(x, y, z, important);
+        return ChunkCoalesce.get().noteRebuildRequest(x, y, z, important);
     }
 
-    public static void ostrel$prepareRender() {
-        ChunkCoalesce.releaseDue();
+    /** The camera's section (null when there is none) and Sodium's rebuild call for released sections. */
+    public static void ostrel$prepareRender(int[] cameraSection, ChunkCoalesce.Rebuild rebuild) {
+        ChunkCoalesce.get().frame(cameraSection, rebuild);
     }
 
     public static void ostrel$destroy() {
-        ChunkCoalesce.discard();
+        ChunkCoalesce.get().discard();
     }
 }

@@ -1,0 +1,39 @@
+package dev.ostrel.client.files;
+
+import java.io.IOException;
+import java.nio.charset.StandardCharsets;
+import java.nio.file.AtomicMoveNotSupportedException;
+import java.nio.file.Files;
+import java.nio.file.Path;
+import java.nio.file.StandardCopyOption;
+
+/** Files the mod keeps are written whole to a temporary file beside them and moved over them. */
+public final class AtomicFiles {
+    private AtomicFiles() {}
+
+    /**
+     * Writes the text to tmp (in the target's folder, created when missing) and moves it over the
+     * target; a failure removes tmp and leaves the target as it was.
+     */
+    public static void write(Path target, Path tmp, String text) throws IOException {
+        try {
+            Path dir = target.toAbsolutePath().getParent();
+            if (dir != null) {
+                Files.createDirectories(dir);
+            }
+            Files.writeString(tmp, text, StandardCharsets.UTF_8);
+            try {
+                Files.move(tmp, target, StandardCopyOption.ATOMIC_MOVE, StandardCopyOption.REPLACE_EXISTING);
+            } catch (AtomicMoveNotSupportedException e) {
+                Files.move(tmp, target, StandardCopyOption.REPLACE_EXISTING);
+            }
+        } catch (IOException | RuntimeException e) {
+            try {
+                Files.deleteIfExists(tmp);
+            } catch (IOException ignored) {
+                // the next write replaces it
+            }
+            throw e;
+        }
+    }
+}
