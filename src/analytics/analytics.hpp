@@ -1,10 +1,12 @@
 // Usage analytics: events under the player's consent, a capped local queue and batched upload.
 //
 // Start-up calls init_mode(settings.usage_stats) before recording anything; set_settings calls
-// apply_consent(saved usage_stats) after a successful save and then starts analytics_flush.
+// apply_consent(saved usage_stats) after a successful save and then starts analytics_flush. The
+// state is the AppState's Analytics object.
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,11 +14,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "lib/async/semaphore.hpp"
 #include "lib/runtime.hpp"
 #include "util/json.hpp"
 
 namespace http {
 class Client;
+class ServiceSessionSlot;
 }
 
 namespace analytics {
@@ -30,27 +34,40 @@ struct Event {
 
 enum class Mode { off, on, undecided };
 
+struct Context {
+  std::optional<std::string> loc, tz, account;
+};
+
+// The analytics state of one AppState.
+struct Analytics {
+  std::mutex lock;  // the analytics lock: every read or change, and every queue write
+  Mode mode = Mode::undecided;
+  std::vector<Event> buffer;
+  Context ctx;
+  lib::async::Mutex upload_lock;  // upload runs never overlap; a run that waits yields its thread
+};
+
 inline constexpr std::size_t max_name_bytes = 64;
 inline constexpr std::size_t max_props_bytes = 2048;
 inline constexpr std::size_t max_buffered = 200;
 inline constexpr std::uint64_t queue_cap_bytes = 1'048'576;
 
 // Records one event (the name and scalar properties); applies the consent rules. Never fails.
-void track(std::string_view name, const util::json::Json& props);
+void track(Analytics& a, std::string_view name, const util::json::Json& props);
 // Replaces the given context fields (locale, time zone, account kind); absent ones stay.
-void set_context(const std::optional<std::string>& loc, const std::optional<std::string>& tz,
+void set_context(Analytics& a, const std::optional<std::string>& loc, const std::optional<std::string>& tz,
                  const std::optional<std::string>& account);
 // Replaces the context's account id, whatever the consent mode.
-void set_account(std::string id);
+void set_account(Analytics& a, std::string id);
 
 // True exactly when the mode is On.
-bool is_enabled();
-Mode mode();
+bool is_enabled(Analytics& a);
+Mode mode(Analytics& a);
 // Sets the mode at start-up: true On, false Off, null Undecided. Touches nothing else.
-void init_mode(std::optional<bool> usage_stats);
+void init_mode(Analytics& a, std::optional<bool> usage_stats);
 // Applies a saved answer: null changes nothing; On drains the held events into the queue and
 // makes the install id; Off drops them and deletes the queue and the install id.
-void apply_consent(std::optional<bool> usage_stats);
+void apply_consent(Analytics& a, std::optional<bool> usage_stats);
 
 // Appends the events to the queue file, halving a file over 1 MiB first. Call with the
 // analytics lock held (track and apply_consent do).
@@ -71,16 +88,15 @@ std::optional<Event> next_queued_event(const std::vector<std::string_view>& line
                                        std::size_t* allowance);
 
 // What the held buffer holds now (a copy).
-std::vector<Event> buffered_events();
+std::vector<Event> buffered_events(Analytics& a);
 // The context as stored.
-struct Context {
-  std::optional<std::string> loc, tz, account;
-};
-Context context();
+Context context(Analytics& a);
 
 // One upload run: batches of up to 100 queued lines, at most 20, POSTed to the product
-// service's "/v1/telemetry". Only while On; swallows every error; runs never overlap.
-lib::Task<void> analytics_flush(std::shared_ptr<http::Client> client);
+// service's "/v1/telemetry" (with the account's product-service session from `sessions` when it
+// has one). Only while On; swallows every error; runs never overlap.
+lib::Task<void> analytics_flush(Analytics& a, const http::ServiceSessionSlot& sessions,
+                                std::shared_ptr<http::Client> client);
 
 // The error kind word for the "err" property ("network", "disk", ...).
 std::string error_kind(const lib::CommandError& error);

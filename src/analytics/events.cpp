@@ -10,11 +10,6 @@ namespace analytics {
 
 namespace detail {
 
-State& state() {
-  static State* s = new State();  // used until the process ends, by detached tasks too
-  return *s;
-}
-
 std::filesystem::path queue_path() { return paths::data_dir() / "analytics-queue.jsonl"; }
 std::filesystem::path id_path() { return paths::data_dir() / "analytics-id"; }
 
@@ -48,7 +43,7 @@ nlohmann::json checked_props(const util::json::Json& props) {
   return out;
 }
 
-void track(std::string_view name, const util::json::Json& props) {
+void track(Analytics& a, std::string_view name, const util::json::Json& props) {
   if (name.empty() || name.size() > max_name_bytes) return;
   Event e{std::string(name), now_ms(), nullptr};
   try {
@@ -56,7 +51,7 @@ void track(std::string_view name, const util::json::Json& props) {
   } catch (...) {
     e.props = nullptr;
   }
-  auto& s = detail::state();
+  auto& s = a;
   std::lock_guard lock(s.lock);
   switch (s.mode) {
     case Mode::off:
@@ -73,51 +68,51 @@ void track(std::string_view name, const util::json::Json& props) {
   }
 }
 
-void set_context(const std::optional<std::string>& loc, const std::optional<std::string>& tz,
+void set_context(Analytics& a, const std::optional<std::string>& loc, const std::optional<std::string>& tz,
                  const std::optional<std::string>& account) {
-  auto& s = detail::state();
+  auto& s = a;
   std::lock_guard lock(s.lock);
   if (loc) s.ctx.loc = loc;
   if (tz) s.ctx.tz = tz;
   if (account) s.ctx.account = account;
 }
 
-void set_account(std::string id) {
-  auto& s = detail::state();
+void set_account(Analytics& a, std::string id) {
+  auto& s = a;
   std::lock_guard lock(s.lock);
   s.ctx.account = std::move(id);
 }
 
-Context context() {
-  auto& s = detail::state();
+Context context(Analytics& a) {
+  auto& s = a;
   std::lock_guard lock(s.lock);
   return s.ctx;
 }
 
-std::vector<Event> buffered_events() {
-  auto& s = detail::state();
+std::vector<Event> buffered_events(Analytics& a) {
+  auto& s = a;
   std::lock_guard lock(s.lock);
   return s.buffer;
 }
 
-Mode mode() {
-  auto& s = detail::state();
+Mode mode(Analytics& a) {
+  auto& s = a;
   std::lock_guard lock(s.lock);
   return s.mode;
 }
 
-bool is_enabled() { return mode() == Mode::on; }
+bool is_enabled(Analytics& a) { return mode(a) == Mode::on; }
 
-void init_mode(std::optional<bool> usage_stats) {
-  auto& s = detail::state();
+void init_mode(Analytics& a, std::optional<bool> usage_stats) {
+  auto& s = a;
   std::lock_guard lock(s.lock);
   s.mode = !usage_stats ? Mode::undecided : *usage_stats ? Mode::on : Mode::off;
 }
 
-void apply_consent(std::optional<bool> usage_stats) {
+void apply_consent(Analytics& a, std::optional<bool> usage_stats) {
   if (!usage_stats) return;
   Mode wanted = *usage_stats ? Mode::on : Mode::off;
-  auto& s = detail::state();
+  auto& s = a;
   std::lock_guard lock(s.lock);
   if (s.mode == wanted) return;
   s.mode = wanted;

@@ -1,4 +1,4 @@
-// The process-wide analytics state behind the analytics lock.
+// Paths and file helpers of the analytics module.
 #pragma once
 #include <filesystem>
 #include <mutex>
@@ -9,15 +9,6 @@
 #include "analytics/analytics.hpp"
 
 namespace analytics::detail {
-
-struct State {
-  std::mutex lock;  // the analytics lock: every read or change, and every queue write
-  Mode mode = Mode::undecided;
-  std::vector<Event> buffer;
-  Context ctx;
-};
-
-State& state();
 
 // Paths under the data folder.
 std::filesystem::path queue_path();

@@ -1,5 +1,4 @@
 // Uploading the queue in batches to the product service.
-#include <deque>
 #include <fstream>
 
 #include <asio/this_coro.hpp>
@@ -8,7 +7,6 @@
 #include "http/client.hpp"
 #include "http/network.hpp"
 #include "http/session.hpp"
-#include "lib/completion.hpp"
 #include "util/digest.hpp"
 #include "util/fs.hpp"
 
@@ -19,46 +17,6 @@ namespace {
 constexpr std::size_t kLinesPerBatch = 100;
 constexpr int kBatchesPerRun = 20;
 constexpr std::chrono::seconds kRequestLimit{10};
-
-// A lock of the runtime: a task that waits for it yields its thread.
-class UploadLock {
- public:
-  lib::Task<void> lock() {
-    auto turn = lib::Completion<bool>::create(co_await asio::this_coro::executor);
-    {
-      std::lock_guard g(m_);
-      if (!held_) {
-        held_ = true;
-        co_return;
-      }
-      waiters_.push_back(turn);
-    }
-    co_await turn->wait();
-  }
-  void unlock() {
-    std::shared_ptr<lib::Completion<bool>> next;
-    {
-      std::lock_guard g(m_);
-      if (waiters_.empty()) {
-        held_ = false;
-        return;
-      }
-      next = std::move(waiters_.front());
-      waiters_.pop_front();
-    }
-    next->set(true);  // the lock passes straight to the next run
-  }
-
- private:
-  std::mutex m_;
-  bool held_ = false;
-  std::deque<std::shared_ptr<lib::Completion<bool>>> waiters_;
-};
-
-UploadLock& upload_lock() {
-  static UploadLock* l = new UploadLock();
-  return *l;
-}
 
 nlohmann::json or_null(const std::optional<std::string>& v) { return v ? nlohmann::json(*v) : nlohmann::json(nullptr); }
 
@@ -91,8 +49,8 @@ struct Batch {
 };
 
 // Steps of one pass under the analytics lock: the batch to send, or nothing to stop the run.
-std::optional<Batch> take_batch() {
-  auto& s = detail::state();
+std::optional<Batch> take_batch(Analytics& a) {
+  auto& s = a;
   std::lock_guard lock(s.lock);
   if (s.mode != Mode::on) return std::nullopt;
   auto id = load_or_create_id();
@@ -109,15 +67,15 @@ std::optional<Batch> take_batch() {
   return b;
 }
 
-bool still_on() {
-  auto& s = detail::state();
+bool still_on(Analytics& a) {
+  auto& s = a;
   std::lock_guard lock(s.lock);
   return s.mode == Mode::on;
 }
 
 // Removes the sent lines from the front of the queue; false when consent has gone meanwhile.
-bool drop_sent(std::size_t n) {
-  auto& s = detail::state();
+bool drop_sent(Analytics& a, std::size_t n) {
+  auto& s = a;
   std::lock_guard lock(s.lock);
   if (s.mode != Mode::on) return false;
   std::string text = detail::read_queue_text();
@@ -128,11 +86,12 @@ bool drop_sent(std::size_t n) {
   return true;
 }
 
-lib::Task<bool> upload_pass(std::shared_ptr<http::Client> client) {
-  std::optional<Batch> batch = take_batch();
+lib::Task<bool> upload_pass(Analytics& a, const http::ServiceSessionSlot& sessions,
+                            std::shared_ptr<http::Client> client) {
+  std::optional<Batch> batch = take_batch(a);
   if (!batch) co_return false;
   std::optional<std::string> token;
-  if (batch->ctx.account) token = http::cached_service_session(*batch->ctx.account);
+  if (batch->ctx.account) token = sessions.cached(*batch->ctx.account);
   std::optional<std::string> uuid;
   if (token) uuid = batch->ctx.account;
   nlohmann::json body = upload_body(batch->events, batch->install_id, batch->ctx, uuid);
@@ -144,12 +103,12 @@ lib::Task<bool> upload_pass(std::shared_ptr<http::Client> client) {
   http::json_body(q, body);
   q.timeout(kRequestLimit);
   // The player may have said no while the batch was being made: look again right before sending.
-  if (!still_on()) co_return false;
+  if (!still_on(a)) co_return false;
   lib::Result<http::Response> answer = co_await http::send(std::move(q));
   if (!answer.ok()) co_return false;
   int status = answer->status();
   if (!((status >= 200 && status <= 299) || status == 400)) co_return false;
-  co_return drop_sent(batch->lines);
+  co_return drop_sent(a, batch->lines);
 }
 
 }  // namespace
@@ -183,17 +142,17 @@ nlohmann::json upload_body(const std::vector<Event>& events, const std::string& 
   return body;
 }
 
-lib::Task<void> analytics_flush(std::shared_ptr<http::Client> client) {
-  co_await upload_lock().lock();
+lib::Task<void> analytics_flush(Analytics& a, const http::ServiceSessionSlot& sessions,
+                                std::shared_ptr<http::Client> client) {
+  auto turn = co_await a.upload_lock.lock();
   try {
     for (int pass = 0; pass < kBatchesPerRun; ++pass) {
-      bool more = co_await upload_pass(client);
+      bool more = co_await upload_pass(a, sessions, client);
       if (!more) break;
     }
   } catch (...) {
     // Usage statistics never fail loudly.
   }
-  upload_lock().unlock();
 }
 
 }  // namespace analytics

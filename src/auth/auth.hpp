@@ -1,8 +1,10 @@
 // Accounts and sign-in: the operations other parts of the launcher use.
 //
-//   auto profile = co_await auth::sign_in(client, settings);         // browser sign-in, stored
-//   auto account = co_await auth::play_account(client, settings);    // before Play
-//   auto account = co_await auth::fresh_active_account(client, settings);  // skins, capes, bench
+//   auto profile = co_await auth::sign_in(state, settings);         // browser sign-in, stored
+//   auto account = co_await auth::play_account(state, settings);    // before Play
+//   auto account = co_await auth::fresh_active_account(state, settings);  // skins, capes, bench
+//
+// Each takes the AppState: its HTTP client, its account-store lock, its refresh lock and opener.
 //
 // Tokens and codes never reach a log line, an error text or a reply.
 #pragma once
@@ -20,6 +22,9 @@
 
 namespace http {
 class Client;
+}
+namespace lib {
+struct AppState;
 }
 namespace settings {
 struct Settings;
@@ -45,35 +50,35 @@ inline constexpr std::uint64_t FALLBACK_MARGIN = 300;     // a cached token stil
 inline constexpr std::uint64_t PROFILE_FETCH_MARGIN = 300;  // fresh_active_account
 
 // Xbox Live, XSTS, Minecraft login and profile; then the account is stored and made active.
-lib::Task<lib::Result<McProfile>> complete_sign_in(std::shared_ptr<http::Client> client, msa::MsaTokens tokens);
+lib::Task<lib::Result<McProfile>> complete_sign_in(lib::AppState& state, msa::MsaTokens tokens);
 // The browser sign-in of one account, stored as the active account.
-lib::Task<lib::Result<McProfile>> sign_in(std::shared_ptr<http::Client> client, settings::Settings settings);
+lib::Task<lib::Result<McProfile>> sign_in(lib::AppState& state, settings::Settings settings);
 
 // Renews a stored account: refresh grant, then the whole chain. Only updates the record that is
 // already stored (a record signed out meanwhile stays out: "Account store lost during refresh"),
 // and never changes which account is active.
-lib::Task<lib::Result<Account>> refresh_account(std::shared_ptr<http::Client> client, settings::Settings settings,
-                                                Account account);
+lib::Task<lib::Result<Account>> refresh_account(lib::AppState& state, settings::Settings settings, Account account);
 // The prewarm's guarded refresh of the active account; reports on standard error only.
-lib::Task<void> prewarm_active_account(std::shared_ptr<http::Client> client, settings::Settings settings);
+lib::Task<void> prewarm_active_account(lib::AppState& state, settings::Settings settings);
 // The account Play launches with (guarded refresh, cached fallback while 300 s are left).
-lib::Task<lib::Result<Account>> play_account(std::shared_ptr<http::Client> client, settings::Settings settings);
+lib::Task<lib::Result<Account>> play_account(lib::AppState& state, settings::Settings settings);
 // The active account with a token good for more than 300 s (refreshed otherwise, no lock, no
 // fallback).
-lib::Task<lib::Result<Account>> fresh_active_account(std::shared_ptr<http::Client> client,
-                                                     settings::Settings settings);
+lib::Task<lib::Result<Account>> fresh_active_account(lib::AppState& state, settings::Settings settings);
 
 // One pass of the prewarm task: nothing without AppState or while a game runs; else the settings
 // are read and the active account prewarmed.
-lib::Task<void> token_prewarm_pass();
+lib::Task<void> token_prewarm_pass(lib::AppState& state);
 
-// The process-wide lock of the guarded refreshes (prewarm and Play). Waiting suspends the task.
-extern lib::async::Mutex REFRESH_LOCK;
+// The lock of the guarded refreshes (prewarm and Play), one per AppState. Waiting suspends the task.
+struct RefreshLock {
+  lib::async::Mutex lock;
+};
 
 }  // namespace auth
 
 namespace lib {
 // The background task of the setup hook: a prewarm pass at once, then one every 10,800 s while
 // no game runs. Never ends.
-Task<void> token_prewarm();
+Task<void> token_prewarm(AppState& state);
 }  // namespace lib

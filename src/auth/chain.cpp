@@ -3,6 +3,8 @@
 
 #include "auth/auth.hpp"
 #include "auth/store.hpp"
+#include "lib/app_state.hpp"
+#include "platform/opener.hpp"
 #include "settings/record.hpp"
 
 namespace auth {
@@ -21,8 +23,8 @@ lib::Task<lib::Result<Session>> run(std::shared_ptr<http::Client> client, std::s
   co_return Session{std::move(profile).value(), std::move(mc).value()};
 }
 
-lib::Result<Account> record_account(Account account, Merge merge) {
-  auto lock = store::lock_for_update();
+lib::Result<Account> record_account(lib::AppState& state, Account account, Merge merge) {
+  auto lock = store::lock_for_update(state);
   OSTREL_TRY(store::OnDisk s, merge == Merge::sign_in ? store::load_replacing_unusable() : store::load());
   Account* existing = nullptr;
   for (Account& a : s.accounts)
@@ -44,31 +46,33 @@ lib::Result<Account> record_account(Account account, Merge merge) {
   return account;
 }
 
-lib::Task<lib::Result<Account>> record_account_async(Account account, Merge merge) {
+lib::Task<lib::Result<Account>> record_account_async(lib::AppState& state, Account account, Merge merge) {
   std::string sentence = "Couldn't read your saved accounts — try again.";
   std::string tag = "account store";
-  auto job = [account = std::move(account), merge]() mutable { return record_account(std::move(account), merge); };
+  auto job = [&state, account = std::move(account), merge]() mutable {
+    return record_account(state, std::move(account), merge);
+  };
   auto saved = co_await lib::run_blocking_with(std::move(sentence), std::move(tag), std::move(job));
   co_return saved;
 }
 
 }  // namespace chain
 
-lib::Task<lib::Result<McProfile>> complete_sign_in(std::shared_ptr<http::Client> client, msa::MsaTokens tokens) {
-  auto session = co_await chain::run(client, std::move(tokens.access_token));
+lib::Task<lib::Result<McProfile>> complete_sign_in(lib::AppState& state, msa::MsaTokens tokens) {
+  auto session = co_await chain::run(state.http_client, std::move(tokens.access_token));
   if (!session.ok()) co_return lib::fail(std::move(session).error());
   Account account{std::move(tokens.refresh_token), std::move(session->minecraft.access_token),
                   expiry_after(unix_now(), session->minecraft.expires_in), session->profile};
-  auto saved = co_await chain::record_account_async(std::move(account), chain::Merge::sign_in);
+  auto saved = co_await chain::record_account_async(state, std::move(account), chain::Merge::sign_in);
   if (!saved.ok()) co_return lib::fail(std::move(saved).error());
   co_return std::move(saved->profile);
 }
 
-lib::Task<lib::Result<McProfile>> sign_in(std::shared_ptr<http::Client> client, settings::Settings settings) {
+lib::Task<lib::Result<McProfile>> sign_in(lib::AppState& state, settings::Settings settings) {
   std::string id = msa::client_id(settings);
-  auto tokens = co_await msa::sign_in_interactive(client, std::move(id));
+  auto tokens = co_await msa::sign_in_interactive(state.http_client, std::move(id), state.subsystem<platform::Opener>());
   if (!tokens.ok()) co_return lib::fail(std::move(tokens).error());
-  auto profile = co_await complete_sign_in(client, std::move(tokens).value());
+  auto profile = co_await complete_sign_in(state, std::move(tokens).value());
   co_return profile;
 }
 

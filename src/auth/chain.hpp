@@ -8,6 +8,10 @@
 #include "lib/result.hpp"
 #include "lib/runtime.hpp"
 
+namespace lib {
+struct AppState;
+}
+
 namespace auth::chain {
 
 struct Session {
@@ -27,10 +31,10 @@ enum class Merge {
 };
 
 // Blocking: the load, merge and save under the store lock. The account as stored.
-lib::Result<Account> record_account(Account account, Merge merge);
+lib::Result<Account> record_account(lib::AppState& state, Account account, Merge merge);
 
 // record_account as a job on the blocking pool.
-lib::Task<lib::Result<Account>> record_account_async(Account account, Merge merge);
+lib::Task<lib::Result<Account>> record_account_async(lib::AppState& state, Account account, Merge merge);
 
 inline constexpr std::string_view STORE_LOST = "Account store lost during refresh";
 

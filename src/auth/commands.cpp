@@ -21,8 +21,8 @@ util::json::Json account_list_json(const store::OnDisk& s) {
   return reply;
 }
 
-lib::Result<McProfile> switch_job(const std::string& id) {
-  auto lock = store::lock_for_update();
+lib::Result<McProfile> switch_job(lib::AppState& state, const std::string& id) {
+  auto lock = store::lock_for_update(state);
   OSTREL_TRY(store::OnDisk s, store::load());
   const Account* found = nullptr;
   for (const Account& a : s.accounts)
@@ -37,8 +37,8 @@ lib::Result<McProfile> switch_job(const std::string& id) {
   return profile;
 }
 
-lib::Status sign_out_job(const std::string& id) {
-  auto lock = store::lock_for_update();
+lib::Status sign_out_job(lib::AppState& state, const std::string& id) {
+  auto lock = store::lock_for_update(state);
   OSTREL_TRY(store::OnDisk s, store::load());
   std::erase_if(s.accounts, [&](const Account& a) { return a.profile.id == id; });
   if (s.active && *s.active == id) {
@@ -62,8 +62,8 @@ lib::Task<lib::CommandResult> sign_in(lib::CommandContext ctx) {
   auto loaded = co_await lib::run_blocking([] { return settings::load(); });
   if (!loaded.ok()) co_return lib::fail(std::move(loaded).error());
   auto start = std::chrono::steady_clock::now();
-  std::shared_ptr<http::Client> client = ctx.state ? ctx.state->http_client : nullptr;
-  auto profile = co_await auth::sign_in(client, std::move(loaded).value());
+  lib::AppState& state = *ctx.state;
+  auto profile = co_await auth::sign_in(state, std::move(loaded).value());
   auto elapsed = std::chrono::steady_clock::now() - start;
   auto ms = elapsed.count() < 0 ? 0 : std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count();
 
@@ -71,11 +71,11 @@ lib::Task<lib::CommandResult> sign_in(lib::CommandContext ctx) {
   props["ok"] = profile.ok();
   props["ms"] = static_cast<std::uint64_t>(ms);
   if (profile.ok()) {
-    analytics::set_account(profile->id);
+    analytics::set_account(state.subsystem<analytics::Analytics>(), profile->id);
   } else {
     props["err"] = analytics::error_kind(profile.error());
   }
-  analytics::track("auth.login", props);
+  analytics::track(state.subsystem<analytics::Analytics>(), "auth.login", props);
   if (!profile.ok()) co_return lib::fail(std::move(profile).error());
   co_return lib::Reply(auth::profile_json(*profile));
 }
@@ -88,19 +88,35 @@ lib::Task<lib::CommandResult> get_accounts(lib::CommandContext) {
 
 lib::Task<lib::CommandResult> switch_account(lib::CommandContext ctx) {
   std::string id = ctx.args.str("id");
-  auto job = [id] { return auth::switch_job(id); };
+  lib::AppState* state = ctx.state;
+  auto job = [state, id] { return auth::switch_job(*state, id); };
   auto switched = co_await lib::run_blocking(std::move(job));
   if (!switched.ok()) co_return lib::fail(std::move(switched).error());
-  analytics::set_account(id);
+  analytics::set_account(state->subsystem<analytics::Analytics>(), id);
   co_return lib::Reply(auth::profile_json(*switched));
 }
 
 lib::Task<lib::CommandResult> sign_out(lib::CommandContext ctx) {
   std::string id = ctx.args.str("id");
-  auto job = [id] { return auth::sign_out_job(id); };
+  lib::AppState* state = ctx.state;
+  auto job = [state, id] { return auth::sign_out_job(*state, id); };
   auto done = co_await lib::run_blocking(std::move(job));
   if (!done.ok()) co_return lib::fail(std::move(done).error());
   co_return lib::Reply();
 }
 
 }  // namespace cmd
+
+namespace auth {
+
+// The rows of this module's commands in the command table.
+std::vector<lib::CommandRow> command_rows() {
+  return {
+      {.name = "sign_in", .body = lib::TaskBody{&cmd::sign_in}},
+      {.name = "sign_out", .args = {{.key = "id", .type = lib::ArgType::string}}, .body = lib::TaskBody{&cmd::sign_out}},
+      {.name = "switch_account", .args = {{.key = "id", .type = lib::ArgType::string}}, .body = lib::TaskBody{&cmd::switch_account}},
+      {.name = "get_accounts", .body = lib::TaskBody{&cmd::get_accounts}},
+  };
+}
+
+}  // namespace auth

@@ -16,6 +16,9 @@
 namespace http {
 class Client;
 }
+namespace platform {
+class Opener;
+}
 namespace settings {
 struct Settings;
 }
@@ -83,6 +86,8 @@ std::string authorize_url(std::string_view client_id, std::string_view redirect_
                           std::string_view challenge);
 
 // The whole browser sign-in, ending with the code exchange.
-lib::Task<lib::Result<MsaTokens>> sign_in_interactive(std::shared_ptr<http::Client> client, std::string client_id);
+// The browser is opened with `opener`.
+lib::Task<lib::Result<MsaTokens>> sign_in_interactive(std::shared_ptr<http::Client> client, std::string client_id,
+                                                     const platform::Opener& opener);
 
 }  // namespace auth::msa

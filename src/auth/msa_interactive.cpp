@@ -22,7 +22,8 @@ std::string without_url(std::string text, std::string_view url) {
 
 }  // namespace
 
-lib::Task<lib::Result<MsaTokens>> sign_in_interactive(std::shared_ptr<http::Client> client, std::string client_id) {
+lib::Task<lib::Result<MsaTokens>> sign_in_interactive(std::shared_ptr<http::Client> client, std::string client_id,
+                                                     const platform::Opener& opener) {
   auto ex = co_await asio::this_coro::executor;
   auto bound = RedirectListener::bind(ex);
   if (!bound.ok()) co_return lib::fail(std::move(bound).error());
@@ -36,7 +37,7 @@ lib::Task<lib::Result<MsaTokens>> sign_in_interactive(std::shared_ptr<http::Clie
 
   // Connections are served from now on; the browser may be quicker than the opener's return.
   listener->start(state);
-  auto open = [url] { return platform::open_with_default_program(url); };
+  auto open = [url, &opener] { return opener.open(url); };
   auto opened = co_await lib::run_blocking(std::move(open));
   if (!opened.ok()) {
     std::string detail = without_url(opened.error().message, url);

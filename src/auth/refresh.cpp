@@ -11,8 +11,6 @@
 
 namespace auth {
 
-lib::async::Mutex REFRESH_LOCK;
-
 namespace {
 
 using namespace std::chrono_literals;
@@ -25,12 +23,12 @@ struct Guarded {
 };
 
 // A failure to read the active account is the error; a failed refresh is Kind::failed.
-lib::Task<lib::Result<Guarded>> guarded_refresh(std::shared_ptr<http::Client> client, settings::Settings settings) {
+lib::Task<lib::Result<Guarded>> guarded_refresh(lib::AppState& state, settings::Settings settings) {
   auto first = co_await active_account();
   if (!first.ok()) co_return lib::fail(std::move(first).error());
   if (is_fresh(*first, unix_now(), PLAY_MARGIN)) co_return Guarded{Guarded::Kind::fresh, std::move(first).value()};
 
-  auto guard = co_await REFRESH_LOCK.lock();
+  auto guard = co_await state.subsystem<RefreshLock>().lock.lock();
   // Read again under the lock: a refresh that held it before may have renewed the account, or
   // the player switched to another one meanwhile.
   auto second = co_await active_account();
@@ -38,7 +36,7 @@ lib::Task<lib::Result<Guarded>> guarded_refresh(std::shared_ptr<http::Client> cl
   Guarded g;
   g.read = std::move(second).value();
   if (is_fresh(g.read, unix_now(), PLAY_MARGIN)) co_return g;
-  auto renewed = co_await refresh_account(client, std::move(settings), g.read);
+  auto renewed = co_await refresh_account(state, std::move(settings), g.read);
   if (renewed.ok()) {
     g.kind = Guarded::Kind::refreshed;
     g.renewed = std::move(renewed).value();
@@ -51,8 +49,8 @@ lib::Task<lib::Result<Guarded>> guarded_refresh(std::shared_ptr<http::Client> cl
 
 }  // namespace
 
-lib::Task<lib::Result<Account>> refresh_account(std::shared_ptr<http::Client> client, settings::Settings settings,
-                                                Account account) {
+lib::Task<lib::Result<Account>> refresh_account(lib::AppState& state, settings::Settings settings, Account account) {
+  std::shared_ptr<http::Client> client = state.http_client;
   std::string id = msa::client_id(settings);
   msa::GrantPairs grant{{"grant_type", "refresh_token"}, {"refresh_token", account.msa_refresh_token}};
   auto tokens = co_await msa::request_token(client, std::move(id), std::move(grant));
@@ -61,12 +59,12 @@ lib::Task<lib::Result<Account>> refresh_account(std::shared_ptr<http::Client> cl
   if (!session.ok()) co_return lib::fail(std::move(session).error());
   Account renewed{std::move(tokens->refresh_token), std::move(session->minecraft.access_token),
                   expiry_after(unix_now(), session->minecraft.expires_in), session->profile};
-  auto stored = co_await chain::record_account_async(std::move(renewed), chain::Merge::refresh);
+  auto stored = co_await chain::record_account_async(state, std::move(renewed), chain::Merge::refresh);
   co_return stored;
 }
 
-lib::Task<void> prewarm_active_account(std::shared_ptr<http::Client> client, settings::Settings settings) {
-  auto g = co_await guarded_refresh(std::move(client), std::move(settings));
+lib::Task<void> prewarm_active_account(lib::AppState& state, settings::Settings settings) {
+  auto g = co_await guarded_refresh(state, std::move(settings));
   if (!g.ok()) co_return;
   if (g->kind == Guarded::Kind::refreshed)
     util::log_line(fmt::format("ostrel: token prewarmed for {}", g->read.profile.name));
@@ -75,8 +73,8 @@ lib::Task<void> prewarm_active_account(std::shared_ptr<http::Client> client, set
                                lib::fmt_command_error(*g->error)));
 }
 
-lib::Task<lib::Result<Account>> play_account(std::shared_ptr<http::Client> client, settings::Settings settings) {
-  auto g = co_await guarded_refresh(std::move(client), std::move(settings));
+lib::Task<lib::Result<Account>> play_account(lib::AppState& state, settings::Settings settings) {
+  auto g = co_await guarded_refresh(state, std::move(settings));
   if (!g.ok()) co_return lib::fail(std::move(g).error());
   switch (g->kind) {
     case Guarded::Kind::fresh: co_return std::move(g->read);
@@ -91,32 +89,28 @@ lib::Task<lib::Result<Account>> play_account(std::shared_ptr<http::Client> clien
   co_return lib::fail(std::move(*g->error));
 }
 
-lib::Task<lib::Result<Account>> fresh_active_account(std::shared_ptr<http::Client> client,
-                                                     settings::Settings settings) {
+lib::Task<lib::Result<Account>> fresh_active_account(lib::AppState& state, settings::Settings settings) {
   auto active = co_await active_account();
   if (!active.ok()) co_return lib::fail(std::move(active).error());
   if (is_fresh(*active, unix_now(), PROFILE_FETCH_MARGIN)) co_return std::move(active).value();
-  auto renewed = co_await refresh_account(std::move(client), std::move(settings), std::move(active).value());
+  auto renewed = co_await refresh_account(state, std::move(settings), std::move(active).value());
   co_return renewed;
 }
 
-lib::Task<void> token_prewarm_pass() {
-  lib::AppState* state = lib::app_state();
-  if (!state || state->running_games.any_running()) co_return;
+lib::Task<void> token_prewarm_pass(lib::AppState& state) {
+  if (state.running_games.any_running()) co_return;
   auto loaded = co_await lib::run_blocking([] { return settings::load(); });
   if (!loaded.ok()) co_return;
-  state = lib::app_state();
-  if (!state) co_return;
-  co_await prewarm_active_account(state->http_client, std::move(loaded).value());
+  co_await prewarm_active_account(state, std::move(loaded).value());
 }
 
 }  // namespace auth
 
 namespace lib {
 
-Task<void> token_prewarm() {
+Task<void> token_prewarm(AppState& state) {
   for (;;) {
-    co_await auth::token_prewarm_pass();
+    co_await auth::token_prewarm_pass(state);
     co_await sleep_for(http::scaled(std::chrono::seconds(10'800)));
   }
 }

@@ -1,5 +1,7 @@
 #include "auth/store.hpp"
 
+#include "lib/app_state.hpp"
+
 #include <cerrno>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -139,9 +141,8 @@ lib::Task<lib::Result<OnDisk>> load_async() {
   co_return loaded;
 }
 
-std::unique_lock<std::mutex> lock_for_update() {
-  static std::mutex m;
-  return std::unique_lock<std::mutex>(m);
+std::unique_lock<std::mutex> lock_for_update(lib::AppState& state) {
+  return std::unique_lock<std::mutex>(state.account_store_lock);
 }
 
 }  // namespace auth::store

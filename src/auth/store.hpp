@@ -6,7 +6,7 @@
 // made at once (a sign-in, a refresh, a switch, a sign-out) are applied one after the other and
 // neither is lost:
 //
-//   auto lock = auth::store::lock_for_update();
+//   auto lock = auth::store::lock_for_update(state);
 //   auto loaded = auth::store::load();
 //   ...change it...
 //   auth::store::save(*loaded);
@@ -23,6 +23,10 @@
 #include "auth/account.hpp"
 #include "lib/result.hpp"
 #include "lib/runtime.hpp"
+
+namespace lib {
+struct AppState;
+}
 
 namespace auth::store {
 
@@ -70,8 +74,8 @@ void sweep_temp_copies(bool at_start);
 // Deletes accounts.dat; a file that is already gone is no error.
 lib::Status remove_file();
 
-// The one process-wide lock every writer holds from its load to its save.
-std::unique_lock<std::mutex> lock_for_update();
+// The AppState's lock that every writer holds from its load to its save.
+std::unique_lock<std::mutex> lock_for_update(lib::AppState& state);
 
 // The file format, apart from the file.
 // Reads the opened bytes and repairs the active id (adopts the single-account form).

@@ -24,6 +24,10 @@
 #include "bridge/guard.hpp"
 #include "lib/command.hpp"
 
+namespace lib {
+struct AppState;
+}
+
 namespace bridge {
 
 struct Asset {
@@ -34,6 +38,7 @@ struct Asset {
 };
 
 struct Options {
+  lib::AppState* state = nullptr;  // where calls go and events come from; outlives the server
   std::uint16_t port = 0;  // 0: any free port
   // Serves the UI: the request path (with query) and this server's origin ("http://127.0.0.1:PORT").
   std::function<std::optional<Asset>(std::string_view path, std::string_view origin)> assets;

@@ -20,6 +20,7 @@
 #include "bridge/bridge.hpp"
 #include "bridge/guard.hpp"
 #include "bridge/http_message.hpp"
+#include "lib/app_state.hpp"
 #include "lib/command_table.hpp"
 #include "lib/completion.hpp"
 #include "lib/events.hpp"
@@ -392,7 +393,7 @@ struct Server::Impl {
     call.args_json = bytes ? "" : std::move(args);
     call.bytes_payload = bytes;
     call.respond = std::move(respond);
-    lib::invoke_handler(std::move(call));
+    lib::invoke_handler(*options.state, std::move(call));
   }
 
   // The same answer with "Connection: close" added to its head.
@@ -422,7 +423,7 @@ struct Server::Impl {
   lib::Task<void> serve_events(tcp::socket& socket) {
     auto stream = std::make_shared<EventStream>(io.get_executor());
     asio::io_context* ioc = &io;
-    std::uint64_t id = lib::add_event_listener([stream, ioc](const std::string& name, const util::json::Json& payload) {
+    std::uint64_t id = options.state->events.add_listener([stream, ioc](const std::string& name, const util::json::Json& payload) {
       util::json::Json msg = util::json::Json::object();
       msg["event"] = name;
       msg["payload"] = payload;
@@ -459,7 +460,7 @@ struct Server::Impl {
     } catch (...) {
     }
     stream->closed = true;
-    lib::remove_event_listener(id);
+    options.state->events.remove_listener(id);
   }
 };
 

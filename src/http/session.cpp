@@ -7,9 +7,6 @@ namespace http {
 
 namespace {
 
-std::mutex slot_lock;
-std::optional<ServiceSession> slot;
-
 // Dashes dropped and letters lower-cased, so both forms of a UUID compare equal.
 std::string normalise(std::string_view id) {
   std::string out;
@@ -29,30 +26,30 @@ std::uint64_t unix_now_s() {
   return s < 0 ? 0 : static_cast<std::uint64_t>(s);
 }
 
-std::optional<std::string> cached_service_session_at(std::string_view account_id, std::uint64_t now) {
-  std::lock_guard lock(slot_lock);
-  if (!slot) return std::nullopt;
-  if (normalise(slot->account_id) != normalise(account_id)) return std::nullopt;
-  if (now >= slot->issued_at + service_session_lifetime_s) return std::nullopt;
-  return slot->token;
+std::optional<std::string> ServiceSessionSlot::cached_at(std::string_view account_id, std::uint64_t now) const {
+  std::lock_guard lock(m_);
+  if (!slot_) return std::nullopt;
+  if (normalise(slot_->account_id) != normalise(account_id)) return std::nullopt;
+  if (now >= slot_->issued_at + service_session_lifetime_s) return std::nullopt;
+  return slot_->token;
 }
 
-std::optional<std::string> cached_service_session(std::string_view account_id) {
-  return cached_service_session_at(account_id, unix_now_s());
+std::optional<std::string> ServiceSessionSlot::cached(std::string_view account_id) const {
+  return cached_at(account_id, unix_now_s());
 }
 
-void store_service_session_at(std::string account_id, std::string token, std::uint64_t issued_at) {
-  std::lock_guard lock(slot_lock);
-  slot = ServiceSession{std::move(account_id), std::move(token), issued_at};
+void ServiceSessionSlot::store_at(std::string account_id, std::string token, std::uint64_t issued_at) {
+  std::lock_guard lock(m_);
+  slot_ = ServiceSession{std::move(account_id), std::move(token), issued_at};
 }
 
-void store_service_session(std::string account_id, std::string token) {
-  store_service_session_at(std::move(account_id), std::move(token), unix_now_s());
+void ServiceSessionSlot::store(std::string account_id, std::string token) {
+  store_at(std::move(account_id), std::move(token), unix_now_s());
 }
 
-void clear_service_session() {
-  std::lock_guard lock(slot_lock);
-  slot.reset();
+void ServiceSessionSlot::clear() {
+  std::lock_guard lock(m_);
+  slot_.reset();
 }
 
 }  // namespace http

@@ -1,6 +1,7 @@
-// The product-service session of one account, cached for 12 hours in one process-wide slot.
+// The product-service session of one account, cached for 12 hours in one slot.
 #pragma once
 #include <cstdint>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,16 +16,24 @@ struct ServiceSession {
   std::uint64_t issued_at = 0;  // Unix seconds
 };
 
-// The token stored for this account (dashes and letter case ignored), while it is younger than
-// 12 hours; nothing otherwise.
-std::optional<std::string> cached_service_session(std::string_view account_id);
-// Replaces the slot with a session issued now.
-void store_service_session(std::string account_id, std::string token);
-void clear_service_session();
+// The one slot of an AppState: the session of the account signed in to the product service.
+class ServiceSessionSlot {
+ public:
+  // The token stored for this account (dashes and letter case ignored), while it is younger than
+  // 12 hours; nothing otherwise.
+  std::optional<std::string> cached(std::string_view account_id) const;
+  // Replaces the slot with a session issued now.
+  void store(std::string account_id, std::string token);
+  void clear();
 
-// The same with the clock given (Unix seconds).
-std::optional<std::string> cached_service_session_at(std::string_view account_id, std::uint64_t now);
-void store_service_session_at(std::string account_id, std::string token, std::uint64_t issued_at);
+  // The same with the clock given (Unix seconds).
+  std::optional<std::string> cached_at(std::string_view account_id, std::uint64_t now) const;
+  void store_at(std::string account_id, std::string token, std::uint64_t issued_at);
+
+ private:
+  mutable std::mutex m_;
+  std::optional<ServiceSession> slot_;
+};
 
 // The wall clock in whole Unix seconds (0 before 1970).
 std::uint64_t unix_now_s();

@@ -6,13 +6,12 @@
 
 namespace lib {
 
-std::atomic<std::uint64_t> RunningGames::next_session_{1};
-
 AppState::AppState(std::shared_ptr<PresenceChannel> presence, std::shared_ptr<http::Client> client)
     : presence_sender(presence),
       network(client ? client->network().shared_from_this() : nullptr),
       http_client(std::move(client)),
-      running_games(presence) {}
+      running_games(presence),
+      runtime_(std::make_unique<Runtime>()) {}
 
 GameSession RunningGames::register_session(const std::string& drop_id) {
   GameSession s{next_session_.fetch_add(1), std::make_shared<StopSignal>()};
@@ -49,13 +48,6 @@ bool RunningGames::any_running() const {
   return !games_.empty();
 }
 
-std::vector<std::string> RunningGames::running_drops() const {
-  std::lock_guard lock(m_);
-  std::vector<std::string> out;
-  for (const auto& [k, v] : games_) out.push_back(k);
-  return out;
-}
-
 bool RunningGames::is_running(const std::string& drop_id) const {
   std::lock_guard lock(m_);
   return games_.count(drop_id) > 0;
@@ -66,21 +58,6 @@ std::unordered_map<std::string, std::size_t> RunningGames::session_counts() cons
   std::unordered_map<std::string, std::size_t> out;
   for (const auto& [k, v] : games_) out.emplace(k, v.size());
   return out;
-}
-
-namespace {
-std::mutex registry_lock;
-std::unique_ptr<AppState> registered;
-}  // namespace
-
-AppState* app_state() {
-  std::lock_guard lock(registry_lock);
-  return registered.get();
-}
-
-void register_app_state(std::unique_ptr<AppState> state) {
-  std::lock_guard lock(registry_lock);
-  registered = std::move(state);
 }
 
 }  // namespace lib

@@ -6,10 +6,13 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <typeindex>
 #include <unordered_map>
 #include <vector>
 
 #include "lib/channel.hpp"
+#include "lib/events.hpp"
+#include "lib/runtime.hpp"
 
 namespace http {
 class Client;
@@ -72,7 +75,6 @@ class RunningGames {
   // Removes the drop's entry and fires each session's signal; false when nothing ran.
   bool signal_stop(const std::string& drop_id);
   bool any_running() const;
-  std::vector<std::string> running_drops() const;
   bool is_running(const std::string& drop_id) const;
   // Under one lock: each running drop with the number of its sessions.
   std::unordered_map<std::string, std::size_t> session_counts() const;
@@ -81,9 +83,12 @@ class RunningGames {
   mutable std::mutex m_;
   std::unordered_map<std::string, std::vector<GameSession>> games_;
   std::shared_ptr<PresenceChannel> presence_;
-  static std::atomic<std::uint64_t> next_session_;
+  std::atomic<std::uint64_t> next_session_{1};
 };
 
+// Everything the process keeps while it runs: the runtime, the registry of running games, the
+// event listeners, the locks of the stored files and each subsystem's own state. The shell keeps
+// one; a test builds its own. Commands and background tasks get it handed to them.
 struct AppState {
   std::shared_ptr<PresenceChannel> presence_sender;
   // What every outside call shares (clients, transfer threads, the fetch limit), and the
@@ -91,16 +96,38 @@ struct AppState {
   std::shared_ptr<http::Network> network;
   std::shared_ptr<http::Client> http_client;
   RunningGames running_games;
+  Events events;
+  // Held by every writer of settings.json from its load to its save.
+  std::mutex settings_lock;
+  // Held by every writer of the account store from its load to its save or deletion.
+  std::mutex account_store_lock;
 
   AppState(std::shared_ptr<PresenceChannel> presence, std::shared_ptr<http::Client> client);
+  AppState(const AppState&) = delete;
+  AppState& operator=(const AppState&) = delete;
+
   void send_presence(std::uint8_t message) {
     if (presence_sender) presence_sender->send(message);
   }
-};
 
-// The registered AppState, or nullptr before start-up registered it.
-AppState* app_state();
-void register_app_state(std::unique_ptr<AppState> state);
+  Runtime& runtime() { return *runtime_; }
+
+  // The state object of one subsystem (its cache, its locks), made on first use and kept for
+  // the life of this AppState. T must be default-constructible.
+  template <typename T>
+  T& subsystem() {
+    std::lock_guard lock(subsystems_lock_);
+    auto& slot = subsystems_[std::type_index(typeid(T))];
+    if (!slot) slot = std::make_shared<T>();
+    return *static_cast<T*>(slot.get());
+  }
+
+ private:
+  std::mutex subsystems_lock_;
+  std::unordered_map<std::type_index, std::shared_ptr<void>> subsystems_;
+  // Last, so that it is destroyed first: no task still runs when the rest goes.
+  std::unique_ptr<Runtime> runtime_;
+};
 
 }  // namespace lib
 

@@ -4,6 +4,7 @@
 
 #include "analytics/analytics.hpp"
 #include "auth/auth.hpp"
+#include "http/session.hpp"
 #include "lib/app_state.hpp"
 #include "settle/settle.hpp"
 
@@ -34,11 +35,12 @@ Task<void> preread_after_start() {
   (void)done;
 }
 
-Task<void> analytics_upload_loop() {
+Task<void> analytics_upload_loop(AppState& state) {
   for (;;) {
     co_await sleep_for(60s);
     // The next wait starts only after the upload finished, so uploads never overlap.
-    if (AppState* state = app_state()) co_await analytics::analytics_flush(state->http_client);
+    co_await analytics::analytics_flush(state.subsystem<analytics::Analytics>(),
+                                        state.subsystem<http::ServiceSessionSlot>(), state.http_client);
   }
 }
 
@@ -49,13 +51,14 @@ Task<void> periodic_refresh() {
   }
 }
 
-void spawn_boot_tasks() {
-  spawn(token_prewarm(), "token prewarm");
-  spawn(store_link_server_pending(), "store link");
-  spawn(preread_after_start(), "pre-read");
+void spawn_boot_tasks(AppState& state) {
+  Runtime& rt = state.runtime();
+  rt.spawn(token_prewarm(state), "token prewarm");
+  rt.spawn(store_link_server_pending(), "store link");
+  rt.spawn(preread_after_start(), "pre-read");
   settle::schedule_settle("boot", 10s);
-  spawn(analytics_upload_loop(), "analytics upload");
-  spawn(periodic_refresh(), "periodic refresh");
+  rt.spawn(analytics_upload_loop(state), "analytics upload");
+  rt.spawn(periodic_refresh(), "periodic refresh");
 }
 
 }  // namespace lib

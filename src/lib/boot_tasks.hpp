@@ -1,19 +1,22 @@
 // The launcher's background work after start: the setup hook the shell calls once, on the main
-// thread, as its event loop starts. The process-wide AppState registry (lib::app_state) stands
-// for the application handle the tasks hold.
+// thread, as its event loop starts. The tasks hold the shell's AppState and run on its runtime.
 #pragma once
 #include "lib/runtime.hpp"
+
+namespace lib {
+struct AppState;
+}
 
 namespace lib {
 
 // Starts, in this order and detached on the shared runtime: the token prewarm, the store link,
 // the pre-read 3 s after start, the "boot" settle 10 s after start, the analytics upload every
 // 60 s and the settle refresh every 6 hours. Returns at once; never fails; logs nothing.
-void spawn_boot_tasks();
+void spawn_boot_tasks(AppState& state);
 
 // Task bodies.
 Task<void> preread_after_start();
-Task<void> analytics_upload_loop();
+Task<void> analytics_upload_loop(AppState& state);
 Task<void> periodic_refresh();
 
 }  // namespace lib

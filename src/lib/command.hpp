@@ -1,6 +1,8 @@
 // The command layer's shared types: a call from the page, its arguments and its reply.
 #pragma once
+#include <cassert>
 #include <functional>
+#include <typeinfo>
 #include <memory>
 #include <optional>
 #include <string>
@@ -54,10 +56,17 @@ Outcome resolve_with(const Reply& reply);
 Outcome reject_with_error(CommandError error);
 Outcome reject_with_refusal(std::string_view text);  // the shell's plain-string rejection
 
+// A record argument: the JSON it came as (a view into the call's document) and, when the row's
+// reader makes one, the typed record that reader produced.
+struct RecordArg {
+  util::json::Value json;
+  std::shared_ptr<const void> typed;
+  const std::type_info* type = nullptr;
+};
+
 // One argument value, read and type-checked by the dispatcher before the body runs.
 using ArgValue = std::variant<std::monostate, std::string, std::optional<std::string>, bool, std::uint32_t,
-                              std::optional<std::uint32_t>, std::vector<std::string>, util::json::Json,
-                              util::json::Value>;
+                              std::optional<std::uint32_t>, std::vector<std::string>, util::json::Json, RecordArg>;
 
 // The keyed arguments of one call, in reading order. Record arguments stay as a view into the
 // call's parsed document (kept alive here) for the owning subsystem's reader.
@@ -80,7 +89,14 @@ class Args {
     return std::get<std::vector<std::string>>(get(key));
   }
   const util::json::Json& json(std::string_view key) const { return std::get<util::json::Json>(get(key)); }
-  const util::json::Value& record(std::string_view key) const { return std::get<util::json::Value>(get(key)); }
+  const util::json::Value& record(std::string_view key) const { return std::get<RecordArg>(get(key)).json; }
+  // The record as its reader made it; T must be the reader's type.
+  template <typename T>
+  const T& typed(std::string_view key) const {
+    const RecordArg& r = std::get<RecordArg>(get(key));
+    assert(r.type && *r.type == typeid(T) && "record argument of another type");
+    return *static_cast<const T*>(r.typed.get());
+  }
 
  private:
   const ArgValue& get(std::string_view key) const;

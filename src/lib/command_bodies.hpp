@@ -1,9 +1,17 @@
 // Bodies of the commands that run as tasks. Each subsystem defines its own in its module;
 // the ones not built yet are in unavailable_commands.cpp.
 #pragma once
+#include <vector>
+
 #include "lib/command.hpp"
+#include "lib/command_row.hpp"
 
 namespace cmd {
+
+// Inline bodies.
+lib::CommandResult stop_game(lib::CommandContext ctx);
+lib::CommandResult analytics_track(lib::CommandContext ctx);
+lib::CommandResult analytics_context(lib::CommandContext ctx);
 
 lib::Task<lib::CommandResult> play(lib::CommandContext ctx);
 lib::Task<lib::CommandResult> sign_in(lib::CommandContext ctx);
@@ -56,3 +64,24 @@ lib::Task<lib::CommandResult> check_update(lib::CommandContext ctx);
 lib::Task<lib::CommandResult> install_update(lib::CommandContext ctx);
 
 }  // namespace cmd
+
+// The rows each module adds to the command table.
+namespace lib {
+std::vector<CommandRow> core_command_rows();
+std::vector<CommandRow> unavailable_command_rows();
+}  // namespace lib
+namespace auth {
+std::vector<lib::CommandRow> command_rows();
+}
+namespace settings {
+std::vector<lib::CommandRow> command_rows();
+}
+namespace piston {
+std::vector<lib::CommandRow> command_rows();
+}
+namespace mod_deps {
+std::vector<lib::CommandRow> command_rows();
+}
+namespace modrinth {
+std::vector<lib::CommandRow> command_rows();
+}

@@ -2,7 +2,6 @@
 
 #include <fmt/format.h>
 
-#include "analytics/analytics.hpp"
 #include "lib/app_state.hpp"
 #include "lib/command_table.hpp"
 #include "util/user_error.hpp"
@@ -58,18 +57,29 @@ std::optional<std::string> read_one(const ArgDef& def, const util::json::Value& 
     case ArgType::opt_json:
       out = v.to_json();
       return std::nullopt;
-    case ArgType::record:
-      if (def.check) {
-        if (auto reason = def.check(v)) return reason;
+    case ArgType::record: {
+      RecordArg record{v, nullptr, nullptr};
+      if (def.read) {
+        RecordRead read = def.read(v);
+        if (read.refusal) return read.refusal;
+        record.typed = std::move(read.typed);
+        record.type = read.type;
       }
-      out = v;
+      out = std::move(record);
       return std::nullopt;
-    case ArgType::lunar_labymod:
+    }
+    case ArgType::one_of: {
       if (!v.is_string()) return type_error(v, "a string");
-      if (v.as_string() != "lunar" && v.as_string() != "labymod")
-        return util::json::unknown_variant(v.as_string(), {"lunar", "labymod"}).message;
-      out = std::string(v.as_string());
+      std::string_view given = v.as_string();
+      bool known = false;
+      for (const char* a : def.allowed) known = known || given == a;
+      if (!known) {
+        std::vector<std::string_view> allowed(def.allowed.begin(), def.allowed.end());
+        return util::json::unknown_variant(given, allowed).message;
+      }
+      out = std::string(given);
       return std::nullopt;
+    }
   }
   return std::nullopt;
 }
@@ -88,39 +98,7 @@ void answer(const Call& call, Outcome o) {
   if (call.respond) call.respond(std::move(o));
 }
 
-void run_stop_game(const CommandRow& row, const Call& call) {
-  AppState* state = app_state();
-  if (!state) return answer(call, reject_with_refusal(refusal(row, "state", "state not managed")));
-  ReadArgs r = read_args(row, call);
-  if (!r.args) return answer(call, reject_with_refusal(r.refusal));
-  const std::string& drop = r.args->str("dropId");
-  if (launch::signal_stop(state->running_games, drop)) return answer(call, resolve_with(Reply()));
-  answer(call, reject_with_error(CommandError::state(fmt::format("{} is not running", drop))));
-}
-
-void run_analytics_track(const CommandRow& row, const Call& call) {
-  ReadArgs r = read_args(row, call);
-  if (!r.args) return answer(call, reject_with_refusal(r.refusal));
-  analytics::track(r.args->str("name"), r.args->json("props"));
-  answer(call, resolve_with(Reply()));
-}
-
-void run_analytics_context(const CommandRow& row, const Call& call) {
-  ReadArgs r = read_args(row, call);
-  if (!r.args) return answer(call, reject_with_refusal(r.refusal));
-  analytics::set_context(r.args->opt_str("loc"), r.args->opt_str("tz"), r.args->opt_str("account"));
-  answer(call, resolve_with(Reply()));
-}
-
-Task<void> run_task(const CommandRow* row, Call call) {
-  AppState* state = nullptr;
-  if (row->needs_state) {
-    state = app_state();
-    if (!state) {
-      answer(call, reject_with_refusal(refusal(*row, "state", "state not managed")));
-      co_return;
-    }
-  }
+Task<void> run_task(AppState* state, const CommandRow* row, Call call) {
   ReadArgs r = read_args(*row, call);
   if (!r.args) {
     answer(call, reject_with_refusal(r.refusal));
@@ -130,13 +108,20 @@ Task<void> run_task(const CommandRow* row, Call call) {
   try {
     // A named context, not a temporary inside the co_await: g++ 12 destroys such temporaries twice.
     CommandContext ctx{state, std::move(*r.args)};
-    CommandResult result = co_await row->body(std::move(ctx));
+    CommandResult result = co_await std::get<TaskBody>(row->body).run(std::move(ctx));
     outcome = result.ok() ? resolve_with(*result) : reject_with_error(std::move(result).error());
   } catch (const std::exception& e) {
     outcome = reject_with_error(util::user_error("That didn't go through — try again.", "background job",
                                                  fmt::format("command {} ended abnormally: {}", row->name, e.what())));
   }
   answer(call, std::move(outcome));
+}
+
+void run_inline(AppState* state, const CommandRow& row, const Call& call) {
+  ReadArgs r = read_args(row, call);
+  if (!r.args) return answer(call, reject_with_refusal(r.refusal));
+  CommandResult result = std::get<InlineBody>(row.body).run(CommandContext{state, std::move(*r.args)});
+  answer(call, result.ok() ? resolve_with(*result) : reject_with_error(std::move(result).error()));
 }
 
 }  // namespace
@@ -201,24 +186,21 @@ ReadArgs read_args(const CommandRow& row, const Call& call) {
   return out;
 }
 
-bool dispatch_invoke(Call call) {
+bool dispatch_invoke(AppState& state, Call call) {
   const CommandRow* row = find_row(call.name);
   if (!row) return false;
-  if (row->inline_on_caller) {
-    std::string_view n = row->name;
-    if (n == "stop_game") run_stop_game(*row, call);
-    else if (n == "analytics_track") run_analytics_track(*row, call);
-    else run_analytics_context(*row, call);
+  if (std::holds_alternative<InlineBody>(row->body)) {
+    run_inline(&state, *row, call);
     return true;
   }
-  spawn(run_task(row, std::move(call)), "command");
+  state.runtime().spawn(run_task(&state, row, std::move(call)), "command");
   return true;
 }
 
-void invoke_handler(Call call) {
+void invoke_handler(AppState& state, Call call) {
   Responder respond = call.respond;
   std::string name = call.name;
-  if (!dispatch_invoke(std::move(call)) && respond)
+  if (!dispatch_invoke(state, std::move(call)) && respond)
     respond(reject_with_refusal(fmt::format("Command {} not found", name)));
 }
 

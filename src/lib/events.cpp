@@ -1,24 +1,14 @@
 #include "lib/events.hpp"
 
-#include <map>
-#include <mutex>
+#include <vector>
 
 namespace lib {
 
-namespace {
-std::mutex listeners_lock;
-std::map<std::uint64_t, EventListener>& listeners() {
-  static std::map<std::uint64_t, EventListener> m;
-  return m;
-}
-std::uint64_t next_id = 1;
-}  // namespace
-
-void emit_event(std::string_view name, const util::json::Json& payload) {
+void Events::emit(std::string_view name, const util::json::Json& payload) {
   std::vector<EventListener> copy;
   {
-    std::lock_guard lock(listeners_lock);
-    for (auto& [id, l] : listeners()) copy.push_back(l);
+    std::lock_guard lock(m_);
+    for (auto& [id, l] : listeners_) copy.push_back(l);
   }
   std::string n(name);
   for (auto& l : copy) {
@@ -29,16 +19,16 @@ void emit_event(std::string_view name, const util::json::Json& payload) {
   }
 }
 
-std::uint64_t add_event_listener(EventListener listener) {
-  std::lock_guard lock(listeners_lock);
-  std::uint64_t id = next_id++;
-  listeners()[id] = std::move(listener);
+std::uint64_t Events::add_listener(EventListener listener) {
+  std::lock_guard lock(m_);
+  std::uint64_t id = next_id_++;
+  listeners_[id] = std::move(listener);
   return id;
 }
 
-void remove_event_listener(std::uint64_t id) {
-  std::lock_guard lock(listeners_lock);
-  listeners().erase(id);
+void Events::remove_listener(std::uint64_t id) {
+  std::lock_guard lock(m_);
+  listeners_.erase(id);
 }
 
 }  // namespace lib

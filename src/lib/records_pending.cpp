@@ -4,11 +4,11 @@
 
 namespace lib {
 
-static std::optional<std::string> object_only(const util::json::Value& v, const char* name) {
-  if (v.is_object()) return std::nullopt;
-  return util::json::invalid_type(v, std::string("struct ") + name).message;
+static RecordRead object_only(const util::json::Value& v, const char* name) {
+  if (v.is_object()) return {};
+  return {util::json::invalid_type(v, std::string("struct ") + name).message};
 }
 
-std::optional<std::string> check_record_bench_config(const util::json::Value& v) { return object_only(v, "BenchConfig"); }
+RecordRead read_record_bench_config(const util::json::Value& v) { return object_only(v, "BenchConfig"); }
 
 }  // namespace lib

@@ -35,12 +35,17 @@ class Runtime {
   Runtime(const Runtime&) = delete;
   Runtime& operator=(const Runtime&) = delete;
 
-  asio::io_context& io() { return io_; }
   asio::any_io_executor executor() { return io_.get_executor(); }
   asio::thread_pool& blocking_pool() { return blocking_; }
 
+  // Starts a detached task on this runtime. An exception escaping it is logged.
+  void spawn(Task<void> task, std::string tag = "task");
+
   // Stops the workers and waits for them. Tasks still pending are dropped.
   void shutdown();
+
+  // The runtime whose workers run `ex`; throws std::logic_error for an executor of another context.
+  static Runtime& of(const asio::any_io_executor& ex);
 
  private:
   asio::io_context io_;
@@ -50,11 +55,8 @@ class Runtime {
   bool stopped_ = false;
 };
 
-// The process-wide runtime, created on first use.
-Runtime& runtime();
-
-// Starts a detached task on the shared runtime. An exception escaping it is logged.
-void spawn(Task<void> task, std::string tag = "task");
+// Starts a detached task on the runtime of `ex`.
+void spawn(const asio::any_io_executor& ex, Task<void> task, std::string tag = "task");
 
 // Waits on a runtime timer.
 Task<void> sleep_for(std::chrono::steady_clock::duration d);

@@ -13,8 +13,9 @@ auto run_blocking_with(std::string sentence, std::string tag, F fn)
     std::optional<R> value;
     std::string report;
   };
-  auto done = Completion<std::shared_ptr<Done>>::create(co_await asio::this_coro::executor);
-  asio::post(runtime().blocking_pool(), [fn = std::move(fn), done]() mutable {
+  asio::any_io_executor ex = co_await asio::this_coro::executor;
+  auto done = Completion<std::shared_ptr<Done>>::create(ex);
+  asio::post(Runtime::of(ex).blocking_pool(), [fn = std::move(fn), done]() mutable {
     auto d = std::make_shared<Done>();
     try {
       if constexpr (std::is_void_v<std::invoke_result_t<F>>) {

@@ -1,6 +1,7 @@
 // Commands whose subsystem is not part of this build yet. Each answers a state error; the list
 // shrinks as subsystems land (a subsystem defines cmd::<name> in its own module instead).
 #include "lib/command_bodies.hpp"
+#include "lib/records.hpp"
 #include "lib/unavailable.hpp"
 
 namespace cmd {
@@ -44,3 +45,50 @@ lib::Task<lib::CommandResult> check_update(lib::CommandContext) { co_return lib:
 lib::Task<lib::CommandResult> install_update(lib::CommandContext) { co_return lib::unavailable("install_update"); }
 
 }  // namespace cmd
+
+namespace lib {
+
+// The rows of this module's commands in the command table.
+std::vector<CommandRow> unavailable_command_rows() {
+  return {
+      {.name = "play", .args = {{.key = "dropId", .type = ArgType::string}}, .body = TaskBody{&cmd::play}},
+      {.name = "get_skin", .args = {{.key = "id", .type = ArgType::opt_string}}, .body = TaskBody{&cmd::get_skin}},
+      {.name = "skins_list", .body = TaskBody{&cmd::skins_list}},
+      {.name = "skin_current", .body = TaskBody{&cmd::skin_current}},
+      {.name = "skin_apply", .args = {{.key = "file", .type = ArgType::string}, {.key = "variant", .type = ArgType::opt_string}}, .body = TaskBody{&cmd::skin_apply}},
+      {.name = "skin_reset", .body = TaskBody{&cmd::skin_reset}},
+      {.name = "skin_import", .args = {{.key = "name", .type = ArgType::string}, {.key = "pngBase64", .type = ArgType::string}, {.key = "variant", .type = ArgType::string}}, .body = TaskBody{&cmd::skin_import}},
+      {.name = "skin_import_file", .args = {{.key = "path", .type = ArgType::string}, {.key = "variant", .type = ArgType::string}}, .body = TaskBody{&cmd::skin_import_file}},
+      {.name = "skin_remove", .args = {{.key = "file", .type = ArgType::string}}, .body = TaskBody{&cmd::skin_remove}},
+      {.name = "skin_set_variant", .args = {{.key = "file", .type = ArgType::string}, {.key = "variant", .type = ArgType::string}}, .body = TaskBody{&cmd::skin_set_variant}},
+      {.name = "skins_sync_account", .body = TaskBody{&cmd::skins_sync_account}},
+      {.name = "cape_upload", .args = {{.key = "pngBase64", .type = ArgType::string}}, .body = TaskBody{&cmd::cape_upload}},
+      {.name = "cape_import_file", .args = {{.key = "path", .type = ArgType::string}}, .body = TaskBody{&cmd::cape_import_file}},
+      {.name = "cape_remove", .body = TaskBody{&cmd::cape_remove}},
+      {.name = "cape_status", .body = TaskBody{&cmd::cape_status}},
+      {.name = "cape_share", .args = {{.key = "public", .type = ArgType::boolean}}, .body = TaskBody{&cmd::cape_share}},
+      {.name = "cape_gallery", .args = {{.key = "offset", .type = ArgType::u32}, {.key = "limit", .type = ArgType::u32}}, .body = TaskBody{&cmd::cape_gallery}},
+      {.name = "cape_gallery_image", .args = {{.key = "uuid", .type = ArgType::string}}, .body = TaskBody{&cmd::cape_gallery_image}},
+      {.name = "cape_adopt", .args = {{.key = "uuid", .type = ArgType::string}}, .body = TaskBody{&cmd::cape_adopt}},
+      {.name = "cape_save_png", .args = {{.key = "name", .type = ArgType::string}, {.key = "pngBase64", .type = ArgType::string}}, .body = TaskBody{&cmd::cape_save_png}},
+      {.name = "cape_reveal_png", .args = {{.key = "path", .type = ArgType::string}}, .body = TaskBody{&cmd::cape_reveal_png}},
+      {.name = "scan_import", .body = TaskBody{&cmd::scan_import}},
+      {.name = "import_settings", .args = {{.key = "dropId", .type = ArgType::opt_string}, {.key = "options", .type = ArgType::boolean}, {.key = "servers", .type = ArgType::boolean}, {.key = "packs", .type = ArgType::boolean}, {.key = "worlds", .type = ArgType::boolean}}, .body = TaskBody{&cmd::import_settings}},
+      {.name = "import_client_layout", .args = {{.key = "client", .type = ArgType::one_of, .allowed = {"lunar", "labymod"}}, {.key = "dropId", .type = ArgType::opt_string}, {.key = "overwrite", .type = ArgType::boolean}}, .body = TaskBody{&cmd::import_client_layout}},
+      {.name = "fps_doctor_run", .args = {{.key = "dropId", .type = ArgType::opt_string}}, .body = TaskBody{&cmd::fps_doctor_run}},
+      {.name = "bench_ab_options", .args = {{.key = "dropId", .type = ArgType::opt_string}}, .body = TaskBody{&cmd::bench_ab_options}},
+      {.name = "bench_ab_run", .args = {{.key = "dropId", .type = ArgType::opt_string}, {.key = "configA", .type = ArgType::record, .read = &read_record_bench_config}, {.key = "configB", .type = ArgType::record, .read = &read_record_bench_config}, {.key = "measureSecs", .type = ArgType::opt_u32}}, .body = TaskBody{&cmd::bench_ab_run}},
+      {.name = "bench_ab_history", .body = TaskBody{&cmd::bench_ab_history}},
+      {.name = "screenshots_list", .args = {{.key = "dropId", .type = ArgType::opt_string}}, .body = TaskBody{&cmd::screenshots_list}},
+      {.name = "screenshot_thumb", .args = {{.key = "path", .type = ArgType::string}}, .body = TaskBody{&cmd::screenshot_thumb}},
+      {.name = "screenshot_read", .args = {{.key = "path", .type = ArgType::string}}, .body = TaskBody{&cmd::screenshot_read}},
+      {.name = "screenshot_delete", .args = {{.key = "paths", .type = ArgType::strings}}, .body = TaskBody{&cmd::screenshot_delete}},
+      {.name = "screenshot_save_edit", .args = {{.key = "path", .type = ArgType::string}, {.key = "pngBase64", .type = ArgType::string}}, .body = TaskBody{&cmd::screenshot_save_edit}},
+      {.name = "screenshot_reveal", .args = {{.key = "path", .type = ArgType::string}}, .body = TaskBody{&cmd::screenshot_reveal}},
+      {.name = "screenshot_copy", .args = {{.key = "path", .type = ArgType::string}}, .body = TaskBody{&cmd::screenshot_copy}},
+      {.name = "check_update", .body = TaskBody{&cmd::check_update}},
+      {.name = "install_update", .body = TaskBody{&cmd::install_update}},
+  };
+}
+
+}  // namespace lib

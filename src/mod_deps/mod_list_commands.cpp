@@ -36,3 +36,15 @@ lib::Task<lib::CommandResult> get_mod_conflicts(lib::CommandContext ctx) {
 }
 
 }  // namespace cmd
+
+namespace mod_deps {
+
+// The rows of this module's commands in the command table.
+std::vector<lib::CommandRow> command_rows() {
+  return {
+      {.name = "get_mod_pins", .args = {{.key = "dropId", .type = lib::ArgType::string}}, .body = lib::TaskBody{&cmd::get_mod_pins}},
+      {.name = "get_mod_conflicts", .args = {{.key = "dropId", .type = lib::ArgType::string}}, .body = lib::TaskBody{&cmd::get_mod_conflicts}},
+  };
+}
+
+}  // namespace mod_deps

@@ -67,8 +67,8 @@ util::json::Json reply(const std::vector<std::string>& added, util::json::Json c
 }
 
 // The restore of a removed curated mod: load, change and save under the settings lock.
-lib::Result<Settings> restore_job(std::string slug, SearchHit hit) {
-  auto lock = settings::lock_for_update();
+lib::Result<Settings> restore_job(lib::AppState& state, std::string slug, SearchHit hit) {
+  auto lock = settings::lock_for_update(state);
   Settings s = settings::load();
   if (!settings::restore_curated_mod(s, slug)) return lib::fail(already_listed(hit));
   OSTREL_CHECK(settings::save(s));
@@ -77,8 +77,8 @@ lib::Result<Settings> restore_job(std::string slug, SearchHit hit) {
 
 // Saves the command's changes into settings.json as it is now: what others saved while the
 // requests ran stays, the command's own changes go in.
-lib::Result<Settings> save_job(Settings before, Settings after) {
-  auto lock = settings::lock_for_update();
+lib::Result<Settings> save_job(lib::AppState& state, Settings before, Settings after) {
+  auto lock = settings::lock_for_update(state);
   Settings merged = mod_deps::apply_resolution_to_settings(settings::load(), before, after);
   for (const std::string& slug : before.removed_mods)
     if (std::find(after.removed_mods.begin(), after.removed_mods.end(), slug) == after.removed_mods.end())
@@ -89,8 +89,8 @@ lib::Result<Settings> save_job(Settings before, Settings after) {
 
 }  // namespace
 
-lib::Task<lib::Result<util::json::Json>> add_extra_mod(std::shared_ptr<http::Client> client, std::string drop_id,
-                                                       SearchHit hit) {
+lib::Task<lib::Result<util::json::Json>> add_extra_mod(lib::AppState& state, std::shared_ptr<http::Client> client,
+                                                       std::string drop_id, SearchHit hit) {
   auto load = [] { return settings::load(); };
   lib::Result<Settings> loaded = co_await lib::run_blocking(std::move(load));
   if (!loaded.ok()) co_return lib::fail(std::move(loaded).error());
@@ -103,7 +103,7 @@ lib::Task<lib::Result<util::json::Json>> add_extra_mod(std::shared_ptr<http::Cli
   for (const drops::ModPin& p : *curated_pins) curated.insert(p.slug);
 
   if (curated.count(hit.slug)) {
-    auto job = [slug = hit.slug, hit] { return restore_job(slug, hit); };
+    auto job = [&state, slug = hit.slug, hit] { return restore_job(state, slug, hit); };
     lib::Result<Settings> restored = co_await lib::run_blocking(std::move(job));
     if (!restored.ok()) co_return lib::fail(std::move(restored).error());
     settle::schedule_settle("curated restored", mod_change_settle_delay());
@@ -194,7 +194,7 @@ lib::Task<lib::Result<util::json::Json>> add_extra_mod(std::shared_ptr<http::Cli
   s.extra_mods.push_back(std::move(entry));
   s.optional_mods[hit.slug] = true;
 
-  auto save = [before, after = s] { return save_job(before, after); };
+  auto save = [&state, before, after = s] { return save_job(state, before, after); };
   lib::Result<Settings> saved = co_await lib::run_blocking(std::move(save));
   if (!saved.ok()) co_return lib::fail(std::move(saved).error());
   settle::schedule_settle("extra added", mod_change_settle_delay());
@@ -210,10 +210,9 @@ namespace cmd {
 lib::Task<lib::CommandResult> add_extra_mod(lib::CommandContext ctx) {
   std::shared_ptr<http::Client> client = modrinth::client_for(ctx);
   std::string drop_id = ctx.args.str("dropId");
-  modrinth::SearchHit hit;
-  lib::Status read = modrinth::read(ctx.args.record("hit"), hit);
-  if (!read.ok()) co_return lib::fail(std::move(read).error());  // the dispatcher refused it already
-  lib::Result<util::json::Json> reply = co_await modrinth::add_extra_mod(client, std::move(drop_id), std::move(hit));
+  modrinth::SearchHit hit = ctx.args.typed<modrinth::SearchHit>("hit");
+  lib::Result<util::json::Json> reply =
+      co_await modrinth::add_extra_mod(*ctx.state, client, std::move(drop_id), std::move(hit));
   if (!reply.ok()) co_return lib::fail(std::move(reply).error());
   co_return lib::Reply(std::move(*reply));
 }

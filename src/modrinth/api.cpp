@@ -86,18 +86,19 @@ lib::Task<lib::Result<std::vector<Project>>> get_projects(std::shared_ptr<http::
   co_return co_await get_json<std::vector<Project>, &decode_projects>(client, std::move(url));
 }
 
-lib::Task<lib::Result<SearchResponse>> search(std::shared_ptr<http::Client> client, std::string game_version,
+lib::Task<lib::Result<SearchResponse>> search(std::shared_ptr<http::Client> client, SearchCache& cache,
+                                              std::string game_version,
                                               std::string query, std::string sort,
                                               std::optional<std::string> category, std::uint32_t offset) {
   std::string index(search_index(sort));
   std::string key = search_key(game_version, query, index, category.value_or(std::string()), offset);
-  if (auto cached = search_cache().lookup(key, SearchCache::Clock::now())) co_return std::move(*cached);
+  if (auto cached = cache.lookup(key, SearchCache::Clock::now())) co_return std::move(*cached);
 
   lib::Result<std::string> url = search_url(game_version, query, index, category, offset);
   if (!url.ok()) co_return lib::fail(std::move(url).error());
   lib::Result<SearchResponse> page = co_await get_json<SearchResponse, &decode_search>(client, std::move(*url));
   if (!page.ok()) co_return lib::fail(std::move(page).error());
-  search_cache().store(key, SearchCache::Clock::now(), *page);
+  cache.store(key, SearchCache::Clock::now(), *page);
   co_return std::move(*page);
 }
 

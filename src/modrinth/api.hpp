@@ -14,6 +14,7 @@
 #include "http/client.hpp"
 #include "lib/result.hpp"
 #include "lib/runtime.hpp"
+#include "modrinth/search_cache.hpp"
 #include "modrinth/records.hpp"
 #include "settings/record.hpp"
 
@@ -36,7 +37,8 @@ lib::Result<std::string> versions_url(std::string_view project, std::string_view
 // GET, read the whole body, decode it as T; a decoding failure is the HTTP client's decode error.
 lib::Task<lib::Result<std::vector<Project>>> get_projects(std::shared_ptr<http::Client> client,
                                                           std::vector<std::string> ids);
-lib::Task<lib::Result<SearchResponse>> search(std::shared_ptr<http::Client> client, std::string game_version,
+lib::Task<lib::Result<SearchResponse>> search(std::shared_ptr<http::Client> client, SearchCache& cache,
+                                              std::string game_version,
                                               std::string query, std::string sort,
                                               std::optional<std::string> category, std::uint32_t offset);
 lib::Task<lib::Result<std::vector<Version>>> get_project_versions(std::shared_ptr<http::Client> client,

@@ -1,5 +1,7 @@
 #include "modrinth/extra_resolution.hpp"
 
+#include "lib/app_state.hpp"
+
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -36,9 +38,6 @@ using VersionsResult = lib::Result<std::vector<Version>>;
 using StopFlag = std::shared_ptr<std::atomic<bool>>;
 
 bool stopped(const StopFlag& stop) { return stop && stop->load(); }
-
-// Runs started under a deadline that have not ended yet.
-std::atomic<int> g_runs_in_progress{0};
 
 struct VersionsJob {
   std::shared_ptr<http::Client> client;
@@ -124,10 +123,10 @@ lib::Task<bool> resolve_until(std::shared_ptr<http::Client> client, std::string 
 
 lib::Task<void> run_into(std::shared_ptr<http::Client> client, std::string game_version,
                          std::shared_ptr<Settings> copy, std::shared_ptr<lib::Completion<std::optional<bool>>> done,
-                         StopFlag stop) {
+                         StopFlag stop, std::shared_ptr<std::atomic<int>> runs) {
   bool changed = co_await resolve_until(client, game_version, copy.get(), stop);
   done->set(changed);
-  g_runs_in_progress.fetch_sub(1);
+  runs->fetch_sub(1);
 }
 
 lib::Task<void> deadline(std::chrono::steady_clock::duration after,
@@ -144,7 +143,7 @@ lib::Task<bool> resolve_extra_mods(std::shared_ptr<http::Client> client, std::st
   co_return co_await resolve_until(client, game_version, settings, std::move(never));
 }
 
-int extra_runs_in_progress() { return g_runs_in_progress.load(); }
+int extra_runs_in_progress(lib::AppState& state) { return state.subsystem<ExtraRuns>().in_progress->load(); }
 
 namespace {
 
@@ -330,15 +329,16 @@ lib::Task<bool> resolve_until(std::shared_ptr<http::Client> client, std::string 
 
 }  // namespace
 
-lib::Task<bool> refresh_extra_mods(std::shared_ptr<http::Client> client, std::string game_version,
-                                   Settings* settings) {
+lib::Task<bool> refresh_extra_mods(lib::AppState& state, std::shared_ptr<http::Client> client,
+                                   std::string game_version, Settings* settings) {
   if (settings->extra_mods.empty()) co_return false;
   auto ex = co_await asio::this_coro::executor;
   auto copy = std::make_shared<Settings>(*settings);
   auto done = lib::Completion<std::optional<bool>>::create(ex);
   auto stop = std::make_shared<std::atomic<bool>>(false);
-  g_runs_in_progress.fetch_add(1);
-  asio::co_spawn(ex, run_into(client, game_version, copy, done, stop), asio::detached);
+  std::shared_ptr<std::atomic<int>> runs = state.subsystem<ExtraRuns>().in_progress;
+  runs->fetch_add(1);
+  asio::co_spawn(ex, run_into(client, game_version, copy, done, stop, runs), asio::detached);
   asio::co_spawn(ex, deadline(http::scaled(kExtraResolutionDeadline), done), asio::detached);
   std::optional<bool> outcome = co_await done->wait();
   if (!outcome) stop->store(true);
@@ -346,7 +346,7 @@ lib::Task<bool> refresh_extra_mods(std::shared_ptr<http::Client> client, std::st
   // The run has finished: the copy is ours alone now.
   auto before = std::make_shared<const Settings>(*settings);
   auto after = std::make_shared<const Settings>(*copy);
-  auto save = [before, after] { return mod_deps::save_resolution(*before, *after); };
+  auto save = [&state, before, after] { return mod_deps::save_resolution(state, *before, *after); };
   (void)co_await lib::run_blocking(std::move(save));
   *settings = *after;
   co_return true;
@@ -388,8 +388,8 @@ Settings apply_resolution_to_settings(Settings loaded, const Settings& before, c
   return loaded;
 }
 
-lib::Status save_resolution(const Settings& before, const Settings& after) {
-  auto lock = settings::lock_for_update();
+lib::Status save_resolution(lib::AppState& state, const Settings& before, const Settings& after) {
+  auto lock = settings::lock_for_update(state);
   Settings merged = apply_resolution_to_settings(settings::load(), before, after);
   return settings::save(merged);
 }

@@ -5,6 +5,7 @@
 // libraries that nothing needs any more. Works on settings in memory; saving goes through the
 // three-way merge so changes the player made meanwhile survive.
 #pragma once
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -13,6 +14,10 @@
 #include "lib/result.hpp"
 #include "lib/runtime.hpp"
 #include "settings/record.hpp"
+
+namespace lib {
+struct AppState;
+}
 
 namespace modrinth {
 
@@ -31,12 +36,16 @@ lib::Task<bool> resolve_extra_mods(std::shared_ptr<http::Client> client, std::st
 // past it the run is abandoned where it stands and counts as no change. On a change the copy is
 // saved through mod_deps::save_resolution (its failure ignored) and becomes `settings`.
 // True when `settings` changed.
-lib::Task<bool> refresh_extra_mods(std::shared_ptr<http::Client> client, std::string game_version,
-                                   settings::Settings* settings);
+lib::Task<bool> refresh_extra_mods(lib::AppState& state, std::shared_ptr<http::Client> client,
+                                   std::string game_version, settings::Settings* settings);
 
-// Runs started by refresh_extra_mods that have not ended yet (an abandoned run ends at its next
-// step once its request in flight comes back). For tests that must not leave work behind.
-int extra_runs_in_progress();
+// The count of the state's runs started by refresh_extra_mods that have not ended yet (an
+// abandoned run ends at its next step once its request in flight comes back).
+struct ExtraRuns {
+  std::shared_ptr<std::atomic<int>> in_progress = std::make_shared<std::atomic<int>>(0);
+};
+// For tests that must not leave work behind.
+int extra_runs_in_progress(lib::AppState& state);
 
 }  // namespace modrinth
 
@@ -51,6 +60,7 @@ settings::Settings apply_resolution_to_settings(settings::Settings loaded, const
 
 // Blocking. Under the settings lock: loads settings.json, merges (before, after) into it and
 // saves it. The save's error, if any.
-lib::Status save_resolution(const settings::Settings& before, const settings::Settings& after);
+lib::Status save_resolution(lib::AppState& state, const settings::Settings& before,
+                            const settings::Settings& after);
 
 }  // namespace mod_deps

@@ -73,7 +73,8 @@ struct Requirer {
   std::string name;
 };
 
-lib::Task<void> repair_missing(std::shared_ptr<http::Client> client, std::string game_version, DepProblem dep,
+lib::Task<void> repair_missing(std::shared_ptr<http::Client> client, modrinth::SearchCache& cache,
+                               std::string game_version, DepProblem dep,
                                Requirer requirer, std::shared_ptr<const std::set<std::string>> curated,
                                Settings* copy, ResolutionUndo* undo) {
   std::vector<std::string> candidates;
@@ -96,7 +97,7 @@ lib::Task<void> repair_missing(std::shared_ptr<http::Client> client, std::string
     std::string query = replaced_chars(dep.dep_id, "_-", ' ');
     std::string sort = "relevance";
     std::optional<std::string> no_category;
-    auto page = co_await modrinth::search(client, game_version, std::move(query), std::move(sort),
+    auto page = co_await modrinth::search(client, cache, game_version, std::move(query), std::move(sort),
                                           std::move(no_category), 0);
     if (page.ok())
       for (std::size_t i = 0; i < page->hits.size() && i < 3; ++i) {
@@ -199,6 +200,7 @@ lib::Task<void> repair_unfitting(std::shared_ptr<http::Client> client, std::stri
 }  // namespace
 
 lib::Task<std::optional<MissingLibraryFix>> resolve_missing_libraries(std::shared_ptr<http::Client> client,
+                                                                     modrinth::SearchCache& cache,
                                                                      std::string game_version,
                                                                      std::vector<DepProblem> unmet,
                                                                      std::vector<drops::ModPin> planned,
@@ -220,7 +222,7 @@ lib::Task<std::optional<MissingLibraryFix>> resolve_missing_libraries(std::share
         break;
       }
     if (!dep.found_versions)
-      co_await repair_missing(client, game_version, dep, requirer, curated, &fix->settings, &fix->undo);
+      co_await repair_missing(client, cache, game_version, dep, requirer, curated, &fix->settings, &fix->undo);
     else
       co_await repair_unfitting(client, game_version, dep, requirer, planned_ptr, &fix->settings, &fix->undo);
   }
@@ -251,8 +253,8 @@ void undo_resolution(Settings& settings, const ResolutionUndo& undo) {
     if (ExtraMod* m = find_mod(settings.extra_mods, saved.slug)) *m = saved;
 }
 
-lib::Status save_undone_resolution(const Settings& resolved, const Settings& undone) {
-  return save_resolution(resolved, undone);
+lib::Status save_undone_resolution(lib::AppState& state, const Settings& resolved, const Settings& undone) {
+  return save_resolution(state, resolved, undone);
 }
 
 }  // namespace mod_deps

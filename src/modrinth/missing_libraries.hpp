@@ -15,7 +15,12 @@
 #include "lib/result.hpp"
 #include "lib/runtime.hpp"
 #include "modrinth/folder_scan.hpp"
+#include "modrinth/search_cache.hpp"
 #include "settings/record.hpp"
+
+namespace lib {
+struct AppState;
+}
 
 namespace mod_deps {
 
@@ -45,7 +50,9 @@ struct MissingLibraryFix {
 // Nothing when nothing could be repaired. Never fails: a failed request only drops the
 // candidate or step it concerned. A candidate found only through the free-text search is taken
 // only when its jar, fetched and verified against its digest, declares the missing mod id.
+// Free-text searches go through `cache`.
 lib::Task<std::optional<MissingLibraryFix>> resolve_missing_libraries(std::shared_ptr<http::Client> client,
+                                                                     modrinth::SearchCache& cache,
                                                                      std::string game_version,
                                                                      std::vector<modrinth::DepProblem> unmet,
                                                                      std::vector<drops::ModPin> planned,
@@ -61,6 +68,7 @@ void undo_resolution(settings::Settings& settings, const ResolutionUndo& undo);
 // Blocking. Saves an undone resolution into settings.json: the merge's base is the resolution's
 // own copy (what the file holds since the resolution was saved), so the entries it added leave
 // the file too and the ones it replaced are restored; the player's other changes stay.
-lib::Status save_undone_resolution(const settings::Settings& resolved, const settings::Settings& undone);
+lib::Status save_undone_resolution(lib::AppState& state, const settings::Settings& resolved,
+                                   const settings::Settings& undone);
 
 }  // namespace mod_deps

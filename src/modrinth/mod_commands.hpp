@@ -11,27 +11,33 @@
 #include "lib/result.hpp"
 #include "lib/runtime.hpp"
 #include "modrinth/records.hpp"
+#include "modrinth/search_cache.hpp"
 #include "util/json.hpp"
+
+namespace lib {
+struct AppState;
+}
 
 namespace modrinth {
 
 // One page of Fabric mods for the drop: {"hits": [...], "total": N}. A drop id that is not a
 // plain game version id is refused before anything is sent.
-lib::Task<lib::Result<util::json::Json>> search_mods(std::shared_ptr<http::Client> client, std::string drop_id,
+lib::Task<lib::Result<util::json::Json>> search_mods(std::shared_ptr<http::Client> client, SearchCache& cache,
+                                                     std::string drop_id,
                                                      std::string query, std::uint32_t offset, std::string sort,
                                                      std::optional<std::string> category);
 
 // Restores a removed curated mod, or records the hit as an added mod of the drop pinned to its
 // Fabric build, together with the libraries that build requires. Saves the settings and
 // schedules a settle run. {"added": [slugs], "conflicts": [rules naming the hit]}.
-lib::Task<lib::Result<util::json::Json>> add_extra_mod(std::shared_ptr<http::Client> client, std::string drop_id,
-                                                       SearchHit hit);
+lib::Task<lib::Result<util::json::Json>> add_extra_mod(lib::AppState& state, std::shared_ptr<http::Client> client,
+                                                       std::string drop_id, SearchHit hit);
 
 // Blocking, under the settings lock. Removes an added mod (with the automatically added libraries
 // nothing else needs) or marks a curated optional mod removed, deletes their jars from the
 // instances that hold them as the launcher's, and saves the settings. Refuses core mods and mods
 // something still needs.
-lib::Status remove_mod_body(const std::string& slug);
+lib::Status remove_mod_body(lib::AppState& state, const std::string& slug);
 
 // The shared HTTP client of the state handed to a command (one of our own without state).
 std::shared_ptr<http::Client> client_for(const lib::CommandContext& ctx);

@@ -79,8 +79,8 @@ lib::Status remove_curated(Settings& s, const std::string& slug) {
 
 }  // namespace
 
-lib::Status remove_mod_body(const std::string& slug) {
-  auto lock = settings::lock_for_update();
+lib::Status remove_mod_body(lib::AppState& state, const std::string& slug) {
+  auto lock = settings::lock_for_update(state);
   Settings s = settings::load();
   bool added = std::any_of(s.extra_mods.begin(), s.extra_mods.end(), [&](const ExtraMod& m) { return m.slug == slug; });
   return added ? remove_added(s, slug) : remove_curated(s, slug);
@@ -92,7 +92,8 @@ namespace cmd {
 
 lib::Task<lib::CommandResult> remove_mod(lib::CommandContext ctx) {
   std::string slug = ctx.args.str("slug");
-  auto job = [slug] { return modrinth::remove_mod_body(slug); };
+  lib::AppState* state = ctx.state;
+  auto job = [state, slug] { return modrinth::remove_mod_body(*state, slug); };
   lib::Status done = co_await lib::run_blocking(std::move(job));
   if (!done.ok()) co_return lib::fail(std::move(done).error());
   settle::schedule_settle("mod removed", modrinth::mod_change_settle_delay());

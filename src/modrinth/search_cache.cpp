@@ -36,11 +36,6 @@ void SearchCache::clear() {
   entries_.clear();
 }
 
-SearchCache& search_cache() {
-  static SearchCache cache;
-  return cache;
-}
-
 std::string search_key(std::string_view game_version, std::string_view query, std::string_view index,
                        std::string_view category, std::uint32_t offset) {
   return fmt::format("{}\x01{}\x01{}\x01{}\x01{}", game_version, query, index, category, offset);

@@ -39,9 +39,6 @@ class SearchCache {
   std::map<std::string, Entry> entries_;
 };
 
-// The process's cache.
-SearchCache& search_cache();
-
 // The key of one search: game version, query, index, category (empty when none), offset, joined
 // by U+0001.
 std::string search_key(std::string_view game_version, std::string_view query, std::string_view index,

@@ -7,16 +7,18 @@
 #include "modrinth/address.hpp"
 #include "modrinth/api.hpp"
 #include "modrinth/mod_commands.hpp"
+#include "modrinth/search_cache.hpp"
 
 namespace modrinth {
 
-lib::Task<lib::Result<util::json::Json>> search_mods(std::shared_ptr<http::Client> client, std::string drop_id,
+lib::Task<lib::Result<util::json::Json>> search_mods(std::shared_ptr<http::Client> client, SearchCache& cache,
+                                                     std::string drop_id,
                                                      std::string query, std::uint32_t offset, std::string sort,
                                                      std::optional<std::string> category) {
   if (!is_safe_drop_id(drop_id))
     co_return lib::fail(lib::CommandError::state(fmt::format("{} is not a game version Ostrel can search for", json_string(drop_id))));
   lib::Result<SearchResponse> page =
-      co_await search(client, std::move(drop_id), std::move(query), std::move(sort), std::move(category), offset);
+      co_await search(client, cache, std::move(drop_id), std::move(query), std::move(sort), std::move(category), offset);
   if (!page.ok()) co_return lib::fail(std::move(page).error());
   util::json::Json hits = util::json::Json::array();
   for (const SearchHit& h : page->hits) hits.push_back(to_json(h));
@@ -40,11 +42,11 @@ std::shared_ptr<http::Client> client_for(const lib::CommandContext& ctx) {
 
 namespace lib {
 
-std::optional<std::string> check_record_search_hit(const util::json::Value& v) {
+RecordRead read_record_search_hit(const util::json::Value& v) {
   modrinth::SearchHit hit;
   lib::Status s = modrinth::read(v, hit);
-  if (s.ok()) return std::nullopt;
-  return s.error().message;
+  if (!s.ok()) return typed_record(lib::Result<modrinth::SearchHit>(lib::fail(std::move(s).error())));
+  return typed_record(lib::Result<modrinth::SearchHit>(std::move(hit)));
 }
 
 }  // namespace lib
@@ -59,10 +61,23 @@ lib::Task<lib::CommandResult> search_modrinth(lib::CommandContext ctx) {
   std::string sort = ctx.args.str("sort");
   std::optional<std::string> category = ctx.args.opt_str("category");
   lib::Result<util::json::Json> reply =
-      co_await modrinth::search_mods(client, std::move(drop_id), std::move(query), offset, std::move(sort),
-                                     std::move(category));
+      co_await modrinth::search_mods(client, ctx.state->subsystem<modrinth::SearchCache>(), std::move(drop_id),
+                                     std::move(query), offset, std::move(sort), std::move(category));
   if (!reply.ok()) co_return lib::fail(std::move(reply).error());
   co_return lib::Reply(std::move(*reply));
 }
 
 }  // namespace cmd
+
+namespace modrinth {
+
+// The rows of this module's commands in the command table.
+std::vector<lib::CommandRow> command_rows() {
+  return {
+      {.name = "search_modrinth", .args = {{.key = "dropId", .type = lib::ArgType::string}, {.key = "query", .type = lib::ArgType::string}, {.key = "offset", .type = lib::ArgType::u32}, {.key = "sort", .type = lib::ArgType::string}, {.key = "category", .type = lib::ArgType::opt_string}}, .body = lib::TaskBody{&cmd::search_modrinth}},
+      {.name = "add_extra_mod", .args = {{.key = "dropId", .type = lib::ArgType::string}, {.key = "hit", .type = lib::ArgType::record, .read = &lib::read_record_search_hit}}, .body = lib::TaskBody{&cmd::add_extra_mod}},
+      {.name = "remove_mod", .args = {{.key = "slug", .type = lib::ArgType::string}}, .body = lib::TaskBody{&cmd::remove_mod}},
+  };
+}
+
+}  // namespace modrinth

@@ -13,15 +13,13 @@
 
 namespace lib {
 
-namespace {
-std::atomic<InstanceRecordCheck> record_check{nullptr};
+void set_instance_record_check(AppState& state, InstanceRecordCheck check) {
+  state.subsystem<InstanceHook>().check.store(check);
 }
 
-void set_instance_record_check(InstanceRecordCheck check) { record_check.store(check); }
-
-std::unordered_set<std::string> scan_instances(const std::vector<std::string>& ids) {
+std::unordered_set<std::string> scan_instances(AppState& state, const std::vector<std::string>& ids) {
   std::unordered_set<std::string> installed;
-  InstanceRecordCheck check = record_check.load();
+  InstanceRecordCheck check = state.subsystem<InstanceHook>().check.load();
   if (!check) return installed;
   for (const std::string& id : ids)
     if (check(id)) installed.insert(id);
@@ -46,7 +44,7 @@ lib::Task<lib::CommandResult> get_versions(lib::CommandContext ctx) {
   std::vector<std::string> ids;
   ids.reserve(listed.size());
   for (const auto* e : listed) ids.push_back(e->id);
-  auto scan_job = [ids = std::move(ids)] { return lib::scan_instances(ids); };
+  auto scan_job = [state, ids = std::move(ids)] { return lib::scan_instances(*state, ids); };
   std::string sentence = "Couldn't scan your instances — try again.";
   std::string tag = "instance scan";
   auto installed = co_await lib::run_blocking_with(std::move(sentence), std::move(tag), std::move(scan_job));
@@ -72,3 +70,14 @@ lib::Task<lib::CommandResult> get_versions(lib::CommandContext ctx) {
 }
 
 }  // namespace cmd
+
+namespace piston {
+
+// The rows of this module's commands in the command table.
+std::vector<lib::CommandRow> command_rows() {
+  return {
+      {.name = "get_versions", .body = lib::TaskBody{&cmd::get_versions}},
+  };
+}
+
+}  // namespace piston

@@ -16,30 +16,22 @@
 
 namespace platform {
 
-namespace {
-std::mutex program_lock;
-std::string& program_slot() {
-  static std::string p;
-  return p;
-}
-}  // namespace
-
-void set_opener_program(std::string program) {
-  std::lock_guard lock(program_lock);
-  program_slot() = std::move(program);
+void Opener::set_program(std::string program) {
+  std::lock_guard lock(m_);
+  program_ = std::move(program);
 }
 
-std::string opener_program() {
-  std::lock_guard lock(program_lock);
-  return program_slot().empty() ? std::string("xdg-open") : program_slot();
+std::string Opener::program() const {
+  std::lock_guard lock(m_);
+  return program_.empty() ? std::string("xdg-open") : program_;
 }
 
-lib::Status open_with_default_program(std::string_view target) {
+lib::Status Opener::open(std::string_view target) const {
   if (target.empty() || target.front() == '-')
     return lib::fail(lib::CommandError::state(fmt::format("Failed to open {}: not a URL or path", target)));
   if (target.find('\0') != std::string_view::npos)
     return lib::fail(lib::CommandError::state("Failed to open: the address holds a NUL character"));
-  std::string program = opener_program();
+  std::string program = this->program();
   auto started = spawn_program({program, std::string(target)});
   if (!started.ok())
     return lib::fail(lib::CommandError::state(

@@ -3,7 +3,6 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -110,11 +109,6 @@ lib::CommandError key_failure(int err) {
   return failure("the protection key cannot be read");
 }
 
-std::mutex& key_creation_lock() {
-  static std::mutex m;
-  return m;
-}
-
 // The user's key, made when `create` is set and there is none. A key file that exists but is not
 // a key is never replaced: sealed data made under it would be lost.
 lib::Result<std::string> user_key(bool create) {
@@ -124,9 +118,8 @@ lib::Result<std::string> user_key(bool create) {
   if (auto key = read_key(*path, err)) return *key;
   if (err != ENOENT || !create) return lib::fail(key_failure(err));
 
-  std::lock_guard lock(key_creation_lock());
-  if (auto key = read_key(*path, err)) return *key;
-  if (err != ENOENT) return lib::fail(key_failure(err));
+  // No lock: link() below lets exactly one maker win, in this process as across processes, and
+  // every other maker reads the winner's key.
 
   fs::path dir = path->parent_path();
   std::error_code ec;

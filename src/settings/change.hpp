@@ -7,6 +7,10 @@
 #include "settings/record.hpp"
 #include "util/json.hpp"
 
+namespace lib {
+struct AppState;
+}
+
 namespace settings {
 
 // What the save job found, for the effects that follow it.
@@ -26,6 +30,6 @@ bool mod_choices_differ(const Settings& stored, const Settings& next);
 
 // The blocking half of set_settings, under the settings lock: load, compare, keep the stored
 // cosmetics, save; then rewrite every game folder's cosmetics file. The save's error on failure.
-lib::Result<SettingsChange> set_settings_job(Settings next);
+lib::Result<SettingsChange> set_settings_job(lib::AppState& state, Settings next);
 
 }  // namespace settings

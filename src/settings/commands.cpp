@@ -3,6 +3,7 @@
 
 #include "lib/app_state.hpp"
 #include "lib/command_bodies.hpp"
+#include "lib/records.hpp"
 #include "settings/change.hpp"
 #include "settings/effects.hpp"
 #include "settings/file.hpp"
@@ -15,10 +16,10 @@ bool mod_choices_differ(const Settings& stored, const Settings& next) {
   return stored.optional_mods != next.optional_mods || stored.extra_mods != next.extra_mods;
 }
 
-lib::Result<SettingsChange> set_settings_job(Settings next) {
+lib::Result<SettingsChange> set_settings_job(lib::AppState& state, Settings next) {
   SettingsChange change;
   {
-    auto lock = lock_for_update();
+    auto lock = lock_for_update(state);
     Settings stored = load();
     change.mods_changed = mod_choices_differ(stored, next);
     change.presence_before = stored.discord_presence;
@@ -43,19 +44,30 @@ lib::Task<lib::CommandResult> get_settings(lib::CommandContext) {
 }
 
 lib::Task<lib::CommandResult> set_settings(lib::CommandContext ctx) {
-  auto next = settings::from_json_value(ctx.args.record("newSettings"));
-  if (!next.ok()) co_return lib::fail(std::move(next).error());  // already refused by the dispatcher
+  settings::Settings next = ctx.args.typed<settings::Settings>("newSettings");
   // Named, not a temporary inside the co_await: g++ 12 mishandles such temporaries.
-  auto run_job = [s = std::move(*next)]() mutable { return settings::set_settings_job(std::move(s)); };
+  lib::AppState* state = ctx.state;
+  auto run_job = [state, s = std::move(next)]() mutable { return settings::set_settings_job(*state, std::move(s)); };
   auto job = co_await lib::run_blocking(std::move(run_job));
   if (!job.ok()) co_return lib::fail(std::move(job).error());
   const settings::SettingsChange& change = *job;
 
-  if (change.usage_stats_changed_to) settings::apply_usage_consent(*change.usage_stats_changed_to, ctx.state);
-  if (change.presence_before != change.presence_after && ctx.state)
-    ctx.state->send_presence(change.presence_after ? 1 : 0);
+  if (change.usage_stats_changed_to) settings::apply_usage_consent(*change.usage_stats_changed_to, *ctx.state);
+  if (change.presence_before != change.presence_after) ctx.state->send_presence(change.presence_after ? 1 : 0);
   if (change.mods_changed) settle::schedule_settle("mod toggle", std::chrono::seconds(1) + std::chrono::nanoseconds(500'000'000));
   co_return lib::Reply();
 }
 
 }  // namespace cmd
+
+namespace settings {
+
+// The rows of this module's commands in the command table.
+std::vector<lib::CommandRow> command_rows() {
+  return {
+      {.name = "get_settings", .body = lib::TaskBody{&cmd::get_settings}},
+      {.name = "set_settings", .args = {{.key = "newSettings", .type = lib::ArgType::record, .read = &lib::read_record_settings}}, .body = lib::TaskBody{&cmd::set_settings}},
+  };
+}
+
+}  // namespace settings

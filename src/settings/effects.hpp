@@ -18,6 +18,6 @@ void write_cosmetics_files(const Settings& saved);
 // differs, set it (true: on, create the install id, move the buffered events to the queue file;
 // false: off, drop the buffer, delete "analytics-id" and "analytics-queue.jsonl"); then, for
 // true, start one detached upload with the state's HTTP client.
-void apply_usage_consent(bool consent, lib::AppState* state);
+void apply_usage_consent(bool consent, lib::AppState& state);
 
 }  // namespace settings

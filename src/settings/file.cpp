@@ -1,5 +1,7 @@
 #include "settings/file.hpp"
 
+#include "lib/app_state.hpp"
+
 #include <algorithm>
 #include <string>
 
@@ -75,9 +77,8 @@ bool restore_curated_mod(Settings& s, std::string_view slug) {
   return true;
 }
 
-std::unique_lock<std::mutex> lock_for_update() {
-  static std::mutex m;
-  return std::unique_lock<std::mutex>(m);
+std::unique_lock<std::mutex> lock_for_update(lib::AppState& state) {
+  return std::unique_lock<std::mutex>(state.settings_lock);
 }
 
 }  // namespace settings

@@ -5,7 +5,7 @@
 // lock_for_update() from its load to its save, so that two changes made at once are applied one
 // after the other instead of one erasing the other:
 //
-//   auto lock = settings::lock_for_update();
+//   auto lock = settings::lock_for_update(state);
 //   settings::Settings s = settings::load();
 //   ...change s...
 //   auto saved = settings::save(s);
@@ -18,6 +18,10 @@
 
 #include "lib/result.hpp"
 #include "settings/record.hpp"
+
+namespace lib {
+struct AppState;
+}
 
 namespace settings {
 
@@ -41,7 +45,7 @@ std::string pretty_text(const Settings& s);
 // and switches it on in optional_mods. False (nothing changed) when it was not removed.
 bool restore_curated_mod(Settings& s, std::string_view slug);
 
-// The one process-wide lock held around every load-change-save of settings.json.
-std::unique_lock<std::mutex> lock_for_update();
+// The AppState's lock held around every load-change-save of settings.json.
+std::unique_lock<std::mutex> lock_for_update(lib::AppState& state);
 
 }  // namespace settings

@@ -11,10 +11,6 @@ lib::Result<Settings> from_json_value(const util::json::Value& v) { return read_
 
 namespace lib {
 
-std::optional<std::string> check_record_settings(const util::json::Value& v) {
-  auto r = settings::from_json_value(v);
-  if (r.ok()) return std::nullopt;
-  return r.error().message;
-}
+RecordRead read_record_settings(const util::json::Value& v) { return typed_record(settings::from_json_value(v)); }
 
 }  // namespace lib

@@ -1,13 +1,15 @@
 #include "shell/headless.hpp"
 
 #include "assets/serve.hpp"
+#include "lib/app_state.hpp"
 #include "platform/opener.hpp"
 #include "shell/ipc.hpp"
 
 namespace shell {
 
-bridge::Options headless_bridge_options(const Context& context) {
+bridge::Options headless_bridge_options(const Context& context, lib::AppState& state) {
   bridge::Options o;
+  o.state = &state;
   const assets::Provider* provider = context.assets.get();
   o.assets = [provider](std::string_view path, std::string_view origin) -> std::optional<bridge::Asset> {
     assets::Response r = assets::serve(*provider, path, origin);
@@ -18,8 +20,10 @@ bridge::Options headless_bridge_options(const Context& context) {
     if (!r.csp.empty()) a.headers.emplace_back("Content-Security-Policy", std::move(r.csp));
     return a;
   };
-  auto ops = std::make_shared<Bridge>(context.permissions, context.config.version, CommandHandler{},
-                                      [](const std::string& url) { return platform::open_with_default_program(url); });
+  const platform::Opener* opener = &state.subsystem<platform::Opener>();
+  auto ops = std::make_shared<Bridge>(
+      context.permissions, context.config.version, CommandHandler{},
+      [opener](const std::string& url) { return opener->open(url); }, &state.runtime());
   o.shell_ops = [ops](const std::string& op, const std::string& args_json, lib::Responder respond) {
     IpcRequest request;
     request.path = "/__shell/" + op;

@@ -6,9 +6,9 @@
 
 namespace shell {
 
-// Bridge options over the context (which must outlive the bridge): the embedded files and the
-// shell operations (application version, the opener within its scope; window operations change
-// nothing).
-bridge::Options headless_bridge_options(const Context& context);
+// Bridge options over the context and the state (which must outlive the bridge): the embedded
+// files, the state's commands and events, and the shell operations (application version, the
+// opener within its scope; window operations change nothing).
+bridge::Options headless_bridge_options(const Context& context, lib::AppState& state);
 
 }  // namespace shell

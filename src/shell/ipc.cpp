@@ -32,8 +32,12 @@ lib::Task<void> open_in_browser(UrlOpener opener, std::string url, lib::Responde
 
 }  // namespace
 
-Bridge::Bridge(const Acl& acl, std::string version, CommandHandler commands, UrlOpener opener)
-    : acl_(acl), version_(std::move(version)), commands_(std::move(commands)), opener_(std::move(opener)) {}
+Bridge::Bridge(const Acl& acl, std::string version, CommandHandler commands, UrlOpener opener, lib::Runtime* runtime)
+    : acl_(acl),
+      version_(std::move(version)),
+      commands_(std::move(commands)),
+      opener_(std::move(opener)),
+      runtime_(runtime) {}
 
 std::optional<std::string> Bridge::command_key(std::string_view path) {
   if (auto cut = path.find_first_of("?#"); cut != std::string_view::npos) path = path.substr(0, cut);
@@ -76,15 +80,14 @@ void Bridge::run_shell_command(const std::string& key, const IpcRequest& request
     // The page may not name the program that opens the address.
     if (!scope || other_program || !Acl::url_allowed(*scope, text))
       return respond(lib::reject_with_refusal(fmt::format("Not allowed to open url {}", text)));
-    lib::spawn(open_in_browser(opener_, std::move(text), std::move(respond)), "open url");
+    runtime_->spawn(open_in_browser(opener_, std::move(text), std::move(respond)), "open url");
     return;
   }
   static constexpr std::string_view window_prefix = "plugin:window|";
   if (key.starts_with(window_prefix)) {
     std::string_view op = std::string_view(key).substr(window_prefix.size());
     if (op == "is_maximized") return respond(json_reply(window ? window->is_maximized() : false));
-    if (op == "minimize" || op == "toggle_maximize" || op == "internal_toggle_maximize" || op == "close" ||
-        op == "start_dragging") {
+    if (op == "minimize" || op == "toggle_maximize" || op == "close" || op == "start_dragging") {
       // Answered first, so that the answer leaves before a closing window takes its page along.
       respond(json_reply(nullptr));
       if (window) {

@@ -27,7 +27,8 @@ using UrlOpener = std::function<lib::Status(const std::string& url)>;
 
 class Bridge {
  public:
-  Bridge(const Acl& acl, std::string version, CommandHandler commands, UrlOpener opener);
+  // The opener runs on `runtime`'s blocking pool.
+  Bridge(const Acl& acl, std::string version, CommandHandler commands, UrlOpener opener, lib::Runtime* runtime);
 
   // Checks the caller against the permission table and runs the command. `respond` is called
   // exactly once, possibly later and on another thread. `window` is the calling window, or
@@ -46,6 +47,7 @@ class Bridge {
   std::string version_;
   CommandHandler commands_;
   UrlOpener opener_;
+  lib::Runtime* runtime_;
 };
 
 }  // namespace shell

@@ -48,28 +48,32 @@ namespace lib {
 namespace {
 
 // The running shell, for launches handed over by the single-instance listener's thread.
-std::mutex running_lock;
-shell::AppShell* running_shell = nullptr;
-bool launch_waiting = false;
-
-void launch_handed_over(platform::Launch launch) {
-  std::lock_guard lock(running_lock);
-  if (!running_shell) {
-    launch_waiting = true;  // the window does not exist yet: present it once it does
-    return;
+class HandOver {
+ public:
+  void launch(platform::Launch launch) {
+    std::lock_guard lock(m_);
+    if (!running_) {
+      waiting_ = true;  // the window does not exist yet: present it once it does
+      return;
+    }
+    shell::AppShell* app = running_;
+    app->post([app, launch = std::move(launch)] { on_second_instance(*app, launch.args, launch.cwd); });
   }
-  shell::AppShell* app = running_shell;
-  app->post([app, launch = std::move(launch)] { on_second_instance(*app, launch.args, launch.cwd); });
-}
 
-void publish_shell(shell::AppShell* app) {
-  std::lock_guard lock(running_lock);
-  running_shell = app;
-  if (app && launch_waiting) {
-    launch_waiting = false;
-    app->post([app] { on_second_instance(*app, {}, {}); });
+  void publish(shell::AppShell* app) {
+    std::lock_guard lock(m_);
+    running_ = app;
+    if (app && waiting_) {
+      waiting_ = false;
+      app->post([app] { on_second_instance(*app, {}, {}); });
+    }
   }
-}
+
+ private:
+  std::mutex m_;
+  shell::AppShell* running_ = nullptr;
+  bool waiting_ = false;
+};
 
 bool display_available() {
   const char* x = std::getenv("DISPLAY");
@@ -97,18 +101,20 @@ void start_presence_thread(const std::shared_ptr<PresenceChannel>& channel, bool
   }
 }
 
-int run_window(const shell::Context& context) {
+int run_window(const shell::Context& context, AppState& state, HandOver& hand_over) {
   shell::WebKitShellOptions options;
   options.context = &context;
-  options.commands = lib::invoke_handler;
-  options.opener = [](const std::string& url) { return platform::open_with_default_program(url); };
+  options.state = &state;
+  options.commands = [&state](Call call) { lib::invoke_handler(state, std::move(call)); };
+  const platform::Opener* opener = &state.subsystem<platform::Opener>();
+  options.opener = [opener](const std::string& url) { return opener->open(url); };
   options.data_dir = shell::webview_data_dir(context.config.identifier);
   options.cache_dir = shell::webview_cache_dir(context.config.identifier);
   shell::WebKitShell app(std::move(options));
   app.create_main_window();
-  publish_shell(&app);
-  int status = app.run(lib::spawn_boot_tasks);
-  publish_shell(nullptr);
+  hand_over.publish(&app);
+  int status = app.run([&state] { lib::spawn_boot_tasks(state); });
+  hand_over.publish(nullptr);
   return status;
 }
 
@@ -131,15 +137,16 @@ int run(const std::vector<std::string>& args) {
   launch.args = args;
   std::error_code ec;
   launch.cwd = fs::current_path(ec).string();
+  auto hand_over = std::make_shared<HandOver>();
   auto instance = platform::SingleInstance::acquire(shell::runtime_dir(), paths::app_identifier, launch,
-                                                    launch_handed_over);
+                                                    [hand_over](platform::Launch l) { hand_over->launch(std::move(l)); });
   if (instance.role == platform::SingleInstance::Role::handed_over) return 0;
   if (instance.role == platform::SingleInstance::Role::failed) {
     util::log_line(fmt::format("ostrel: could not start: {}", instance.error));
     return 1;
   }
-  // Held for the life of the process.
-  static std::unique_ptr<platform::SingleInstance> held = std::move(instance.instance);
+  // Held for the life of the process (run() returns only as the process ends).
+  std::unique_ptr<platform::SingleInstance> held = std::move(instance.instance);
 
   // 1. First run: settings.json under the current name before any move.
   std::optional<fs::path> roaming = paths::roaming_folder();
@@ -150,24 +157,28 @@ int run(const std::vector<std::string>& args) {
   auth::store::sweep_temp_copies(true);
   // 3. Settings (defaults when missing or unreadable; no roaming folder ends the process here).
   settings::Settings settings = settings::load();
+  // The process's one AppState: the runtime, the running games, the listeners, the locks and each
+  // subsystem's state. Never destroyed: detached tasks and threads may use it while the process
+  // exits. The HTTP client joins it once built.
+  auto presence = std::make_shared<PresenceChannel>();
+  static AppState state(presence, nullptr);
+  analytics::Analytics& usage = state.subsystem<analytics::Analytics>();
   // 4. Usage-statistics mode, before anything is recorded.
-  shell::steps::init_usage_mode(settings.usage_stats);
+  shell::steps::init_usage_mode(state, settings.usage_stats);
   // 5, 6. The start-up events.
   if (first_run) {
     std::error_code probe;
     bool moved = fs::exists(settings::settings_path(), probe);
-    analytics::track("launcher.first_run", {{"from", moved ? "brunde" : "fresh"}});
+    analytics::track(usage, "launcher.first_run", {{"from", moved ? "brunde" : "fresh"}});
   }
-  analytics::track("launcher.open", {{"cold", true}});
+  analytics::track(usage, "launcher.open", {{"cold", true}});
   // 7. The HTTP client.
-  std::shared_ptr<http::Client> client = shell::steps::build_http_client();
+  state.http_client = shell::steps::build_http_client();
   // 8, 9. Presence: its thread, then "the launcher is idle".
-  auto presence = std::make_shared<PresenceChannel>();
   start_presence_thread(presence, settings.discord_presence);
   presence->send(2);
-  // 10. The shared state, and the opener's program.
-  register_app_state(std::make_unique<AppState>(presence, client));
-  if (auto program = shell::steps::opener_override()) platform::set_opener_program(*program);
+  // 10. The opener's program.
+  if (auto program = shell::steps::opener_override()) state.subsystem<platform::Opener>().set_program(*program);
   // 11. The world sweep.
   try {
     std::thread(shell::steps::world_sweep).detach();
@@ -182,15 +193,15 @@ int run(const std::vector<std::string>& args) {
     std::fflush(nullptr);
     std::_Exit(101);
   }
-  static shell::Context context = std::move(*slot->context);
+  shell::Context context = std::move(*slot->context);
 
   // 13, 14. The shell and its event loop; without a display, the bridge in its place.
   if (!window) {
-    bridge::Options options = shell::headless_bridge_options(context);
-    spawn_boot_tasks();
+    bridge::Options options = shell::headless_bridge_options(context, state);
+    spawn_boot_tasks(state);
     return bridge::run_headless(std::move(options));
   }
-  return run_window(context);
+  return run_window(context, state, *hand_over);
 }
 
 int main(int argc, char** argv) {

@@ -8,7 +8,9 @@
 
 namespace shell::steps {
 
-void init_usage_mode(std::optional<bool> usage_stats) { analytics::init_mode(usage_stats); }
+void init_usage_mode(lib::AppState& state, std::optional<bool> usage_stats) {
+  analytics::init_mode(state.subsystem<analytics::Analytics>(), usage_stats);
+}
 
 std::shared_ptr<http::Client> build_http_client() { return http::build_client(); }
 

@@ -10,7 +10,7 @@
 namespace shell::steps {
 
 // Sets the usage-statistics mode from `usage_stats` (analytics::init_mode).
-void init_usage_mode(std::optional<bool> usage_stats);
+void init_usage_mode(lib::AppState& state, std::optional<bool> usage_stats);
 // The process's HTTP client on the network every outside call shares (http::build_client);
 // ends the process when it cannot be built.
 std::shared_ptr<http::Client> build_http_client();

@@ -1,5 +1,7 @@
 #include "shell/webkit_shell.hpp"
 
+#include "lib/app_state.hpp"
+
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
@@ -264,7 +266,8 @@ class ShellWindow : public Window {
 struct WebKitShell::Impl : std::enable_shared_from_this<WebKitShell::Impl> {
   explicit Impl(WebKitShellOptions o)
       : options(std::move(o)),
-        bridge(options.context->permissions, options.context->config.version, options.commands, options.opener) {}
+        bridge(options.context->permissions, options.context->config.version, options.commands, options.opener,
+               &options.state->runtime()) {}
 
   WebKitShellOptions options;
   Bridge bridge;
@@ -448,7 +451,7 @@ WebKitShell::WebKitShell(WebKitShellOptions options) : impl_(std::make_shared<Im
   webkit_web_context_register_uri_scheme(s.web_context, std::string(ipc_scheme).c_str(), Impl::serve_ipc, &s, nullptr);
 
   std::weak_ptr<Impl> weak = impl_;
-  s.event_listener = lib::add_event_listener([weak](const std::string& name, const util::json::Json& payload) {
+  s.event_listener = s.options.state->events.add_listener([weak](const std::string& name, const util::json::Json& payload) {
     post_to_main([weak, name, payload] {
       if (auto impl = weak.lock())
         for (auto& w : impl->windows) w->deliver(name, payload);
@@ -457,7 +460,7 @@ WebKitShell::WebKitShell(WebKitShellOptions options) : impl_(std::make_shared<Im
 }
 
 WebKitShell::~WebKitShell() {
-  lib::remove_event_listener(impl_->event_listener);
+  impl_->options.state->events.remove_listener(impl_->event_listener);
   impl_->windows.clear();
   if (impl_->web_context) g_object_unref(impl_->web_context);
 }

@@ -13,10 +13,15 @@
 typedef struct _WebKitWebView WebKitWebView;
 typedef struct _GtkWindow GtkWindow;
 
+namespace lib {
+struct AppState;
+}
+
 namespace shell {
 
 struct WebKitShellOptions {
   const Context* context = nullptr;  // outlives the shell
+  lib::AppState* state = nullptr;    // outlives the shell: its events reach the pages, its runtime opens URLs
   CommandHandler commands;           // application commands (lib::invoke_handler)
   UrlOpener opener;                  // the opener plug-in's program
   std::filesystem::path data_dir;    // the web view's persistent profile (local storage)

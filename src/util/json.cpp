@@ -344,6 +344,10 @@ lib::CommandError duplicate_field(std::string_view field) {
   return lib::CommandError::json(fmt::format("duplicate field `{}`", field));
 }
 lib::CommandError unknown_variant(std::string_view variant, std::initializer_list<std::string_view> expected) {
+  return unknown_variant(variant, std::vector<std::string_view>(expected));
+}
+
+lib::CommandError unknown_variant(std::string_view variant, const std::vector<std::string_view>& expected) {
   std::vector<std::string> names;
   for (auto e : expected) names.push_back(fmt::format("`{}`", e));
   if (names.empty()) return lib::CommandError::json(fmt::format("unknown variant `{}`, there are no variants", variant));

@@ -105,6 +105,7 @@ lib::CommandError invalid_length(std::size_t length, std::string_view expected);
 lib::CommandError missing_field(std::string_view field);
 lib::CommandError duplicate_field(std::string_view field);
 lib::CommandError unknown_variant(std::string_view variant, std::initializer_list<std::string_view> expected);
+lib::CommandError unknown_variant(std::string_view variant, const std::vector<std::string_view>& expected);
 
 // Typed reads. Each fails with the reader's texts above.
 lib::Status read(const Value& v, std::string& out);

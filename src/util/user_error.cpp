@@ -1,22 +1,14 @@
 #include "util/user_error.hpp"
 
 #include <cstdio>
-#include <mutex>
 #include <string>
 
 namespace util {
 
-namespace {
-std::mutex& stderr_lock() {
-  static std::mutex m;
-  return m;
-}
-}  // namespace
-
 void log_line(std::string_view line) {
   std::string whole(line);
   whole.push_back('\n');
-  std::lock_guard lock(stderr_lock());
+  // One call with the whole line: the stream's own lock keeps lines of other threads apart.
   std::fwrite(whole.data(), 1, whole.size(), stderr);
   std::fflush(stderr);
 }

@@ -29,32 +29,33 @@ std::vector<std::string> lines_of(const fs::path& p) {
 
 class Analytics : public ::testing::Test {
  protected:
+  analytics::Analytics usage;
   void SetUp() override {
     testing_data_home::data_dir();
-    analytics::init_mode(true);
-    analytics::apply_consent(false);  // drops anything held, deletes both files
-    analytics::init_mode(std::nullopt);
+    analytics::init_mode(usage, true);
+    analytics::apply_consent(usage, false);  // drops anything held, deletes both files
+    analytics::init_mode(usage, std::nullopt);
   }
 };
 
 TEST_F(Analytics, UndecidedHoldsTwoHundredInMemory) {
-  for (int i = 0; i < 201; ++i) analytics::track("e." + std::to_string(i), Json{{"i", i}});
-  auto held = analytics::buffered_events();
+  for (int i = 0; i < 201; ++i) analytics::track(usage, "e." + std::to_string(i), Json{{"i", i}});
+  auto held = analytics::buffered_events(usage);
   ASSERT_EQ(held.size(), 200u);
   EXPECT_EQ(held.front().name, "e.0");
   EXPECT_EQ(held.back().name, "e.199");
   EXPECT_FALSE(fs::exists(queue()));
-  EXPECT_FALSE(analytics::is_enabled());
+  EXPECT_FALSE(analytics::is_enabled(usage));
 }
 
 TEST_F(Analytics, ConsentGivenWritesHeldEventsInOrder) {
-  analytics::track("first", Json{{"n", 1}});
-  analytics::track("second", nullptr);
-  analytics::track("third", Json{{"b", 1}, {"a", 2}});
-  auto held = analytics::buffered_events();
-  analytics::apply_consent(true);
-  EXPECT_TRUE(analytics::is_enabled());
-  EXPECT_TRUE(analytics::buffered_events().empty());
+  analytics::track(usage, "first", Json{{"n", 1}});
+  analytics::track(usage, "second", nullptr);
+  analytics::track(usage, "third", Json{{"b", 1}, {"a", 2}});
+  auto held = analytics::buffered_events(usage);
+  analytics::apply_consent(usage, true);
+  EXPECT_TRUE(analytics::is_enabled(usage));
+  EXPECT_TRUE(analytics::buffered_events(usage).empty());
   auto lines = lines_of(queue());
   ASSERT_EQ(lines.size(), 3u);
   EXPECT_EQ(lines[0], R"({"name":"first","ts":)" + std::to_string(held[0].ts) + R"(,"props":{"n":1}})");
@@ -64,36 +65,36 @@ TEST_F(Analytics, ConsentGivenWritesHeldEventsInOrder) {
   EXPECT_EQ(id.size(), 36u);
   EXPECT_EQ(analytics::load_or_create_id().value_or(""), id);
 
-  analytics::track("fourth", Json::object());
+  analytics::track(usage, "fourth", Json::object());
   lines = lines_of(queue());
   ASSERT_EQ(lines.size(), 4u);
   EXPECT_NE(lines[3].find(R"("props":{})"), std::string::npos);
   EXPECT_EQ(read(queue()).back(), '\n');
 
   // Saying yes again, or nothing, changes nothing.
-  analytics::apply_consent(true);
-  analytics::apply_consent(std::nullopt);
-  EXPECT_TRUE(analytics::is_enabled());
+  analytics::apply_consent(usage, true);
+  analytics::apply_consent(usage, std::nullopt);
+  EXPECT_TRUE(analytics::is_enabled(usage));
   EXPECT_EQ(lines_of(queue()).size(), 4u);
 }
 
 TEST_F(Analytics, ConsentWithdrawnDeletesQueueAndInstallId) {
-  analytics::apply_consent(true);
+  analytics::apply_consent(usage, true);
   std::string first_id = read(id_file());
-  analytics::track("kept", nullptr);
+  analytics::track(usage, "kept", nullptr);
   ASSERT_TRUE(fs::exists(queue()));
-  analytics::apply_consent(false);
+  analytics::apply_consent(usage, false);
   EXPECT_FALSE(fs::exists(queue()));
   EXPECT_FALSE(fs::exists(id_file()));
-  analytics::track("dropped", nullptr);
+  analytics::track(usage, "dropped", nullptr);
   EXPECT_FALSE(fs::exists(queue()));
-  analytics::apply_consent(true);
+  analytics::apply_consent(usage, true);
   EXPECT_NE(read(id_file()), first_id);
   EXPECT_FALSE(fs::exists(queue()));  // yes with nothing held makes the id, not the queue
 }
 
 TEST_F(Analytics, NamesAndPropsAreChecked) {
-  analytics::apply_consent(true);
+  analytics::apply_consent(usage, true);
   struct Case {
     std::string name;
     Json props;
@@ -121,7 +122,7 @@ TEST_F(Analytics, NamesAndPropsAreChecked) {
   };
   for (const auto& c : cases) {
     std::size_t before = lines_of(queue()).size();
-    analytics::track(c.name, c.props);
+    analytics::track(usage, c.name, c.props);
     auto lines = lines_of(queue());
     ASSERT_EQ(lines.size(), before + (c.recorded ? 1 : 0)) << c.name;
     if (!c.recorded) continue;
@@ -138,7 +139,7 @@ TEST_F(Analytics, NamesAndPropsAreChecked) {
 }
 
 TEST_F(Analytics, QueueIsHalvedOncePastOneMebibyte) {
-  analytics::apply_consent(true);
+  analytics::apply_consent(usage, true);
   struct Case {
     std::size_t size;
     bool halved;
@@ -151,7 +152,7 @@ TEST_F(Analytics, QueueIsHalvedOncePastOneMebibyte) {
     std::string text = "L0" + e + "L1" + e + std::string(filler, 'x') + e + "L3" + e + "L4" + e;
     ASSERT_EQ(text.size(), c.size);
     ASSERT_TRUE(util::write_file_atomic(queue(), text).ok());
-    analytics::track("new", nullptr);
+    analytics::track(usage, "new", nullptr);
     auto lines = lines_of(queue());
     if (c.halved) {
       ASSERT_EQ(lines.size(), 4u);
@@ -167,12 +168,12 @@ TEST_F(Analytics, QueueIsHalvedOncePastOneMebibyte) {
 }
 
 TEST_F(Analytics, QueueWithATornCharacterIsStillHalved) {
-  analytics::apply_consent(true);
+  analytics::apply_consent(usage, true);
   // Five lines past 1 MiB, the second of them cut inside a three-byte character.
   std::string filler(1'048'576, 'x');
   std::string text = "L0\nL1\xE2\x82\n" + filler + "\nL3\nL4\n";
   ASSERT_TRUE(util::write_file_atomic(queue(), text).ok());
-  analytics::track("new", nullptr);
+  analytics::track(usage, "new", nullptr);
   auto lines = lines_of(queue());
   // The bad line is dropped, the second half of the four others kept, the new event appended.
   ASSERT_EQ(lines.size(), 3u);
@@ -208,15 +209,15 @@ TEST_F(Analytics, QueueLinesAreReadStrictly) {
 }
 
 TEST_F(Analytics, ContextChangesOnlyWhatIsGiven) {
-  analytics::set_context("en-GB", "Europe/London", "acc-1");
-  analytics::set_context("de-DE", std::nullopt, std::nullopt);
-  auto ctx = analytics::context();
+  analytics::set_context(usage, "en-GB", "Europe/London", "acc-1");
+  analytics::set_context(usage, "de-DE", std::nullopt, std::nullopt);
+  auto ctx = analytics::context(usage);
   EXPECT_EQ(ctx.loc.value_or(""), "de-DE");
   EXPECT_EQ(ctx.tz.value_or(""), "Europe/London");
   EXPECT_EQ(ctx.account.value_or(""), "acc-1");
-  analytics::apply_consent(false);
-  analytics::set_account("acc-2");  // whatever the consent
-  EXPECT_EQ(analytics::context().account.value_or(""), "acc-2");
+  analytics::apply_consent(usage, false);
+  analytics::set_account(usage, "acc-2");  // whatever the consent
+  EXPECT_EQ(analytics::context(usage).account.value_or(""), "acc-2");
 }
 
 TEST(AnalyticsErrorKind, NamesEachKind) {

@@ -44,21 +44,23 @@ class Upload : public ::testing::Test {
     fake = &fakes::shared();
     fake->reset();
     client = http::build_client();
-    analytics::init_mode(true);
-    analytics::apply_consent(false);
-    analytics::apply_consent(true);
-    http::clear_service_session();
+    analytics::init_mode(usage, true);
+    analytics::apply_consent(usage, false);
+    analytics::apply_consent(usage, true);
+    sessions.clear();
   }
   std::vector<fakes::LoggedRequest> posts() { return fake->requests(service_host(), "/v1/telemetry"); }
-  void flush() { fakes::block_on(analytics::analytics_flush(client)); }
+  void flush() { fakes::block_on(analytics::analytics_flush(usage, sessions, client)); }
 
   fakes::Server* fake = nullptr;
   std::shared_ptr<http::Client> client;
+  analytics::Analytics usage;
+  http::ServiceSessionSlot sessions;
 };
 
 TEST_F(Upload, TwoHundredFiftyEventsGoAsThreeBatches) {
   fake->serve(service_host(), "/v1/telemetry", Reply::json({{"ok", true}}));
-  analytics::set_context("en-GB", "Europe/Paris", std::nullopt);
+  analytics::set_context(usage, "en-GB", "Europe/Paris", std::nullopt);
   write_queue(250);
   flush();
   auto sent = posts();
@@ -172,7 +174,7 @@ TEST_F(Upload, LinesThatAreNotUtf8AreSkippedAndDropped) {
 TEST_F(Upload, NothingIsSentWithoutConsent) {
   fake->serve(service_host(), "/v1/telemetry", Reply::status_only(200));
   for (std::optional<bool> mode : {std::optional<bool>(false), std::optional<bool>()}) {
-    analytics::init_mode(mode);
+    analytics::init_mode(usage, mode);
     write_queue(5);
     flush();
     EXPECT_TRUE(posts().empty());
@@ -182,7 +184,7 @@ TEST_F(Upload, NothingIsSentWithoutConsent) {
 
 TEST_F(Upload, SessionHeaderAndAccountWhenASessionIsCached) {
   fake->serve(service_host(), "/v1/telemetry", Reply::status_only(200));
-  analytics::set_account("0123456789abcdef0123456789abcdef");
+  analytics::set_account(usage, "0123456789abcdef0123456789abcdef");
   write_queue(2);
   flush();
   ASSERT_EQ(posts().size(), 1u);
@@ -190,25 +192,25 @@ TEST_F(Upload, SessionHeaderAndAccountWhenASessionIsCached) {
   EXPECT_FALSE(posts()[0].json().contains("uuid"));
 
   fake->clear_log();
-  http::store_service_session("01234567-89AB-CDEF-0123-456789ABCDEF", "sess-token");
+  sessions.store("01234567-89AB-CDEF-0123-456789ABCDEF", "sess-token");
   write_queue(2);
   flush();
   ASSERT_EQ(posts().size(), 1u);
   EXPECT_EQ(posts()[0].header("x-brunde-session").value_or(""), "sess-token");
   EXPECT_EQ(posts()[0].json()["uuid"], "0123456789abcdef0123456789abcdef");
-  http::clear_service_session();
+  sessions.clear();
 }
 
 TEST_F(Upload, WithdrawalDuringTheRequestStopsTheRun) {
-  fake->route(service_host(), "/v1/telemetry", [](const fakes::LoggedRequest&) {
-    analytics::apply_consent(false);  // the player says no while the batch is on the way
+  fake->route(service_host(), "/v1/telemetry", [this](const fakes::LoggedRequest&) {
+    analytics::apply_consent(usage, false);  // the player says no while the batch is on the way
     return Reply::status_only(200);
   });
   write_queue(150);
   flush();
   EXPECT_EQ(posts().size(), 1u);
   EXPECT_FALSE(fs::exists(queue()));  // deleted by the opt-out, not rewritten by the upload
-  analytics::track("after", nullptr);
+  analytics::track(usage, "after", nullptr);
   EXPECT_FALSE(fs::exists(queue()));
 }
 

@@ -1,6 +1,7 @@
 // get_accounts, switch_account and sign_out on stored accounts, through the dispatcher.
 #include <gtest/gtest.h>
 
+#include "test_state.hpp"
 #include "analytics/analytics.hpp"
 #include "flow_fixture.hpp"
 
@@ -47,7 +48,7 @@ TEST_F(Commands, SwitchAccount) {
   ASSERT_TRUE(ok.resolved) << ok.body;
   EXPECT_EQ(ok.body, R"({"id":"B","name":"name-B"})");
   EXPECT_EQ(test_home::load().active, "B");
-  EXPECT_EQ(analytics::context().account, "B");
+  EXPECT_EQ(analytics::context(fakes::test_state().subsystem<analytics::Analytics>()).account, "B");
 
   auto same = with_id("switch_account", "B");
   ASSERT_TRUE(same.resolved);
@@ -59,7 +60,7 @@ TEST_F(Commands, SwitchAccount) {
     EXPECT_EQ(reply_json(no), (nlohmann::json{{"kind", "state"}, {"message", "No such account"}}));
   }
   EXPECT_EQ(test_home::read(auth::store::store_path()), before);  // not written
-  EXPECT_EQ(analytics::context().account, "B");
+  EXPECT_EQ(analytics::context(fakes::test_state().subsystem<analytics::Analytics>()).account, "B");
 
   auto refused = call("switch_account", R"({"id":5})");
   EXPECT_FALSE(refused.resolved);
@@ -79,7 +80,7 @@ TEST_F(Commands, SignOut) {
       {"not active", {"A", "B"}, "B", "A", {"B"}, "B"},
       {"unknown id", {"A", "B"}, "B", "Z", {"A", "B"}, "B"},
   };
-  analytics::set_account("kept");
+  analytics::set_account(fakes::test_state().subsystem<analytics::Analytics>(), "kept");
   for (const auto& c : cases) {
     test_home::clear_data();
     store(c.stored, c.active);
@@ -89,7 +90,7 @@ TEST_F(Commands, SignOut) {
     EXPECT_EQ(ids(), c.left) << c.what;
     EXPECT_EQ(test_home::load().active, c.active_after) << c.what;
   }
-  EXPECT_EQ(analytics::context().account, "kept");  // a sign-out leaves it
+  EXPECT_EQ(analytics::context(fakes::test_state().subsystem<analytics::Analytics>()).account, "kept");  // a sign-out leaves it
 }
 
 TEST_F(Commands, SigningOutTheLastAccountDeletesTheStore) {

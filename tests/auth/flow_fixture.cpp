@@ -1,3 +1,4 @@
+#include "test_state.hpp"
 #include "flow_fixture.hpp"
 
 #include <future>
@@ -13,14 +14,14 @@ fakes::Server& server() { return fakes::shared({{"time_scale", OSTREL_AUTH_TIME_
 
 void Flow::SetUpTestSuite() {
   server();  // before the first client reads the test configuration
-  if (!lib::app_state()) lib::register_app_state(std::make_unique<lib::AppState>(nullptr, http::build_client()));
+  if (!fakes::test_state().http_client) fakes::test_state().http_client = http::build_client();
 }
 
 void Flow::SetUp() {
   test_home::clear_data();
   server().reset();
   services = std::make_unique<fakes::accounts::Services>(server());
-  platform::set_opener_program(fakes::accounts::fake_browser_program());
+  fakes::test_state().subsystem<platform::Opener>().set_program(fakes::accounts::fake_browser_program());
 }
 
 void Flow::TearDown() {
@@ -28,7 +29,7 @@ void Flow::TearDown() {
   services.reset();
 }
 
-std::shared_ptr<http::Client> Flow::client() { return lib::app_state()->http_client; }
+std::shared_ptr<http::Client> Flow::client() { return fakes::test_state().http_client; }
 
 lib::Outcome Flow::call(const std::string& name, const std::string& args) {
   auto p = std::make_shared<std::promise<lib::Outcome>>();
@@ -37,7 +38,7 @@ lib::Outcome Flow::call(const std::string& name, const std::string& args) {
   c.name = name;
   c.args_json = args;
   c.respond = [p](lib::Outcome o) { p->set_value(std::move(o)); };
-  lib::invoke_handler(std::move(c));
+  lib::invoke_handler(fakes::test_state(), std::move(c));
   return f.get();
 }
 

@@ -2,6 +2,8 @@
 // the fake services and the fake browser: the way an outside tester drives the sign-in.
 #include <gtest/gtest.h>
 
+#include "test_state.hpp"
+
 #include <cstdio>
 #include <thread>
 
@@ -34,7 +36,9 @@ IpcRun ostrel_ipc(const std::string& args) {
 
 TEST_F(Flow, OstrelIpcSignInThroughTheBridge) {
   ::setenv("XDG_RUNTIME_DIR", (test_home::home() / "run").c_str(), 1);
-  bridge::Server bridge_server(bridge::Options{});
+  bridge::Options options;
+  options.state = &fakes::test_state();
+  bridge::Server bridge_server(options);
   ASSERT_TRUE(bridge_server.start());
   ASSERT_TRUE(bridge::write_bridge_file(bridge_server.url(), bridge_server.token()));
   std::thread loop([&] { bridge_server.run(); });

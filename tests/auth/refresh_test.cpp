@@ -5,6 +5,7 @@
 #include <future>
 #include <thread>
 
+#include "test_state.hpp"
 #include "auth/auth.hpp"
 #include "block_on.hpp"
 #include "flow_fixture.hpp"
@@ -56,7 +57,7 @@ TEST_F(Refresh, RenewsTheRecordInPlaceAndKeepsTheActiveAccount) {
   sign_in_both(now + 10, now + 100'000);
   make_active(kBea);
   auth::Account before = stored(kAlex);
-  auto renewed = fakes::block_on(auth::refresh_account(client(), settings, before));
+  auto renewed = fakes::block_on(auth::refresh_account(fakes::test_state(), settings, before));
   ASSERT_TRUE(renewed.ok()) << renewed.error().message;
   auto s = test_home::load();
   EXPECT_EQ(s.active, kBea);  // a refresh never switches accounts
@@ -80,7 +81,7 @@ TEST_F(Refresh, ASignOutDuringASlowRefreshIsNotUndone) {
   sign_in_both(now + 10, now + 100'000);
   services->set_token_delay(1500ms);
   auto pending = std::async(std::launch::async,
-                            [&] { return fakes::block_on(auth::refresh_account(client(), settings, stored(kAlex))); });
+                            [&] { return fakes::block_on(auth::refresh_account(fakes::test_state(), settings, stored(kAlex))); });
   wait_for_token_requests(1);
   auto out = call("sign_out", R"({"id":")" + kAlex + R"("})");
   ASSERT_TRUE(out.resolved) << out.body;
@@ -97,7 +98,7 @@ TEST_F(Refresh, ASwitchDuringASlowRefreshIsNotUndone) {
   std::uint64_t now = auth::unix_now();
   sign_in_both(now + 100'000, now + 10);  // Bea, the active one, is due
   services->set_token_delay(1500ms);
-  auto pending = std::async(std::launch::async, [&] { return fakes::block_on(auth::play_account(client(), settings)); });
+  auto pending = std::async(std::launch::async, [&] { return fakes::block_on(auth::play_account(fakes::test_state(), settings)); });
   wait_for_token_requests(1);
   auto switched = call("switch_account", R"({"id":")" + kAlex + R"("})");
   ASSERT_TRUE(switched.resolved) << switched.body;
@@ -115,9 +116,9 @@ TEST_F(Refresh, PrewarmAndPlayTogetherRunOneRefresh) {
   services->set_token_delay(500ms);
   ::testing::internal::CaptureStderr();
   auto prewarm = std::async(std::launch::async,
-                            [&] { fakes::block_on(auth::prewarm_active_account(client(), settings)); });
+                            [&] { fakes::block_on(auth::prewarm_active_account(fakes::test_state(), settings)); });
   wait_for_token_requests(1);
-  auto played = fakes::block_on(auth::play_account(client(), settings));
+  auto played = fakes::block_on(auth::play_account(fakes::test_state(), settings));
   prewarm.get();
   std::string log = ::testing::internal::GetCapturedStderr();
   ASSERT_TRUE(played.ok());
@@ -130,10 +131,10 @@ TEST_F(Refresh, PrewarmAndPlayTogetherRunOneRefresh) {
 
 TEST_F(Refresh, PrewarmWritesNothingWhenThereIsNothingToDo) {
   ::testing::internal::CaptureStderr();
-  fakes::block_on(auth::prewarm_active_account(client(), settings));  // nobody signed in
+  fakes::block_on(auth::prewarm_active_account(fakes::test_state(), settings));  // nobody signed in
   std::uint64_t now = auth::unix_now();
   sign_in_both(now + 72'001 + 60, now + 72'001 + 60);  // fresh for the margin
-  fakes::block_on(auth::prewarm_active_account(client(), settings));
+  fakes::block_on(auth::prewarm_active_account(fakes::test_state(), settings));
   std::string log = ::testing::internal::GetCapturedStderr();
   EXPECT_EQ(token_requests(), 0u);
   EXPECT_EQ(log.find("ostrel: token"), std::string::npos) << log;
@@ -144,7 +145,7 @@ TEST_F(Refresh, PrewarmFailureIsOneLine) {
   sign_in_both(now + 100'000, now + 10);
   services->revoke_refresh_tokens();
   ::testing::internal::CaptureStderr();
-  fakes::block_on(auth::prewarm_active_account(client(), settings));
+  fakes::block_on(auth::prewarm_active_account(fakes::test_state(), settings));
   std::string log = ::testing::internal::GetCapturedStderr();
   EXPECT_NE(log.find("ostrel: token prewarm failed (Microsoft wouldn't finish the sign-in — try again.) — Play will refresh"),
             std::string::npos)
@@ -159,7 +160,7 @@ TEST_F(Refresh, PlayFallsBackToACachedTokenOnlyWhileMoreThan300SecondsAreLeft) {
   sign_in_both(now + 100'000, now + 330);
   services->revoke_refresh_tokens();
   ::testing::internal::CaptureStderr();
-  auto cached = fakes::block_on(auth::play_account(client(), settings));
+  auto cached = fakes::block_on(auth::play_account(fakes::test_state(), settings));
   std::string log = ::testing::internal::GetCapturedStderr();
   ASSERT_TRUE(cached.ok());
   EXPECT_EQ(cached->profile.id, kBea);
@@ -171,7 +172,7 @@ TEST_F(Refresh, PlayFallsBackToACachedTokenOnlyWhileMoreThan300SecondsAreLeft) {
   auto s = test_home::load();
   s.accounts[1].mc_token_expires_at = now + 300;  // the clock only moves on: 300 s or fewer left
   test_home::save(s);
-  auto failed = fakes::block_on(auth::play_account(client(), settings));
+  auto failed = fakes::block_on(auth::play_account(fakes::test_state(), settings));
   ASSERT_FALSE(failed.ok());
   EXPECT_EQ(failed.error().message, "Microsoft wouldn't finish the sign-in — try again.");
 }
@@ -179,7 +180,7 @@ TEST_F(Refresh, PlayFallsBackToACachedTokenOnlyWhileMoreThan300SecondsAreLeft) {
 TEST_F(Refresh, FreshActiveAccountRefreshesAt300Seconds) {
   std::uint64_t now = auth::unix_now();
   sign_in_both(now + 100'000, now + 400);
-  auto unchanged = fakes::block_on(auth::fresh_active_account(client(), settings));
+  auto unchanged = fakes::block_on(auth::fresh_active_account(fakes::test_state(), settings));
   ASSERT_TRUE(unchanged.ok());
   EXPECT_EQ(unchanged->mc_token_expires_at, now + 400);
   EXPECT_EQ(token_requests(), 0u);
@@ -187,7 +188,7 @@ TEST_F(Refresh, FreshActiveAccountRefreshesAt300Seconds) {
   auto s = test_home::load();
   s.accounts[1].mc_token_expires_at = now + 300;
   test_home::save(s);
-  auto renewed = fakes::block_on(auth::fresh_active_account(client(), settings));
+  auto renewed = fakes::block_on(auth::fresh_active_account(fakes::test_state(), settings));
   ASSERT_TRUE(renewed.ok());
   EXPECT_GE(renewed->mc_token_expires_at, now + 86'400);
 
@@ -196,7 +197,7 @@ TEST_F(Refresh, FreshActiveAccountRefreshesAt300Seconds) {
   s.accounts[1].mc_token_expires_at = now + 300;
   test_home::save(s);
   services->revoke_refresh_tokens();
-  auto failed = fakes::block_on(auth::fresh_active_account(client(), settings));
+  auto failed = fakes::block_on(auth::fresh_active_account(fakes::test_state(), settings));
   ASSERT_FALSE(failed.ok());
   EXPECT_EQ(failed.error().kind, lib::ErrorKind::auth);
 }
@@ -204,11 +205,11 @@ TEST_F(Refresh, FreshActiveAccountRefreshesAt300Seconds) {
 TEST_F(Refresh, ThePrewarmPassSkipsWhileAGameRuns) {
   std::uint64_t now = auth::unix_now();
   sign_in_both(now + 100'000, now + 10);
-  auto session = lib::app_state()->running_games.register_session("1.21.4");
-  fakes::block_on(auth::token_prewarm_pass());
+  auto session = fakes::test_state().running_games.register_session("1.21.4");
+  fakes::block_on(auth::token_prewarm_pass(fakes::test_state()));
   EXPECT_EQ(token_requests(), 0u);
-  lib::app_state()->running_games.retire("1.21.4", session.session);
-  fakes::block_on(auth::token_prewarm_pass());
+  fakes::test_state().running_games.retire("1.21.4", session.session);
+  fakes::block_on(auth::token_prewarm_pass(fakes::test_state()));
   EXPECT_EQ(token_requests(), 1u);
   EXPECT_GE(stored(kBea).mc_token_expires_at, now + 86'400);
 }

@@ -1,6 +1,7 @@
 // The browser sign-in and the chain against the fake services, through the sign_in command.
 #include <gtest/gtest.h>
 
+#include "test_state.hpp"
 #include "analytics/analytics.hpp"
 #include "auth/auth.hpp"
 #include "flow_fixture.hpp"
@@ -31,13 +32,13 @@ std::string value(const std::vector<std::pair<std::string, std::string>>& form, 
 // The newest "auth.login" event held while the player has not answered the consent question.
 std::optional<analytics::Event> last_login_event() {
   std::optional<analytics::Event> found;
-  for (auto& e : analytics::buffered_events())
+  for (auto& e : analytics::buffered_events(fakes::test_state().subsystem<analytics::Analytics>()))
     if (e.name == "auth.login") found = e;
   return found;
 }
 
 TEST_F(Flow, SignInStoresTheActiveAccountAndShowsNoToken) {
-  analytics::init_mode(std::nullopt);
+  analytics::init_mode(fakes::test_state().subsystem<analytics::Analytics>(), std::nullopt);
   std::uint64_t before = auth::unix_now();
   ::testing::internal::CaptureStderr();
   auto o = sign_in_as(kAlex, "Alex");
@@ -92,7 +93,7 @@ TEST_F(Flow, SignInStoresTheActiveAccountAndShowsNoToken) {
   EXPECT_EQ(pages.back().title, "Signed in");
 
   // The analytics context names the account, and the attempt is one "auth.login" event.
-  EXPECT_EQ(analytics::context().account, kAlex);
+  EXPECT_EQ(analytics::context(fakes::test_state().subsystem<analytics::Analytics>()).account, kAlex);
   auto login = last_login_event();
   ASSERT_TRUE(login);
   EXPECT_EQ(login->props["ok"], true);
@@ -138,7 +139,7 @@ TEST_F(Flow, SignInOverIpv4Alone) {
 }
 
 TEST_F(Flow, CancelInTheBrowser) {
-  analytics::init_mode(std::nullopt);
+  analytics::init_mode(fakes::test_state().subsystem<analytics::Analytics>(), std::nullopt);
   Browser b;
   b.answer = Browser::Answer::cancel;
   services->set_browser(b);
@@ -285,7 +286,7 @@ TEST_F(Flow, AStoreThatCannotBeReadFailsTheSignInAndIsNotOverwritten) {
 }
 
 TEST_F(Flow, AnOpenerThatFailsEndsTheAttempt) {
-  platform::set_opener_program("/nonexistent/ostrel-opener");
+  fakes::test_state().subsystem<platform::Opener>().set_program("/nonexistent/ostrel-opener");
   ::testing::internal::CaptureStderr();
   auto o = call("sign_in");
   std::string log = ::testing::internal::GetCapturedStderr();

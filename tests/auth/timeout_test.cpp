@@ -5,6 +5,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "test_state.hpp"
 #include "flow_fixture.hpp"
 #include "platform/opener.hpp"
 
@@ -56,7 +57,7 @@ TEST_F(Flow, AFailedOpenerLeavesNoListener) {
   auto noted = test_home::home() / "opened-url.txt";
   test_home::write(script, "#!/bin/sh\nprintf '%s' \"$1\" > '" + noted.string() + "'\nexit 3\n");
   std::filesystem::permissions(script, std::filesystem::perms::owner_all);
-  platform::set_opener_program(script.string());
+  fakes::test_state().subsystem<platform::Opener>().set_program(script.string());
   auto o = call("sign_in");
   ASSERT_FALSE(o.resolved);
   EXPECT_EQ(reply_json(o)["message"], "Couldn't open your browser to sign in.");

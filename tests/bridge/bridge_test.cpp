@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "test_state.hpp"
+
 #include <arpa/inet.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -30,8 +32,8 @@ struct BridgeEnv : ::testing::Environment {
     setenv("HOME", home.c_str(), 1);
     setenv("XDG_DATA_HOME", (home / "data").c_str(), 1);
     setenv("XDG_RUNTIME_DIR", (home / "run").c_str(), 1);
-    lib::register_app_state(std::make_unique<lib::AppState>(std::make_shared<lib::PresenceChannel>(), nullptr));
     bridge::Options opts;
+    opts.state = &fakes::test_state();
     opts.assets = [](std::string_view path, std::string_view) -> std::optional<bridge::Asset> {
       if (path == "/" || path.rfind("/?", 0) == 0) return bridge::Asset{200, "<!doctype html>", "text/html", {}};
       return std::nullopt;
@@ -166,7 +168,7 @@ TEST(Bridge, EventsReachTheClient) {
   });
   // Emit until the follower has subscribed and seen one.
   for (int i = 0; i < 200 && got.empty(); ++i) {
-    lib::emit_event("setup://phase", util::json::Json{{"phase", "java"}});
+    fakes::test_state().events.emit("setup://phase", util::json::Json{{"phase", "java"}});
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
   follower.join();

@@ -352,13 +352,13 @@ TEST_F(Downloads, AnAbandonedCallStopsEveryDownloadWhereItStands) {
   asio::cancellation_signal abandon;
   std::promise<void> ended;
   Recorder rec;
-  asio::co_spawn(lib::runtime().executor(), downloader::download_all(items, rec.sink(), client, "assets"),
+  asio::co_spawn(fakes::test_runtime().executor(), downloader::download_all(items, rec.sink(), client, "assets"),
                  asio::bind_cancellation_slot(abandon.slot(), [&](std::exception_ptr, lib::Status) { ended.set_value(); }));
   auto wait_until = [](auto pred) {
     while (!pred()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
   };
   wait_until([&] { return fake->requests().size() >= 16 && leftovers(dir).size() >= 16; });
-  asio::post(lib::runtime().executor(), [&] { abandon.emit(asio::cancellation_type::terminal); });
+  asio::post(fakes::test_runtime().executor(), [&] { abandon.emit(asio::cancellation_type::terminal); });
   ended.get_future().wait();
   wait_until([&] { return leftovers(dir).empty() && client->network().fetch_limit().available() == http::max_fetches_in_flight; });
   EXPECT_EQ(fake->requests().size(), 16u);

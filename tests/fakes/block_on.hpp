@@ -1,4 +1,4 @@
-// Runs a coroutine of the product on the shared runtime and waits for its result (tests only).
+// Runs a coroutine of the product on the tests' runtime and waits for its result (tests only).
 #pragma once
 #include <exception>
 #include <future>
@@ -10,6 +10,12 @@
 #include "lib/runtime.hpp"
 
 namespace fakes {
+
+// The runtime a test program runs product coroutines on.
+inline lib::Runtime& test_runtime() {
+  static lib::Runtime runtime;
+  return runtime;
+}
 
 namespace detail {
 template <typename T>
@@ -23,14 +29,14 @@ T block_on(lib::Task<T> task) {
   std::promise<void> done;
   std::future<void> finished = done.get_future();
   if constexpr (std::is_void_v<T>) {
-    asio::co_spawn(lib::runtime().executor(), std::move(task), [&done](std::exception_ptr e) {
+    asio::co_spawn(test_runtime().executor(), std::move(task), [&done](std::exception_ptr e) {
       if (e) done.set_exception(e);
       else done.set_value();
     });
     finished.get();
   } else {
     std::optional<T> out;
-    asio::co_spawn(lib::runtime().executor(), detail::store_result(std::move(task), &out),
+    asio::co_spawn(test_runtime().executor(), detail::store_result(std::move(task), &out),
                    [&done](std::exception_ptr e) {
                      if (e) done.set_exception(e);
                      else done.set_value();

@@ -7,20 +7,22 @@
 namespace {
 
 TEST(ServiceSession, FoundForTheSameAccountInAnyForm) {
-  http::store_service_session_at("0123456789ABCDEF0123456789ABCDEF", "tok", 1000);
-  EXPECT_EQ(http::cached_service_session_at("01234567-89ab-cdef-0123-456789abcdef", 1000).value_or(""), "tok");
-  EXPECT_FALSE(http::cached_service_session_at("01234567-89ab-cdef-0123-456789abcdee", 1000));
-  EXPECT_FALSE(http::cached_service_session_at("", 1000));
+  http::ServiceSessionSlot slot;
+  slot.store_at("0123456789ABCDEF0123456789ABCDEF", "tok", 1000);
+  EXPECT_EQ(slot.cached_at("01234567-89ab-cdef-0123-456789abcdef", 1000).value_or(""), "tok");
+  EXPECT_FALSE(slot.cached_at("01234567-89ab-cdef-0123-456789abcdee", 1000));
+  EXPECT_FALSE(slot.cached_at("", 1000));
 }
 
 TEST(ServiceSession, LastsTwelveHours) {
-  http::store_service_session_at("acc", "tok", 5000);
-  EXPECT_TRUE(http::cached_service_session_at("acc", 5000 + 43'199));
-  EXPECT_FALSE(http::cached_service_session_at("acc", 5000 + 43'200));
-  http::store_service_session("acc", "fresh");
-  EXPECT_EQ(http::cached_service_session("acc").value_or(""), "fresh");
-  http::clear_service_session();
-  EXPECT_FALSE(http::cached_service_session("acc"));
+  http::ServiceSessionSlot slot;
+  slot.store_at("acc", "tok", 5000);
+  EXPECT_TRUE(slot.cached_at("acc", 5000 + 43'199));
+  EXPECT_FALSE(slot.cached_at("acc", 5000 + 43'200));
+  slot.store("acc", "fresh");
+  EXPECT_EQ(slot.cached("acc").value_or(""), "fresh");
+  slot.clear();
+  EXPECT_FALSE(slot.cached("acc"));
 }
 
 TEST(HexDigest, ComparesWithoutCaseAndByLength) {

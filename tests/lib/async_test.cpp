@@ -45,7 +45,7 @@ TEST(AsyncMutex, WaitersGetTheLockInTheOrderTheyAsked) {
   std::mutex om;
   std::atomic<int> ended{0};
   for (int i = 0; i < 6; ++i) {
-    asio::co_spawn(lib::runtime().executor(), take_turn(m, i, order, om), [&](std::exception_ptr) { ++ended; });
+    asio::co_spawn(fakes::test_runtime().executor(), take_turn(m, i, order, om), [&](std::exception_ptr) { ++ended; });
     wait_until([&] { return m.waiting() == static_cast<std::size_t>(i + 1); });
   }
   EXPECT_TRUE(order.empty());
@@ -79,12 +79,12 @@ TEST(AsyncSemaphore, AWaiterThatGoesAwayTakesNoPermitWithIt) {
   auto wait_for_one = [&]() -> lib::Task<void> { auto p = co_await s.acquire(); };
   auto abandon = std::make_shared<asio::cancellation_signal>();  // signals may still be queued at the end
   auto ended = std::make_shared<std::atomic<bool>>(false);
-  asio::co_spawn(lib::runtime().executor(), wait_for_one(),
+  asio::co_spawn(fakes::test_runtime().executor(), wait_for_one(),
                  asio::bind_cancellation_slot(abandon->slot(), [ended](std::exception_ptr) { *ended = true; }));
   wait_until([&] { return s.waiting() == 1; });
   // The waiter may not be listening yet when the first signal goes out: signal until it has gone.
   while (!ended->load()) {
-    asio::post(lib::runtime().executor(), [abandon] { abandon->emit(asio::cancellation_type::terminal); });
+    asio::post(fakes::test_runtime().executor(), [abandon] { abandon->emit(asio::cancellation_type::terminal); });
     std::this_thread::sleep_for(2ms);
   }
   held.release();  // handed to the waiter that has gone, which gives it back
@@ -105,7 +105,7 @@ TEST(KeyedMutexes, OneNameTakesTurnsOtherNamesDoNot) {
     second_has_a = true;
   };
   std::atomic<bool> ended{false};
-  asio::co_spawn(lib::runtime().executor(), second(), [&](std::exception_ptr) { ended = true; });
+  asio::co_spawn(fakes::test_runtime().executor(), second(), [&](std::exception_ptr) { ended = true; });
   std::this_thread::sleep_for(20ms);
   EXPECT_FALSE(second_has_a.load());
   { auto drop = std::move(a); }

@@ -6,6 +6,7 @@
 
 #include "lib/app_state.hpp"
 #include "lib/command_table.hpp"
+#include "test_state.hpp"
 
 namespace {
 
@@ -17,16 +18,11 @@ lib::Outcome call(std::string name, std::string args = "{}") {
   c.name = std::move(name);
   c.args_json = std::move(args);
   c.respond = [p](lib::Outcome o) { p->set_value(std::move(o)); };
-  lib::invoke_handler(std::move(c));
+  lib::invoke_handler(fakes::test_state(), std::move(c));
   return f.get();
 }
 
-struct WithState : ::testing::Test {
-  void SetUp() override {
-    if (!lib::app_state())
-      lib::register_app_state(std::make_unique<lib::AppState>(std::make_shared<lib::PresenceChannel>(), nullptr));
-  }
-};
+struct WithState : ::testing::Test {};
 
 }  // namespace
 
@@ -37,8 +33,12 @@ TEST(CommandTable, HasTheFiftyTwoCommandsOnce) {
   int inline_count = 0;
   for (const auto& row : t) {
     names.insert(row.name);
-    if (row.inline_on_caller) ++inline_count;
-    else EXPECT_NE(row.body, nullptr) << row.name;
+    if (std::holds_alternative<lib::InlineBody>(row.body)) {
+      ++inline_count;
+      EXPECT_NE(std::get<lib::InlineBody>(row.body).run, nullptr) << row.name;
+    } else {
+      EXPECT_NE(std::get<lib::TaskBody>(row.body).run, nullptr) << row.name;
+    }
   }
   EXPECT_EQ(names.size(), 52u);
   EXPECT_EQ(inline_count, 3);
@@ -99,7 +99,7 @@ TEST_F(WithState, BytesPayloadIsRefusedForKeyedArguments) {
   c.name = "get_skin";
   c.bytes_payload = true;
   c.respond = [p](lib::Outcome o) { p->set_value(std::move(o)); };
-  lib::invoke_handler(std::move(c));
+  lib::invoke_handler(fakes::test_state(), std::move(c));
   EXPECT_EQ(p->get_future().get().body,
             R"("invalid args `id` for command `get_skin`: command get_skin expected a value for key id but the IPC call used a bytes payload")");
 }
@@ -108,7 +108,7 @@ TEST_F(WithState, StopGame) {
   lib::Outcome o = call("stop_game", R"({"dropId":"26.1"})");
   EXPECT_FALSE(o.resolved);
   EXPECT_EQ(o.body, R"({"kind":"state","message":"26.1 is not running"})");
-  auto s = lib::app_state()->running_games.register_session("26.2");
+  auto s = fakes::test_state().running_games.register_session("26.2");
   o = call("stop_game", R"({"dropId":"26.2"})");
   EXPECT_TRUE(o.resolved);
   EXPECT_EQ(o.body, "null");

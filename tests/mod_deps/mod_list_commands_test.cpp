@@ -1,6 +1,8 @@
 // get_mod_pins and get_mod_conflicts through the command dispatcher, on the built-in catalogue
 // and a settings.json in a private data folder.
 #include <gtest/gtest.h>
+
+#include "test_state.hpp"
 #include <unistd.h>
 
 #include <cstdlib>
@@ -33,7 +35,7 @@ lib::Outcome call(std::string name, std::string args) {
   c.name = std::move(name);
   c.args_json = std::move(args);
   c.respond = [p](lib::Outcome o) { p->set_value(std::move(o)); };
-  lib::invoke_handler(std::move(c));
+  lib::invoke_handler(fakes::test_state(), std::move(c));
   return f.get();
 }
 

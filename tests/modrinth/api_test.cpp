@@ -1,6 +1,8 @@
 // The three requests against the fake Modrinth API: exact addresses, the search cache, retries.
 #include <gtest/gtest.h>
 
+#include "test_state.hpp"
+
 #include "modrinth/api.hpp"
 #include "modrinth/build_choice.hpp"
 #include "modrinth/search_cache.hpp"
@@ -16,7 +18,7 @@ class ModrinthApi : public ::testing::Test {
  protected:
   void SetUp() override {
     server.reset();
-    search_cache().clear();
+    fakes::test_state().subsystem<modrinth::SearchCache>().clear();
   }
   fakes::Server& server = modrinth_test::env();
   std::shared_ptr<http::Client> client = http::build_client();
@@ -33,7 +35,7 @@ TEST_F(ModrinthApi, ExampleRequestsAppearByteExactInTheLog) {
   ASSERT_TRUE(projects.ok()) << projects.error().message;
   ASSERT_EQ(projects->size(), 2u);
   EXPECT_EQ((*projects)[0].slug, "a");
-  auto page = block_on(search(client, "26.1", "sodium extra", "relevance", std::string("optimization"), 40));
+  auto page = block_on(search(client, fakes::test_state().subsystem<modrinth::SearchCache>(), "26.1", "sodium extra", "relevance", std::string("optimization"), 40));
   ASSERT_TRUE(page.ok()) << page.error().message;
   EXPECT_EQ(page->total_hits, 31u);
   ASSERT_EQ(page->hits.size(), 1u);
@@ -58,21 +60,21 @@ TEST_F(ModrinthApi, SearchCacheAnswersRepeatsAndNeverKeepsFailures) {
   mr::FakeModrinth fake(server);
   fake.add(mr::project("lithium", "Lithium"));
   fake.set_search("lithium", {"lithium"});
-  auto first = block_on(search(client, "26.1", "lithium", "Downloads", std::nullopt, 0));
-  auto second = block_on(search(client, "26.1", "lithium", "downloads", std::string(), 0));
+  auto first = block_on(search(client, fakes::test_state().subsystem<modrinth::SearchCache>(), "26.1", "lithium", "Downloads", std::nullopt, 0));
+  auto second = block_on(search(client, fakes::test_state().subsystem<modrinth::SearchCache>(), "26.1", "lithium", "downloads", std::string(), 0));
   ASSERT_TRUE(first.ok() && second.ok());
   EXPECT_EQ(*first, *second);
   EXPECT_EQ(fake.api_log().size(), 1u);  // "Downloads" maps to "downloads": one entry, one request
 
   fake.script_search({404});
-  auto failed = block_on(search(client, "26.1", "other", "downloads", std::nullopt, 0));
+  auto failed = block_on(search(client, fakes::test_state().subsystem<modrinth::SearchCache>(), "26.1", "other", "downloads", std::nullopt, 0));
   EXPECT_FALSE(failed.ok());
-  EXPECT_EQ(search_cache().size(), 1u);
-  auto again = block_on(search(client, "26.1", "other", "downloads", std::nullopt, 0));
+  EXPECT_EQ(fakes::test_state().subsystem<modrinth::SearchCache>().size(), 1u);
+  auto again = block_on(search(client, fakes::test_state().subsystem<modrinth::SearchCache>(), "26.1", "other", "downloads", std::nullopt, 0));
   EXPECT_TRUE(again.ok());
   EXPECT_EQ(fake.api_log().size(), 3u);
   // Empty query still sends the pair.
-  (void)block_on(search(client, "26.1", "", "newest", std::nullopt, 0));
+  (void)block_on(search(client, fakes::test_state().subsystem<modrinth::SearchCache>(), "26.1", "", "newest", std::nullopt, 0));
   EXPECT_EQ(fake.api_log().back().rfind("/v2/search?query=&facets=", 0), 0u);
 }
 

@@ -2,6 +2,8 @@
 // folder.
 #include <gtest/gtest.h>
 
+#include "test_state.hpp"
+
 #include <algorithm>
 #include <fstream>
 
@@ -24,6 +26,7 @@ std::string reply_text(const lib::CommandResult& r) { return lib::resolve_with(*
 lib::CommandContext search_args(std::string drop, std::string query, std::uint32_t offset, std::string sort,
                                 std::optional<std::string> category) {
   lib::CommandContext ctx;
+  ctx.state = &fakes::test_state();
   ctx.args.add("dropId", std::move(drop));
   ctx.args.add("query", std::move(query));
   ctx.args.add("offset", offset);
@@ -52,7 +55,7 @@ class ModCommands : public ::testing::Test {
  protected:
   void SetUp() override {
     server.reset();
-    modrinth::search_cache().clear();
+    fakes::test_state().subsystem<modrinth::SearchCache>().clear();
     modrinth_test::clear_data();
   }
   fakes::Server& server = modrinth_test::env();
@@ -100,7 +103,7 @@ TEST_F(ModCommands, AddRestoresARemovedCuratedModWithoutRequests) {
   s.optional_mods = {{"journeymap", false}, {"xaeros-minimap", true}};
   ASSERT_TRUE(settings::save(s).ok());
   modrinth::SearchHit hit{"id", "journeymap", "JourneyMap", "Maps", std::nullopt, 0};
-  auto r = block_on(modrinth::add_extra_mod(client, "26.1", hit));
+  auto r = block_on(modrinth::add_extra_mod(fakes::test_state(), client, "26.1", hit));
   ASSERT_TRUE(r.ok()) << r.error().message;
   EXPECT_TRUE(fake.api_log().empty());
   Settings after = settings::load();
@@ -119,7 +122,7 @@ TEST_F(ModCommands, AddRestoresARemovedCuratedModWithoutRequests) {
   // Curated and present (and required): refused, nothing sent, nothing written.
   auto file_before = util::read_file(settings::settings_path());
   for (auto [slug, title] : std::vector<std::pair<std::string, std::string>>{{"journeymap", "JourneyMap"}, {"sodium", "Sodium"}}) {
-    auto again = block_on(modrinth::add_extra_mod(client, "26.1", {"id", slug, title, "", std::nullopt, 0}));
+    auto again = block_on(modrinth::add_extra_mod(fakes::test_state(), client, "26.1", {"id", slug, title, "", std::nullopt, 0}));
     ASSERT_FALSE(again.ok());
     EXPECT_EQ(again.error().message, title + " is already in your list");
   }
@@ -157,7 +160,7 @@ TEST_F(ModCommands, AddRecordsTheHitWithItsLibraries) {
 
   mr::FakeProject fancy = fake.get("fancy");
   fancy.icon_url.reset();
-  auto r = block_on(modrinth::add_extra_mod(client, "26.1", hit_of(fancy)));
+  auto r = block_on(modrinth::add_extra_mod(fakes::test_state(), client, "26.1", hit_of(fancy)));
   ASSERT_TRUE(r.ok()) << r.error().message;
 
   Settings after = settings::load();
@@ -195,7 +198,7 @@ TEST_F(ModCommands, AddRecordsTheHitWithItsLibraries) {
 
   // Adding the same slug again: refused before any request.
   server.clear_log();
-  auto again = block_on(modrinth::add_extra_mod(client, "26.2", hit_of(fancy)));
+  auto again = block_on(modrinth::add_extra_mod(fakes::test_state(), client, "26.2", hit_of(fancy)));
   ASSERT_FALSE(again.ok());
   EXPECT_EQ(again.error().message, "Fancy is already in your list");
   EXPECT_TRUE(fake.api_log().empty());
@@ -213,13 +216,13 @@ TEST_F(ModCommands, AddRefusesALibraryWithoutABuildAndBoundsItsPicks) {
     v.requires_project(mr::project_id_for(slug));
   }
   fake.add(mr::project("many", "Many").with(v));
-  auto r = block_on(modrinth::add_extra_mod(client, "26.1", hit_of(fake.get("many"))));
+  auto r = block_on(modrinth::add_extra_mod(fakes::test_state(), client, "26.1", hit_of(fake.get("many"))));
   ASSERT_FALSE(r.ok());
   EXPECT_EQ(r.error().message, "Many needs Lib 5, which has no Fabric build for 26.1");
   EXPECT_LE(server.max_in_flight(), 4);
   EXPECT_FALSE(std::filesystem::exists(settings::settings_path()));
 
-  auto none = block_on(modrinth::add_extra_mod(client, "26.1", hit_of(fake.get("lib-5"))));
+  auto none = block_on(modrinth::add_extra_mod(fakes::test_state(), client, "26.1", hit_of(fake.get("lib-5"))));
   ASSERT_FALSE(none.ok());
   EXPECT_EQ(none.error().message, "Lib 5 has no Fabric build for 26.1");
 }
@@ -253,7 +256,7 @@ TEST_F(ModCommands, RemoveRefusalsTable) {
            {"sodium", "Sodium: is part of Ostrel's performance core and can't be removed"},
            {"creativecore", "CreativeCore is needed by ItemPhysic Lite — remove that first"},
        }) {
-    auto r = modrinth::remove_mod_body(c.slug);
+    auto r = modrinth::remove_mod_body(fakes::test_state(), c.slug);
     ASSERT_FALSE(r.ok()) << c.slug;
     EXPECT_EQ(r.error().kind, lib::ErrorKind::state);
     EXPECT_EQ(r.error().message, c.message);
@@ -261,15 +264,15 @@ TEST_F(ModCommands, RemoveRefusalsTable) {
   EXPECT_EQ(*util::read_file(settings::settings_path()), *before);
 
   // Once the dependent is removed, the library can go; removing twice keeps one entry.
-  ASSERT_TRUE(modrinth::remove_mod_body("itemphysic-lite").ok());
-  ASSERT_TRUE(modrinth::remove_mod_body("creativecore").ok());
-  ASSERT_TRUE(modrinth::remove_mod_body("creativecore").ok());
+  ASSERT_TRUE(modrinth::remove_mod_body(fakes::test_state(), "itemphysic-lite").ok());
+  ASSERT_TRUE(modrinth::remove_mod_body(fakes::test_state(), "creativecore").ok());
+  ASSERT_TRUE(modrinth::remove_mod_body(fakes::test_state(), "creativecore").ok());
   Settings after = settings::load();
   EXPECT_EQ(after.removed_mods, (std::vector<std::string>{"itemphysic-lite", "creativecore"}));
   EXPECT_FALSE(after.optional_mods.at("creativecore"));
   // A slug found nowhere: success, nothing written.
   auto file = util::read_file(settings::settings_path());
-  ASSERT_TRUE(modrinth::remove_mod_body("nowhere").ok());
+  ASSERT_TRUE(modrinth::remove_mod_body(fakes::test_state(), "nowhere").ok());
   EXPECT_EQ(*util::read_file(settings::settings_path()), *file);
 }
 
@@ -316,7 +319,7 @@ TEST_F(ModCommands, RemovingAnAddedModTakesItsOrphanAndOnlyManagedJars) {
   managed2.managed = {{"top", "top-2.jar"}};
   ASSERT_TRUE(mod_deps::save_managed_mods(paths::instances_dir() / "26.2" / "mods", managed2).ok());
 
-  ASSERT_TRUE(modrinth::remove_mod_body("top").ok());
+  ASSERT_TRUE(modrinth::remove_mod_body(fakes::test_state(), "top").ok());
   Settings after = settings::load();
   EXPECT_EQ(slugs_of(after), (std::vector<std::string>{"kept", "by-hand"}));
   EXPECT_EQ(find(after, "kept")->required_by, std::vector<std::string>{"other"});

@@ -2,6 +2,8 @@
 // request bound, the deadline, and libraries other drops still need.
 #include <gtest/gtest.h>
 
+#include "test_state.hpp"
+
 #include <algorithm>
 #include <thread>
 
@@ -62,7 +64,7 @@ TEST_F(ExtraResolution, NothingAddedSendsNothing) {
   mr::FakeModrinth fake(server);
   Settings s;
   EXPECT_FALSE(block_on(resolve_extra_mods(client, "26.1", &s)));
-  EXPECT_FALSE(block_on(refresh_extra_mods(client, "26.1", &s)));
+  EXPECT_FALSE(block_on(refresh_extra_mods(fakes::test_state(), client, "26.1", &s)));
   EXPECT_TRUE(fake.api_log().empty());
 }
 
@@ -103,7 +105,7 @@ TEST_F(ExtraResolution, TwoModsShareOneNewLibrary) {
   Settings meanwhile = before;
   meanwhile.extra_mods.push_back(added("players-own", {"26.2"}));
   ASSERT_TRUE(settings::save(meanwhile).ok());
-  ASSERT_TRUE(mod_deps::save_resolution(before, s).ok());
+  ASSERT_TRUE(mod_deps::save_resolution(fakes::test_state(), before, s).ok());
   Settings stored = settings::load();
   std::vector<std::string> slugs;
   for (const ExtraMod& m : stored.extra_mods) slugs.push_back(m.slug);
@@ -138,15 +140,15 @@ TEST_F(ExtraResolution, StalledServiceEndsAtTheDeadlineWithSettingsUntouched) {
   // The stall outlasts the deadline (15 s against 10 s, both under the test time scale).
   fake.stall_versions("slow", std::chrono::milliseconds(static_cast<int>(15'000 * modrinth_test::kTimeScale * 20)));
   Settings working = s;
-  EXPECT_FALSE(block_on(refresh_extra_mods(client, "26.1", &working)));
+  EXPECT_FALSE(block_on(refresh_extra_mods(fakes::test_state(), client, "26.1", &working)));
   EXPECT_EQ(working, s);
   auto file_after = util::read_file(settings::settings_path());
   ASSERT_TRUE(file_after.ok());
   EXPECT_EQ(*file_after, *file_before);
   // Let the abandoned run see its answer and stop, so no work outlives the test.
   fake.release_stalls();
-  for (int i = 0; i < 2000 && extra_runs_in_progress() > 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  EXPECT_EQ(extra_runs_in_progress(), 0);
+  for (int i = 0; i < 2000 && extra_runs_in_progress(fakes::test_state()) > 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_EQ(extra_runs_in_progress(fakes::test_state()), 0);
   EXPECT_EQ(*util::read_file(settings::settings_path()), *file_before);
 }
 

@@ -3,6 +3,8 @@
 // and the undo that takes the added entries out of settings.json again.
 #include <gtest/gtest.h>
 
+#include "test_state.hpp"
+
 #include "modrinth/api.hpp"
 #include "modrinth/extra_resolution.hpp"
 #include "modrinth/missing_libraries.hpp"
@@ -47,7 +49,7 @@ class MissingLibraries : public ::testing::Test {
  protected:
   void SetUp() override {
     server.reset();
-    modrinth::search_cache().clear();
+    fakes::test_state().subsystem<modrinth::SearchCache>().clear();
     modrinth_test::clear_data();
   }
   fakes::Server& server = modrinth_test::env();
@@ -68,7 +70,7 @@ TEST_F(MissingLibraries, CandidateOrderAndSearchHitsThatDoNotProvideTheId) {
   std::vector<DepProblem> unmet = {missing("modmenu-18.jar", "Mod Menu", "cloth_config"),
                                    missing("other.jar", "Other", "cloth_config")};
   std::vector<drops::ModPin> planned = {planned_pin("modmenu", "Mod Menu", "modmenu-18.jar")};
-  auto fix = block_on(mod_deps::resolve_missing_libraries(client, "26.1", unmet, planned, s));
+  auto fix = block_on(mod_deps::resolve_missing_libraries(client, fakes::test_state().subsystem<modrinth::SearchCache>(), "26.1", unmet, planned, s));
   ASSERT_TRUE(fix.has_value());
 
   std::vector<std::string> expected = {
@@ -107,7 +109,7 @@ TEST_F(MissingLibraries, NoFittingCandidateGivesTheSentence) {
   fake.add(mr::project("lookalike", "Lookalike").with(mr::release("1", "26.1")));
   fake.set_search("bar", {"lookalike"});
   std::vector<DepProblem> unmet = {missing("foo.jar", "Foo", "bar")};
-  auto fix = block_on(mod_deps::resolve_missing_libraries(client, "26.1", unmet, {}, Settings{}));
+  auto fix = block_on(mod_deps::resolve_missing_libraries(client, fakes::test_state().subsystem<modrinth::SearchCache>(), "26.1", unmet, {}, Settings{}));
   EXPECT_FALSE(fix.has_value());
   EXPECT_EQ(fake.cdn_log().size(), 1u);  // the hit's jar was read and did not declare "bar"
 
@@ -126,7 +128,7 @@ TEST_F(MissingLibraries, AliasesAndCuratedCandidatesAreSkippedWithoutRequests) {
   mr::FakeModrinth fake(server);
   fake.add(mr::project("fabric", "Not The API").with(mr::release("1", "26.1")));
   std::vector<DepProblem> unmet = {missing("x.jar", "X", "fabric")};
-  auto fix = block_on(mod_deps::resolve_missing_libraries(client, "26.1", unmet, {}, Settings{}));
+  auto fix = block_on(mod_deps::resolve_missing_libraries(client, fakes::test_state().subsystem<modrinth::SearchCache>(), "26.1", unmet, {}, Settings{}));
   // "fabric-api" is curated for the drop: skipped; "fabric" itself is tried next.
   ASSERT_TRUE(fix.has_value());
   EXPECT_EQ(fix->undo.added, std::vector<std::string>{"fabric"});
@@ -147,7 +149,7 @@ TEST_F(MissingLibraries, UnfittingCuratedBuildGetsAnOverride) {
   dep.requirement_text = ">=2.5";
   std::vector<drops::ModPin> planned = {planned_pin("itemphysic-lite", "ItemPhysic Lite", "itemphysic.jar"),
                                         planned_pin("creativecore", "CreativeCore", "creativecore-2.0.jar")};
-  auto fix = block_on(mod_deps::resolve_missing_libraries(client, "26.1", {dep}, planned, Settings{}));
+  auto fix = block_on(mod_deps::resolve_missing_libraries(client, fakes::test_state().subsystem<modrinth::SearchCache>(), "26.1", {dep}, planned, Settings{}));
   ASSERT_TRUE(fix.has_value());
   ASSERT_EQ(fix->undo.added, std::vector<std::string>{"creativecore"});
   const ExtraMod& e = fix->settings.extra_mods[0];
@@ -164,7 +166,7 @@ TEST_F(MissingLibraries, UnfittingCuratedBuildGetsAnOverride) {
   existing.name = "CreativeCore";
   existing.forced = false;
   s.extra_mods = {existing};
-  auto again = block_on(mod_deps::resolve_missing_libraries(client, "26.1", {dep}, planned, s));
+  auto again = block_on(mod_deps::resolve_missing_libraries(client, fakes::test_state().subsystem<modrinth::SearchCache>(), "26.1", {dep}, planned, s));
   ASSERT_TRUE(again.has_value());
   EXPECT_TRUE(again->undo.added.empty());
   ASSERT_EQ(again->undo.replaced, std::vector<ExtraMod>{existing});
@@ -174,7 +176,7 @@ TEST_F(MissingLibraries, UnfittingCuratedBuildGetsAnOverride) {
   // The curated file already is the fitting build: no change.
   std::vector<drops::ModPin> same = planned;
   same[1].sha512 = fake.file_of("creativecore", "2.6").sha512.value();
-  EXPECT_FALSE(block_on(mod_deps::resolve_missing_libraries(client, "26.1", {dep}, same, Settings{})).has_value());
+  EXPECT_FALSE(block_on(mod_deps::resolve_missing_libraries(client, fakes::test_state().subsystem<modrinth::SearchCache>(), "26.1", {dep}, same, Settings{})).has_value());
 }
 
 TEST_F(MissingLibraries, UndoneResolutionLeavesSettingsFileToo) {
@@ -200,14 +202,14 @@ TEST_F(MissingLibraries, UndoneResolutionLeavesSettingsFileToo) {
   resolved.extra_mods[1].version_range = ">=3";
   resolved.optional_mods["new-lib"] = true;
   mod_deps::ResolutionUndo undo{{"new-lib"}, {over}};
-  ASSERT_TRUE(mod_deps::save_resolution(handed, resolved).ok());
+  ASSERT_TRUE(mod_deps::save_resolution(fakes::test_state(), handed, resolved).ok());
   ASSERT_EQ(settings::load().extra_mods.size(), 3u);
 
   // The scan still fails: undo and save.
   Settings undone = resolved;
   mod_deps::undo_resolution(undone, undo);
   EXPECT_EQ(undone, handed);
-  ASSERT_TRUE(mod_deps::save_undone_resolution(resolved, undone).ok());
+  ASSERT_TRUE(mod_deps::save_undone_resolution(fakes::test_state(), resolved, undone).ok());
   Settings stored = settings::load();
   EXPECT_EQ(stored.extra_mods, handed.extra_mods);
   EXPECT_FALSE(stored.optional_mods.count("new-lib"));

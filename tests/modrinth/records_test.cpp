@@ -102,7 +102,7 @@ TEST(ModrinthRecords, SearchHitsAndPositionalForm) {
 TEST(ModrinthRecords, SearchHitArgumentReader) {
   auto check = [](std::string_view text) {
     auto doc = util::json::Document::parse(text);
-    return lib::check_record_search_hit(doc->root());
+    return lib::read_record_search_hit(doc->root()).refusal;
   };
   EXPECT_FALSE(check(R"({"project_id":"p","slug":"s","title":"T","description":"D"})"));
   EXPECT_FALSE(check(R"({"project_id":"p","slug":"s","title":"T","description":"D","icon_url":null,"downloads":3})"));

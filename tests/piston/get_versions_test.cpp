@@ -26,7 +26,7 @@ class GetVersions : public ::testing::Test {
   void SetUp() override {
     clear_data_folder();
     server().reset();
-    lib::set_instance_record_check(&only_26_1_installed);
+    lib::set_instance_record_check(state_, &only_26_1_installed);
   }
   static fakes::Server& server() { return fakes::shared(); }
 

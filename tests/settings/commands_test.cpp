@@ -32,12 +32,18 @@ std::string compact(const Settings& s) { return util::json::dump_compact(setting
 
 struct Commands : ::testing::Test {
   std::shared_ptr<lib::PresenceChannel> presence;
+  std::unique_ptr<lib::AppState> state;
   void SetUp() override {
     test_home::clear_data();
     presence = std::make_shared<lib::PresenceChannel>();
-    lib::register_app_state(std::make_unique<lib::AppState>(presence, nullptr));
+    state = std::make_unique<lib::AppState>(presence, nullptr);
+    test_home::use_state(state.get());
   }
-  void TearDown() override { test_home::clear_data(); }
+  void TearDown() override {
+    test_home::use_state(nullptr);
+    state.reset();
+    test_home::clear_data();
+  }
   std::vector<std::uint8_t> presence_messages() {
     std::vector<std::uint8_t> out;
     while (auto m = presence->recv_for(std::chrono::milliseconds(0))) out.push_back(*m);
@@ -197,19 +203,19 @@ TEST_F(Commands, UsageStatisticsAnswerTakesEffectAtOnce) {
   Settings yes;
   yes.usage_stats = true;
   ASSERT_TRUE(call("set_settings", set_args(compact(yes))).resolved);
-  EXPECT_EQ(analytics::mode(), analytics::Mode::on);
+  EXPECT_EQ(analytics::mode(state->subsystem<analytics::Analytics>()), analytics::Mode::on);
   EXPECT_TRUE(fs::exists(id_file));
 
   Settings no;
   no.usage_stats = false;
   ASSERT_TRUE(call("set_settings", set_args(compact(no))).resolved);
-  EXPECT_EQ(analytics::mode(), analytics::Mode::off);
+  EXPECT_EQ(analytics::mode(state->subsystem<analytics::Analytics>()), analytics::Mode::off);
   EXPECT_FALSE(fs::exists(id_file));
   EXPECT_FALSE(fs::exists(paths::data_dir() / "analytics-queue.jsonl"));
 
   // Back to "not answered": no consent effect, the mode stays.
   ASSERT_TRUE(call("set_settings", set_args("{}")).resolved);
-  EXPECT_EQ(analytics::mode(), analytics::Mode::off);
+  EXPECT_EQ(analytics::mode(state->subsystem<analytics::Analytics>()), analytics::Mode::off);
 }
 
 TEST_F(Commands, FailedSaveIsTheReplyAndHasNoEffects) {
@@ -248,7 +254,7 @@ TEST_F(Commands, ConcurrentCallsLeaveOneWrittenRecord) {
       c.name = "get_settings";
     }
     c.respond = [p](lib::Outcome o) { p->set_value(std::move(o)); };
-    lib::invoke_handler(std::move(c));
+    lib::invoke_handler(*state, std::move(c));
   }
   for (int i = 0; i < calls; ++i) {
     lib::Outcome o = pending[static_cast<std::size_t>(i)].get();

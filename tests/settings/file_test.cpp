@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "test_state.hpp"
+
 #include <filesystem>
 #include <set>
 #include <thread>
@@ -129,7 +131,7 @@ TEST_F(SettingsFile, ChangesUnderTheLockAreNotLost) {
   std::vector<std::thread> pool;
   for (int i = 0; i < threads; ++i) {
     pool.emplace_back([i] {
-      auto lock = settings::lock_for_update();
+      auto lock = settings::lock_for_update(fakes::test_state());
       Settings s = settings::load();
       s.removed_mods.push_back("mod-" + std::to_string(i));
       ASSERT_TRUE(settings::save(s).ok());

@@ -1,5 +1,7 @@
 #include "test_home.hpp"
 
+#include "test_state.hpp"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -53,6 +55,12 @@ void write(const fs::path& p, const std::string& bytes) {
 
 std::string fixture(const std::string& name) { return read(fs::path(OSTREL_SETTINGS_FIXTURES) / name); }
 
+namespace {
+lib::AppState* current_state = nullptr;
+}
+
+void use_state(lib::AppState* state) { current_state = state; }
+
 lib::Outcome call(const std::string& name, const std::string& args) {
   auto p = std::make_shared<std::promise<lib::Outcome>>();
   auto f = p->get_future();
@@ -60,7 +68,7 @@ lib::Outcome call(const std::string& name, const std::string& args) {
   c.name = name;
   c.args_json = args;
   c.respond = [p](lib::Outcome o) { p->set_value(std::move(o)); };
-  lib::invoke_handler(std::move(c));
+  lib::invoke_handler(current_state ? *current_state : fakes::test_state(), std::move(c));
   return f.get();
 }
 

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string>
 
+#include "lib/app_state.hpp"
 #include "lib/command.hpp"
 
 namespace test_home {
@@ -14,7 +15,9 @@ void clear_data();
 std::string read(const std::filesystem::path& p);
 void write(const std::filesystem::path& p, const std::string& bytes);
 std::string fixture(const std::string& name);
-// Calls one command through the shell's handler and waits for its answer.
+// Calls one command through the shell's handler and waits for its answer, with the AppState set
+// by use_state (the program's test state by default).
 lib::Outcome call(const std::string& name, const std::string& args = "{}");
+void use_state(lib::AppState* state);
 
 }  // namespace test_home

@@ -2,6 +2,8 @@
 // the opener, the single-instance hand-over and the application context.
 #include <gtest/gtest.h>
 
+#include "block_on.hpp"
+
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <fcntl.h>
@@ -41,7 +43,7 @@ const shell::Caller checkout_local{"checkout", "checkout", true};
 
 TEST(Acl, TableGrantsWindowMainOnly) {
   shell::Acl acl = shell::Acl::built_in();
-  EXPECT_EQ(acl.table().size(), 97u);
+  EXPECT_EQ(acl.table().size(), 7u);
   EXPECT_TRUE(acl.denied().empty());
   for (const auto& [key, grants] : acl.table()) {
     ASSERT_EQ(grants.size(), 1u) << key;
@@ -184,7 +186,8 @@ struct BridgeFixture : ::testing::Test {
                          std::lock_guard l(lock);
                          opened.push_back(url);
                          return opener_result;
-                       }};
+                       },
+                       &fakes::test_runtime()};
   FakeWindow window;
 
   lib::Outcome call(const std::string& path, const shell::Caller& caller, std::string body = "{}", bool bytes = false) {
@@ -222,7 +225,11 @@ TEST_F(BridgeFixture, WindowOperations) {
   EXPECT_EQ(call("/__shell/is_maximized", main_local).body, "false");
   EXPECT_EQ(call("/__shell/toggle_maximize", main_local).body, "null");
   EXPECT_EQ(call("/__shell/is_maximized", main_local).body, "true");
-  call("/__shell/internal_toggle_maximize", main_local);
+  // Only what the page calls is granted.
+  EXPECT_EQ(call("/__shell/internal_toggle_maximize", main_local).body,
+            "\"Command plugin:window|internal_toggle_maximize not allowed by ACL\"");
+  EXPECT_TRUE(window.maximized);
+  call("/__shell/toggle_maximize", main_local);
   EXPECT_FALSE(window.maximized);
   call("/__shell/minimize", main_local);
   call("/__shell/start_dragging", main_local);
@@ -240,9 +247,9 @@ TEST_F(BridgeFixture, WindowOperations) {
   EXPECT_EQ(window.closed, 1);
 
   EXPECT_EQ(call("/__shell/app_version", main_local).body, "\"0.2.0\"");
-  lib::Outcome menu = call("/plugin%3Amenu%7Cnew", main_local);  // granted, but not one of this shell's
+  lib::Outcome menu = call("/plugin%3Amenu%7Cnew", main_local);  // the page never calls it
   EXPECT_FALSE(menu.resolved);
-  EXPECT_EQ(menu.body, "\"Command plugin:menu|new not found\"");
+  EXPECT_EQ(menu.body, "\"Command plugin:menu|new not allowed by ACL\"");
   lib::Outcome bad = call("/", main_local);
   EXPECT_FALSE(bad.resolved);
   EXPECT_TRUE(calls.empty());
@@ -321,10 +328,8 @@ TEST(FileDrop, EventsInOrder) {
 struct OpenerFixture : ::testing::Test {
   fs::path dir = temp_dir("opener");
   fs::path args_file = dir / "args";
-  void TearDown() override {
-    platform::set_opener_program("");
-    fs::remove_all(dir);
-  }
+  platform::Opener opener;
+  void TearDown() override { fs::remove_all(dir); }
   fs::path script(const std::string& body) {
     fs::path p = dir / "fake-browser";
     std::ofstream(p) << "#!/bin/sh\n" << body << "\n";
@@ -334,9 +339,9 @@ struct OpenerFixture : ::testing::Test {
 };
 
 TEST_F(OpenerFixture, PassesTheUrlAsOneArgumentWithoutAShell) {
-  platform::set_opener_program(script("printf '%s\\n' \"$#\" \"$1\" > '" + args_file.string() + "'").string());
+  opener.set_program(script("printf '%s\\n' \"$#\" \"$1\" > '" + args_file.string() + "'").string());
   std::string url = "https://modrinth.com/a b;touch '" + (dir / "pwned").string() + "' $(id)`id`";
-  ASSERT_TRUE(platform::open_with_default_program(url).ok());
+  ASSERT_TRUE(opener.open(url).ok());
   std::ifstream in(args_file);
   std::string count, arg;
   std::getline(in, count);
@@ -347,22 +352,22 @@ TEST_F(OpenerFixture, PassesTheUrlAsOneArgumentWithoutAShell) {
 }
 
 TEST_F(OpenerFixture, Failures) {
-  platform::set_opener_program(script("exit 3").string());
-  lib::Status st = platform::open_with_default_program("https://ostrel.dev/x");
+  opener.set_program(script("exit 3").string());
+  lib::Status st = opener.open("https://ostrel.dev/x");
   ASSERT_FALSE(st.ok());
   EXPECT_NE(st.error().message.find("ended with status 3"), std::string::npos) << st.error().message;
 
-  platform::set_opener_program((dir / "missing-program").string());
-  st = platform::open_with_default_program("https://ostrel.dev/x");
+  opener.set_program((dir / "missing-program").string());
+  st = opener.open("https://ostrel.dev/x");
   ASSERT_FALSE(st.ok());
   EXPECT_NE(st.error().message.find("could not start"), std::string::npos) << st.error().message;
 
-  platform::set_opener_program(script("touch '" + args_file.string() + "'").string());
-  EXPECT_FALSE(platform::open_with_default_program("--help").ok());  // never an option
-  EXPECT_FALSE(platform::open_with_default_program("").ok());
+  opener.set_program(script("touch '" + args_file.string() + "'").string());
+  EXPECT_FALSE(opener.open("--help").ok());  // never an option
+  EXPECT_FALSE(opener.open("").ok());
   EXPECT_FALSE(fs::exists(args_file));
-  platform::set_opener_program("");
-  EXPECT_EQ(platform::opener_program(), "xdg-open");
+  opener.set_program("");
+  EXPECT_EQ(opener.program(), "xdg-open");
 }
 
 struct InstanceFixture : ::testing::Test {
@@ -433,7 +438,7 @@ TEST(Context, BuiltFromTheConfiguration) {
   EXPECT_EQ(c.package.package_name, "ostrel");
   EXPECT_EQ(fmt::format("{}.{}.{}", c.package.major, c.package.minor, c.package.patch), c.config.version);
   EXPECT_EQ(c.package.description.size(), 49u);
-  EXPECT_EQ(c.permissions.table().size(), 97u);
+  EXPECT_EQ(c.permissions.table().size(), 7u);
   ASSERT_TRUE(c.assets->contains("/index.html"));
   const auto& updater = c.config.plugins["updater"];
   EXPECT_EQ(updater["endpoints"],

@@ -3,6 +3,8 @@
 // events, the hand-over and the persistent profile.
 #include <gtest/gtest.h>
 
+#include "test_state.hpp"
+
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -142,7 +144,8 @@ class ShellWindow : public ::testing::Test {
     contexts.push_back(std::make_unique<shell::Context>(lib::build_context(std::move(provider))));
     shell::WebKitShellOptions o;
     o.context = contexts.back().get();
-    o.commands = commands ? commands : shell::CommandHandler(lib::invoke_handler);
+    o.state = &fakes::test_state();
+    o.commands = commands ? commands : shell::CommandHandler(offline_dispatcher);
     o.opener = [this](const std::string& url) {
       opened.push_back(url);
       return lib::Status();
@@ -150,6 +153,14 @@ class ShellWindow : public ::testing::Test {
     o.data_dir = home / profile / "data";
     o.cache_dir = home / profile / "cache";
     return std::make_unique<shell::WebKitShell>(std::move(o));
+  }
+
+  // The real dispatcher, except for the commands that reach outside services: this program has no
+  // fakes of them, so they are refused.
+  static void offline_dispatcher(lib::Call c) {
+    for (const char* name : {"get_versions", "search_modrinth", "add_extra_mod", "sign_in"})
+      if (c.name == name) return c.respond(lib::reject_with_refusal("no outside services in this test"));
+    lib::invoke_handler(fakes::test_state(), std::move(c));
   }
 
   static assets::Provider test_pages() { return assets::Provider::from_files({{"/index.html", kTestPage}}); }
@@ -316,7 +327,7 @@ TEST_F(ShellWindow, EventsReachLocalPagesOnly) {
   ASSERT_EQ(js(view, collect), "true");
   ASSERT_EQ(js(remote, collect), "true");
 
-  std::thread([] { lib::emit_event("setup://progress", {{"phase", "libraries"}, {"done_files", 3}}); }).join();
+  std::thread([] { fakes::test_state().events.emit("setup://progress", {{"phase", "libraries"}, {"done_files", 3}}); }).join();
   ASSERT_TRUE(run_until([&] { return js(view, "return window.got.length") == "1"; }));
   EXPECT_EQ(js(view, "return window.got"), R"([["setup://progress",{"phase":"libraries","done_files":3}]])");
   EXPECT_EQ(js(remote, "return window.got.length"), "0");

@@ -17,15 +17,25 @@ static lib::Task<void> passthrough(std::promise<std::string>* done) {
 }
 
 TEST(Runtime, RunBlockingReturnsValueAndMapsFailure) {
+  lib::Runtime runtime(2, 2);
   std::promise<std::pair<int, std::string>> done;
-  lib::spawn(blocking_cases(&done));
+  runtime.spawn(blocking_cases(&done));
   auto [v, msg] = done.get_future().get();
   EXPECT_EQ(v, 42);
   EXPECT_EQ(msg, "That didn't go through — try again.");
 }
 
 TEST(Runtime, JobErrorsPassThroughUnchanged) {
+  lib::Runtime runtime(2, 2);
   std::promise<std::string> done;
-  lib::spawn(passthrough(&done));
+  runtime.spawn(passthrough(&done));
   EXPECT_EQ(done.get_future().get(), "disk");
+}
+
+TEST(Runtime, EachTaskFindsTheRuntimeItRunsOn) {
+  lib::Runtime first(1, 1), second(1, 1);
+  EXPECT_EQ(&lib::Runtime::of(first.executor()), &first);
+  EXPECT_EQ(&lib::Runtime::of(second.executor()), &second);
+  asio::io_context other;
+  EXPECT_THROW(lib::Runtime::of(other.get_executor()), std::logic_error);
 }

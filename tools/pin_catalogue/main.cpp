@@ -22,20 +22,21 @@ lib::Task<void> deliver(lib::Task<T> task, std::shared_ptr<std::promise<T>> answ
 // Runs one request on the launcher's runtime and waits for its answer (this program's main
 // thread is no runtime thread, so it may block).
 template <typename T>
-T wait(lib::Task<T> task) {
+T wait(lib::Runtime& runtime, lib::Task<T> task) {
   auto answer = std::make_shared<std::promise<T>>();
   auto future = answer->get_future();
-  lib::spawn(deliver(std::move(task), answer), "pin catalogue");
+  runtime.spawn(deliver(std::move(task), answer), "pin catalogue");
   return future.get();
 }
 
 class ModrinthSource : public pin_catalogue::PinSource {
  public:
-  explicit ModrinthSource(std::shared_ptr<http::Client> client) : client_(std::move(client)) {}
+  ModrinthSource(lib::Runtime& runtime, std::shared_ptr<http::Client> client)
+      : runtime_(runtime), client_(std::move(client)) {}
 
   lib::Result<std::vector<pin_catalogue::RemoteVersion>> versions(const std::string& slug,
                                                                   const std::string& game_version) override {
-    auto answer = wait(modrinth::get_project_versions(client_, slug, game_version));
+    auto answer = wait(runtime_, modrinth::get_project_versions(client_, slug, game_version));
     if (!answer.ok()) return lib::fail(std::move(answer).error());
     std::vector<pin_catalogue::RemoteVersion> out;
     for (const auto& v : *answer) {
@@ -48,7 +49,7 @@ class ModrinthSource : public pin_catalogue::PinSource {
 
   lib::Result<std::optional<std::string>> icon(const std::string& slug, const std::string& game_version) override {
     // The search hit of the project carries its icon address.
-    auto page = wait(modrinth::search(client_, game_version, slug, "relevance", std::nullopt, 0));
+    auto page = wait(runtime_, modrinth::search(client_, cache_, game_version, slug, "relevance", std::nullopt, 0));
     if (!page.ok()) return lib::fail(std::move(page).error());
     for (const auto& hit : page->hits)
       if (hit.slug == slug) return hit.icon_url;
@@ -56,7 +57,9 @@ class ModrinthSource : public pin_catalogue::PinSource {
   }
 
  private:
+  lib::Runtime& runtime_;
   std::shared_ptr<http::Client> client_;
+  modrinth::SearchCache cache_;
 };
 
 }  // namespace
@@ -68,7 +71,8 @@ int main(int argc, char** argv) {
     std::cerr << "ostrel-pin-catalogue: cannot read " << path << ": " << lib::fmt_command_error(text.error()) << "\n";
     return 2;
   }
-  ModrinthSource source(http::build_client());
+  lib::Runtime runtime;
+  ModrinthSource source(runtime, http::build_client());
   pin_catalogue::Report report;
   auto filled = pin_catalogue::fill_catalogue(*text, source, report);
   if (!filled.ok()) {
@@ -85,6 +89,6 @@ int main(int argc, char** argv) {
   for (const auto& p : report.problems) std::cout << "PROBLEM  " << p << "\n";
   std::cout << report.filled.size() << " filled, " << report.already_pinned << " already pinned, "
             << report.problems.size() << " problems\n";
-  lib::runtime().shutdown();
+  runtime.shutdown();
   return report.problems.empty() ? 0 : 1;
 }

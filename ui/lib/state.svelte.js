@@ -1,5 +1,7 @@
 // The page's one reactive state record, read and written by the frame and every view.
 
+import { SETTINGS_DEFAULTS } from './backend.generated.js';
+
 /** The tabs of the title bar, in order; their ids are the values of ui.view. */
 export const TABS = [
 	{ id: 'play', label: 'Play' },
@@ -9,25 +11,9 @@ export const TABS = [
 	{ id: 'settings', label: 'Settings' }
 ];
 
-/** Settings as the page assumes them until get_settings has answered. */
+/** Settings as the page assumes them until get_settings has answered: the back end's defaults. */
 export function defaultSettings() {
-	return {
-		msa_client_id: null,
-		memory_mib: null,
-		prefer_vulkan: false,
-		discord_presence: true,
-		crash_reporting: false,
-		usage_stats: null,
-		consent_age_16: null,
-		skin_history_lookup: false,
-		presence_badges: true,
-		nv_threaded_opt_off: false,
-		nv_prefer_max_pstate: false,
-		optional_mods: {},
-		import_prompted: false,
-		last_played: null,
-		account_settings: {}
-	};
+	return JSON.parse(JSON.stringify(SETTINGS_DEFAULTS));
 }
 
 export function initialState() {

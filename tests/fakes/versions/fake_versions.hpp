@@ -14,6 +14,8 @@
 
 #include <asio/co_spawn.hpp>
 
+#include "block_on.hpp"
+
 #include "fakes.hpp"
 #include "lib/runtime.hpp"
 #include "platform/identity.hpp"
@@ -48,7 +50,7 @@ T run(lib::Task<T> task) {
   std::promise<void> done;
   auto finished = done.get_future();
   std::optional<T> out;
-  asio::co_spawn(lib::runtime().executor(), detail::store_result(std::move(task), &out), [&done](std::exception_ptr e) {
+  asio::co_spawn(fakes::test_runtime().executor(), detail::store_result(std::move(task), &out), [&done](std::exception_ptr e) {
     if (e) done.set_exception(e);
     else done.set_value();
   });

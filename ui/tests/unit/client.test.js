@@ -80,6 +80,11 @@ describe('UI state', () => {
 				nv_threaded_opt_off: false,
 				nv_prefer_max_pstate: false,
 				optional_mods: {},
+				extra_mods: [],
+				removed_mods: [],
+				cosmetics: {},
+				cosmetic_friends: {},
+				nv_vsync_force_off: false,
 				import_prompted: false,
 				last_played: null,
 				account_settings: {}

@@ -2,16 +2,10 @@ import { describe, it, expect, beforeEach } from 'vitest';
 import { commands } from '$lib/commands.js';
 import { events } from '$lib/events.js';
 import { setTransport } from '$lib/transport.js';
+import { COMMANDS } from '$lib/backend.generated.js';
 
-// The 52 commands of the back end.
-const NAMES = `play stop_game sign_in sign_out switch_account get_accounts get_settings set_settings
-get_versions get_skin skins_list skin_current skin_apply skin_reset skin_import skin_import_file
-skin_remove skin_set_variant skins_sync_account cape_upload cape_import_file cape_remove cape_status
-cape_share cape_gallery cape_gallery_image cape_adopt cape_save_png cape_reveal_png get_mod_pins
-get_mod_conflicts search_modrinth add_extra_mod remove_mod scan_import import_settings
-import_client_layout fps_doctor_run bench_ab_options bench_ab_run bench_ab_history screenshots_list
-screenshot_thumb screenshot_read screenshot_delete screenshot_save_edit screenshot_reveal
-screenshot_copy check_update install_update analytics_track analytics_context`.split(/\s+/);
+// The 52 commands of the back end, from its own table.
+const NAMES = Object.keys(COMMANDS);
 
 let sent;
 let listened;
@@ -95,6 +89,8 @@ describe('command table', () => {
 	it.each(CASES)('%s sends its snake_case name with camelCase keys', async (method, args, name, sent0) => {
 		await commands[method](...args);
 		expect(sent).toEqual([[name, sent0]]);
+		// The keys are the ones the back end reads.
+		expect(Object.keys(sent0).sort()).toEqual([...COMMANDS[name]].sort());
 	});
 });
 
