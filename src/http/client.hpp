@@ -179,7 +179,6 @@ class Exchange : public BodySink {
 
 // Starts a request of that method; nothing is sent yet.
 Request request(std::shared_ptr<Client> client, std::string_view method, std::string url);
-Request request_builder(std::shared_ptr<Client> client, std::string_view method, std::string_view url);
 // Adds the Authorization header with `value`, marked sensitive.
 Request& request_header(Request& request, std::string value);
 // Writes the value compactly as the body; Content-Type "application/json" unless one is set.

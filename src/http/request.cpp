@@ -124,10 +124,6 @@ Request request(std::shared_ptr<Client> client, std::string_view method, std::st
   return Request(std::move(client), std::string(method), std::move(url));
 }
 
-Request request_builder(std::shared_ptr<Client> client, std::string_view method, std::string_view url) {
-  return Request(std::move(client), std::string(method), std::string(url));
-}
-
 Request& request_header(Request& request, std::string value) { return request.authorization(std::move(value)); }
 
 Request& json_body(Request& request, const nlohmann::json& value) {
