@@ -1,0 +1,321 @@
+package dev.ostrel.client.cosmetics.data;
+
+import dev.ostrel.client.OstrelLog;
+import dev.ostrel.client.api.cosmetics.AvatarAware;
+import dev.ostrel.client.api.cosmetics.CosmeticSlot;
+import dev.ostrel.client.api.cosmetics.CosmeticsApi;
+import dev.ostrel.client.api.cosmetics.GeometryCosmetic;
+import dev.ostrel.client.api.cosmetics.PoseSnapshot;
+import dev.ostrel.client.api.cosmetics.TickingCosmetic;
+import dev.ostrel.client.api.cosmetics.WearerState;
+import dev.ostrel.client.avatar.AvatarContext;
+import dev.ostrel.client.avatar.AvatarQuery;
+import dev.ostrel.client.bedrock.animation.Animation;
+import dev.ostrel.client.bedrock.animation.AnimationLibrary;
+import dev.ostrel.client.bedrock.animation.AnimationPlayer;
+import dev.ostrel.client.bedrock.geometry.BonePose;
+import dev.ostrel.client.bedrock.geometry.GeometryBone;
+import dev.ostrel.client.bedrock.geometry.GeometryModel;
+import dev.ostrel.client.bedrock.geometry.GeometryRenderer;
+import dev.ostrel.client.bedrock.geometry.RawGeometry;
+import dev.ostrel.client.cosmetics.ContentGuard;
+import dev.ostrel.client.molang.MolangExpr;
+import dev.ostrel.client.platform.CustomGeometry;
+import dev.ostrel.client.platform.LevelView;
+import java.util.ArrayList;
+import java.util.List;
+import java.util.Map;
+import java.util.Optional;
+import java.util.concurrent.ConcurrentHashMap;
+
+/**
+ * The piece a cosmetic folder becomes: one object for every wearer, with a model instance and an
+ * animation player per wearer driven by that wearer's avatar context.
+ */
+public final class DataCosmetic implements GeometryCosmetic, TickingCosmetic, AvatarAware {
+    public static final int MAX_CATCH_UP = 4;
+    public static final int SWEEP_TICKS = 200;
+    static final float RAD_TO_DEG = 57.29578f;
+    static final float AVATAR_SCALE = 0.9375f;
+    private static final OstrelLog LOG = new OstrelLog("ostrel");
+
+    private final CosmeticDescriptor def;
+    private final RawGeometry raw;
+    private final String source;
+    private final AnimationLibrary library;
+    private final MolangExpr init;
+    private final List<String> textures;
+    private final List<String> emissive;
+    private final int ticksPerTexture;
+    private final Map<Integer, Wearer> wearers = new ConcurrentHashMap<>();
+    private volatile boolean broken;
+    private long tickCalls;
+    private long sweepStamp;
+    private ContentGuard guard = ContentGuard.GLOBAL;
+
+    static final class Wearer {
+        final GeometryModel model;
+        final GeometryRenderer renderer;
+        final AnimationPlayer player;
+        final int[] limbBones;
+        final AttachPoint[] limbs;
+        long lastTick = Long.MIN_VALUE;
+        long seen;
+
+        Wearer(GeometryModel model, GeometryRenderer renderer, AnimationPlayer player, int[] limbBones,
+                AttachPoint[] limbs) {
+            this.model = model;
+            this.renderer = renderer;
+            this.player = player;
+            this.limbBones = limbBones;
+            this.limbs = limbs;
+        }
+    }
+
+    DataCosmetic(CosmeticDescriptor def, RawGeometry raw, String source, AnimationLibrary library, MolangExpr init,
+            List<String> textures, List<String> emissive) {
+        this.def = def;
+        this.raw = raw;
+        this.source = source;
+        this.library = library;
+        this.init = init;
+        this.textures = List.copyOf(textures);
+        this.emissive = emissive == null ? List.of() : List.copyOf(emissive);
+        int frames = textures.size();
+        CosmeticDescriptor.TextureMeta meta = def.textureMeta;
+        this.ticksPerTexture = meta == null ? 1
+                : frames <= 1 ? 1 : TextureFrames.ticksPerTexture(frames, meta.frametime(), meta.interpolate());
+    }
+
+    @Override
+    public String id() {
+        return def.id;
+    }
+
+    @Override
+    public CosmeticSlot slot() {
+        return def.slot;
+    }
+
+    public CosmeticDescriptor descriptor() {
+        return def;
+    }
+
+    public boolean broken() {
+        return broken;
+    }
+
+    public int wearerCount() {
+        return wearers.size();
+    }
+
+    /** The guard render and tick failures are reported to (tests use their own). */
+    public void setGuard(ContentGuard guard) {
+        this.guard = guard;
+    }
+
+    public void refreshOptions(int entityId) {
+        avatarFor(entityId).ifPresent(a -> applyOptions(a, entityId));
+    }
+
+    public void applyOptions(AvatarContext avatar, int entityId) {
+        for (CosmeticOption o : def.options.values()) {
+            double v = o.parse(CosmeticsApi.optionForState(entityId, def.id, o.name).orElse(null));
+            if (o.type == CosmeticOption.Type.COLOR) {
+                int rgb = (int) v;
+                set(avatar, o.name + "_r", (rgb >> 16 & 0xFF) / 255.0);
+                set(avatar, o.name + "_g", (rgb >> 8 & 0xFF) / 255.0);
+                set(avatar, o.name + "_b", (rgb & 0xFF) / 255.0);
+            } else {
+                set(avatar, o.name, v);
+            }
+        }
+    }
+
+    private void set(AvatarContext a, String name, double v) {
+        a.setOption(name, v);
+        a.setOption(def.id + "_" + name, v);
+    }
+
+    private Wearer build(AvatarContext avatar) {
+        GeometryModel model = GeometryModel.of(raw);
+        AnimationPlayer player = new AnimationPlayer(model, avatar.scope());
+        if (def.stateMachine != null) {
+            player.addController(def.stateMachine, source, library);
+        } else {
+            for (Animation a : library.all()) {
+                player.play(a);
+            }
+        }
+        if (init != null) {
+            avatar.eval(init);
+        }
+        GeometryRenderer renderer = new GeometryRenderer(model);
+        if (!def.materials.isEmpty()) {
+            BoneMaterial[] mats = BoneMaterial.resolve(model, def.materials);
+            int[] groups = new int[mats.length];
+            for (int i = 0; i < mats.length; i++) {
+                groups[i] = mats[i].ordinal();
+            }
+            renderer.setBoneGroups(groups, BoneMaterial.values().length);
+        }
+        List<Integer> bones = new ArrayList<>();
+        List<AttachPoint> limbs = new ArrayList<>();
+        List<GeometryBone> all = model.bones();
+        for (int i = 0; i < all.size(); i++) {
+            Optional<AttachPoint> limb = AttachPoint.limbOfBone(all.get(i).name());
+            if (limb.isPresent() && limb.get() != def.attachedBone) {
+                bones.add(i);
+                limbs.add(limb.get());
+            }
+        }
+        if (!player.unresolvedBones().isEmpty()) {
+            LOG.warnOnce("data-cosmetic-bones:" + def.id, "Ostrel data cosmetic {}: animation names bones the geometry "
+                    + "does not have: {}", def.id, player.unresolvedBones());
+        }
+        return new Wearer(model, renderer, player, bones.stream().mapToInt(Integer::intValue).toArray(),
+                limbs.toArray(new AttachPoint[0]));
+    }
+
+    @Override
+    public void submit(CustomGeometry.Pose pose, CustomGeometry.Collector collector, int packedLight,
+            WearerState state) {
+        if (broken) {
+            return;
+        }
+        try {
+            Optional<AvatarContext> ctx = avatarFor(state.entityId());
+            if (ctx.isEmpty()) {
+                return;
+            }
+            AvatarContext avatar = ctx.get();
+            if (!def.showDuringEmote && (state.emoting() || avatar.query(AvatarQuery.IS_EMOTING) != 0)) {
+                return;
+            }
+            Wearer w = wearers.get(state.entityId());
+            if (w == null) {
+                try {
+                    w = build(avatar);
+                } catch (OutOfMemoryError oom) {
+                    throw oom;
+                } catch (RuntimeException e) {
+                    broken = true;
+                    LOG.error("Ostrel data cosmetic {} disabled ({}): {}", def.id, source, e.toString());
+                    return;
+                }
+                wearers.put(state.entityId(), w);
+            }
+            w.seen = sweepStamp;
+            float partial = CosmeticsApi.partialTick();
+            avatar.beginFrame(partial);
+            applyOptions(avatar, state.entityId());
+            long count = avatar.tickCount();
+            if (w.lastTick == Long.MIN_VALUE) {
+                w.lastTick = count - 1;
+            }
+            long n = count - w.lastTick;
+            if (n > 0) {
+                for (long i = 0; i < Math.min(n, MAX_CATCH_UP); i++) {
+                    w.player.tick();
+                }
+                w.lastTick = count;
+            }
+            w.player.apply(partial);
+            if (state.parentPoseValid()) {
+                bindLimbs(w, state.parentPose());
+            }
+            CustomGeometry.Pose p = pose.copy();
+            place(p, state);
+            String tex = textures.isEmpty() ? "" : textures.get(TextureFrames.frameIndex(count, ticksPerTexture,
+                    textures.size()));
+            int tint = def.tintOption().map(o -> 0xFF000000 | ((int) o.parse(
+                    CosmeticsApi.optionForState(state.entityId(), def.id, o.name).orElse(null)) & 0xFFFFFF)).orElse(-1);
+            if (w.renderer.groupCount() > 1) {
+                w.renderer.prepare();
+                for (BoneMaterial m : BoneMaterial.values()) {
+                    String type = (m.blended ? "entity_translucent(" : "entity_cutout(") + tex + ")";
+                    w.renderer.submitGroup(p, collector, m.ordinal(), type,
+                            m.fullBright ? GeometryRenderer.FULL_BRIGHT : packedLight, GeometryRenderer.NO_OVERLAY, tint);
+                }
+            } else {
+                w.renderer.submit(p, collector, "entity_cutout(" + tex + ")", packedLight, GeometryRenderer.NO_OVERLAY,
+                        tint);
+            }
+            if (!emissive.isEmpty()) {
+                String e = emissive.get(emissive.size() == 1 ? 0
+                        : TextureFrames.frameIndex(count, ticksPerTexture, emissive.size()));
+                w.renderer.submitEmissive(p, collector, "eyes(" + e + ")", -1);
+            }
+        } catch (Throwable t) {
+            if (ContentGuard.fatal(t)) {
+                throw (OutOfMemoryError) t;
+            }
+            broken = true;
+            guard.report("data cosmetic " + def.id + " (" + source + ", render)", t);
+        }
+    }
+
+    /** Adds the wearer's limb to every bone named after a limb, except the piece's own attach point. */
+    private static void bindLimbs(Wearer w, float[] pose) {
+        List<GeometryBone> bones = w.model.bones();
+        for (int k = 0; k < w.limbBones.length; k++) {
+            AttachPoint limb = w.limbs[k];
+            BonePose bp = bones.get(w.limbBones[k]).pose();
+            int part = limb.part;
+            bp.rotX += -PoseSnapshot.xRot(pose, part) * RAD_TO_DEG;
+            bp.rotY += PoseSnapshot.yRot(pose, part) * RAD_TO_DEG;
+            bp.rotZ += -PoseSnapshot.zRot(pose, part) * RAD_TO_DEG;
+            bp.posX += PoseSnapshot.x(pose, part) - limb.pivotX;
+            bp.posY += -(PoseSnapshot.y(pose, part) - limb.pivotY);
+            bp.posZ += PoseSnapshot.z(pose, part) - limb.pivotZ;
+            bp.scaleX *= PoseSnapshot.xScale(pose, part);
+            bp.scaleY *= PoseSnapshot.yScale(pose, part);
+            bp.scaleZ *= PoseSnapshot.zScale(pose, part);
+        }
+    }
+
+    private void place(CustomGeometry.Pose p, WearerState state) {
+        AttachPoint a = def.attachedBone;
+        if (a == AttachPoint.NONE) {
+            CompanionSpec c = def.companion;
+            if (c.attachedBone != null && state.parentPoseValid()) {
+                onLimb(p, state.parentPose(), c.attachedBone);
+                p.translate((float) (c.offsetX / AVATAR_SCALE), (float) (-c.offsetY / AVATAR_SCALE),
+                        (float) (-c.offsetZ / AVATAR_SCALE));
+            } else {
+                p.translate((float) (-c.sideOffset / AVATAR_SCALE), (float) (-(c.height + c.hover) / AVATAR_SCALE),
+                        (float) (c.followDistance / AVATAR_SCALE));
+            }
+            return;
+        }
+        if (state.parentPoseValid()) {
+            onLimb(p, state.parentPose(), a);
+        }
+    }
+
+    private static void onLimb(CustomGeometry.Pose p, float[] pose, AttachPoint a) {
+        PoseSnapshot.translateAndRotate(pose, PoseSnapshot.ROOT, p);
+        PoseSnapshot.translateAndRotate(pose, a.part, p);
+        p.translate(-a.pivotX / 16f, -a.pivotY / 16f, -a.pivotZ / 16f);
+    }
+
+    @Override
+    public void tick(LevelView.PlayerView player, LevelView level) {
+        if (broken) {
+            return;
+        }
+        try {
+            if (++tickCalls % SWEEP_TICKS == 0) {
+                long current = sweepStamp;
+                wearers.values().removeIf(w -> w.seen != current);
+                sweepStamp++;
+            }
+        } catch (Throwable t) {
+            if (ContentGuard.fatal(t)) {
+                throw (OutOfMemoryError) t;
+            }
+            broken = true;
+            guard.report("data cosmetic " + def.id + " (" + source + ", tick)", t);
+        }
+    }
+}
