@@ -10,6 +10,8 @@ import dev.ostrel.client.cosmetics.data.DataCosmeticLoader;
 import dev.ostrel.client.cosmetics.packs.PackData;
 import dev.ostrel.client.platform.LevelView;
 import dev.ostrel.client.platform.Platform;
+import dev.ostrel.client.presence.OstrelPresence;
+import dev.ostrel.client.store.ContentManifest;
 import java.nio.file.Path;
 import java.util.HashSet;
 import java.util.List;
@@ -44,6 +46,28 @@ public final class CosmeticsManager {
         String packs = System.getProperty("ostrel.packs.dir");
         packsDir = packs == null || packs.isBlank() ? null : packs;
         Platform.get().events().onEndTick(CosmeticsManager::tick);
+        PackData.install(new PackData(() -> ContentManifest.get().flatMap(ContentManifest::current),
+                CosmeticsManager::needed, id -> CosmeticsCatalog.get().isInstalled(id), OstrelPresence::fetchPackData,
+                (id, pieces) -> CosmeticsCatalog.get().installPack(id, pieces), CLIENT_THREAD::add,
+                () -> Platform.get().clock().currentTimeMillis(), Platform.get().textures(),
+                () -> Platform.get().loader().modVersion("minecraft").orElse("")));
+    }
+
+    /** Work handed to the client thread (pack installation), run at the next tick. */
+    private static final java.util.concurrent.ConcurrentLinkedQueue<Runnable> CLIENT_THREAD =
+            new java.util.concurrent.ConcurrentLinkedQueue<>();
+
+    /** Whether some loadout the game can show names this piece: own, a friend's, a preview or another player's. */
+    static boolean needed(String pieceId) {
+        if (!enabled) {
+            return false;
+        }
+        LocalFileSource s = source;
+        if (s != null && (s.own().contains(pieceId)
+                || s.friends().values().stream().anyMatch(l -> l.contains(pieceId)))) {
+            return true;
+        }
+        return PREVIEWS.values().stream().anyMatch(l -> l.contains(pieceId)) || REMOTE.isRemotelyWorn(pieceId);
     }
 
     public static boolean enabled() {
@@ -192,6 +216,9 @@ public final class CosmeticsManager {
             } catch (RuntimeException e) {
                 LOG.error("Ostrel data cosmetics: none installed — {}", e.toString());
             }
+        }
+        for (Runnable r; (r = CLIENT_THREAD.poll()) != null; ) {
+            r.run();
         }
         s.tick();
         LevelView world = Platform.get().world();

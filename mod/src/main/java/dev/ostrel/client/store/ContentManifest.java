@@ -70,8 +70,14 @@ public final class ContentManifest {
     /** At client start: the built-in key, the floor, then the cached copy when both files exist. */
     public static void init() {
         ContentManifest m = new ContentManifest(builtinKey(), Platform.get().loader().configDir().resolve("ostrel"));
-        m.start();
+        m.onAccepted(accepted -> {
+            if (dev.ostrel.client.cosmetics.CosmeticsManager.enabled()) {
+                dev.ostrel.client.cosmetics.CosmeticsCatalog.get().applyListing(listing(accepted));
+            }
+            dev.ostrel.client.cosmetics.packs.PackData.get().ifPresent(p -> p.ensureAll());
+        });
         global = m;
+        m.start();
     }
 
     public static Optional<ContentManifest> get() {
