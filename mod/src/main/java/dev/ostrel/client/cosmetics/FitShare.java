@@ -115,6 +115,9 @@ public final class FitShare {
                     throw new DataFormatException("fit code too large");
                 }
             }
+            if (!inf.finished()) {
+                throw new DataFormatException("fit code is cut short");
+            }
             return out.toByteArray();
         } finally {
             inf.end();
