@@ -10,11 +10,7 @@ import dev.ostrel.client.OstrelLog;
 import dev.ostrel.client.cosmetics.CosmeticIds;
 import dev.ostrel.client.cosmetics.Loadout;
 import dev.ostrel.client.net.CappedHttp;
-import java.io.BufferedReader;
 import java.io.IOException;
-import java.io.InputStreamReader;
-import java.net.HttpURLConnection;
-import java.net.URL;
 import java.nio.charset.StandardCharsets;
 import java.time.Duration;
 import java.util.ArrayList;
@@ -102,7 +98,7 @@ public final class PresenceClient {
     private volatile String publishedLoadout = UNSET;
     private final LinkedHashSet<UUID> recent = new LinkedHashSet<>();
     private volatile UUID ownUuid;
-    private volatile HttpURLConnection events;
+    private volatile EventConnection events;
     private volatile long lastEventRead;
     private int signIns;
 
@@ -421,10 +417,14 @@ public final class PresenceClient {
 
     /** Closes the event stream when nothing arrived for 90 s; the event loop then reconnects. */
     public void checkStall() {
-        HttpURLConnection c = events;
+        EventConnection c = events;
         if (c != null && clock.getAsLong() - lastEventRead > STALL_MS) {
             events = null;
-            c.disconnect();
+            try {
+                c.close();
+            } catch (IOException ignored) {
+                // the reader sees the closed socket either way
+            }
         }
     }
 
@@ -434,38 +434,33 @@ public final class PresenceClient {
         if (s == null) {
             return false;
         }
-        HttpURLConnection c = (HttpURLConnection) new URL(base + "/v1/events").openConnection();
-        c.setConnectTimeout(8_000);
-        c.setReadTimeout(0);
-        c.setRequestProperty("x-brunde-session", s);
-        int status = c.getResponseCode();
-        if (status != 200) {
-            c.disconnect();
-            if (status == 401 && s.equals(session)) {
-                session = null;
+        EventConnection c = EventConnection.open(base + "/v1/events", s, 8_000, 10_000);
+        try {
+            if (c.status() != 200) {
+                if (c.status() == 401 && s.equals(session)) {
+                    session = null;
+                }
+                return false;
             }
-            return false;
-        }
-        lastEventRead = clock.getAsLong();
-        events = c;
-        LOG.info("Ostrel presence: event stream connected");
-        EventParser parser = new EventParser();
-        try (BufferedReader in = new BufferedReader(new InputStreamReader(c.getInputStream(), StandardCharsets.UTF_8))) {
+            lastEventRead = clock.getAsLong();
+            events = c;
+            LOG.info("Ostrel presence: event stream connected");
+            EventParser parser = new EventParser();
             String line;
-            while ((line = in.readLine()) != null) {
+            while ((line = c.readLine()) != null) {
                 lastEventRead = clock.getAsLong();
                 EventParser.Event e = parser.line(line);
                 if (e != null) {
                     dispatch(e);
                 }
             }
+            return true;
         } finally {
             if (events == c) {
                 events = null;
             }
-            c.disconnect();
+            c.close();
         }
-        return true;
     }
 
     private void dispatch(EventParser.Event e) {
