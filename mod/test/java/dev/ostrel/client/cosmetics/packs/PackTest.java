@@ -228,6 +228,25 @@ class PackTest {
         assertFalse(platform.log.stream().anyMatch(l -> l.contains("other fetch")), "no answer is not logged as HTTP");
     }
 
+    @Test
+    void theDevFlagAloneLoadsNoUnverifiedPacks(@TempDir Path packs) throws IOException {
+        Files.write(packs.resolve("demo.jar"), zip(demo()));
+        String before = System.getProperty("ostrel.dev");
+        System.setProperty("ostrel.dev", "true");
+        try {
+            PackData.devLoadDir(packs);
+        } finally {
+            if (before == null) {
+                System.clearProperty("ostrel.dev");
+            } else {
+                System.setProperty("ostrel.dev", before);
+            }
+        }
+        assertFalse(dev.ostrel.client.cosmetics.CosmeticsCatalog.get().isInstalled("demo"));
+        assertEquals(1, platform.count("-Dostrel.packs.dir ignored"));
+        assertEquals(1, platform.count("-Dostrel.dev=true ignored"));
+    }
+
     private static Map<String, byte[]> withChangedByte() {
         Map<String, byte[]> m = demo();
         m.get("assets/brunde/particles/zz.json")[1] = ' ';
