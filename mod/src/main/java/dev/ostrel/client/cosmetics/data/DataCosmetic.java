@@ -36,7 +36,6 @@ public final class DataCosmetic implements GeometryCosmetic, TickingCosmetic, Av
     public static final int MAX_CATCH_UP = 4;
     public static final int SWEEP_TICKS = 200;
     static final float RAD_TO_DEG = 57.29578f;
-    static final float AVATAR_SCALE = 0.9375f;
     private static final OstrelLog LOG = new OstrelLog("ostrel");
 
     private final CosmeticDescriptor def;
@@ -59,6 +58,7 @@ public final class DataCosmetic implements GeometryCosmetic, TickingCosmetic, Av
         final AnimationPlayer player;
         final int[] limbBones;
         final AttachPoint[] limbs;
+        CompanionBrain brain;
         long lastTick = Long.MIN_VALUE;
         long seen;
 
@@ -173,8 +173,12 @@ public final class DataCosmetic implements GeometryCosmetic, TickingCosmetic, Av
             LOG.warnOnce("data-cosmetic-bones:" + def.id, "Ostrel data cosmetic {}: animation names bones the geometry "
                     + "does not have: {}", def.id, player.unresolvedBones());
         }
-        return new Wearer(model, renderer, player, bones.stream().mapToInt(Integer::intValue).toArray(),
+        Wearer w = new Wearer(model, renderer, player, bones.stream().mapToInt(Integer::intValue).toArray(),
                 limbs.toArray(new AttachPoint[0]));
+        if (def.attachedBone == AttachPoint.NONE) {
+            w.brain = new CompanionBrain(def.companion, def.id);
+        }
+        return w;
     }
 
     @Override
@@ -210,6 +214,10 @@ public final class DataCosmetic implements GeometryCosmetic, TickingCosmetic, Av
             avatar.beginFrame(partial);
             applyOptions(avatar, state.entityId());
             long count = avatar.tickCount();
+            if (w.brain != null) {
+                w.brain.setClock(count);
+                w.brain.publishTo(avatar.scope());
+            }
             if (w.lastTick == Long.MIN_VALUE) {
                 w.lastTick = count - 1;
             }
@@ -225,7 +233,7 @@ public final class DataCosmetic implements GeometryCosmetic, TickingCosmetic, Av
                 bindLimbs(w, state.parentPose());
             }
             CustomGeometry.Pose p = pose.copy();
-            place(p, state);
+            place(p, state, w.brain, partial);
             String tex = textures.isEmpty() ? "" : textures.get(TextureFrames.frameIndex(count, ticksPerTexture,
                     textures.size()));
             int tint = def.tintOption().map(o -> 0xFF000000 | ((int) o.parse(
@@ -274,18 +282,15 @@ public final class DataCosmetic implements GeometryCosmetic, TickingCosmetic, Av
         }
     }
 
-    private void place(CustomGeometry.Pose p, WearerState state) {
+    private void place(CustomGeometry.Pose p, WearerState state, CompanionBrain brain, float partial) {
         AttachPoint a = def.attachedBone;
         if (a == AttachPoint.NONE) {
             CompanionSpec c = def.companion;
             if (c.attachedBone != null && state.parentPoseValid()) {
                 onLimb(p, state.parentPose(), c.attachedBone);
-                p.translate((float) (c.offsetX / AVATAR_SCALE), (float) (-c.offsetY / AVATAR_SCALE),
-                        (float) (-c.offsetZ / AVATAR_SCALE));
-            } else {
-                p.translate((float) (-c.sideOffset / AVATAR_SCALE), (float) (-(c.height + c.hover) / AVATAR_SCALE),
-                        (float) (c.followDistance / AVATAR_SCALE));
             }
+            double[] off = brain.modelOffset(partial, state.x(), state.y(), state.z(), state.bodyYaw());
+            p.translate((float) off[0], (float) off[1], (float) off[2]);
             return;
         }
         if (state.parentPoseValid()) {
@@ -309,6 +314,12 @@ public final class DataCosmetic implements GeometryCosmetic, TickingCosmetic, Av
                 long current = sweepStamp;
                 wearers.values().removeIf(w -> w.seen != current);
                 sweepStamp++;
+            }
+            Wearer w = wearers.get(player.entityId());
+            if (w != null && w.brain != null) {
+                Optional<AvatarContext> avatar = avatarFor(player.entityId());
+                w.brain.tick(player.x(), player.y(), player.z(), player.bodyYaw(),
+                        avatar.map(AvatarContext::scope).orElse(null));
             }
         } catch (Throwable t) {
             if (ContentGuard.fatal(t)) {
