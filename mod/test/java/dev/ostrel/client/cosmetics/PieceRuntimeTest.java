@@ -16,7 +16,7 @@ import dev.ostrel.client.cosmetics.data.DataCosmetic;
 import dev.ostrel.client.cosmetics.data.DataCosmeticLoader;
 import dev.ostrel.client.platform.CustomGeometry;
 import dev.ostrel.client.platform.LevelView;
-import dev.ostrel.client.platform.TextureRegistry;
+import dev.ostrel.testing.RecordingTextures;
 import dev.ostrel.testing.TestPlatform;
 import java.awt.image.BufferedImage;
 import java.io.ByteArrayOutputStream;
@@ -112,27 +112,8 @@ class PieceRuntimeTest {
         return out.toByteArray();
     }
 
-    static final class Textures implements TextureRegistry {
-        final Map<String, int[]> registered = new HashMap<>();
-
-        @Override
-        public void register(String id, int width, int height, int[] argb) {
-            registered.put(id, new int[] {width, height});
-        }
-
-        @Override
-        public void release(String id) {
-            registered.remove(id);
-        }
-
-        @Override
-        public boolean has(String id) {
-            return registered.containsKey(id);
-        }
-    }
-
     /** A data piece from the sample hat under a given id, with optional extra definition keys. */
-    static Cosmetic hat(String id, String extra, Textures textures) throws IOException {
+    static Cosmetic hat(String id, String extra, RecordingTextures textures) throws IOException {
         Map<String, byte[]> files = new HashMap<>();
         files.put("cosmetic.json", ("{\"id\":\"" + id + "\",\"slot\":\"head\"" + extra + "}")
                 .getBytes(StandardCharsets.UTF_8));
@@ -145,7 +126,7 @@ class PieceRuntimeTest {
 
     @Test
     void theControllerRunsOncePerPlayerPerTickWhateverIsWorn() throws IOException {
-        Textures textures = new Textures();
+        RecordingTextures textures = new RecordingTextures();
         List<Cosmetic> pieces = List.of(hat("hat_a", "", textures), hat("hat_b", "", textures),
                 hat("hat_c", "", textures));
         Player dressed = new Player(UUID.randomUUID(), 7);
@@ -174,7 +155,7 @@ class PieceRuntimeTest {
 
     @Test
     void aBrokenFolderBecomesAStubInItsSlot() throws IOException {
-        Textures textures = new Textures();
+        RecordingTextures textures = new RecordingTextures();
         Map<String, byte[]> files = Map.of("cosmetic.json",
                 "{\"id\":\"other\",\"slot\":\"back\"}".getBytes(StandardCharsets.UTF_8));
         Cosmetic c = DataCosmeticLoader.load("cape", files::get, textures);

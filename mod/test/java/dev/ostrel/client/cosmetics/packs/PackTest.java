@@ -9,8 +9,8 @@ import static org.junit.jupiter.api.Assertions.assertTrue;
 
 import dev.ostrel.client.api.cosmetics.Cosmetic;
 import dev.ostrel.client.api.cosmetics.CosmeticSlot;
-import dev.ostrel.client.platform.TextureRegistry;
 import dev.ostrel.client.store.ContentManifest;
+import dev.ostrel.testing.RecordingTextures;
 import dev.ostrel.testing.TestConfig;
 import dev.ostrel.testing.TestPlatform;
 import java.io.ByteArrayOutputStream;
@@ -38,18 +38,7 @@ import org.junit.jupiter.api.Test;
 import org.junit.jupiter.api.io.TempDir;
 
 class PackTest {
-    private static final TextureRegistry NO_TEXTURES = new TextureRegistry() {
-        @Override
-        public void register(String id, int width, int height, int[] argb) {}
-
-        @Override
-        public void release(String id) {}
-
-        @Override
-        public boolean has(String id) {
-            return false;
-        }
-    };
+    private static final RecordingTextures TEXTURES = new RecordingTextures();
     private static byte[] sparklerClass;
     private TestPlatform platform;
 
@@ -169,13 +158,13 @@ class PackTest {
     @Test
     void aCodePieceLoadsThroughThePacksOwnLoader() {
         PackLoader.Parsed p = PackLoader.parse(zipUnchecked(demo()));
-        Cosmetic piece = PackLoader.install(p, NO_TEXTURES, true).get(0);
+        Cosmetic piece = PackLoader.install(p, TEXTURES, true).get(0);
         assertEquals("sparkler", piece.id());
         assertEquals(CosmeticSlot.BACK, piece.slot());
         ClassLoader loader = piece.getClass().getClassLoader();
         assertEquals("ostrel-pack-demo", loader.getName());
         assertNotSame(PackLoader.class.getClassLoader(), loader);
-        assertThrows(PackLoader.PackException.class, () -> PackLoader.install(p, NO_TEXTURES, false));
+        assertThrows(PackLoader.PackException.class, () -> PackLoader.install(p, TEXTURES, false));
     }
 
     static byte[] zipUnchecked(Map<String, byte[]> m) {
@@ -201,7 +190,7 @@ class PackTest {
         Map<String, List<Cosmetic>> installed = new LinkedHashMap<>();
         long[] now = {0};
         PackData data = new PackData(() -> Optional.of(m.get()), needed::contains, installed::containsKey,
-                (id, path) -> fetched.add(id + " " + path), installed::put, Runnable::run, () -> now[0], NO_TEXTURES,
+                (id, path) -> fetched.add(id + " " + path), installed::put, Runnable::run, () -> now[0], TEXTURES,
                 () -> "26.2");
         data.ensureAll();
         assertEquals(List.of(), fetched, "nobody wears a piece of the pack");
