@@ -34,6 +34,7 @@ public final class CosmeticsManager {
             () -> Platform.get().clock().currentTimeMillis(), id -> CosmeticsCatalog.get().hasCode(id));
     private static final Map<Integer, Loadout> PREVIEWS = new ConcurrentHashMap<>();
     private static volatile String packsDir;
+    private static volatile boolean previewTicking;
     private static boolean builtinLoaded;
     private static long ticks;
 
@@ -166,6 +167,17 @@ public final class CosmeticsManager {
         return !enabled || l == null ? Loadout.EMPTY : l;
     }
 
+    /** On: the wardrobe shows previews (the local player's preview avatar exists); off: previews are dropped. */
+    public static void setPreviewTicking(boolean on) {
+        previewTicking = on;
+        if (on) {
+            Platform.get().world().localPlayer().ifPresent(dev.ostrel.client.avatar.AvatarContexts::preview);
+        } else {
+            PREVIEWS.clear();
+            dev.ostrel.client.avatar.AvatarContexts.clearPreview();
+        }
+    }
+
     public static boolean isPreviewId(int entityId) {
         return CosmeticsApi.isPreviewId(entityId);
     }
@@ -231,6 +243,28 @@ public final class CosmeticsManager {
             AnimMaps.sweep(ids::contains);
         }
         tickPieces(world, CosmeticsManager::equipped, ContentGuard.GLOBAL);
+        if (previewTicking) {
+            tickPreviews(world, ContentGuard.GLOBAL);
+        }
+    }
+
+    /** Ticks every catalogue piece the own loadout does not wear, for the wardrobe's previews, without particles. */
+    static void tickPreviews(LevelView world, ContentGuard guard) {
+        LevelView.PlayerView me = world.localPlayer().orElse(null);
+        if (me == null) {
+            return;
+        }
+        Loadout own = ownLoadout();
+        dev.ostrel.client.cosmetics.particle.Particles.suppress(true);
+        try {
+            for (Cosmetic c : CosmeticsCatalog.get().all()) {
+                if (c instanceof TickingCosmetic t && !own.idFor(c.slot()).map(c.id()::equals).orElse(false)) {
+                    guard.run("cosmetic " + c.id() + " (preview tick)", () -> t.tick(me, world));
+                }
+            }
+        } finally {
+            dev.ostrel.client.cosmetics.particle.Particles.suppress(false);
+        }
     }
 
     /** How a tick finds the piece a player wears in a slot. */
