@@ -154,6 +154,20 @@ class PieceRuntimeTest {
     }
 
     @Test
+    void wornEquipmentHidesPiecesByTheirMask() throws IOException {
+        Cosmetic wings = hat("wings", ",\"compatibility\":{\"hide_with\":[\"elytra\"]}", new RecordingTextures());
+        WearerState elytra = new WearerState(3, 0, 0, 0, 0, false, false,
+                dev.ostrel.client.cosmetics.data.HideRules.ELYTRA, null);
+        WearerState chestplate = new WearerState(3, 0, 0, 0, 0, false, false,
+                dev.ostrel.client.cosmetics.data.HideRules.CHESTPLATE, null);
+        assertFalse(CosmeticVisibility.shows(wings, elytra));
+        assertTrue(CosmeticVisibility.shows(wings, chestplate));
+        WearerState preview = new WearerState(-1_000_000, 0, 0, 0, 0, false, false,
+                dev.ostrel.client.cosmetics.data.HideRules.ELYTRA, null);
+        assertTrue(CosmeticVisibility.shows(wings, preview), "previews show everything");
+    }
+
+    @Test
     void aBrokenFolderBecomesAStubInItsSlot() throws IOException {
         RecordingTextures textures = new RecordingTextures();
         Map<String, byte[]> files = Map.of("cosmetic.json",
