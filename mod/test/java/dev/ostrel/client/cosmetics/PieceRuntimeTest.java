@@ -154,6 +154,35 @@ class PieceRuntimeTest {
     }
 
     @Test
+    void particleEntriesFireOnlyOnceThePieceWasDrawnWithACamera() throws IOException {
+        dev.ostrel.client.bedrock.particle.ParticleEffects.register("embers",
+                dev.ostrel.client.bedrock.particle.ParticleEffects.parse(BedrockSamples.read("embers.particle.json"),
+                        "embers.particle.json"));
+        DataCosmetic hat = (DataCosmetic) hat("ember_hat", ",\"particles\":{\"glow\":{\"effect\":\"embers\","
+                + "\"bone\":\"hat\",\"when\":\"1\"},\"lost\":{\"effect\":\"embers\",\"bone\":\"nowhere\","
+                + "\"when\":\"1\"}}", new RecordingTextures());
+        Player wearer = new Player(UUID.randomUUID(), 11);
+        LevelView world = level(List.of(wearer));
+        WearerState state = new WearerState(11, 0, 64, 0, 0, false, false, 0, null);
+        dev.ostrel.client.cosmetics.particle.CameraAccess.clear();
+        try {
+            for (int i = 0; i < 3; i++) {
+                AvatarContexts.tick(world, "level");
+                hat.submit(CustomGeometry.Pose.identity(), new RecordingCollector(), 0, state);
+            }
+            assertEquals(0, hat.emitterCount(11), "no camera yet: the anchor was never placed");
+            dev.ostrel.client.cosmetics.particle.CameraAccess.set(0, 65.6, -3);
+            hat.submit(CustomGeometry.Pose.identity(), new RecordingCollector(), 0, state);
+            AvatarContexts.tick(world, "level");
+            hat.submit(CustomGeometry.Pose.identity(), new RecordingCollector(), 0, state);
+            assertEquals(1, hat.emitterCount(11), "a steady entry keeps one emitter");
+        } finally {
+            dev.ostrel.client.cosmetics.particle.CameraAccess.clear();
+        }
+        assertEquals(1, platform.count("particles.lost hangs on \"nowhere\", which is neither a bone nor a locator"));
+    }
+
+    @Test
     void wornEquipmentHidesPiecesByTheirMask() throws IOException {
         Cosmetic wings = hat("wings", ",\"compatibility\":{\"hide_with\":[\"elytra\"]}", new RecordingTextures());
         WearerState elytra = new WearerState(3, 0, 0, 0, 0, false, false,

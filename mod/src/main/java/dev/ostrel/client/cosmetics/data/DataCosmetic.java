@@ -18,7 +18,11 @@ import dev.ostrel.client.bedrock.geometry.GeometryBone;
 import dev.ostrel.client.bedrock.geometry.GeometryModel;
 import dev.ostrel.client.bedrock.geometry.GeometryRenderer;
 import dev.ostrel.client.bedrock.geometry.RawGeometry;
+import dev.ostrel.client.bedrock.particle.ParticleEffects;
+import dev.ostrel.client.bedrock.particle.ParticleSystem;
 import dev.ostrel.client.cosmetics.ContentGuard;
+import dev.ostrel.client.cosmetics.particle.CameraAccess;
+import dev.ostrel.client.cosmetics.particle.ParticleRun;
 import dev.ostrel.client.molang.MolangExpr;
 import dev.ostrel.client.platform.CustomGeometry;
 import dev.ostrel.client.platform.LevelView;
@@ -59,6 +63,10 @@ public final class DataCosmetic implements GeometryCosmetic, TickingCosmetic, Av
         final int[] limbBones;
         final AttachPoint[] limbs;
         CompanionBrain brain;
+        final List<ParticleRun> runs = new ArrayList<>();
+        final List<int[]> runBones = new ArrayList<>();
+        final List<String> runLocators = new ArrayList<>();
+        final ParticleSystem particles = new ParticleSystem();
         long lastTick = Long.MIN_VALUE;
         long seen;
 
@@ -103,6 +111,12 @@ public final class DataCosmetic implements GeometryCosmetic, TickingCosmetic, Av
 
     public boolean broken() {
         return broken;
+    }
+
+    /** Live emitters of one wearer (for tools and tests). */
+    public int emitterCount(int entityId) {
+        Wearer w = wearers.get(entityId);
+        return w == null ? 0 : w.particles.emitterCount();
     }
 
     public int wearerCount() {
@@ -178,7 +192,79 @@ public final class DataCosmetic implements GeometryCosmetic, TickingCosmetic, Av
         if (def.attachedBone == AttachPoint.NONE) {
             w.brain = new CompanionBrain(def.companion, def.id);
         }
+        bindRuns(w, avatar);
         return w;
+    }
+
+    /** Hangs each particle entry on its bone, or on the first bone carrying a locator of that name. */
+    private void bindRuns(Wearer w, AvatarContext avatar) {
+        List<GeometryBone> bones = w.model.bones();
+        for (CosmeticDescriptor.ParticleEntry e : def.particles) {
+            int bone = w.model.indexOf(e.bone());
+            String locator = null;
+            if (bone < 0) {
+                for (int i = 0; i < bones.size() && bone < 0; i++) {
+                    if (bones.get(i).locators().containsKey(e.bone())) {
+                        bone = i;
+                        locator = e.bone();
+                    }
+                }
+            }
+            if (bone < 0) {
+                LOG.warnOnce("particle-bone:" + def.id + ":" + e.name(), "Ostrel data cosmetic {}: particles.{} hangs on "
+                        + "\"{}\", which is neither a bone nor a locator — dropped", def.id, e.name(), e.bone());
+                continue;
+            }
+            w.runs.add(new ParticleRun(e, ParticleEffects::find));
+            w.runBones.add(new int[] {bone});
+            w.runLocators.add(locator);
+        }
+        if (!w.runs.isEmpty() || w.brain != null) {
+            w.particles.setParent(avatar);
+        }
+    }
+
+    private static void stepRuns(Wearer w, AvatarContext avatar) {
+        for (ParticleRun r : w.runs) {
+            CosmeticDescriptor.ParticleEntry e = r.entry();
+            boolean trigger;
+            if (e.when() != null) {
+                double v = avatar.eval(e.when());
+                trigger = Double.isFinite(v) && v != 0;
+            } else if (e.state() != null) {
+                trigger = !w.player.controllers().isEmpty()
+                        && e.state().equals(w.player.controllers().get(0).currentStateName());
+            } else {
+                trigger = false;
+            }
+            r.step(trigger, w.particles);
+        }
+        w.particles.tick();
+    }
+
+    /** Places every run's anchor in the world from this frame's pose; needs a known camera. */
+    private static void placeRuns(Wearer w, CustomGeometry.Pose pose) {
+        Optional<double[]> camera = CameraAccess.position();
+        if (camera.isEmpty() || w.runs.isEmpty()) {
+            return;
+        }
+        float[] local = new float[3];
+        float[] out = new float[3];
+        List<GeometryBone> bones = w.model.bones();
+        for (int i = 0; i < w.runs.size(); i++) {
+            GeometryBone b = bones.get(w.runBones.get(i)[0]);
+            String loc = w.runLocators.get(i);
+            if (loc != null) {
+                if (!b.locatorPosition(loc, local)) {
+                    continue;
+                }
+            } else {
+                b.pivotPosition(local);
+            }
+            pose.transformPosition(local[0] / 16f, local[1] / 16f, local[2] / 16f, out);
+            double[] c = camera.get();
+            w.runs.get(i).place(out[0] + c[0], out[1] + c[1], out[2] + c[2]);
+        }
     }
 
     @Override
@@ -225,6 +311,7 @@ public final class DataCosmetic implements GeometryCosmetic, TickingCosmetic, Av
             if (n > 0) {
                 for (long i = 0; i < Math.min(n, MAX_CATCH_UP); i++) {
                     w.player.tick();
+                    stepRuns(w, avatar);
                 }
                 w.lastTick = count;
             }
@@ -249,6 +336,7 @@ public final class DataCosmetic implements GeometryCosmetic, TickingCosmetic, Av
                 w.renderer.submit(p, collector, "entity_cutout(" + tex + ")", packedLight, GeometryRenderer.NO_OVERLAY,
                         tint);
             }
+            placeRuns(w, p);
             if (!emissive.isEmpty()) {
                 String e = emissive.get(emissive.size() == 1 ? 0
                         : TextureFrames.frameIndex(count, ticksPerTexture, emissive.size()));
