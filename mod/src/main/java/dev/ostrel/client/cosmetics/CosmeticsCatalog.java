@@ -41,7 +41,11 @@ public final class CosmeticsCatalog {
         rebuild();
     }
 
+    /** A reinstalled pack replaces its pieces; the shared compile cache is dropped so its scripts compile anew. */
     public synchronized void installPack(String packId, List<? extends Cosmetic> pieces) {
+        if (packs.containsKey(packId)) {
+            dev.ostrel.client.avatar.AvatarScripts.shared().parser().clearCache();
+        }
         packs.put(packId, List.copyOf(pieces));
         rebuild();
     }
