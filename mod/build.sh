@@ -1,9 +1,17 @@
 #!/usr/bin/env bash
-# Builds the in-game mod: mod/build.sh [OUTDIR] writes OUTDIR/ostrel-mod.jar (default mod/out).
+# Builds the in-game mod: mod/build.sh [--release] [OUTDIR] writes OUTDIR/ostrel-mod.jar (default mod/out).
 # The same sources give the same jar bytes. A build whose inputs did not change does nothing.
+# --release refuses to build without the content key the manifest is verified with: the key comes
+# from OSTREL_CONTENT_KEY (a Minisign public key, 56 Base64 characters) or content.key in
+# build.properties; a development build without one runs with the manifest disabled.
 set -euo pipefail
 
 MOD_DIR="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+RELEASE=0
+if [ "${1:-}" = "--release" ]; then
+    RELEASE=1
+    shift
+fi
 OUT="${1:-$MOD_DIR/out}"
 mkdir -p "$OUT"
 OUT="$(cd "$OUT" && pwd)"
@@ -24,12 +32,30 @@ for lib in "${NESTED[@]}"; do
     NESTED_FILES+=("$f")
 done
 
-# Everything the jar depends on, in a fixed order, hashed into the stamp.
 cd "$MOD_DIR"
+PROPS=src/main/resources/dev/ostrel/client/build.properties
+CONTENT_KEY="${OSTREL_CONTENT_KEY:-}"
+if [ -z "$CONTENT_KEY" ]; then
+    CONTENT_KEY="$(sed -n 's/^content\.key=//p' "$PROPS" | tr -d '[:space:]')"
+fi
+if [ "$RELEASE" = 1 ]; then
+    if [ -z "$CONTENT_KEY" ]; then
+        echo "mod build: a release build needs the content key (OSTREL_CONTENT_KEY or content.key in $PROPS)" >&2
+        exit 1
+    fi
+    if [ "$(printf '%s' "$CONTENT_KEY" | base64 -d 2>/dev/null | head -c 2)" != "Ed" ] \
+        || [ "$(printf '%s' "$CONTENT_KEY" | base64 -d 2>/dev/null | wc -c)" -ne 42 ]; then
+        echo "mod build: the content key is not a Minisign Ed25519 public key" >&2
+        exit 1
+    fi
+fi
+
+# Everything the jar depends on, in a fixed order, hashed into the stamp.
 stamp_inputs() {
     javac -version 2>&1
     find src/main tools -type f -print0 | LC_ALL=C sort -z | xargs -0 sha1sum
     sha1sum "$GSON_JAR" "${NESTED_FILES[@]}"
+    echo "content key: $CONTENT_KEY"
 }
 STAMP="$(stamp_inputs | sha1sum | cut -d' ' -f1)"
 JAR="$OUT/ostrel-mod.jar"
@@ -46,6 +72,11 @@ javac --release 17 -encoding UTF-8 -nowarn -Xlint:none -implicit:none \
 for f in "${NESTED_FILES[@]}"; do
     cp "$f" "$WORK/jars/META-INF/jars/"
 done
-java "$MOD_DIR/tools/JarPack.java" "$WORK/ostrel-mod.jar" "$WORK/classes" "$MOD_DIR/src/main/resources" "$WORK/jars"
+cp -R "$MOD_DIR/src/main/resources" "$WORK/resources"
+if [ -n "${OSTREL_CONTENT_KEY:-}" ]; then
+    grep -v '^content\.key=' "$PROPS" > "$WORK/resources/dev/ostrel/client/build.properties"
+    echo "content.key=$OSTREL_CONTENT_KEY" >> "$WORK/resources/dev/ostrel/client/build.properties"
+fi
+java "$MOD_DIR/tools/JarPack.java" "$WORK/ostrel-mod.jar" "$WORK/classes" "$WORK/resources" "$WORK/jars"
 mv -f "$WORK/ostrel-mod.jar" "$JAR"
 echo "$STAMP" > "$OUT/.ostrel-mod.stamp"

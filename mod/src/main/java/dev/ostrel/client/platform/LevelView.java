@@ -30,5 +30,14 @@ public interface LevelView {
         double z();
 
         float bodyYaw();
+
+        /** The game's entity id of the player; a stand-in without one uses the id's hash. */
+        default int entityId() {
+            return id().hashCode();
+        }
+
+        default boolean sleeping() {
+            return false;
+        }
     }
 }

@@ -1,17 +1,210 @@
 package dev.ostrel.client.presence;
 
-/** The presence client; dormant when the launcher turned presence off. */
+import com.google.gson.JsonObject;
+import dev.ostrel.client.DevEnvironment;
+import dev.ostrel.client.LauncherContract;
+import dev.ostrel.client.api.cosmetics.AnimMaps;
+import dev.ostrel.client.cosmetics.CosmeticsManager;
+import dev.ostrel.client.cosmetics.CustomCapes;
+import dev.ostrel.client.cosmetics.Loadout;
+import dev.ostrel.client.cosmetics.packs.PackData;
+import dev.ostrel.client.net.CappedHttp;
+import dev.ostrel.client.platform.LevelView;
+import dev.ostrel.client.platform.Platform;
+import dev.ostrel.client.store.ContentManifest;
+import java.util.Collection;
+import java.util.List;
+import java.util.Map;
+import java.util.Set;
+import java.util.UUID;
+import java.util.concurrent.ExecutorService;
+import java.util.concurrent.Executors;
+import java.util.concurrent.atomic.AtomicBoolean;
+
+/** The presence client of the running game; dormant when the launcher turned presence off. */
 public final class OstrelPresence {
     private OstrelPresence() {}
 
+    public static final long MANIFEST_EVERY_MS = 3_600_000;
     private static volatile String base = "";
+    private static volatile PresenceClient client;
+    private static volatile ExecutorService worker;
+    private static volatile PresenceClient.SessionJoin sessionJoin;
+    private static volatile String accessToken;
+    private static final AtomicBoolean IN_FLIGHT = new AtomicBoolean();
+    private static volatile long manifestNextAt;
+    private static int lastPlayers = -1;
 
-    public static void init(dev.ostrel.client.LauncherContract contract) {
-        base = contract.presenceOn() ? contract.presenceBase() : "";
+    /**
+     * The game integration hands over the vendor session join and the game's access token; until it
+     * does, the client never signs in.
+     */
+    public static void setSessionJoin(PresenceClient.SessionJoin join, String token) {
+        sessionJoin = join;
+        accessToken = token;
+    }
+
+    public static void init(LauncherContract contract) {
+        if (!contract.presenceOn()) {
+            base = "";
+            return;
+        }
+        boolean dev = DevEnvironment.active();
+        boolean insecure = PresenceEndpoint.insecure(System.getProperty("ostrel.presence.insecure"), dev);
+        String builtin = LauncherContract.BuildSettings.load().presenceBase();
+        String chosen = PresenceEndpoint.choose(contract.presenceBase(), builtin, dev, insecure);
+        if (chosen == null) {
+            base = "";
+            return;
+        }
+        base = chosen;
+        CustomCapes.init(chosen);
+        worker = Executors.newSingleThreadExecutor(r -> {
+            Thread t = new Thread(r, "brunde-presence");
+            t.setDaemon(true);
+            return t;
+        });
+        worker.execute(() -> ContentManifest.get().ifPresent(m -> m.refresh(chosen)));
+        manifestNextAt = Platform.get().clock().currentTimeMillis() + MANIFEST_EVERY_MS;
+        Platform.get().events().onEndTick(() -> tick(insecure));
     }
 
     /** The service base URL, empty when presence is off. */
     public static String base() {
         return base;
+    }
+
+    public static boolean devMarker() {
+        return DevEnvironment.active();
+    }
+
+    public static void publishEmote(String id) {
+        PresenceClient c = client;
+        ExecutorService w = worker;
+        if (c == null || w == null) {
+            return;
+        }
+        c.setCurrentEmote(id);
+        w.execute(() -> {
+            try {
+                c.flushEmote();
+            } catch (Exception ignored) {
+                // the next round publishes it again
+            }
+        });
+    }
+
+    public static void fetchPackData(String id, String path) {
+        PresenceClient c = client;
+        ExecutorService w = worker;
+        if (c == null || w == null) {
+            PackData.get().ifPresent(p -> p.denied(id, 0));
+            return;
+        }
+        w.execute(() -> {
+            CappedHttp.Response r = c.fetchPackData(id, path);
+            PackData.get().ifPresent(p -> {
+                if (r.status() == 200) {
+                    p.accept(id, r.body());
+                } else {
+                    p.denied(id, r.status());
+                }
+            });
+        });
+    }
+
+    private static PresenceClient.Sink sink() {
+        return new PresenceClient.Sink() {
+            @Override
+            public Map<String, Long> seenVersions() {
+                return CosmeticsManager.remote().seenVersions();
+            }
+
+            @Override
+            public void loadout(UUID player, long version, Loadout loadout) {
+                CosmeticsManager.remote().update(player, version, loadout);
+            }
+
+            @Override
+            public void loadoutsArrived() {
+                PackData.get().ifPresent(PackData::ensureAll);
+            }
+
+            @Override
+            public int forgetAbsent(Collection<UUID> asked, Set<UUID> users) {
+                return CosmeticsManager.remote().forgetAbsent(asked, users);
+            }
+
+            @Override
+            public void users(List<UUID> users) {
+                OstrelUsers.setUsers(users);
+            }
+
+            @Override
+            public void capes(Map<UUID, Long> capes, List<UUID> users) {
+                CustomCapes.sync(capes, Set.copyOf(users));
+            }
+
+            @Override
+            public void emotes(JsonObject emotes, UUID own) {}
+
+            @Override
+            public Loadout ownLoadout() {
+                return CosmeticsManager.ownLoadout();
+            }
+        };
+    }
+
+    private static void tick(boolean insecure) {
+        LevelView world = Platform.get().world();
+        if (!world.hasLevel() || world.localPlayer().isEmpty()) {
+            return;
+        }
+        LevelView.PlayerView me = world.localPlayer().get();
+        PresenceClient c = client;
+        if (c == null) {
+            PresenceClient.SessionJoin join = sessionJoin;
+            if (join == null && !insecure) {
+                return;
+            }
+            c = new PresenceClient(base, () -> Platform.get().clock().currentTimeMillis(),
+                    new PresenceClient.Identity(me.name(), me.id(), accessToken), join, insecure, sink());
+            client = c;
+            Thread events = new Thread(c::eventLoop, "brunde-presence-events");
+            events.setDaemon(true);
+            events.start();
+        }
+        c.checkStall();
+        List<UUID> ids = world.players().stream().map(LevelView.PlayerView::id).toList();
+        if (ids.size() != lastPlayers) {
+            lastPlayers = ids.size();
+            c.pullForward();
+        }
+        if (!c.due() || !IN_FLIGHT.compareAndSet(false, true)) {
+            return;
+        }
+        c.scheduled();
+        PresenceClient run = c;
+        List<UUID> ask = c.gatherIds(ids, List.of());
+        worker.execute(() -> {
+            try {
+                run.round(ask);
+                long now = Platform.get().clock().currentTimeMillis();
+                if (now >= manifestNextAt) {
+                    manifestNextAt = now + MANIFEST_EVERY_MS;
+                    ContentManifest.get().ifPresent(m -> m.refresh(base));
+                }
+            } finally {
+                IN_FLIGHT.set(false);
+            }
+        });
+    }
+
+    /** Forgets every other player: roster, remote loadouts, capes and per-entity maps. */
+    public static void forgetRemotePlayers() {
+        OstrelUsers.setUsers(List.of());
+        CosmeticsManager.remote().clear();
+        CustomCapes.clear();
+        AnimMaps.clear();
     }
 }

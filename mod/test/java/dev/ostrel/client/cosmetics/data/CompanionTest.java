@@ -1,0 +1,108 @@
+package dev.ostrel.client.cosmetics.data;
+
+import static org.junit.jupiter.api.Assertions.assertEquals;
+import static org.junit.jupiter.api.Assertions.assertFalse;
+import static org.junit.jupiter.api.Assertions.assertTrue;
+
+import com.google.gson.JsonParser;
+import dev.ostrel.client.molang.MolangParser;
+import dev.ostrel.client.molang.MolangScope;
+import org.junit.jupiter.api.Test;
+
+class CompanionTest {
+    private static CompanionSpec spec(String json) {
+        return CompanionSpec.parse(JsonParser.parseString(json));
+    }
+
+    private static MolangScope scope() {
+        return MolangParser.defaultParser().newScope();
+    }
+
+    @Test
+    void theSampleCompanionKeepsStationBehindAndLeft() {
+        CompanionBrain b = new CompanionBrain(spec("{\"side_offset\":-0.9,\"follow_distance\":1.4}"), "pet");
+        for (int i = 0; i < 200; i++) {
+            b.tick(10, 64, 10, 0, scope());
+        }
+        double[] at = b.follow();
+        // yaw 0 faces +z: behind is -z, the wearer's left is +x
+        assertEquals(10.9, at[0], 1e-6);
+        assertEquals(10 - 1.4, at[2], 1e-6);
+        double[] off = b.modelOffset(1, 10, 64, 10, 0);
+        assertEquals(0.9 / 0.9375, off[0], 1e-6, "the model space is mirrored in x");
+        assertEquals(1.4 / 0.9375, off[2], 1e-6);
+    }
+
+    @Test
+    void farOwnersMakeItRunAndVeryFarOnesTeleportIt() {
+        CompanionBrain b = new CompanionBrain(
+                spec("{\"follow\":{\"run_distance\":6,\"teleport_distance\":18}}"), "pet");
+        MolangScope s = scope();
+        b.tick(0, 64, 0, 0, s);
+        b.tick(12, 64, 0, 0, s);
+        assertEquals(1, s.variable("companion_run"));
+        assertEquals(1, s.variable("pet_companion_run"));
+        b.tick(60, 64, 0, 0, s);
+        double[] at = b.follow();
+        assertEquals(60 - 0.6, at[0], 1e-6, "placed on the station point at once");
+        assertEquals(-1.2, at[2], 1e-6);
+    }
+
+    /** A flat floor at y 64 with a wall of the given height from x 5 on. */
+    private static CompanionBrain.GroundSampler floorWithWall(double wallTop) {
+        return (x, y, z, step) -> x >= 5 ? wallTop : 64;
+    }
+
+    @Test
+    void walkersStepUpHalfSlabsStopAtWallsAndFallOffCliffs() {
+        String walker = "{\"ground\":true,\"follow_distance\":0,\"side_offset\":0,\"smoothing\":1,"
+                + "\"physics\":{\"step_height\":0.5,\"friction\":0,\"max_fall\":0.2}}";
+        CompanionBrain wall = new CompanionBrain(spec(walker), "pet");
+        wall.setGround(floorWithWall(65));
+        wall.tick(0, 64, 0, 0, null);
+        assertTrue(wall.onGround());
+        wall.tick(8, 64, 0, 0, null);
+        assertEquals(0, wall.follow()[0], 1e-9, "a 1-block wall stops it");
+        CompanionBrain slab = new CompanionBrain(spec(walker), "pet");
+        slab.setGround(floorWithWall(64.5));
+        slab.tick(0, 64, 0, 0, null);
+        slab.tick(8, 64, 0, 0, null);
+        assertEquals(64.5, slab.follow()[1], 1e-9, "a half slab is stepped onto");
+
+        CompanionBrain cliff = new CompanionBrain(spec(walker), "pet");
+        cliff.setGround((x, y, z, step) -> x >= 5 ? 60 : 64);
+        cliff.tick(0, 64, 0, 0, null);
+        double[] falls = new double[4];
+        for (int i = 0; i < 4; i++) {
+            cliff.tick(8, 64, 0, 0, null);
+            falls[i] = cliff.fallSpeed();
+        }
+        assertEquals(0.08, falls[0], 1e-9);
+        assertEquals(0.16, falls[1], 1e-9);
+        assertEquals(0.2, falls[2], 1e-9, "capped at max_fall");
+        for (int i = 0; i < 40; i++) {
+            cliff.tick(8, 64, 0, 0, null);
+        }
+        assertEquals(60, cliff.follow()[1], 1e-9, "lands on the ground top");
+        assertTrue(cliff.onGround());
+    }
+
+    @Test
+    void idleOwnersOpenStrollsThenSleep() {
+        CompanionBrain b = new CompanionBrain(spec("{\"wander\":{\"after_s\":5},\"wander_far\":{\"after_s\":20},"
+                + "\"sleep\":{\"after_s\":60},\"states\":[{\"name\":\"sleep\",\"plays_when\":\"v.companion_sleep\"},"
+                + "{\"name\":\"idle\"}]}"), "pet");
+        MolangScope s = scope();
+        s.setContext("afk_timer", 6);
+        b.tick(0, 64, 0, 0, s);
+        assertTrue(b.wandering());
+        assertFalse(b.sleeping());
+        s.setContext("afk_timer", 61);
+        b.tick(0, 64, 0, 0, s);
+        b.tick(0, 64, 0, 0, s);
+        assertTrue(b.sleeping());
+        assertEquals(1, s.variable("companion_sleep"));
+        assertEquals("sleep", b.stateName());
+        assertEquals(1, s.variable("companion_state_sleep"));
+    }
+}
