@@ -18,7 +18,7 @@ import java.util.function.LongSupplier;
  * Downloaded emote data: first-generation choreographies and clips by id, fetched on first use and
  * used only when the body matches the manifest's hash for the format that was asked for.
  */
-public final class EmoteData {
+public class EmoteData {
     private static final OstrelLog LOG = new OstrelLog("ostrel");
     public static final long BLOCK_REFUSED_MS = 60_000, BLOCK_NO_ANSWER_MS = 3_000, BLOCK_STATUS_MS = 10_000;
 

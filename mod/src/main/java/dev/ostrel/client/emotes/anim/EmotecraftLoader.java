@@ -30,7 +30,7 @@ public final class EmotecraftLoader {
     public static Loaded load(String text, float speed) throws DocumentException {
         try {
             return read(text, speed > 0 && Float.isFinite(speed) ? speed : 1);
-        } catch (IllegalStateException | UnsupportedOperationException | ClassCastException
+        } catch (IllegalStateException | IllegalArgumentException | UnsupportedOperationException | ClassCastException
                 | com.google.gson.JsonParseException | NullPointerException e) {
             throw new DocumentException("emotecraft document: " + e.getMessage());
         }
