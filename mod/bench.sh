@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Prints figures for evaluating compiled Molang expressions once per frame, then for the model engine
-# (a 50-bone, 500-cube model per frame and a 1,000-particle emitter per tick; ENGINE_FRAMES, default 2000).
+# (a 50-bone, 500-cube model per frame and a 1,000-particle emitter per tick; ENGINE_FRAMES, default 2000),
+# then emotes (20 players evaluated and skinned per frame; EMOTE_FRAMES, default 2000).
 # Usage: mod/bench.sh [FRAMES]   (builds mod/out/ostrel-mod.jar first)
 set -euo pipefail
 MOD_DIR="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 "$MOD_DIR/build.sh" "$MOD_DIR/out"
 GSON_JAR="${GSON_JAR:-/usr/share/java/gson.jar}"
 java -cp "$MOD_DIR/out/ostrel-mod.jar:$GSON_JAR" "$MOD_DIR/bench/MolangBench.java" "$@"
-exec java -cp "$MOD_DIR/out/ostrel-mod.jar:$GSON_JAR" "$MOD_DIR/bench/EngineBench.java" "${ENGINE_FRAMES:-2000}"
+java -cp "$MOD_DIR/out/ostrel-mod.jar:$GSON_JAR" "$MOD_DIR/bench/EngineBench.java" "${ENGINE_FRAMES:-2000}"
+exec java -cp "$MOD_DIR/out/ostrel-mod.jar:$GSON_JAR" "$MOD_DIR/bench/EmoteBench.java" "${EMOTE_FRAMES:-2000}"

@@ -3,6 +3,7 @@ package dev.ostrel.client.emotes.rig;
 /** Per bone a row-major 3 x 4 affine matrix in rig space, parents applied. */
 public final class RigMatrices {
     public final float[] m = new float[Rig.BONES * 12];
+    private final float[] local = new float[12];
 
     public RigMatrices() {
         for (int b = 0; b < Rig.BONES; b++) {
@@ -19,7 +20,7 @@ public final class RigMatrices {
 
     /** M = T(pivot + location) R S T(-pivot), R = Rz Ry Rx; children get parent x M. */
     public void update(RigPose pose) {
-        float[] local = new float[12];
+        float[] local = this.local;
         for (int b = 0; b < Rig.BONES; b++) {
             int i = b * 3;
             rotationScale(pose.rot[i], pose.rot[i + 1], pose.rot[i + 2], pose.scale[i], pose.scale[i + 1],
@@ -57,19 +58,15 @@ public final class RigMatrices {
         a[o + 11] = 0;
     }
 
-    /** out = a x b for 3 x 4 affine matrices; out may alias neither input's slot in a way that overlaps. */
+    /** out = a x b for 3 x 4 affine matrices; out must not overlap either input. */
     public static void multiply(float[] a, int ao, float[] b, int bo, float[] out, int oo) {
-        float[] t = new float[12];
         for (int r = 0; r < 3; r++) {
-            for (int c = 0; c < 4; c++) {
-                float v = a[ao + r * 4] * b[bo + c] + a[ao + r * 4 + 1] * b[bo + 4 + c] + a[ao + r * 4 + 2] * b[bo + 8 + c];
-                if (c == 3) {
-                    v += a[ao + r * 4 + 3];
-                }
-                t[r * 4 + c] = v;
-            }
+            float a0 = a[ao + r * 4], a1 = a[ao + r * 4 + 1], a2 = a[ao + r * 4 + 2];
+            out[oo + r * 4] = a0 * b[bo] + a1 * b[bo + 4] + a2 * b[bo + 8];
+            out[oo + r * 4 + 1] = a0 * b[bo + 1] + a1 * b[bo + 5] + a2 * b[bo + 9];
+            out[oo + r * 4 + 2] = a0 * b[bo + 2] + a1 * b[bo + 6] + a2 * b[bo + 10];
+            out[oo + r * 4 + 3] = a0 * b[bo + 3] + a1 * b[bo + 7] + a2 * b[bo + 11] + a[ao + r * 4 + 3];
         }
-        System.arraycopy(t, 0, out, oo, 12);
     }
 
     public boolean finite() {
