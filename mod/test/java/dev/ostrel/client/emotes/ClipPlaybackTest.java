@@ -123,6 +123,25 @@ class ClipPlaybackTest {
     }
 
     @Test
+    void shippedSamplePropLoadsAndDrawsOnItsBone() throws Exception {
+        EmoteClip c = clip("{\"length\":20,\"events\":[{\"type\":\"prop\",\"bone\":\"right_hand\","
+                + "\"prop\":\"v2_sample_cube\",\"from\":0,\"to\":20,\"rotation\":[0,90,0]},"
+                + "{\"type\":\"prop\",\"bone\":\"prop_2\",\"prop\":\"no_such_prop\",\"from\":0,\"to\":20}]}");
+        EmoteAvatar a = new EmoteAvatar(3, new PropAssets(getClass().getClassLoader()), id -> Optional.empty());
+        a.start(c, 0);
+        a.tick();
+        a.evaluate(0);
+        RecordingCollector rec = new RecordingCollector();
+        a.submitProps(CustomGeometry.Pose.identity(), rec, 1, 2);
+        assertEquals(1, rec.submissions().size());
+        assertEquals("entity_cutout:brunde:emotes/props/v2_sample_cube/texture.png", rec.submissions().get(0).renderType());
+        assertEquals(24, rec.submissions().get(0).vertices().size(), "one cube");
+        assertEquals(1, platform.count("prop 'no_such_prop' has no model at assets/brunde/emotes/props/no_such_prop/model.geo.json"));
+        a.submitProps(CustomGeometry.Pose.identity(), rec, 1, 2);
+        assertEquals(1, platform.count("no_such_prop"), "a missing prop is looked up and reported once");
+    }
+
+    @Test
     void nonFinitePoseShowsNeutralAndWarns() throws Exception {
         EmoteClip c = clip("{\"id\":\"boom\",\"length\":10,\"blend_in\":0,\"bones\":{"
                 + "\"low_body\":{\"location\":{\"y\":[{\"frame\":0,\"value\":3e38,\"interp\":\"LINEAR\"}]}},"
@@ -230,6 +249,31 @@ class ClipPlaybackTest {
         assertEquals(0, limbs.submit(CustomGeometry.Pose.identity(), new RecordingCollector(), early, null));
         engine.apply(skin, st);
         assertTrue(skin.parts[EmoteModel.RIGHT_ARM].visible, "limbs hidden earlier are shown again");
+    }
+
+    @Test
+    void equipmentRidesTheParentPose() {
+        EmoteEngine engine = new EmoteEngine(new FakeHost(), new FakeLink(), () -> 0L, false);
+        FakeModel cape = new FakeModel(false), armour = new FakeModel(false), skin = new FakeModel(true);
+        float[] parent = state(1, 0).parentPose();
+        parent[0] = 2;
+        parent[2 * 9 + 3] = 0.4f;
+        EmoteRenderState st = new EmoteRenderState() {
+            @Override public int entityId() { return 1; }
+            @Override public float ageInTicks() { return 0; }
+            @Override public float partialTick() { return 0; }
+            @Override public boolean slim() { return false; }
+            @Override public float[] parentPose() { return parent; }
+        };
+        engine.armorRidesBodyRoot(cape, st, true, true, 2);
+        engine.armorRidesBodyRoot(armour, st, false, false, 0);
+        engine.armorRidesBodyRoot(skin, st, false, false, 0);
+        assertEquals(2, cape.parts[EmoteModel.ROOT].v[0]);
+        assertEquals(0.4 + Math.toRadians(23), cape.parts[EmoteModel.BODY].v[3], 1e-5, "tilted by 3 + 20 degrees");
+        assertEquals(2, armour.parts[EmoteModel.ROOT].v[0]);
+        assertEquals(0, armour.parts[EmoteModel.BODY].v[3], "equipment takes the root only");
+        assertEquals(0, skin.parts[EmoteModel.ROOT].v[0], "the skin model is not equipment");
+        assertEquals(1, platform.count("Ostrel armor: riding the body root (mechanism live)"));
     }
 
     @Test

@@ -133,6 +133,15 @@ class EmoteDataTest {
         assertEquals("floss /v1/emote-data/floss", link.fetches.get(1));
         assertEquals(1, platform.count("floss v2 document unusable"));
 
+        // The first-generation path serving an unusable clip is not asked again at once (it would loop).
+        catalog.applyManifest(List.of(meta("dab", false, EmoteData.sha256(bad), "")));
+        data.ensure("dab");
+        data.accept("dab", bad);
+        assertEquals(3, link.fetches.size());
+        now.addAndGet(60_000);
+        data.ensure("dab");
+        assertEquals(4, link.fetches.size());
+
         String late = "{\"length\":20," + " ".repeat(200) + "\"format_version\":1}";
         catalog.applyManifest(List.of(meta("fresh", false, EmoteData.sha256(late), "")));
         data.ensure("fresh");

@@ -138,6 +138,7 @@ public final class EmoteAvatar {
             ParticleEmitter em = particles.play(fx.get(), t -> {
                 double[] w = boneWorld(bone, e.offsetX(), e.offsetY(), e.offsetZ());
                 t.setPosition(w[0], w[1], w[2]);
+                t.setRotationDegrees(0, -yaw, 0);
             });
             if (e.duration() > 0) {
                 timedEmitters.add(new Object[] {em, (int) Math.ceil(e.duration())});

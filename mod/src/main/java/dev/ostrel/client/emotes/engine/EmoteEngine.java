@@ -575,6 +575,38 @@ public final class EmoteEngine {
         return ownsV2(state) || sampleCached(state) > 0.001f;
     }
 
+    private volatile boolean armorLogged;
+
+    /**
+     * At the end of every player model's pose setup: the cape model takes the parent pose's root and body
+     * (tilted forward when the entity-model mod drives the player), equipment models the root only.
+     */
+    public void armorRidesBodyRoot(EmoteModel model, EmoteRenderState state, boolean capeModel,
+            boolean entityModelDrives, float walkSpeed) {
+        if (model == null || state == null || (!capeModel && model.isPlayerSkinModel())) {
+            return;
+        }
+        float[] pose = state.parentPose();
+        if (pose == null || pose.length < RigVanillaPose.FLOATS || !RigVanillaPose.finite(pose)) {
+            return;
+        }
+        setPart(model, pose, EmoteModel.ROOT, 0);
+        if (capeModel) {
+            float tilt = entityModelDrives ? (float) Math.toRadians(3 + 20 * Math.min(walkSpeed, 1)) : 0;
+            setPart(model, pose, EmoteModel.BODY, tilt);
+        }
+        if (!armorLogged) {
+            armorLogged = true;
+            LOG.info("Ostrel armor: riding the body root (mechanism live)");
+        }
+    }
+
+    private static void setPart(EmoteModel model, float[] s, int part, float extraX) {
+        int o = part * 9;
+        model.part(part).set(s[o], s[o + 1], s[o + 2], s[o + 3] + extraX, s[o + 4], s[o + 5], s[o + 6], s[o + 7],
+                s[o + 8]);
+    }
+
     // ---- the wheel ----
 
     public List<Emote> wheel() {
@@ -653,7 +685,12 @@ public final class EmoteEngine {
         return current;
     }
 
+    /** Installs an engine with no game attached yet; the game's ports are wired by {@link #install}. */
     public static void init() {
+        if (current == null) {
+            current = new EmoteEngine(EmoteHost.NONE, EmoteLink.NONE, System::currentTimeMillis,
+                    Boolean.getBoolean("ostrel.emotes.v2probe"));
+        }
         ready = true;
     }
 
