@@ -139,6 +139,24 @@ class RemoteEmotesTest {
     }
 
     @Test
+    void presenceJsonIsReadIntoReports() {
+        com.google.gson.JsonObject answer = com.google.gson.JsonParser.parseString("{"
+                + "\"000000000000000000000000000000b0\": {\"id\": \"sit\", \"ageMs\": 1200},"
+                + "\"00000000-0000-0000-0000-0000000000c0\": {\"id\": \"wave\", \"ageMs\": 3000, \"stoppedAgeMs\": 400},"
+                + "\"not-a-player\": {\"id\": \"sit\", \"ageMs\": 1},"
+                + "\"000000000000000000000000000000d0\": {\"ageMs\": 1},"
+                + "\"000000000000000000000000000000e0\": 5}").getAsJsonObject();
+        Map<UUID, Report> reports = EmoteReports.answer(answer);
+        assertEquals(Map.of(BOB, new Report("sit", 1200, -1),
+                UUID.fromString("00000000-0000-0000-0000-0000000000c0"), new Report("wave", 3000, 400)), reports);
+        com.google.gson.JsonObject push = com.google.gson.JsonParser.parseString(
+                "{\"uuid\": \"00000000-0000-0000-0000-0000000000b0\", \"id\": \"t_pose\", \"ageMs\": 10}")
+                .getAsJsonObject();
+        assertEquals(BOB, EmoteReports.pushPlayer(push));
+        assertEquals(new Report("t_pose", 10, -1), EmoteReports.report(push));
+    }
+
+    @Test
     void reportsOfGesturesPastTheirEndAndUnknownIdsAreIgnored() {
         remote.sync(Map.of(BOB, new Report("wave", 2_600, -1)), OWN);
         assertNull(remote.forPlayer(BOB));
