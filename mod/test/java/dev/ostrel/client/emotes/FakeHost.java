@@ -42,6 +42,16 @@ final class FakeHost implements EmoteHost {
         @Override public Boolean swinging() { return swinging; }
     }
 
+    /** A plain wide-armed player render state. */
+    static dev.ostrel.client.emotes.engine.EmoteRenderState state(int id, float age) {
+        return new dev.ostrel.client.emotes.engine.EmoteRenderState() {
+            @Override public int entityId() { return id; }
+            @Override public float ageInTicks() { return age; }
+            @Override public float partialTick() { return 0; }
+            @Override public boolean slim() { return false; }
+        };
+    }
+
     boolean level = true;
     Player local = new Player(UUID.fromString("00000000-0000-0000-0000-000000000001"), 1);
     final Map<UUID, Player> others = new LinkedHashMap<>();

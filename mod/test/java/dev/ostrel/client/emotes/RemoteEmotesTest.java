@@ -58,12 +58,7 @@ class RemoteEmotesTest {
     }
 
     static EmoteRenderState state(int id, float age) {
-        return new EmoteRenderState() {
-            @Override public int entityId() { return id; }
-            @Override public float ageInTicks() { return age; }
-            @Override public float partialTick() { return 0; }
-            @Override public boolean slim() { return false; }
-        };
+        return FakeHost.state(id, age);
     }
 
     @Test

@@ -1,6 +1,7 @@
 package dev.ostrel.client.emotes;
 
 import dev.ostrel.client.emotes.Emote.Category;
+import dev.ostrel.client.emotes.anim.EmoteEasing;
 import dev.ostrel.client.emotes.anim.EmotePose;
 import java.util.LinkedHashMap;
 import java.util.List;
@@ -49,8 +50,7 @@ public final class BuiltinEmotes {
     }
 
     static float smooth(float x) {
-        float c = Math.max(0, Math.min(1, x));
-        return c * c * (3 - 2 * c);
+        return EmoteEasing.smooth(x);
     }
 
     static float ramp(float t, float a, float b) {

@@ -27,6 +27,12 @@ public final class EmoteEasing {
         return Math.max(i, LINEAR);
     }
 
+    /** The smoothstep x^2 (3 - 2x) of x clamped to 0..1. */
+    public static float smooth(float x) {
+        float c = Math.max(0, Math.min(1, x));
+        return c * c * (3 - 2 * c);
+    }
+
     public static float apply(int easing, float progress) {
         double p = Math.max(0, Math.min(1, progress));
         final double c1 = 1.70158, c3 = c1 + 1;

@@ -245,27 +245,19 @@ public final class EmotecraftLoader {
         p.bodyPX = wx + v[0];
         p.bodyPY = wy + v[1];
         p.bodyPZ = wz + v[2];
-        rotate(q, p.headPX - wx, p.headPY - wy, p.headPZ - wz, v);
-        p.headPX = wx + v[0];
-        p.headPY = wy + v[1];
-        p.headPZ = wz + v[2];
-        rotate(q, p.rArmPX - wx, p.rArmPY - wy, p.rArmPZ - wz, v);
-        p.rArmPX = wx + v[0];
-        p.rArmPY = wy + v[1];
-        p.rArmPZ = wz + v[2];
-        rotate(q, p.lArmPX - wx, p.lArmPY - wy, p.lArmPZ - wz, v);
-        p.lArmPX = wx + v[0];
-        p.lArmPY = wy + v[1];
-        p.lArmPZ = wz + v[2];
+        for (int part : new int[] {0, 2, 3}) {
+            rotate(q, p.get(part, 3) - wx, p.get(part, 4) - wy, p.get(part, 5) - wz, v);
+            p.set(part, 3, wx + v[0]);
+            p.set(part, 4, wy + v[1]);
+            p.set(part, 5, wz + v[2]);
+        }
         float[] r = new float[3];
-        compose(q, p.rArmX, p.rArmY, p.rArmZ, r);
-        p.rArmX = r[0];
-        p.rArmY = r[1];
-        p.rArmZ = r[2];
-        compose(q, p.lArmX, p.lArmY, p.lArmZ, r);
-        p.lArmX = r[0];
-        p.lArmY = r[1];
-        p.lArmZ = r[2];
+        for (int part : new int[] {2, 3}) {
+            compose(q, p.get(part, 0), p.get(part, 1), p.get(part, 2), r);
+            p.set(part, 0, r[0]);
+            p.set(part, 1, r[1]);
+            p.set(part, 2, r[2]);
+        }
     }
 
     private static void rotate(float[] q, float x, float y, float z, float[] out) {

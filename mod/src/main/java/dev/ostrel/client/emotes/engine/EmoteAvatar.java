@@ -303,19 +303,17 @@ public final class EmoteAvatar {
 
     /** Right-multiplies the pose's matrix by a 3 x 3 block (its normal matrix by the same block). */
     static void multiply(CustomGeometry.Pose p, float[] b) {
-        float[] m = p.matrix;
+        rightMultiply(p.matrix, 4, b);
+        rightMultiply(p.normal, 3, b);
+    }
+
+    /** Replaces the upper-left 3 x 3 of a row-major matrix with the given row stride by itself times b. */
+    private static void rightMultiply(float[] m, int stride, float[] b) {
         for (int r = 0; r < 3; r++) {
-            float a0 = m[r * 4], a1 = m[r * 4 + 1], a2 = m[r * 4 + 2];
-            m[r * 4] = a0 * b[0] + a1 * b[3] + a2 * b[6];
-            m[r * 4 + 1] = a0 * b[1] + a1 * b[4] + a2 * b[7];
-            m[r * 4 + 2] = a0 * b[2] + a1 * b[5] + a2 * b[8];
-        }
-        float[] n = p.normal;
-        for (int r = 0; r < 3; r++) {
-            float a0 = n[r * 3], a1 = n[r * 3 + 1], a2 = n[r * 3 + 2];
-            n[r * 3] = a0 * b[0] + a1 * b[3] + a2 * b[6];
-            n[r * 3 + 1] = a0 * b[1] + a1 * b[4] + a2 * b[7];
-            n[r * 3 + 2] = a0 * b[2] + a1 * b[5] + a2 * b[8];
+            float a0 = m[r * stride], a1 = m[r * stride + 1], a2 = m[r * stride + 2];
+            m[r * stride] = a0 * b[0] + a1 * b[3] + a2 * b[6];
+            m[r * stride + 1] = a0 * b[1] + a1 * b[4] + a2 * b[7];
+            m[r * stride + 2] = a0 * b[2] + a1 * b[5] + a2 * b[8];
         }
     }
 

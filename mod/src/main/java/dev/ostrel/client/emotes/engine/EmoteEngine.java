@@ -9,6 +9,7 @@ import dev.ostrel.client.emotes.EmoteCatalog;
 import dev.ostrel.client.emotes.EmoteData;
 import dev.ostrel.client.emotes.EmoteLink;
 import dev.ostrel.client.emotes.anim.EmoteClip;
+import dev.ostrel.client.emotes.anim.EmoteEasing;
 import dev.ostrel.client.emotes.anim.EmotePose;
 import dev.ostrel.client.emotes.rig.RigVanillaPose;
 import java.util.ArrayList;
@@ -383,8 +384,7 @@ public final class EmoteEngine {
     // ---- first-generation sampling ----
 
     private static float smooth(float x) {
-        float c = Math.max(0, Math.min(1, x));
-        return c * c * (3 - 2 * c);
+        return EmoteEasing.smooth(x);
     }
 
     /** The first-generation pose of a render state into out; returns its weight (0 when none poses it). */

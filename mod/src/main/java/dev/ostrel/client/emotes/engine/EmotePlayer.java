@@ -2,6 +2,7 @@ package dev.ostrel.client.emotes.engine;
 
 import dev.ostrel.client.emotes.anim.ClipEvent;
 import dev.ostrel.client.emotes.anim.EmoteClip;
+import dev.ostrel.client.emotes.anim.EmoteEasing;
 import dev.ostrel.client.emotes.rig.Rig;
 import dev.ostrel.client.emotes.rig.RigPose;
 import java.util.ArrayList;
@@ -19,13 +20,7 @@ public final class EmotePlayer {
     private final List<ClipEvent> fired = new ArrayList<>();
 
     static float smooth(float x) {
-        if (x <= 0) {
-            return 0;
-        }
-        if (x >= 1) {
-            return 1;
-        }
-        return x * x * (3 - 2 * x);
+        return EmoteEasing.smooth(x);
     }
 
     public void start(EmoteClip c) {
@@ -109,13 +104,10 @@ public final class EmotePlayer {
             atEnd = true;
         }
         if (stopTick >= 0 && ticks - stopTick >= clip.blendOut()) {
-            EmoteClip keep = clip;
-            List<ClipEvent> firedNow = new ArrayList<>(fired);
+            // Released: the events of this last tick still count as fired.
+            List<ClipEvent> last = new ArrayList<>(fired);
             clear();
-            fired.addAll(firedNow);
-            if (keep == null) {
-                return;
-            }
+            fired.addAll(last);
         }
     }
 

@@ -39,20 +39,12 @@ public final class CMeshText {
         flat(sb, "  ", "uvs", m.uvs, 2);
         sb.append(",\n");
         sb.append("  \"weights\": {\n    \"per_vertex\": 4,\n");
-        float[] bones = new float[m.bones.length];
-        for (int i = 0; i < bones.length; i++) {
-            bones[i] = m.bones[i];
-        }
-        flat(sb, "    ", "bones", bones, 4);
+        flat(sb, "    ", "bones", floats(m.bones), 4);
         sb.append(",\n");
         flat(sb, "    ", "values", m.weights, 4);
         sb.append("\n  },\n");
         sb.append("  \"faces\": {\n    \"size\": 4,\n");
-        float[] faces = new float[m.faces.length];
-        for (int i = 0; i < faces.length; i++) {
-            faces[i] = m.faces[i];
-        }
-        flat(sb, "    ", "indices", faces, 4);
+        flat(sb, "    ", "indices", floats(m.faces), 4);
         sb.append("\n  },\n");
         sb.append("  \"layers\": [\n");
         for (int i = 0; i < m.layers.size(); i++) {
@@ -62,6 +54,14 @@ public final class CMeshText {
         }
         sb.append("  ]\n}\n");
         return sb.toString();
+    }
+
+    private static float[] floats(int[] a) {
+        float[] out = new float[a.length];
+        for (int i = 0; i < a.length; i++) {
+            out[i] = a[i];
+        }
+        return out;
     }
 
     private static void flat(StringBuilder sb, String indent, String key, float[] a, int group) {
