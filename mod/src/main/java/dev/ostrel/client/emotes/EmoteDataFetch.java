@@ -46,16 +46,20 @@ public final class EmoteDataFetch {
         try {
             HttpRequest req = HttpRequest.newBuilder(URI.create(b + requestPath(id, path)))
                     .timeout(Duration.ofSeconds(20)).header("x-brunde-session", s).GET().build();
-            HttpResponse<byte[]> res = http.send(req, HttpResponse.BodyHandlers.ofByteArray());
-            if (res.statusCode() != 200) {
-                store.denied(id, res.statusCode());
-                return;
+            HttpResponse<java.io.InputStream> res = http.send(req, HttpResponse.BodyHandlers.ofInputStream());
+            byte[] body;
+            try (java.io.InputStream in = res.body()) {
+                if (res.statusCode() != 200) {
+                    store.denied(id, res.statusCode());
+                    return;
+                }
+                body = in.readNBytes(MAX_BYTES + 1);
             }
-            if (res.body().length > MAX_BYTES) {
+            if (body.length > MAX_BYTES) {
                 store.denied(id, -1);
                 return;
             }
-            store.accept(id, new String(res.body(), StandardCharsets.UTF_8));
+            store.accept(id, new String(body, StandardCharsets.UTF_8));
         } catch (InterruptedException e) {
             Thread.currentThread().interrupt();
             store.denied(id, -1);
