@@ -276,6 +276,70 @@ class ClipPlaybackTest {
         assertEquals(1, platform.count("Ostrel armor: riding the body root (mechanism live)"));
     }
 
+    static EmoteEngine engineWithClip(FakeHost host, String id, String body, boolean loops, float duration) {
+        EmoteEngine engine = new EmoteEngine(host, new FakeLink(), () -> 0L, false);
+        engine.catalog().applyManifest(List.of(new EmoteMeta(id, id, Emote.Category.DANCE, loops, duration, false, 1,
+                null, true, null, true, null, "", EmoteData.sha256(body))));
+        engine.data().ensure(id);
+        engine.data().accept(id, body);
+        assertNotNull(engine.data().clip(id));
+        return engine;
+    }
+
+    @Test
+    void remoteClipRunJoinsAtTheReportedAgeAndPreviewsRestartAfterARest() {
+        FakeHost host = new FakeHost();
+        FakeHost.Player bob = host.add(java.util.UUID.randomUUID(), 77);
+        bob.tickCount = 1000;
+        String body = "{\"format_version\":1,\"length\":100,\"loop\":true}";
+        EmoteEngine engine = engineWithClip(host, "floss", body, true, 100);
+        engine.remote().sync(java.util.Map.of(bob.uuid, new EmoteLink.Report("floss", 5_000, -1)), host.local.uuid);
+        host.advance();
+        engine.tick();
+        EmoteAvatar a = engine.v2Avatar(77);
+        assertNotNull(a);
+        assertEquals(101, a.player().ticks(), "100 ticks caught up at the start, then this tick");
+
+        String gesture = "{\"format_version\":1,\"length\":10}";
+        EmoteEngine previews = engineWithClip(host, "bow", gesture, false, 10);
+        previews.setPreview(-1_000_500, previews.catalog().byId("bow"));
+        int restarts = 0, last = 0;
+        for (int i = 0; i < 60; i++) {
+            previews.tick();
+            int t = previews.v2Avatar(-1_000_500).player().ticks();
+            if (t < last) {
+                restarts++;
+                assertEquals(24, last, "restarts once its length + 14 ticks have passed");
+            }
+            last = t;
+        }
+        assertEquals(2, restarts);
+    }
+
+    @Test
+    void invisiblePlayersShowNoMesh() {
+        FakeHost host = new FakeHost();
+        EmoteEngine engine = engineWithClip(host, "floss", "{\"format_version\":1,\"length\":20,\"loop\":true}",
+                true, 20);
+        engine.play(engine.catalog().byId("floss"));
+        host.advance();
+        engine.tick();
+        EmoteRenderState visible = state(host.local.entityId, host.local.tickCount);
+        EmoteRenderState invisible = new EmoteRenderState() {
+            @Override public int entityId() { return visible.entityId(); }
+            @Override public float ageInTicks() { return visible.ageInTicks(); }
+            @Override public float partialTick() { return 0; }
+            @Override public boolean slim() { return true; }
+            @Override public boolean invisible() { return true; }
+            @Override public String skinTexture() { return "skin"; }
+        };
+        RecordingCollector rec = new RecordingCollector();
+        new EmoteMeshLayer(engine).submit(CustomGeometry.Pose.identity(), rec, invisible, null);
+        assertTrue(rec.submissions().isEmpty());
+        new EmoteMeshLayer(engine).submit(CustomGeometry.Pose.identity(), rec, visible, null);
+        assertEquals(1, rec.submissions().size());
+    }
+
     @Test
     void clipEmoteOwnsThePlayerAndTheMeshLayerDrawsIt() {
         FakeHost host = new FakeHost();
