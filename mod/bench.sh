@@ -2,7 +2,8 @@
 # Prints figures for evaluating compiled Molang expressions once per frame, then for the model engine
 # (a 50-bone, 500-cube model per frame and a 1,000-particle emitter per tick; ENGINE_FRAMES, default 2000),
 # then for the occlusion pass over 300 entities and the rebuild coalescer per frame (PERF_PASSES,
-# default 400), each beside a baseline measured in the same run.
+# default 400), then emotes (20 players evaluated and skinned per frame; EMOTE_FRAMES, default 2000),
+# each beside a baseline measured in the same run.
 # Usage: mod/bench.sh [FRAMES]       (builds mod/out/ostrel-mod.jar first)
 #        mod/bench.sh hud [FRAMES]   HUD frames: steady beside every widget repainted
 set -euo pipefail
@@ -15,4 +16,5 @@ if [ "${1:-}" = hud ]; then
 fi
 java -cp "$MOD_DIR/out/ostrel-mod.jar:$GSON_JAR" "$MOD_DIR/bench/MolangBench.java" "$@"
 java -cp "$MOD_DIR/out/ostrel-mod.jar:$GSON_JAR" "$MOD_DIR/bench/EngineBench.java" "${ENGINE_FRAMES:-2000}"
-exec java -cp "$MOD_DIR/out/ostrel-mod.jar:$GSON_JAR" "$MOD_DIR/bench/PerfBench.java" "${PERF_PASSES:-400}"
+java -cp "$MOD_DIR/out/ostrel-mod.jar:$GSON_JAR" "$MOD_DIR/bench/PerfBench.java" "${PERF_PASSES:-400}"
+exec java -cp "$MOD_DIR/out/ostrel-mod.jar:$GSON_JAR" "$MOD_DIR/bench/EmoteBench.java" "${EMOTE_FRAMES:-2000}"
