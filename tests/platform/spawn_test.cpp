@@ -52,9 +52,9 @@ TEST(Spawn, TheChildHoldsOnlyItsStandardStreams) {
   fs::create_directories(dir);
 
   // The opener (the browser of sign-in and links) as the probe, and the helper itself.
-  platform::set_opener_program(FD_PROBE);
-  ASSERT_TRUE(platform::open_with_default_program((dir / "opener.txt").string()).ok());
-  platform::set_opener_program("");
+  platform::Opener opener;
+  opener.set_program(FD_PROBE);
+  ASSERT_TRUE(opener.open((dir / "opener.txt").string()).ok());
   EXPECT_EQ(read_all(dir / "opener.txt"), "0\n1\n2\n");
 
   auto pid = platform::spawn_program({FD_PROBE, (dir / "spawned.txt").string()});
