@@ -46,8 +46,7 @@ void seed(const fs::path& folder, const fs::path& source) {
   for (std::string_view file : kSeededFiles) {
     std::error_code ec;
     fs::path from = source / std::string(file);
-    if (fs::is_regular_file(from, ec))
-      fs::copy_file(from, folder / std::string(file), fs::copy_options::overwrite_existing, ec);
+    if (fs::is_regular_file(from, ec)) (void)util::copy_file_keep_time(from, folder / std::string(file));
   }
   if (is_dir_following(source / "config")) (void)util::copy_dir_tree(source / "config", folder / "config");
 }
@@ -96,6 +95,16 @@ std::vector<fs::path> list_account_dirs(const fs::path& instance_dir) {
 
 namespace util {
 
+lib::Status copy_file_keep_time(const std::filesystem::path& from, const std::filesystem::path& to) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec);
+  if (ec) return lib::fail(io_error(ec));
+  auto time = fs::last_write_time(from, ec);
+  if (!ec) fs::last_write_time(to, time, ec);
+  return {};
+}
+
 lib::Status copy_dir_tree(const std::filesystem::path& source, const std::filesystem::path& destination) {
   namespace fs = std::filesystem;
   struct stat st {};
@@ -116,8 +125,7 @@ lib::Status copy_dir_tree(const std::filesystem::path& source, const std::filesy
       continue;
     }
     if (!fs::is_regular_file(s)) continue;  // a FIFO or device is never opened
-    fs::copy_file(it->path(), to, fs::copy_options::overwrite_existing, ec);
-    if (ec) return lib::fail(io_error(ec));
+    OSTREL_CHECK(copy_file_keep_time(it->path(), to));
   }
   return {};
 }
