@@ -1,6 +1,8 @@
 // A drop prepared end to end against the fakes: the phases, the record, the class path order,
 // the instant path, the freshness boundary, the offline fallback and one pipeline for two calls.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <mutex>
 #include <set>
@@ -11,6 +13,7 @@
 #include "instance/prepare.hpp"
 #include "instance/steps.hpp"
 #include "jre/installer.hpp"
+#include "modrinth/folder_scan.hpp"
 #include "paths/data_folders.hpp"
 #include "paths/paths.hpp"
 #include "util/fs.hpp"
@@ -236,4 +239,14 @@ TEST(PipelineSteps, PathsRepositoriesAndSidecars) {
   EXPECT_TRUE(instance::marker_matches(std::string("ABCdef"), "abcDEF"));
   EXPECT_FALSE(instance::marker_matches(std::nullopt, "abc"));
   EXPECT_FALSE(instance::marker_matches(std::string("abc"), "abcd"));
+}
+
+TEST(ModsFolderScan, AFifoNamedLikeAJarIsNotWaitedOn) {
+  const fs::path dir = fs::temp_directory_path() / ("ostrel-fifo-scan-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  ASSERT_EQ(::mkfifo((dir / "p.jar").c_str(), 0600), 0);
+  modrinth::ScanResult scan = modrinth::check_mods_folder(dir);  // returns instead of blocking
+  EXPECT_FALSE(scan.complete);
+  fs::remove_all(dir);
 }
