@@ -15,11 +15,13 @@
 #include "analytics/analytics.hpp"
 #include "assets/provider.hpp"
 #include "bridge/bridge.hpp"
+#include "instance/meta.hpp"
 #include "lib/app_state.hpp"
 #include "lib/boot_tasks.hpp"
 #include "lib/command_table.hpp"
 #include "paths/paths.hpp"
 #include "paths/rebrand.hpp"
+#include "piston/scan_instances.hpp"
 #include "platform/opener.hpp"
 #include "platform/single_instance.hpp"
 #include "settings/file.hpp"
@@ -164,6 +166,8 @@ int run(const std::vector<std::string>& args) {
   presence->send(2);
   // 10. The shared state, and the opener's program.
   register_app_state(std::make_unique<AppState>(presence, client));
+  // The version list marks a drop installed when its instance record loads.
+  set_instance_record_check([](const std::string& drop) { return instance::load_instance_meta(drop).has_value(); });
   if (auto program = shell::steps::opener_override()) platform::set_opener_program(*program);
   // 11. The world sweep.
   try {
