@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <chrono>
+#include <cstdio>
 #include <system_error>
 
 #include "client_mod/placement.hpp"
@@ -15,6 +16,7 @@
 #include "jre/installer.hpp"
 #include "lib/async/task_group.hpp"
 #include "mod_deps/deps_state.hpp"
+#include "mod_deps/jar_scanner.hpp"
 #include "mod_deps/readiness.hpp"
 #include "modrinth/extra_resolution.hpp"
 #include "modrinth/folder_scan.hpp"
@@ -78,6 +80,21 @@ lib::Status add_artifact_library(const piston::Library& lib, std::vector<std::st
   classpath.push_back(full.string());
   items.push_back(item(*lib.downloads->artifact, full));
   return {};
+}
+
+// Writes the folder's dependency state although some jar could not be read, and names those
+// jars in the log.
+void record_degraded_folder(const fs::path& mods_dir) {
+  std::error_code ec;
+  for (fs::directory_iterator it(mods_dir, ec), end; !ec && it != end; it.increment(ec)) {
+    if (it->path().extension() != ".jar") continue;
+    std::error_code sec;
+    if (!it->is_regular_file(sec)) continue;
+    if (!mod_deps::scan_mod_jar(it->path(), nullptr))
+      std::fprintf(stderr, "ostrel: mod scan — couldn't read %s; its requirements go unchecked\n",
+                   it->path().filename().string().c_str());
+  }
+  mod_deps::write_deps_state(mods_dir);
 }
 
 }  // namespace
@@ -160,6 +177,10 @@ lib::Task<lib::Result<std::vector<drops::ModPin>>> prepare_mods(std::shared_ptr<
         working = std::move(undone);
         if (scan->complete) co_return lib::fail(mod_deps::missing_library_message(scan->problems));
       }
+      // A jar that can't be read keeps the gaps open; the folder is recorded as it stands so
+      // that Play does not run the whole pipeline again until the folder changes.
+      auto degraded = [mods_dir] { record_degraded_folder(mods_dir); };
+      co_await lib::run_blocking(std::move(degraded));
     } else {
       settings::Settings released = working;
       bool changed = false;

@@ -13,6 +13,7 @@
 #include "instance/prepare.hpp"
 #include "instance/steps.hpp"
 #include "jre/installer.hpp"
+#include "fixtures/mods/mod_jars.hpp"
 #include "modrinth/folder_scan.hpp"
 #include "paths/data_folders.hpp"
 #include "paths/paths.hpp"
@@ -249,4 +250,24 @@ TEST(ModsFolderScan, AFifoNamedLikeAJarIsNotWaitedOn) {
   modrinth::ScanResult scan = modrinth::check_mods_folder(dir);  // returns instead of blocking
   EXPECT_FALSE(scan.complete);
   fs::remove_all(dir);
+}
+
+TEST_F(Prepare, AnUnreadableJarStillLetsTheNextPlayTakeTheInstantPath) {
+  ASSERT_TRUE(ready(std::make_shared<RecordingSink>()).ok());
+  const fs::path mods = paths::instances_dir() / "26.1" / "mods";
+  util::json::Json depends;
+  depends["depends"]["ghostlib"] = "*";
+  ASSERT_TRUE(util::write_file_atomic(mods / "needs.jar", fixtures::mod_jar(fixtures::fabric_mod_json("needs", "1.0", "Needs", depends))).ok());
+  ASSERT_TRUE(util::write_file_atomic(mods / "broken.jar", "not a zip").ok());
+  age_record(604801);
+  testing::internal::CaptureStderr();
+  auto sink = std::make_shared<RecordingSink>();
+  auto r = ready(sink);
+  std::string err = testing::internal::GetCapturedStderr();
+  ASSERT_TRUE(r.ok()) << lib::fmt_command_error(r.error());
+  EXPECT_EQ(sink->phases(), kAllPhases);
+  EXPECT_NE(err.find("couldn't read broken.jar"), std::string::npos) << err;
+  auto again = std::make_shared<RecordingSink>();
+  ASSERT_TRUE(ready(again).ok());
+  EXPECT_EQ(again->phases(), std::vector<std::string>{"ready"});
 }
