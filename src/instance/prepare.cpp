@@ -136,32 +136,31 @@ lib::Task<lib::Result<std::vector<drops::ModPin>>> prepare_mods(std::shared_ptr<
   std::optional<mod_deps::MissingLibraryFix> added;
   auto progress = progress_callback(sink);
   for (;;) {
-    auto job1 = [drop_id, working, mods_dir, catalogue] {
-          return catalogue ? modrinth::reconcile_mods_folder(*catalogue, drop_id, working, mods_dir)
-                           : modrinth::reconcile_mods_folder(drop_id, working, mods_dir);
-        };
+    auto plan_job = [drop_id, working, mods_dir, catalogue] {
+      return catalogue ? modrinth::reconcile_mods_folder(*catalogue, drop_id, working, mods_dir)
+                       : modrinth::reconcile_mods_folder(drop_id, working, mods_dir);
+    };
     auto plan = co_await lib::run_blocking_with(
-        "Ostrel couldn't work out which mods to install — try Play again.", "mod plan", std::move(job1));
+        "Ostrel couldn't work out which mods to install — try Play again.", "mod plan", std::move(plan_job));
     if (!plan.ok()) co_return lib::fail(std::move(plan).error());
     OSTREL_CO_CHECK(co_await downloader::download_all(plan->downloads, progress, client, "mods"));
-    auto job2 = [mods_dir, selection = plan->selection] { return modrinth::scan_mods_folder(mods_dir, selection); };
+    auto scan_job = [mods_dir, selection = plan->selection] { return modrinth::scan_mods_folder(mods_dir, selection); };
     auto scan = co_await lib::run_blocking_with(
-        "Couldn't read your mods folder — press Play again.", "mod scan", std::move(job2));
+        "Couldn't read your mods folder — press Play again.", "mod scan", std::move(scan_job));
     if (!scan.ok()) co_return lib::fail(std::move(scan).error());
 
     if (!scan->problems.empty()) {
       if (!added) {
         auto fix = co_await mod_deps::resolve_missing_libraries(client, drop_id, scan->problems, plan->selection, working);
         if (fix) {
-          settings::Settings before = working;
           working = fix->settings;
           added = std::move(fix);
-          auto job3 = [given, working] {
+          auto save_job = [given, working] {
             auto lock = settings::lock_for_update();
             settings::Settings merged = mod_deps::apply_resolution_to_settings(settings::load(), given, working);
             return settings::save(merged);
           };
-          auto saved = co_await lib::run_blocking(std::move(job3));
+          auto saved = co_await lib::run_blocking(std::move(save_job));
           if (!saved.ok()) co_return lib::fail(std::move(saved).error());
           continue;  // plan, download and scan once more with the added libraries
         }
@@ -170,10 +169,10 @@ lib::Task<lib::Result<std::vector<drops::ModPin>>> prepare_mods(std::shared_ptr<
         // The added libraries did not close the gaps: take them back out of the settings.
         settings::Settings undone = working;
         mod_deps::undo_resolution(undone, added->undo);
-        auto job4 = [resolved = working, undone] {
+        auto undo_job = [resolved = working, undone] {
           return mod_deps::save_undone_resolution(resolved, undone);
         };
-        (void)co_await lib::run_blocking(std::move(job4));
+        (void)co_await lib::run_blocking(std::move(undo_job));
         working = std::move(undone);
         if (scan->complete) co_return lib::fail(mod_deps::missing_library_message(scan->problems));
       }
@@ -184,16 +183,16 @@ lib::Task<lib::Result<std::vector<drops::ModPin>>> prepare_mods(std::shared_ptr<
     } else {
       settings::Settings released = working;
       bool changed = false;
-      auto job5 = [&] {
+      auto release_job = [&] {
         mod_deps::write_deps_state(mods_dir);
         changed = mod_deps::release_stale_requirements(released.extra_mods, drop_id, *scan);
         if (changed) (void)mod_deps::save_resolution(given, released);
       };
-      co_await lib::run_blocking(std::move(job5));
+      co_await lib::run_blocking(std::move(release_job));
       if (changed) working = std::move(released);
     }
-    auto job6 = [instance_dir, working] { return cosmetics::write_cosmetics_file(instance_dir, working); };
-    auto cos = co_await lib::run_blocking( std::move(job6));
+    auto cosmetics_job = [instance_dir, working] { return cosmetics::write_cosmetics_file(instance_dir, working); };
+    auto cos = co_await lib::run_blocking(std::move(cosmetics_job));
     if (!cos.ok()) co_return lib::fail(std::move(cos).error());
     co_return std::move(plan->selection);
   }
@@ -206,22 +205,22 @@ lib::Task<lib::Result<InstanceMeta>> prepare_instance(std::shared_ptr<SetupSink>
   if (!paths::is_safe_name(drop_id)) co_return lib::fail(lib::CommandError::state("Invalid version id: " + drop_id));
   const fs::path instance_dir = paths::instances_dir() / drop_id;
   const fs::path mods_dir = instance_dir / "mods";
-  auto job7 = [instance_dir, mods_dir]() -> lib::Status {
+  auto folders_job = [instance_dir, mods_dir]() -> lib::Status {
     std::error_code ec;
     fs::create_directories(mods_dir, ec);
     if (!ec) fs::create_directories(instance_dir / "natives", ec);
     if (ec) return lib::fail(util::io_error(ec));
     return {};
   };
-  OSTREL_CO_CHECK(co_await lib::run_blocking(std::move(job7)));
-  auto job8 = [instance_dir, drop_id] {
+  OSTREL_CO_CHECK(co_await lib::run_blocking(std::move(folders_job)));
+  auto link_job = [instance_dir, drop_id] {
     (void)link_shared_folders(instance_dir, shared_player_dir(), drop_id);
   };
-  (void)co_await lib::run_blocking(std::move(job8));
-  auto job9 = [instance_dir, drop_id] {
+  (void)co_await lib::run_blocking(std::move(link_job));
+  auto carry_job = [instance_dir, drop_id] {
     import::copy_game_settings(paths::instances_dir(), drop_id, instance_dir);
   };
-  (void)co_await lib::run_blocking(std::move(job9));
+  (void)co_await lib::run_blocking(std::move(carry_job));
   auto progress = progress_callback(sink);
 
   // resolve
@@ -277,8 +276,8 @@ lib::Task<lib::Result<InstanceMeta>> prepare_instance(std::shared_ptr<SetupSink>
   OSTREL_CO_TRY(piston::AssetIndex index,
              co_await asset_task.join("Couldn't work out which textures and sounds to fetch — press Play again.",
                                       "asset index"));
-  auto job10 = [drop_id] { return load_instance_meta(drop_id); };
-  auto previous = co_await lib::run_blocking(std::move(job10));
+  auto previous_job = [drop_id] { return load_instance_meta(drop_id); };
+  auto previous = co_await lib::run_blocking(std::move(previous_job));
   std::optional<std::string> marker = take_assets_marker(previous.ok() ? std::move(*previous) : std::nullopt);
   bool spot_ok = false;
   if (marker_matches(marker, version.asset_index.sha1)) {
@@ -287,12 +286,12 @@ lib::Task<lib::Result<InstanceMeta>> prepare_instance(std::shared_ptr<SetupSink>
       if (sample.size() == kAssetSpotCheck) break;
       if (object.hash.size() >= 2) sample.push_back(piston::asset_object_path(object.hash));
     }
-    auto job11 = [sample] {
+    auto spot_check_job = [sample] {
       for (const fs::path& p : sample)
         if (!file_exists(p)) return false;
       return true;
     };
-    auto present = co_await lib::run_blocking(std::move(job11));
+    auto present = co_await lib::run_blocking(std::move(spot_check_job));
     spot_ok = present.ok() && *present;
   }
   if (!spot_ok) OSTREL_CO_CHECK(co_await downloader::download_all(piston::plan_asset_downloads(index), progress, client, "assets"));
@@ -320,12 +319,12 @@ lib::Task<lib::Result<InstanceMeta>> prepare_instance(std::shared_ptr<SetupSink>
     std::string url = repo + "/" + rel;
     OSTREL_CO_TRY(fs::path dest, require_safe_path(safe_join(paths::libraries_dir(), rel), rel));
     classpath.push_back(dest.string());
-    auto job12 = [dest]() -> std::uint64_t {
+    auto size_job = [dest]() -> std::uint64_t {
       std::error_code ec;
       auto s = fs::file_size(dest, ec);
       return ec ? 0 : s;
     };
-    auto size = co_await lib::run_blocking(std::move(job12));
+    auto size = co_await lib::run_blocking(std::move(size_job));
     if (!size.ok() || *size == 0) sidecars.emplace_back(fabric_items.size(), url);
     downloader::DownloadItem it;
     it.url = url;
@@ -367,8 +366,8 @@ lib::Task<lib::Result<InstanceMeta>> prepare_instance(std::shared_ptr<SetupSink>
   meta.installed_mods = std::move(plan);
   meta.last_setup_unix = now_unix_seconds();
   meta.assets_complete_sha1 = version.asset_index.sha1;
-  auto job13 = [meta] { return save_instance_meta(meta); };
-  OSTREL_CO_CHECK(co_await lib::run_blocking(std::move(job13)));
+  auto record_job = [meta] { return save_instance_meta(meta); };
+  OSTREL_CO_CHECK(co_await lib::run_blocking(std::move(record_job)));
   sink->phase("ready");
   co_return meta;
 }
@@ -378,20 +377,20 @@ lib::Task<lib::Result<InstanceMeta>> ensure_instance_ready(std::shared_ptr<Setup
                                                            settings::Settings settings,
                                                            const drops::ModCatalogue* catalogue) {
   auto guard = co_await prepare_lock().lock();
-  auto job14 = [drop_id, settings, catalogue] {
+  auto quick_check_job = [drop_id, settings, catalogue] {
     auto now = now_unix_seconds();
     return check_deps_state(drop_id, settings, static_cast<std::int64_t>(now), catalogue);
   };
-  auto ready = co_await lib::run_blocking(std::move(job14));
+  auto ready = co_await lib::run_blocking(std::move(quick_check_job));
   if (ready.ok() && *ready) {
     const fs::path instance_dir = paths::instances_dir() / drop_id;
-    auto job15 = [instance_dir, drop_id, settings]() -> lib::Status {
+    auto instant_job = [instance_dir, drop_id, settings]() -> lib::Status {
       OSTREL_CHECK(client_mod::deploy_client_mod(instance_dir / "mods"));
       OSTREL_CHECK(cosmetics::write_cosmetics_file(instance_dir, settings));
       (void)link_shared_folders(instance_dir, shared_player_dir(), drop_id);
       return {};
     };
-    auto done = co_await lib::run_blocking(std::move(job15));
+    auto done = co_await lib::run_blocking(std::move(instant_job));
     if (!done.ok()) co_return lib::fail(std::move(done).error());
     sink->phase("ready");
     co_return std::move(**ready);
@@ -399,12 +398,12 @@ lib::Task<lib::Result<InstanceMeta>> ensure_instance_ready(std::shared_ptr<Setup
   auto prepared = co_await prepare_instance(sink, client, drop_id, settings, catalogue);
   if (prepared.ok() || prepared.error().kind != lib::ErrorKind::http) co_return prepared;
   // Offline: the installed drop still starts, unless the failed run already changed its mods.
-  auto job16 = [drop_id]() -> std::optional<InstanceMeta> {
+  auto fallback_job = [drop_id]() -> std::optional<InstanceMeta> {
     auto record = load_instance_meta(drop_id);
     if (record && !mod_deps::deps_state_matches(paths::instances_dir() / drop_id / "mods")) return std::nullopt;
     return record;
   };
-  auto fallback = co_await lib::run_blocking(std::move(job16));
+  auto fallback = co_await lib::run_blocking(std::move(fallback_job));
   if (fallback.ok() && *fallback) co_return std::move(**fallback);
   co_return prepared;
 }
