@@ -1,6 +1,7 @@
 #include "mod_deps/jar_scanner.hpp"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <zip.h>
 
@@ -278,12 +279,15 @@ std::optional<std::vector<ProvidedMod>> scan_nested_jar(zip_t* archive, int dept
 }
 
 std::optional<FabricModJson> scan_mod_jar(const fs::path& jar, JarReadStats* stats) {
-  int fd = ::open(jar.c_str(), O_RDONLY | O_CLOEXEC);
+  // Non-blocking, and regular files only: a FIFO or device named like a jar is never waited on.
+  int fd = ::open(jar.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return std::nullopt;
   struct FdCloser {
     int fd;
     ~FdCloser() { ::close(fd); }
   } closer{fd};
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
   off_t size = ::lseek(fd, 0, SEEK_END);
   if (size < 0) return std::nullopt;
 

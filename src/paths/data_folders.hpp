@@ -11,5 +11,9 @@ std::filesystem::path cache_dir();
 std::filesystem::path java_dir();
 // <data>/assets: the asset store ("indexes" and "objects").
 std::filesystem::path assets_dir();
+// <data>/libraries: the shared library files.
+std::filesystem::path libraries_dir();
+// <data>/versions: the shared game version files (client jars, logging configurations).
+std::filesystem::path versions_dir();
 
 }  // namespace paths

@@ -1,18 +1,122 @@
-// Background "settle": prepares the last-played drop and warms the file cache. Only the entry
-// points that the application core calls are declared here until the instances subsystem lands.
+// Background "settle": after start-up and after changes, prepares the last-played drop without
+// progress events so that the next Play takes the instant path, then warms the file cache with
+// what the next start reads.
 #pragma once
+#include <atomic>
 #include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
 #include <string>
+
+#include "instance/meta.hpp"
+#include "lib/async/semaphore.hpp"
+#include "lib/result.hpp"
+#include "lib/runtime.hpp"
+#include "settings/record.hpp"
 
 namespace settle {
 
-// Schedules one settle run after `delay` with the given reason ("boot", "mod toggle",
-// "periodic refresh"); of runs scheduled close together only the last goes ahead. Returns at
-// once, never fails.
+// The payload of "settle://state": {busy, drop_id, ok}.
+struct SettleState {
+  bool busy = false;
+  std::string drop_id;
+  std::optional<bool> ok;
+};
+std::string settle_state_json(const SettleState& state);
+
+// What a run needs from the application; every member has a production default (make_host).
+struct SettleHost {
+  // True while a game runs or a Play is between its preparation and the game's registration.
+  std::function<bool()> game_running;
+  std::function<settings::Settings()> load_settings;
+  // Prepares the drop silently (the pipeline with a silent sink and the application's client).
+  std::function<lib::Task<lib::Result<instance::InstanceMeta>>(std::string drop_id, settings::Settings settings)> prepare;
+  // The instant-path check for a drop at a Unix time.
+  std::function<std::optional<instance::InstanceMeta>(const std::string& drop_id, const settings::Settings& settings,
+                                                       std::int64_t now_unix)>
+      check;
+  std::function<void(const SettleState&)> emit;
+  std::function<void()> preread;
+  std::function<std::int64_t()> now_unix;
+  std::function<lib::Task<void>(std::chrono::nanoseconds)> sleep;
+  lib::async::Mutex* lock = nullptr;
+};
+
+// A record younger than this (seconds) whose instant-path check passes is left alone.
+inline constexpr std::uint64_t kSettledSeconds = 21'600;
+
+class Settler {
+ public:
+  explicit Settler(SettleHost host) : host_(std::move(host)) {}
+
+  // Starts one run after `delay`; a later request before the delay ends supersedes it.
+  void schedule(std::string reason, std::chrono::nanoseconds delay);
+  // The run itself (what schedule starts), for callers that want to await it.
+  lib::Task<void> run(std::string reason, std::chrono::nanoseconds delay, std::uint64_t generation);
+  std::uint64_t next_generation() { return ++generation_; }
+
+  // Held by a Play from before its preparation until its game is registered, so that no settle
+  // run prepares the drop in between.
+  class PendingLaunch {
+   public:
+    explicit PendingLaunch(Settler& s) : s_(&s) { ++s_->pending_; }
+    PendingLaunch(PendingLaunch&& o) noexcept : s_(std::exchange(o.s_, nullptr)) {}
+    PendingLaunch(const PendingLaunch&) = delete;
+    ~PendingLaunch() {
+      if (s_) --s_->pending_;
+    }
+
+   private:
+    Settler* s_;
+  };
+  PendingLaunch begin_launch() { return PendingLaunch(*this); }
+  bool busy_with_game() const { return pending_.load() > 0 || (host_.game_running && host_.game_running()); }
+
+ private:
+  bool already_settled(const std::string& drop_id, const settings::Settings& settings) const;
+
+  SettleHost host_;
+  std::atomic<std::uint64_t> generation_{0};
+  std::atomic<int> pending_{0};
+};
+
+// The drop work without a fixed drop targets: last_played when it is a safe name (installed or
+// not), else the installed drop with the greatest (last_setup_unix, name).
+std::optional<std::string> choose_drop(const settings::Settings& settings);
+
+// The production host over the registered application state.
+SettleHost make_host();
+// The process's settler (built on first use from make_host()).
+Settler& settler();
+
+// Schedules one settle run after `delay` ("boot", "mod toggle", "periodic refresh", ...).
+// Returns at once, never fails.
 void schedule_settle(std::string reason, std::chrono::nanoseconds delay);
 
-// Reads through what the next start of the last-played drop opens so the file cache holds it.
-// Blocking: run it on the blocking pool.
+// Budgets of the pre-read.
+inline constexpr std::uint64_t kLaunchBudget = 2ull << 30;
+inline constexpr std::uint64_t kWorldBudget = 1ull << 30;
+inline constexpr std::size_t kChunk = 1 << 20;
+
+// Reads a regular file (opened non-blocking, so a FIFO or device is skipped) in 1 MiB chunks
+// until its end or `cap`; the bytes read. Never fails.
+std::uint64_t warm_file(const std::filesystem::path& path, std::uint64_t cap);
+
+struct PrereadTotals {
+  std::uint64_t launch_bytes = 0;
+  std::uint64_t world_bytes = 0;
+};
+// The launch list (class path, mods, AOT cache, runtime image and JVM library) then the newest
+// world's files, within the budgets. `instances` and `java` are the data folder's folders.
+PrereadTotals preread_drop(const instance::InstanceMeta& meta, const std::filesystem::path& instances,
+                           const std::filesystem::path& java, std::uint64_t launch_budget = kLaunchBudget,
+                           std::uint64_t world_cap = kWorldBudget);
+
+// Picks the drop, reads through its launch and world files and logs the totals. Blocking: run
+// it on the blocking pool.
 void preread_files();
 
 }  // namespace settle

@@ -16,11 +16,13 @@
 #include "assets/provider.hpp"
 #include "auth/store.hpp"
 #include "bridge/bridge.hpp"
+#include "instance/meta.hpp"
 #include "lib/app_state.hpp"
 #include "lib/boot_tasks.hpp"
 #include "lib/command_table.hpp"
 #include "paths/paths.hpp"
 #include "paths/rebrand.hpp"
+#include "piston/scan_instances.hpp"
 #include "platform/opener.hpp"
 #include "platform/single_instance.hpp"
 #include "settings/file.hpp"
@@ -179,6 +181,8 @@ int run(const std::vector<std::string>& args) {
   presence->send(2);
   // 10. The opener's program.
   if (auto program = shell::steps::opener_override()) state.subsystem<platform::Opener>().set_program(*program);
+  // The version list marks a drop installed when its instance record loads.
+  set_instance_record_check(state, [](const std::string& drop) { return instance::load_instance_meta(drop).has_value(); });
   // 11. The world sweep.
   try {
     std::thread(shell::steps::world_sweep).detach();

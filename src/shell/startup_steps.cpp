@@ -5,6 +5,7 @@
 #include "analytics/analytics.hpp"
 #include "http/client.hpp"
 #include "http/test_config.hpp"
+#include "import/locate.hpp"
 
 namespace shell::steps {
 
@@ -20,7 +21,7 @@ void run_presence(std::shared_ptr<lib::PresenceChannel> receiver, bool) {
   }
 }
 
-void world_sweep() {}
+void world_sweep() { import::world_sweep_thread(); }
 
 std::optional<std::string> opener_override() { return http::test_config().opener; }
 

@@ -270,3 +270,21 @@ TEST_F(Commands, ConcurrentCallsLeaveOneWrittenRecord) {
   for (const auto& e : fs::directory_iterator(paths::data_dir())) left.insert(e.path().filename().string());
   EXPECT_EQ(left, std::set<std::string>{"settings.json"});
 }
+
+TEST_F(Commands, SetSettingsRewritesTheCosmeticsFileOfEveryGameFolder) {
+  const fs::path instance = paths::instances_dir() / "26.1";
+  const fs::path account = instance / "accounts" / "acc";
+  fs::create_directories(account);
+  lib::Outcome got = call("get_settings");
+  ASSERT_TRUE(got.resolved);
+  std::string record = got.body;
+  record.replace(record.find(R"("cosmetic_friends":{})"), 21,
+                 R"("cosmetic_friends":{"00000000-0000-0000-0000-000000000001":{"head":"halo"}})");
+  lib::Outcome o = call("set_settings", set_args(record));
+  ASSERT_TRUE(o.resolved) << o.body;
+  for (const fs::path& dir : {instance, account}) {
+    const fs::path file = dir / "config" / "ostrel" / "cosmetics.json";
+    ASSERT_TRUE(fs::exists(file)) << dir;
+    EXPECT_NE(test_home::read(file).find(R"("head": "halo")"), std::string::npos);
+  }
+}

@@ -1,0 +1,75 @@
+#include "cosmetics/cosmetics.hpp"
+
+#include <nlohmann/json.hpp>
+#include <system_error>
+
+#include "instance/account_dirs.hpp"
+#include "instance/text.hpp"
+#include "util/fs.hpp"
+
+namespace cosmetics {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The file is a few KiB; the cap keeps a stray huge file from being loaded.
+constexpr std::uint64_t kExistingCap = 4 * 1024 * 1024;
+
+}  // namespace
+
+fs::path cosmetics_path(const fs::path& game_dir) { return game_dir / "config" / "ostrel" / "cosmetics.json"; }
+
+std::string cosmetics_text(const std::optional<std::string>& existing, const settings::Settings& settings) {
+  nlohmann::json old;  // null: no usable file
+  if (existing) {
+    old = nlohmann::json::parse(*existing, nullptr, false);
+    if (old.is_discarded()) old = nullptr;
+  }
+  nlohmann::json out = nlohmann::json::object();  // std::map underneath: keys sorted at every level
+  if (old.is_object() && old.contains("loadout") && old["loadout"].is_object()) {
+    out["loadout"] = old["loadout"];
+  } else {
+    out["loadout"] = nlohmann::json::object();
+    for (const auto& [slot, piece] : settings.cosmetics) out["loadout"][slot] = piece;
+  }
+  out["options"] = old.is_object() && old.contains("options") ? old["options"] : nlohmann::json::object();
+  nlohmann::json friends = nlohmann::json::object();
+  for (const auto& [friend_id, loadout] : settings.cosmetic_friends) {
+    nlohmann::json l = nlohmann::json::object();
+    for (const auto& [slot, piece] : loadout) l[slot] = piece;
+    friends[friend_id] = std::move(l);
+  }
+  out["friends"] = std::move(friends);
+  out["schema"] = 1;
+  return out.dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+lib::Status write_cosmetics_file(const fs::path& game_dir, const settings::Settings& settings) {
+  const fs::path file = cosmetics_path(game_dir);
+  std::error_code ec;
+  fs::create_directories(file.parent_path(), ec);
+  if (ec) return lib::fail(util::io_error(ec));
+  return util::write_file_atomic(file, cosmetics_text(instance::read_regular_file(file, kExistingCap), settings));
+}
+
+std::vector<fs::path> game_dirs(const fs::path& instances_dir) {
+  std::vector<fs::path> out;
+  std::error_code ec;
+  fs::directory_iterator it(instances_dir, ec), end;
+  if (ec) return out;
+  for (; it != end; it.increment(ec)) {
+    if (ec) break;
+    std::error_code dec;
+    if (!it->is_directory(dec)) continue;
+    for (fs::path& d : instance::list_account_dirs(it->path())) out.push_back(std::move(d));
+    out.push_back(it->path());
+  }
+  return out;
+}
+
+void write_all_cosmetics_files(const fs::path& instances_dir, const settings::Settings& settings) {
+  for (const fs::path& dir : game_dirs(instances_dir)) (void)write_cosmetics_file(dir, settings);
+}
+
+}  // namespace cosmetics

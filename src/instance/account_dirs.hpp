@@ -1,0 +1,41 @@
+// Per-account game folders: instances/<drop>/accounts/<profile id>, seeded once with the
+// account's settings from the drop it played last and linked to the shared folders every time.
+#pragma once
+#include <filesystem>
+#include <string_view>
+#include <vector>
+
+#include "auth/store.hpp"
+#include "lib/result.hpp"
+
+namespace instance {
+
+namespace fs = std::filesystem;
+
+// The files seeded into a new account folder, then the folder "config".
+inline constexpr std::string_view kSeededFiles[] = {"options.txt", "servers.dat", "hotbar.nbt"};
+
+// Creates (and on creation seeds) the account's game folder of the drop, links it to the shared
+// player folders and to the drop's screenshots and xaero folders, and returns its path. Only the
+// two id checks fail it (state: "Invalid version id: {}", "Invalid account id: {}"). Blocking.
+lib::Result<fs::path> prepare_account_game_dir(std::string_view drop_id, std::string_view account_id);
+
+// The active account's folder of the drop when it exists, else the instance folder. `store` is
+// the loaded account store; one that failed to load counts as no active account.
+fs::path active_account_game_dir(std::string_view drop_id, const lib::Result<auth::store::OnDisk>& store);
+
+// Every folder (links followed) in <instance_dir>/accounts, in listing order.
+std::vector<fs::path> list_account_dirs(const fs::path& instance_dir);
+
+}  // namespace instance
+
+namespace util {
+
+// Copies one file over `to` (replacing it) and gives the copy the source's last-write time.
+lib::Status copy_file_keep_time(const std::filesystem::path& from, const std::filesystem::path& to);
+
+// Copies a folder tree; a source that is a link copies nothing, links inside are skipped,
+// existing files are replaced. The first failure ends it; what was copied stays.
+lib::Status copy_dir_tree(const std::filesystem::path& source, const std::filesystem::path& destination);
+
+}  // namespace util

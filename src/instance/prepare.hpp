@@ -1,0 +1,62 @@
+// Making a drop ready to play: the prepare pipeline (resolve, java, client, libraries, assets,
+// fabric, mods, ready), its mods phase, the quick check with the instant path, and the one lock
+// under which every preparation in the process runs.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "catalogue/catalogue.hpp"
+#include "http/client.hpp"
+#include "instance/meta.hpp"
+#include "instance/sink.hpp"
+#include "lib/async/semaphore.hpp"
+#include "lib/result.hpp"
+#include "lib/runtime.hpp"
+#include "settings/record.hpp"
+
+namespace instance {
+
+// Seconds a record stays fresh for the instant path.
+inline constexpr std::uint64_t kFreshSeconds = 604'800;
+
+// The one lock every preparation of any drop holds, waiters served first come first served.
+// Owned here until the application state owns it.
+lib::async::Mutex& prepare_lock();
+
+// The quick check: the record when it loads, is at most seven days old at `now_unix`, matches
+// the drop's mod plan, every file it lists is on disk (class path, the Java runtime's program,
+// the cached version description and the logging configuration) and the mods folder's
+// dependency state is current. Blocking; never fails.
+// `catalogue` is the mod catalogue to plan from; none means the built-in one (all entries below).
+std::optional<InstanceMeta> check_deps_state(std::string_view drop_id, const settings::Settings& settings,
+                                             std::optional<std::int64_t> now_unix,
+                                             const drops::ModCatalogue* catalogue = nullptr);
+
+// The full pipeline; the caller holds prepare_lock. Writes the record last.
+lib::Task<lib::Result<InstanceMeta>> prepare_instance(std::shared_ptr<SetupSink> sink,
+                                                      std::shared_ptr<http::Client> client, std::string drop_id,
+                                                      settings::Settings settings,
+                                                      const drops::ModCatalogue* catalogue = nullptr);
+
+// The mods phase: mods folder to the plan, client mod, libraries the mods need (one resolution
+// round), cosmetics file. The mod plan.
+lib::Task<lib::Result<std::vector<drops::ModPin>>> prepare_mods(std::shared_ptr<SetupSink> sink,
+                                                                std::shared_ptr<http::Client> client,
+                                                                std::string drop_id, settings::Settings settings,
+                                                                fs::path instance_dir, fs::path mods_dir,
+                                                                const drops::ModCatalogue* catalogue = nullptr);
+
+// Under prepare_lock: the instant path when the quick check passes, else the pipeline, falling
+// back to the existing record on a network failure while the mods folder is still as recorded.
+lib::Task<lib::Result<InstanceMeta>> ensure_instance_ready(std::shared_ptr<SetupSink> sink,
+                                                           std::shared_ptr<http::Client> client, std::string drop_id,
+                                                           settings::Settings settings,
+                                                           const drops::ModCatalogue* catalogue = nullptr);
+
+// The current Unix time, 0 before 1970.
+std::uint64_t now_unix_seconds();
+
+}  // namespace instance

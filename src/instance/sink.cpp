@@ -1,0 +1,26 @@
+#include "instance/sink.hpp"
+
+#include "lib/events.hpp"
+
+namespace instance {
+
+void AppSink::progress(SetupProgress report) {
+  try {
+    lib::emit_event("setup://progress", downloader::to_json(report));
+  } catch (...) {
+    // A report that cannot be delivered is dropped; the preparation goes on.
+  }
+}
+
+void AppSink::phase(std::string_view name) {
+  try {
+    lib::emit_event("setup://phase", util::json::Json(std::string(name)));
+  } catch (...) {
+  }
+}
+
+std::shared_ptr<downloader::ProgressSink> progress_callback(std::shared_ptr<SetupSink> sink) {
+  return std::make_shared<downloader::ProgressSink>([sink](SetupProgress p) { sink->progress(std::move(p)); });
+}
+
+}  // namespace instance
