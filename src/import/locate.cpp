@@ -1,5 +1,11 @@
 #include "import/locate.hpp"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+
 #include <algorithm>
 #include <sys/stat.h>
 
@@ -130,12 +136,21 @@ std::string swept_record_text(const std::set<std::string>& names) {
 
 std::uint32_t copy_worlds(const fs::path& game_dir, const fs::path& store, const fs::path& record,
                           bool skip_recorded) {
-  // The start-up sweep and a settings import may run at once on the same store and record.
-  static std::mutex serial;
-  std::lock_guard lock(serial);
+  // The start-up sweep and a settings import may run at once on the same store and record (in
+  // this process or another): they take turns on a lock file beside the record.
   std::error_code ec;
   fs::create_directories(store, ec);
   if (ec) return 0;
+  fs::path lock_path = record;
+  lock_path += ".lock";
+  int lock_fd = ::open(lock_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (lock_fd < 0) return 0;
+  struct Unlock {
+    int fd;
+    ~Unlock() { ::close(fd); }
+  } unlock{lock_fd};
+  while (::flock(lock_fd, LOCK_EX) != 0)
+    if (errno != EINTR) return 0;
   std::set<std::string> names = read_swept_record(record);
   const std::size_t read_count = names.size();
   std::uint32_t copied = 0;

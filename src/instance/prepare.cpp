@@ -3,6 +3,8 @@
 #include <sys/stat.h>
 
 #include <chrono>
+
+#include <asio/this_coro.hpp>
 #include <cstdio>
 #include <system_error>
 
@@ -14,6 +16,7 @@
 #include "instance/shared_folders.hpp"
 #include "instance/steps.hpp"
 #include "jre/installer.hpp"
+#include "lib/app_state.hpp"
 #include "lib/async/task_group.hpp"
 #include "mod_deps/deps_state.hpp"
 #include "mod_deps/jar_scanner.hpp"
@@ -99,10 +102,7 @@ void record_degraded_folder(const fs::path& mods_dir) {
 
 }  // namespace
 
-lib::async::Mutex& prepare_lock() {
-  static lib::async::Mutex lock;
-  return lock;
-}
+lib::async::Mutex& prepare_lock(lib::AppState& state) { return state.subsystem<PrepareLock>().mutex; }
 
 std::uint64_t now_unix_seconds() {
   auto s = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
@@ -125,14 +125,14 @@ std::optional<InstanceMeta> check_deps_state(std::string_view drop_id, const set
   return record;
 }
 
-lib::Task<lib::Result<std::vector<drops::ModPin>>> prepare_mods(std::shared_ptr<SetupSink> sink,
+lib::Task<lib::Result<std::vector<drops::ModPin>>> prepare_mods(lib::AppState& state, std::shared_ptr<SetupSink> sink,
                                                                 std::shared_ptr<http::Client> client,
                                                                 std::string drop_id, settings::Settings given,
                                                                 fs::path instance_dir, fs::path mods_dir,
                                                                 const drops::ModCatalogue* catalogue) {
   // 1. The player's added mods, bounded by their deadline; a change is saved inside.
   settings::Settings working = given;
-  if (!working.extra_mods.empty()) (void)co_await modrinth::refresh_extra_mods(client, drop_id, &working);
+  if (!working.extra_mods.empty()) (void)co_await modrinth::refresh_extra_mods(state, client, drop_id, &working);
   std::optional<mod_deps::MissingLibraryFix> added;
   auto progress = progress_callback(sink);
   for (;;) {
@@ -151,12 +151,13 @@ lib::Task<lib::Result<std::vector<drops::ModPin>>> prepare_mods(std::shared_ptr<
 
     if (!scan->problems.empty()) {
       if (!added) {
-        auto fix = co_await mod_deps::resolve_missing_libraries(client, drop_id, scan->problems, plan->selection, working);
+        auto fix = co_await mod_deps::resolve_missing_libraries(client, state.subsystem<modrinth::SearchCache>(), drop_id, scan->problems, plan->selection, working);
         if (fix) {
           working = fix->settings;
           added = std::move(fix);
-          auto save_job = [given, working] {
-            auto lock = settings::lock_for_update();
+          lib::AppState* app = &state;
+          auto save_job = [app, given, working] {
+            auto lock = settings::lock_for_update(*app);
             settings::Settings merged = mod_deps::apply_resolution_to_settings(settings::load(), given, working);
             return settings::save(merged);
           };
@@ -169,8 +170,9 @@ lib::Task<lib::Result<std::vector<drops::ModPin>>> prepare_mods(std::shared_ptr<
         // The added libraries did not close the gaps: take them back out of the settings.
         settings::Settings undone = working;
         mod_deps::undo_resolution(undone, added->undo);
-        auto undo_job = [resolved = working, undone] {
-          return mod_deps::save_undone_resolution(resolved, undone);
+        lib::AppState* app = &state;
+        auto undo_job = [app, resolved = working, undone] {
+          return mod_deps::save_undone_resolution(*app, resolved, undone);
         };
         (void)co_await lib::run_blocking(std::move(undo_job));
         working = std::move(undone);
@@ -186,7 +188,7 @@ lib::Task<lib::Result<std::vector<drops::ModPin>>> prepare_mods(std::shared_ptr<
       auto release_job = [&] {
         mod_deps::write_deps_state(mods_dir);
         changed = mod_deps::release_stale_requirements(released.extra_mods, drop_id, *scan);
-        if (changed) (void)mod_deps::save_resolution(given, released);
+        if (changed) (void)mod_deps::save_resolution(state, given, released);
       };
       co_await lib::run_blocking(std::move(release_job));
       if (changed) working = std::move(released);
@@ -198,7 +200,7 @@ lib::Task<lib::Result<std::vector<drops::ModPin>>> prepare_mods(std::shared_ptr<
   }
 }
 
-lib::Task<lib::Result<InstanceMeta>> prepare_instance(std::shared_ptr<SetupSink> sink,
+lib::Task<lib::Result<InstanceMeta>> prepare_instance(lib::AppState& state, std::shared_ptr<SetupSink> sink,
                                                       std::shared_ptr<http::Client> client, std::string drop_id,
                                                       settings::Settings settings,
                                                       const drops::ModCatalogue* catalogue) {
@@ -225,7 +227,9 @@ lib::Task<lib::Result<InstanceMeta>> prepare_instance(std::shared_ptr<SetupSink>
 
   // resolve
   sink->phase("resolve");
-  auto fabric_task = Spawned<lib::Result<fabric::Resolution>>::start(fabric::resolve_fabric(client, drop_id), "fabric resolve");
+  const asio::any_io_executor ex = co_await asio::this_coro::executor;
+  auto fabric_task =
+      Spawned<lib::Result<fabric::Resolution>>::start(ex, fabric::resolve_fabric(client, drop_id), "fabric resolve");
   OSTREL_CO_TRY(piston::VersionManifest manifest, co_await piston::fetch_version_manifest(client));
   const piston::ManifestEntry* found = piston::find_manifest_entry(manifest, drop_id);
   if (!found) co_return lib::fail(lib::CommandError::state("Unknown Minecraft version: " + drop_id));
@@ -235,7 +239,7 @@ lib::Task<lib::Result<InstanceMeta>> prepare_instance(std::shared_ptr<SetupSink>
   if (!paths::is_safe_name(version.java_version.component))
     co_return lib::fail(lib::CommandError::state("Invalid Java runtime name: " + version.java_version.component));
   auto asset_task = Spawned<lib::Result<piston::AssetIndex>>::start(
-      piston::fetch_asset_index(client, version.asset_index), "asset index");
+      ex, piston::fetch_asset_index(client, version.asset_index), "asset index");
 
   // java
   sink->phase("java");
@@ -345,7 +349,7 @@ lib::Task<lib::Result<InstanceMeta>> prepare_instance(std::shared_ptr<SetupSink>
   // mods
   sink->phase("mods");
   OSTREL_CO_TRY(std::vector<drops::ModPin> plan,
-             co_await prepare_mods(sink, client, drop_id, settings, instance_dir, mods_dir, catalogue));
+             co_await prepare_mods(state, sink, client, drop_id, settings, instance_dir, mods_dir, catalogue));
 
   classpath.push_back(client_jar.string());
   InstanceMeta meta;
@@ -372,11 +376,11 @@ lib::Task<lib::Result<InstanceMeta>> prepare_instance(std::shared_ptr<SetupSink>
   co_return meta;
 }
 
-lib::Task<lib::Result<InstanceMeta>> ensure_instance_ready(std::shared_ptr<SetupSink> sink,
+lib::Task<lib::Result<InstanceMeta>> ensure_instance_ready(lib::AppState& state, std::shared_ptr<SetupSink> sink,
                                                            std::shared_ptr<http::Client> client, std::string drop_id,
                                                            settings::Settings settings,
                                                            const drops::ModCatalogue* catalogue) {
-  auto guard = co_await prepare_lock().lock();
+  auto guard = co_await prepare_lock(state).lock();
   auto quick_check_job = [drop_id, settings, catalogue] {
     auto now = now_unix_seconds();
     return check_deps_state(drop_id, settings, static_cast<std::int64_t>(now), catalogue);
@@ -395,7 +399,7 @@ lib::Task<lib::Result<InstanceMeta>> ensure_instance_ready(std::shared_ptr<Setup
     sink->phase("ready");
     co_return std::move(**ready);
   }
-  auto prepared = co_await prepare_instance(sink, client, drop_id, settings, catalogue);
+  auto prepared = co_await prepare_instance(state, sink, client, drop_id, settings, catalogue);
   if (prepared.ok() || prepared.error().kind != lib::ErrorKind::http) co_return prepared;
   // Offline: the installed drop still starts, unless the failed run already changed its mods.
   auto fallback_job = [drop_id]() -> std::optional<InstanceMeta> {

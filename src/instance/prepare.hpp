@@ -17,14 +17,21 @@
 #include "lib/runtime.hpp"
 #include "settings/record.hpp"
 
+namespace lib {
+struct AppState;
+}
+
 namespace instance {
 
 // Seconds a record stays fresh for the instant path.
 inline constexpr std::uint64_t kFreshSeconds = 604'800;
 
-// The one lock every preparation of any drop holds, waiters served first come first served.
-// Owned here until the application state owns it.
-lib::async::Mutex& prepare_lock();
+// The one lock every preparation of any drop holds, waiters served first come first served;
+// the application state owns it.
+struct PrepareLock {
+  lib::async::Mutex mutex;
+};
+lib::async::Mutex& prepare_lock(lib::AppState& state);
 
 // The quick check: the record when it loads, is at most seven days old at `now_unix`, matches
 // the drop's mod plan, every file it lists is on disk (class path, the Java runtime's program,
@@ -36,14 +43,14 @@ std::optional<InstanceMeta> check_deps_state(std::string_view drop_id, const set
                                              const drops::ModCatalogue* catalogue = nullptr);
 
 // The full pipeline; the caller holds prepare_lock. Writes the record last.
-lib::Task<lib::Result<InstanceMeta>> prepare_instance(std::shared_ptr<SetupSink> sink,
+lib::Task<lib::Result<InstanceMeta>> prepare_instance(lib::AppState& state, std::shared_ptr<SetupSink> sink,
                                                       std::shared_ptr<http::Client> client, std::string drop_id,
                                                       settings::Settings settings,
                                                       const drops::ModCatalogue* catalogue = nullptr);
 
 // The mods phase: mods folder to the plan, client mod, libraries the mods need (one resolution
 // round), cosmetics file. The mod plan.
-lib::Task<lib::Result<std::vector<drops::ModPin>>> prepare_mods(std::shared_ptr<SetupSink> sink,
+lib::Task<lib::Result<std::vector<drops::ModPin>>> prepare_mods(lib::AppState& state, std::shared_ptr<SetupSink> sink,
                                                                 std::shared_ptr<http::Client> client,
                                                                 std::string drop_id, settings::Settings settings,
                                                                 fs::path instance_dir, fs::path mods_dir,
@@ -51,7 +58,7 @@ lib::Task<lib::Result<std::vector<drops::ModPin>>> prepare_mods(std::shared_ptr<
 
 // Under prepare_lock: the instant path when the quick check passes, else the pipeline, falling
 // back to the existing record on a network failure while the mods folder is still as recorded.
-lib::Task<lib::Result<InstanceMeta>> ensure_instance_ready(std::shared_ptr<SetupSink> sink,
+lib::Task<lib::Result<InstanceMeta>> ensure_instance_ready(lib::AppState& state, std::shared_ptr<SetupSink> sink,
                                                            std::shared_ptr<http::Client> client, std::string drop_id,
                                                            settings::Settings settings,
                                                            const drops::ModCatalogue* catalogue = nullptr);

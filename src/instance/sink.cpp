@@ -6,7 +6,7 @@ namespace instance {
 
 void AppSink::progress(SetupProgress report) {
   try {
-    lib::emit_event("setup://progress", downloader::to_json(report));
+    events_->emit("setup://progress", downloader::to_json(report));
   } catch (...) {
     // A report that cannot be delivered is dropped; the preparation goes on.
   }
@@ -14,7 +14,7 @@ void AppSink::progress(SetupProgress report) {
 
 void AppSink::phase(std::string_view name) {
   try {
-    lib::emit_event("setup://phase", util::json::Json(std::string(name)));
+    events_->emit("setup://phase", util::json::Json(std::string(name)));
   } catch (...) {
   }
 }

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "downloader/progress.hpp"
+#include "lib/events.hpp"
 
 namespace instance {
 
@@ -22,8 +23,12 @@ class SetupSink {
 // Emits "setup://progress" and "setup://phase"; every emission error is dropped.
 class AppSink final : public SetupSink {
  public:
+  explicit AppSink(lib::Events& events) : events_(&events) {}
   void progress(SetupProgress report) override;
   void phase(std::string_view name) override;
+
+ private:
+  lib::Events* events_;
 };
 
 class SilentSink final : public SetupSink {

@@ -51,11 +51,13 @@ class Spawned {
     std::string report;
   };
 
-  static Spawned start(lib::Task<T> task, std::string tag) {
+  // `ex` is the executor of the calling task (`co_await asio::this_coro::executor`).
+  static Spawned start(const asio::any_io_executor& ex, lib::Task<T> task, std::string tag) {
     Spawned s;
-    s.done_ = lib::Completion<std::shared_ptr<Outcome>>::create(lib::runtime().executor());
+    s.done_ = lib::Completion<std::shared_ptr<Outcome>>::create(ex);
     auto done = s.done_;
     lib::spawn(
+        ex,
         [](lib::Task<T> t, std::shared_ptr<lib::Completion<std::shared_ptr<Outcome>>> d) -> lib::Task<void> {
           auto o = std::make_shared<Outcome>();
           try {

@@ -44,10 +44,10 @@ Task<void> analytics_upload_loop(AppState& state) {
   }
 }
 
-Task<void> periodic_refresh() {
+Task<void> periodic_refresh(AppState& state) {
   for (;;) {
     co_await sleep_for(21'600s);
-    settle::schedule_settle("periodic refresh", 1s + 500'000'000ns);
+    settle::schedule_settle(state, "periodic refresh", 1s + 500'000'000ns);
   }
 }
 
@@ -56,9 +56,9 @@ void spawn_boot_tasks(AppState& state) {
   rt.spawn(token_prewarm(state), "token prewarm");
   rt.spawn(store_link_server_pending(), "store link");
   rt.spawn(preread_after_start(), "pre-read");
-  settle::schedule_settle("boot", 10s);
+  settle::schedule_settle(state, "boot", 10s);
   rt.spawn(analytics_upload_loop(state), "analytics upload");
-  rt.spawn(periodic_refresh(), "periodic refresh");
+  rt.spawn(periodic_refresh(state), "periodic refresh");
 }
 
 }  // namespace lib

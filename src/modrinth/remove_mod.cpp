@@ -96,7 +96,7 @@ lib::Task<lib::CommandResult> remove_mod(lib::CommandContext ctx) {
   auto job = [state, slug] { return modrinth::remove_mod_body(*state, slug); };
   lib::Status done = co_await lib::run_blocking(std::move(job));
   if (!done.ok()) co_return lib::fail(std::move(done).error());
-  settle::schedule_settle("mod removed", modrinth::mod_change_settle_delay());
+  settle::schedule_settle(*state, "mod removed", modrinth::mod_change_settle_delay());
   co_return lib::Reply();
 }
 

@@ -54,7 +54,7 @@ lib::Task<lib::CommandResult> set_settings(lib::CommandContext ctx) {
 
   if (change.usage_stats_changed_to) settings::apply_usage_consent(*change.usage_stats_changed_to, *ctx.state);
   if (change.presence_before != change.presence_after) ctx.state->send_presence(change.presence_after ? 1 : 0);
-  if (change.mods_changed) settle::schedule_settle("mod toggle", std::chrono::seconds(1) + std::chrono::nanoseconds(500'000'000));
+  if (change.mods_changed) settle::schedule_settle(*ctx.state, "mod toggle", std::chrono::seconds(1) + std::chrono::nanoseconds(500'000'000));
   co_return lib::Reply();
 }
 

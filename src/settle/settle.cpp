@@ -1,6 +1,8 @@
 #include "settle/settle.hpp"
 
 #include <cstdio>
+#include <memory>
+#include <mutex>
 #include <system_error>
 
 #include <nlohmann/json.hpp>
@@ -63,7 +65,7 @@ bool Settler::already_settled(const std::string& drop_id, const settings::Settin
 
 void Settler::schedule(std::string reason, std::chrono::nanoseconds delay) {
   std::uint64_t generation = next_generation();
-  lib::spawn(run(std::move(reason), delay, generation), "settle");
+  lib::spawn(host_.executor, run(std::move(reason), delay, generation), "settle");
 }
 
 lib::Task<void> Settler::run(std::string reason, std::chrono::nanoseconds delay, std::uint64_t generation) {
@@ -108,25 +110,21 @@ lib::Task<void> Settler::run(std::string reason, std::chrono::nanoseconds delay,
   }
 }
 
-SettleHost make_host() {
+SettleHost make_host(lib::AppState& app) {
+  lib::AppState* state = &app;
   SettleHost h;
-  h.game_running = [] {
-    lib::AppState* state = lib::app_state();
-    return !state || state->running_games.any_running();
-  };
+  h.game_running = [state] { return state->running_games.any_running(); };
   h.load_settings = [] { return settings::load(); };
-  h.prepare = [](std::string drop_id, settings::Settings settings) -> lib::Task<lib::Result<instance::InstanceMeta>> {
-    lib::AppState* state = lib::app_state();
-    if (!state) co_return lib::fail(lib::CommandError::state("The launcher is still starting — try again."));
-    co_return co_await instance::prepare_instance(std::make_shared<instance::SilentSink>(), state->http_client,
+  h.prepare = [state](std::string drop_id, settings::Settings settings) -> lib::Task<lib::Result<instance::InstanceMeta>> {
+    co_return co_await instance::prepare_instance(*state, std::make_shared<instance::SilentSink>(), state->http_client,
                                                   std::move(drop_id), std::move(settings));
   };
   h.check = [](const std::string& drop_id, const settings::Settings& settings, std::int64_t now) {
     return instance::check_deps_state(drop_id, settings, now);
   };
-  h.emit = [](const SettleState& s) {
+  h.emit = [state](const SettleState& s) {
     try {
-      lib::emit_event("settle://state", state_json(s));
+      state->events.emit("settle://state", state_json(s));
     } catch (...) {
     }
   };
@@ -136,15 +134,26 @@ SettleHost make_host() {
         std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count());
   };
   h.sleep = [](std::chrono::nanoseconds d) { return lib::sleep_for(d); };
-  h.lock = &instance::prepare_lock();
+  h.lock = &instance::prepare_lock(app);
+  h.executor = app.runtime().executor();
   return h;
 }
 
-Settler& settler() {
-  static Settler s(make_host());
-  return s;
+namespace {
+struct SettlerSlot {
+  std::once_flag made;
+  std::unique_ptr<Settler> settler;
+};
+}  // namespace
+
+Settler& settler(lib::AppState& state) {
+  SettlerSlot& slot = state.subsystem<SettlerSlot>();
+  std::call_once(slot.made, [&] { slot.settler = std::make_unique<Settler>(make_host(state)); });
+  return *slot.settler;
 }
 
-void schedule_settle(std::string reason, std::chrono::nanoseconds delay) { settler().schedule(std::move(reason), delay); }
+void schedule_settle(lib::AppState& state, std::string reason, std::chrono::nanoseconds delay) {
+  settler(state).schedule(std::move(reason), delay);
+}
 
 }  // namespace settle

@@ -17,6 +17,10 @@
 #include "lib/runtime.hpp"
 #include "settings/record.hpp"
 
+namespace lib {
+struct AppState;
+}
+
 namespace settle {
 
 // The payload of "settle://state": {busy, drop_id, ok}.
@@ -43,6 +47,8 @@ struct SettleHost {
   std::function<std::int64_t()> now_unix;
   std::function<lib::Task<void>(std::chrono::nanoseconds)> sleep;
   lib::async::Mutex* lock = nullptr;
+  // Where scheduled runs start.
+  asio::any_io_executor executor;
 };
 
 // A record younger than this (seconds) whose instant-path check passes is left alone.
@@ -87,14 +93,14 @@ class Settler {
 // not), else the installed drop with the greatest (last_setup_unix, name).
 std::optional<std::string> choose_drop(const settings::Settings& settings);
 
-// The production host over the registered application state.
-SettleHost make_host();
-// The process's settler (built on first use from make_host()).
-Settler& settler();
+// The production host over the application state.
+SettleHost make_host(lib::AppState& state);
+// The application's settler (built on first use from make_host()).
+Settler& settler(lib::AppState& state);
 
 // Schedules one settle run after `delay` ("boot", "mod toggle", "periodic refresh", ...).
 // Returns at once, never fails.
-void schedule_settle(std::string reason, std::chrono::nanoseconds delay);
+void schedule_settle(lib::AppState& state, std::string reason, std::chrono::nanoseconds delay);
 
 // Budgets of the pre-read.
 inline constexpr std::uint64_t kLaunchBudget = 2ull << 30;

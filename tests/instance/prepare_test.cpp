@@ -1,6 +1,8 @@
 // A drop prepared end to end against the fakes: the phases, the record, the class path order,
 // the instant path, the freshness boundary, the offline fallback and one pipeline for two calls.
 #include <gtest/gtest.h>
+
+#include <asio/this_coro.hpp>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,6 +10,7 @@
 #include <set>
 
 #include "drop_fixture.hpp"
+#include "test_state.hpp"
 #include "fake_versions.hpp"
 #include "http/client.hpp"
 #include "instance/prepare.hpp"
@@ -55,7 +58,7 @@ class Prepare : public ::testing::Test {
   }
   static fakes::Server& server() { return fakes::shared(); }
   lib::Result<InstanceMeta> ready(std::shared_ptr<RecordingSink> sink) {
-    return run(instance::ensure_instance_ready(sink, client_, drop_fixture::kDrop, settings_, &drop_.catalogue));
+    return run(instance::ensure_instance_ready(fakes::test_state(), sink, client_, drop_fixture::kDrop, settings_, &drop_.catalogue));
   }
   void age_record(std::uint64_t seconds) {
     auto meta = instance::load_instance_meta(drop_fixture::kDrop);
@@ -178,10 +181,11 @@ TEST_F(Prepare, TwoCallsAtOnceRunThePipelineOnce) {
   auto a = std::make_shared<RecordingSink>(), b = std::make_shared<RecordingSink>();
   std::optional<lib::Result<InstanceMeta>> ra, rb;
   run([&]() -> lib::Task<bool> {
+    const asio::any_io_executor ex = co_await asio::this_coro::executor;
     auto first = instance::Spawned<lib::Result<InstanceMeta>>::start(
-        instance::ensure_instance_ready(a, client_, "26.1", settings_, &drop_.catalogue), "first");
+        ex, instance::ensure_instance_ready(fakes::test_state(), a, client_, "26.1", settings_, &drop_.catalogue), "first");
     auto second = instance::Spawned<lib::Result<InstanceMeta>>::start(
-        instance::ensure_instance_ready(b, client_, "26.1", settings_, &drop_.catalogue), "second");
+        ex, instance::ensure_instance_ready(fakes::test_state(), b, client_, "26.1", settings_, &drop_.catalogue), "second");
     ra.emplace(co_await first.join("x", "first"));
     rb.emplace(co_await second.join("x", "second"));
     co_return true;
@@ -194,11 +198,11 @@ TEST_F(Prepare, TwoCallsAtOnceRunThePipelineOnce) {
 
 TEST_F(Prepare, RefusesUnsafeAndUnknownDrops) {
   for (const char* id : {"..", "a\\b"}) {
-    auto r = run(instance::prepare_instance(std::make_shared<instance::SilentSink>(), client_, id, settings_));
+    auto r = run(instance::prepare_instance(fakes::test_state(), std::make_shared<instance::SilentSink>(), client_, id, settings_));
     ASSERT_FALSE(r.ok());
     EXPECT_EQ(r.error().message, std::string("Invalid version id: ") + id);
   }
-  auto r = run(instance::prepare_instance(std::make_shared<instance::SilentSink>(), client_, "9.9", settings_));
+  auto r = run(instance::prepare_instance(fakes::test_state(), std::make_shared<instance::SilentSink>(), client_, "9.9", settings_));
   ASSERT_FALSE(r.ok());
   EXPECT_EQ(r.error().message, "Unknown Minecraft version: 9.9");
 }

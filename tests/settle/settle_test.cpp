@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "../instance/home_env.hpp"
+#include "block_on.hpp"
 #include "instance/meta.hpp"
 #include "paths/data_folders.hpp"
 #include "paths/paths.hpp"
@@ -21,6 +22,7 @@ T run(lib::Task<T> task) {
   std::promise<T> p;
   auto f = p.get_future();
   lib::spawn(
+      fakes::test_runtime().executor(),
       [](lib::Task<T> t, std::promise<T>* out) -> lib::Task<void> { out->set_value(co_await std::move(t)); }(std::move(task), &p));
   return f.get();
 }
@@ -169,7 +171,7 @@ TEST_F(Settle, APendingLaunchCountsAsAGameAndTheLockIsRechecked) {
     co_await settler.run("test", std::chrono::nanoseconds(0), settler.next_generation());
     done.set_value();
   };
-  lib::spawn(body());
+  lib::spawn(fakes::test_runtime().executor(), body());
   while (fake.lock.waiting() == 0) std::this_thread::yield();
   install("26.1", static_cast<std::uint64_t>(fake.now));
   guard->release();

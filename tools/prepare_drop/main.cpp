@@ -9,6 +9,7 @@
 
 #include "http/client.hpp"
 #include "instance/prepare.hpp"
+#include "lib/app_state.hpp"
 #include "settings/file.hpp"
 
 namespace {
@@ -22,8 +23,8 @@ class PrintingSink final : public instance::SetupSink {
   }
 };
 
-lib::Task<void> prepare(std::string drop, std::promise<lib::Result<instance::InstanceMeta>>* out) {
-  auto result = co_await instance::ensure_instance_ready(std::make_shared<PrintingSink>(), http::build_client(),
+lib::Task<void> prepare(lib::AppState& state, std::string drop, std::promise<lib::Result<instance::InstanceMeta>>* out) {
+  auto result = co_await instance::ensure_instance_ready(state, std::make_shared<PrintingSink>(), state.http_client,
                                                          std::move(drop), settings::load());
   out->set_value(std::move(result));
 }
@@ -37,11 +38,12 @@ int main(int argc, char** argv) {
   }
   const int runs = argc == 3 ? std::atoi(argv[2]) : 1;
   bool ok = true;
+  lib::AppState state(std::make_shared<lib::PresenceChannel>(), http::build_client());
   for (int i = 0; i < runs; ++i) {
     std::promise<lib::Result<instance::InstanceMeta>> done;
     auto result = done.get_future();
     const auto started = std::chrono::steady_clock::now();
-    lib::spawn(prepare(argv[1], &done), "prepare");
+    state.runtime().spawn(prepare(state, argv[1], &done), "prepare");
     auto r = result.get();
     double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
     if (r.ok()) {
