@@ -18,6 +18,7 @@
 
 #include "bridge/bridge.hpp"
 #include "ipc_client/client.hpp"
+#include "test_state.hpp"
 
 namespace fs = std::filesystem;
 
@@ -43,6 +44,7 @@ struct Running {
   // The server listens at once; `serve` false leaves accepting to a later serve().
   explicit Running(bridge::Limits limits = {}, bool serve_now = true) {
     bridge::Options o;
+    o.state = &fakes::test_state();
     o.limits = limits;
     server = std::make_unique<bridge::Server>(o);
     EXPECT_TRUE(server->start());
