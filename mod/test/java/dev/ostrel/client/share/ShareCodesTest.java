@@ -191,9 +191,9 @@ class ShareCodesTest {
                 new Case("size", "\"1.3\"", "1.5"),
                 new Case("size", "99", "2.0"),
                 new Case("size", "\"0.5×\"", "0.5"),
-                new Case("size", "\"lots\"", "1"),
-                new Case("size", "\"NaN\"", "1"),
-                new Case("size", "\"" + "1".repeat(65) + "\"", "1"));
+                new Case("size", "\"lots\"", "1.0"),
+                new Case("size", "\"NaN\"", "1.0"),
+                new Case("size", "\"" + "1".repeat(65) + "\"", "1.0"));
         for (Case c : cases) {
             layout.apply(code(LayoutShare.PREFIX, "{\"fps\":{\"options\":{}}}"));
             cfg.applyProfile("fps", null, null, List.of("lows", "style", "size"), Map.of());
