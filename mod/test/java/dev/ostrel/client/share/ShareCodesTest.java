@@ -16,16 +16,12 @@ import dev.ostrel.client.features.ModuleDirectory;
 import dev.ostrel.client.features.ModuleOption;
 import dev.ostrel.client.features.WidgetPlacement;
 import dev.ostrel.testing.TestPlatform;
-import java.io.ByteArrayOutputStream;
-import java.nio.charset.StandardCharsets;
 import java.nio.file.Files;
 import java.nio.file.Path;
 import java.util.ArrayList;
-import java.util.Base64;
 import java.util.List;
 import java.util.Map;
 import java.util.Optional;
-import java.util.zip.Deflater;
 import org.junit.jupiter.api.AfterEach;
 import org.junit.jupiter.api.BeforeEach;
 import org.junit.jupiter.api.Test;
@@ -134,16 +130,7 @@ class ShareCodesTest {
     }
 
     private static String code(String prefix, String json) {
-        byte[] raw = json.getBytes(StandardCharsets.UTF_8);
-        Deflater d = new Deflater(9);
-        d.setInput(raw);
-        d.finish();
-        ByteArrayOutputStream out = new ByteArrayOutputStream();
-        byte[] buf = new byte[4096];
-        while (!d.finished()) {
-            out.write(buf, 0, d.deflate(buf));
-        }
-        return prefix + Base64.getUrlEncoder().withoutPadding().encodeToString(out.toByteArray());
+        return ShareCodes.encodeText(prefix, json);
     }
 
     private static JsonObject body(String code, String prefix) throws Exception {

@@ -66,11 +66,8 @@ public final class LayoutShare {
                 toggled.add(m);
             }
         }
+        ShareCodes.commit(cfg, applied, toggled);
         if (applied > 0) {
-            cfg.persist();
-            for (Module m : toggled) {
-                m.onToggled(cfg.enabled(m.id()));
-            }
             LOG.info("Layout code applied ({} module(s))", applied);
         }
         return applied;

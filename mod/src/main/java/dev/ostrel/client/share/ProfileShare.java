@@ -171,12 +171,7 @@ public final class ProfileShare {
                 }
             }
         }
-        if (applied > 0) {
-            cfg.persist();
-            for (Module m : toggled) {
-                m.onToggled(cfg.enabled(m.id()));
-            }
-        }
+        ShareCodes.commit(cfg, applied, toggled);
         String videoKey = null;
         String videoLabel = null;
         JsonElement ve = doc.get("video");

@@ -37,7 +37,11 @@ public final class ShareCodes {
     }
 
     public static String encode(String prefix, JsonObject doc) {
-        byte[] raw = doc.toString().getBytes(StandardCharsets.UTF_8);
+        return encodeText(prefix, doc.toString());
+    }
+
+    static String encodeText(String prefix, String json) {
+        byte[] raw = json.getBytes(StandardCharsets.UTF_8);
         Deflater d = new Deflater(9);
         d.setInput(raw);
         d.finish();
@@ -102,6 +106,16 @@ public final class ShareCodes {
             return e.getAsJsonObject();
         } catch (RuntimeException e) {
             throw new NotACode("bad json");
+        }
+    }
+
+    /** After applying entries without writing: one write, then the toggled modules hear of their new state. */
+    public static void commit(FeaturesConfig cfg, int applied, java.util.List<Module> toggled) {
+        if (applied > 0) {
+            cfg.persist();
+            for (Module m : toggled) {
+                m.onToggled(cfg.enabled(m.id()));
+            }
         }
     }
 
