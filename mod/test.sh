@@ -18,6 +18,10 @@ CLASSES="$OUT/test-classes"
 rm -rf "$CLASSES"
 mkdir -p "$CLASSES"
 CP="$OUT/ostrel-mod.jar:$OUT/standin.jar:$GSON_JAR"
+# The image readers the mod nests in its jar, for the tests that decode WebP icons.
+for lib in common-image common-io common-lang imageio-core imageio-metadata imageio-webp; do
+    CP="$CP:${JAVA_LIBS:-/usr/share/java}/$lib-3.9.4.jar"
+done
 find "$MOD_DIR/test/java" -name '*.java' | LC_ALL=C sort > "$OUT/test-sources.txt"
 javac --release 17 -encoding UTF-8 -nowarn -cp "$CP:$JUNIT_JAR" -d "$CLASSES" @"$OUT/test-sources.txt"
 

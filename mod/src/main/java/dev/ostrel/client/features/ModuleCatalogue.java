@@ -81,7 +81,7 @@ public final class ModuleCatalogue {
                 new SimpleModule("discord", "Discord", "Show what you're playing as your Discord activity \u2014 "
                         + "world, server and session time. Your Discord friends see this; it goes to Discord Inc. "
                         + "(USA).", ModuleOption.bool("server", "Show server address \u2014 your friends see it", false),
-                        ModuleOption.bool("world", "Show world name \u2014 your friends see it", true)),
+                        ModuleOption.bool("world", "Show world name \u2014 your friends see it", false)),
                 new SimpleModule("presence", "Ostrel badges", "Show Ostrel badges, capes and emotes of other players. "
                         + "Asks the Ostrel service which players around you use Ostrel."));
     }

@@ -9,4 +9,9 @@ public final class ChatScreenMixin {
     public static boolean ostrel$handleComponentClicked(String action) {
         return ScreenshotActions.handleClick(action);
     }
+
+    /** A custom click event with its id and text payload. */
+    public static boolean ostrel$handleComponentClicked(String actionId, String payload) {
+        return ScreenshotActions.handleClick(actionId, payload);
+    }
 }
