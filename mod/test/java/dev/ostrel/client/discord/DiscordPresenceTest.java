@@ -86,6 +86,13 @@ class DiscordPresenceTest {
         }
     }
 
+    // Waits (a few seconds at most) until another thread has added `n` items.
+    static void awaitSize(List<?> list, int n) throws InterruptedException {
+        for (int i = 0; i < 500 && list.size() < n; i++) {
+            Thread.sleep(10);
+        }
+    }
+
     @TempDir
     Path dir;
     private TestPlatform platform;
@@ -137,6 +144,8 @@ class DiscordPresenceTest {
             assertEquals("Castle", a.get("state").getAsString());
             assertEquals(1_000_000, a.getAsJsonObject("timestamps").get("start").getAsLong());
             assertEquals("Ostrel · Minecraft 26.2", a.getAsJsonObject("assets").get("large_text").getAsString());
+            // The fake reads the answer to its ping on its own thread, after its reply went out.
+            awaitSize(d.pongs, 1);
             assertEquals(List.of("{\"n\":1}"), d.pongs, "the ping during the send is answered");
 
             now.addAndGet(1000);
