@@ -358,8 +358,10 @@ class FileJob : public http::Exchange {
       if (!judged.ok()) return drop(std::move(judged));
     }
     if (::rename(temp_.c_str(), item_.path.c_str()) != 0) return lib::fail(util::io_error_errno(errno));
-    progress_->done_files.fetch_add(1);
-    util::report_progress(*progress_, detail_, false);
+    // The count this file made, not a later load: two files finishing at once must not both
+    // miss a tenth.
+    const std::uint64_t done = progress_->done_files.fetch_add(1) + 1;
+    util::report_progress(*progress_, detail_, false, done);
     return {};
   }
 

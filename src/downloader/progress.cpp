@@ -17,8 +17,9 @@ util::json::Json to_json(const SetupProgress& p) {
 
 namespace util {
 
-void report_progress(const downloader::DownloadProgress& progress, std::string detail, bool force) {
-  std::uint64_t done = progress.done_files.load();
+void report_progress(const downloader::DownloadProgress& progress, std::string detail, bool force,
+                     std::optional<std::uint64_t> done_now) {
+  std::uint64_t done = done_now ? *done_now : progress.done_files.load();
   if (!force && done % 10 != 0) return;
   if (!progress.sink || !*progress.sink) return;
   downloader::SetupProgress p;

@@ -1,5 +1,6 @@
 // Progress of a download run: the records a caller's sink receives and the shared counters.
 #pragma once
+#include <optional>
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -42,5 +43,8 @@ struct DownloadProgress {
 namespace util {
 // Sends the sink one record built from the counters, unless `force` is false and done_files is
 // not a multiple of 10.
-void report_progress(const downloader::DownloadProgress& progress, std::string detail, bool force);
+// `done_now`, when given, is the file count the caller's own finished file made (reports are due
+// at every tenth); otherwise the current count is used.
+void report_progress(const downloader::DownloadProgress& progress, std::string detail, bool force,
+                     std::optional<std::uint64_t> done_now = std::nullopt);
 }  // namespace util

@@ -163,7 +163,8 @@ int run(const std::vector<std::string>& args) {
   // subsystem's state. Never destroyed: detached tasks and threads may use it while the process
   // exits. The HTTP client joins it once built.
   auto presence = std::make_shared<PresenceChannel>();
-  static AppState state(presence, nullptr);
+  static AppState* const kept = new AppState(presence, nullptr);
+  AppState& state = *kept;
   analytics::Analytics& usage = state.subsystem<analytics::Analytics>();
   // 4. Usage-statistics mode, before anything is recorded.
   shell::steps::init_usage_mode(state, settings.usage_stats);

@@ -11,10 +11,11 @@
 
 namespace fakes {
 
-// The runtime a test program runs product coroutines on.
+// The runtime a test program runs product coroutines on; never destroyed, so a transfer that
+// finishes while the program exits still finds it.
 inline lib::Runtime& test_runtime() {
-  static lib::Runtime runtime;
-  return runtime;
+  static lib::Runtime* runtime = new lib::Runtime();
+  return *runtime;
 }
 
 namespace detail {
