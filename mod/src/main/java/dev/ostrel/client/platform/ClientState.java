@@ -224,6 +224,9 @@ public interface ClientState {
         return false;
     }
 
+    /** Holds or lets go of a movement binding as if its key were pressed (emotes steer the player). */
+    default void setMovementKey(String binding, boolean down) {}
+
     /** The bound key's display name of a movement binding ("W"). */
     default String movementKeyName(String binding) {
         return "";

@@ -8,6 +8,7 @@ import dev.ostrel.client.cosmetics.CosmeticsManager;
 import dev.ostrel.client.cosmetics.CustomCapes;
 import dev.ostrel.client.cosmetics.Loadout;
 import dev.ostrel.client.cosmetics.packs.PackData;
+import dev.ostrel.client.emotes.engine.EmoteEngine;
 import dev.ostrel.client.net.CappedHttp;
 import dev.ostrel.client.platform.LevelView;
 import dev.ostrel.client.platform.Platform;
@@ -79,19 +80,7 @@ public final class OstrelPresence {
     }
 
     public static void publishEmote(String id) {
-        PresenceClient c = client;
-        ExecutorService w = worker;
-        if (c == null || w == null) {
-            return;
-        }
-        c.setCurrentEmote(id);
-        w.execute(() -> {
-            try {
-                c.flushEmote();
-            } catch (Exception ignored) {
-                // the next round publishes it again
-            }
-        });
+        PresenceEmotes.publish(client, worker, id);
     }
 
     public static void fetchPackData(String id, String path) {
@@ -111,6 +100,14 @@ public final class OstrelPresence {
                 }
             });
         });
+    }
+
+    /** Downloads an emote document with the presence session; the engine's emote data gets the answer. */
+    public static void fetchEmoteData(String id, String path) {
+        EmoteEngine engine = EmoteEngine.current();
+        if (engine != null) {
+            PresenceEmotes.fetch(client, worker, engine.data(), id, path);
+        }
     }
 
     private static PresenceClient.Sink sink() {
@@ -146,7 +143,15 @@ public final class OstrelPresence {
             }
 
             @Override
-            public void emotes(JsonObject emotes, UUID own) {}
+            public void emotes(JsonObject emotes, UUID own) {
+                PresenceEmotes.answer(EmoteEngine.current(), emotes, own);
+            }
+
+            @Override
+            public void pushedEmote(JsonObject event) {
+                PresenceClient c = client;
+                PresenceEmotes.pushed(EmoteEngine.current(), event, c == null ? null : c.ownId());
+            }
 
             @Override
             public Loadout ownLoadout() {
@@ -206,5 +211,6 @@ public final class OstrelPresence {
         CosmeticsManager.remote().clear();
         CustomCapes.clear();
         AnimMaps.clear();
+        PresenceEmotes.forget(EmoteEngine.current());
     }
 }
