@@ -82,7 +82,7 @@ public final class OstrelClient {
                     WorldLocks.init();
                 }),
                 new Step("world-join span", JoinSpan::init),
-                new Step("player roster", () -> OstrelRoster.init(platform.networking())),
+                new Step("player roster", () -> OstrelRoster.init(platform)),
                 new Step("presence client", () -> OstrelPresence.init(contract)),
                 new Step("discord activity", () -> OstrelDiscord.init(contract.discordApp())),
                 new Step("pause-menu entry", PauseMenuHook::init),

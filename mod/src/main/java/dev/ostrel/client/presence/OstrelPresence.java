@@ -134,7 +134,7 @@ public final class OstrelPresence {
 
             @Override
             public void users(List<UUID> users) {
-                OstrelUsers.setUsers(users);
+                OstrelUsers.markOstrelUsers(users);
             }
 
             @Override
@@ -180,6 +180,9 @@ public final class OstrelPresence {
             events.start();
         }
         c.checkStall();
+        if (!moduleSwitch(OstrelUsers.badgesEnabled())) {
+            return;
+        }
         List<UUID> ids = world.players().stream().map(LevelView.PlayerView::id).toList();
         if (ids.size() != lastPlayers) {
             lastPlayers = ids.size();
@@ -205,9 +208,24 @@ public final class OstrelPresence {
         });
     }
 
+    private static volatile boolean wasEnabled = true;
+
+    /**
+     * The "presence" module's switch at a tick: the first tick after it went off forgets every other player;
+     * no rounds run while it is off. Returns whether rounds may run.
+     */
+    static boolean moduleSwitch(boolean enabled) {
+        boolean was = wasEnabled;
+        wasEnabled = enabled;
+        if (!enabled && was) {
+            forgetRemotePlayers();
+        }
+        return enabled;
+    }
+
     /** Forgets every other player: roster, remote loadouts, capes and per-entity maps. */
     public static void forgetRemotePlayers() {
-        OstrelUsers.setUsers(List.of());
+        OstrelUsers.roster().clear();
         CosmeticsManager.remote().clear();
         CustomCapes.clear();
         AnimMaps.clear();
