@@ -87,6 +87,35 @@ class CompanionTest {
         assertTrue(cliff.onGround());
     }
 
+    /** Blocks by row in the column at x 0..1, z 0..1; other columns are unloaded. */
+    private static dev.ostrel.client.platform.BlockShapes column(java.util.Map<Integer, Double> tops) {
+        return new dev.ostrel.client.platform.BlockShapes() {
+            @Override public Object levelKey() { return "overworld"; }
+            @Override public boolean chunkLoaded(int x, int z) { return x == 0 && z == 0; }
+            @Override public double collisionTop(int x, int y, int z) { return tops.getOrDefault(y, Double.NaN); }
+        };
+    }
+
+    @org.junit.jupiter.params.ParameterizedTest(name = "{0}")
+    @org.junit.jupiter.params.provider.CsvSource({
+        "full block below,              60=1,    68,   0,    61",
+        "slab top,                      60=0.5,  68,   0,    60.5",
+        "fence reaches above its cell,  60=1.5,  61.2, 0,    61.5",
+        "9 rows down is out of reach,   60=1,    69,   0,    -Infinity",
+        "step height lifts the start,   60=1,    59.5, 0.6,  61",
+        "without it the block is above, 60=1,    59.5, 0,    -Infinity",
+        "negative step counts as none,  60=1,    59.5, -3,   -Infinity",
+        "unloaded chunk,                60=1,    68,   0,    -Infinity",
+    })
+    void theLevelSamplerFindsTheFirstCollisionTopWithinEightRowsBelow(String name, String block, double y, double step,
+            double expected) {
+        String[] kv = block.split("=");
+        LevelGroundSampler g = new LevelGroundSampler(column(java.util.Map.of(Integer.parseInt(kv[0]),
+                Double.parseDouble(kv[1]))));
+        double x = name.startsWith("unloaded") ? 17.5 : 0.5;
+        assertEquals(expected, g.surfaceUnder(x, y, 0.5, step), 1e-9);
+    }
+
     @Test
     void idleOwnersOpenStrollsThenSleep() {
         CompanionBrain b = new CompanionBrain(spec("{\"wander\":{\"after_s\":5},\"wander_far\":{\"after_s\":20},"

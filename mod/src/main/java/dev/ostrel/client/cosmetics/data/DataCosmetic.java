@@ -69,6 +69,7 @@ public final class DataCosmetic implements GeometryCosmetic, TickingCosmetic, Av
         final ParticleSystem particles = new ParticleSystem();
         long lastTick = Long.MIN_VALUE;
         long seen;
+        Object groundLevel;
 
         Wearer(GeometryModel model, GeometryRenderer renderer, AnimationPlayer player, int[] limbBones,
                 AttachPoint[] limbs) {
@@ -392,6 +393,16 @@ public final class DataCosmetic implements GeometryCosmetic, TickingCosmetic, Av
         p.translate(-a.pivotX / 16f, -a.pivotY / 16f, -a.pivotZ / 16f);
     }
 
+    /** A companion gets a ground sampler of the level it is in, replaced when the level changes. */
+    void groundFor(Wearer w, dev.ostrel.client.platform.BlockShapes shapes) {
+        Object key = shapes.levelKey();
+        if (w.groundLevel != null && w.groundLevel.equals(key)) {
+            return;
+        }
+        w.groundLevel = key;
+        w.brain.setGround(def.companion.ground ? new LevelGroundSampler(shapes) : CompanionBrain.GroundSampler.NONE);
+    }
+
     @Override
     public void tick(LevelView.PlayerView player, LevelView level) {
         if (broken) {
@@ -405,6 +416,7 @@ public final class DataCosmetic implements GeometryCosmetic, TickingCosmetic, Av
             }
             Wearer w = wearers.get(player.entityId());
             if (w != null && w.brain != null) {
+                groundFor(w, dev.ostrel.client.platform.Platform.get().blockShapes());
                 Optional<AvatarContext> avatar = avatarFor(player.entityId());
                 w.brain.tick(player.x(), player.y(), player.z(), player.bodyYaw(),
                         avatar.map(AvatarContext::scope).orElse(null));
