@@ -63,6 +63,7 @@ public final class DataCosmetic implements GeometryCosmetic, TickingCosmetic, Av
         final int[] limbBones;
         final AttachPoint[] limbs;
         CompanionBrain brain;
+        CompanionParticles companionParticles;
         final List<ParticleRun> runs = new ArrayList<>();
         final List<int[]> runBones = new ArrayList<>();
         final List<String> runLocators = new ArrayList<>();
@@ -70,6 +71,10 @@ public final class DataCosmetic implements GeometryCosmetic, TickingCosmetic, Av
         long lastTick = Long.MIN_VALUE;
         long seen;
         Object groundLevel;
+        /** Bone physics, the world-event drive that measures the wearer and its locomotion-free view. */
+        dev.ostrel.client.bedrock.physics.BonePhysics physics;
+        dev.ostrel.client.bedrock.physics.AvatarPhysicsDrive drive;
+        dev.ostrel.client.bedrock.physics.PhysicsDrive physicsDrive = dev.ostrel.client.bedrock.physics.PhysicsDrive.NONE;
 
         Wearer(GeometryModel model, GeometryRenderer renderer, AnimationPlayer player, int[] limbBones,
                 AttachPoint[] limbs) {
@@ -115,6 +120,12 @@ public final class DataCosmetic implements GeometryCosmetic, TickingCosmetic, Av
     }
 
     /** Live emitters of one wearer (for tools and tests). */
+    /** Whether the wearer's bone physics has run at least one step. */
+    public boolean physicsTicked(int entityId) {
+        Wearer w = wearers.get(entityId);
+        return w != null && w.physics != null && w.physics.ticked();
+    }
+
     public int emitterCount(int entityId) {
         Wearer w = wearers.get(entityId);
         return w == null ? 0 : w.particles.emitterCount();
@@ -192,9 +203,34 @@ public final class DataCosmetic implements GeometryCosmetic, TickingCosmetic, Av
                 limbs.toArray(new AttachPoint[0]));
         if (def.attachedBone == AttachPoint.NONE) {
             w.brain = new CompanionBrain(def.companion, def.id);
+            w.companionParticles = new CompanionParticles(w.brain, ParticleEffects::find);
         }
         bindRuns(w, avatar);
+        if (def.physics != null) {
+            w.physics = dev.ostrel.client.bedrock.physics.BonePhysics.bind(
+                    dev.ostrel.client.bedrock.physics.PhysicsBlock.parse(def.physics.toString(), source), model,
+                    avatar.scope());
+        }
+        boolean events = def.particles.stream().anyMatch(e -> e.on() != null);
+        if (w.physics != null || events) {
+            w.drive = new dev.ostrel.client.bedrock.physics.AvatarPhysicsDrive(avatar.scope());
+            w.physicsDrive = dev.ostrel.client.bedrock.physics.LocomotionFreeDrive.of(w.drive);
+        }
         return w;
+    }
+
+    /** One catch-up step: animation, the event drive's sample, physics through the locomotion-free drive. */
+    static void stepMotion(Wearer w) {
+        w.player.tick();
+        if (w.drive != null) {
+            w.drive.sample();
+        }
+        if (w.physics != null) {
+            if (w.physics.block().entries().stream().anyMatch(e -> e.hasStates()) && !w.player.controllers().isEmpty()) {
+                w.physics.setState(w.player.controllers().get(0).currentStateName());
+            }
+            w.physics.tick(w.physicsDrive);
+        }
     }
 
     /** Hangs each particle entry on its bone, or on the first bone carrying a locator of that name. */
@@ -235,6 +271,10 @@ public final class DataCosmetic implements GeometryCosmetic, TickingCosmetic, Av
             } else if (e.state() != null) {
                 trigger = !w.player.controllers().isEmpty()
                         && e.state().equals(w.player.controllers().get(0).currentStateName());
+            } else if (e.on() != null && w.drive != null) {
+                double strength = dev.ostrel.client.bedrock.physics.PhysicsEvent.lookup(e.on()).map(w.drive::event)
+                        .orElse(0.0);
+                trigger = strength > 0;
             } else {
                 trigger = false;
             }
@@ -311,12 +351,15 @@ public final class DataCosmetic implements GeometryCosmetic, TickingCosmetic, Av
             long n = count - w.lastTick;
             if (n > 0) {
                 for (long i = 0; i < Math.min(n, MAX_CATCH_UP); i++) {
-                    w.player.tick();
+                    stepMotion(w);
                     stepRuns(w, avatar);
                 }
                 w.lastTick = count;
             }
             w.player.apply(partial);
+            if (w.physics != null) {
+                w.physics.apply(partial);
+            }
             if (state.parentPoseValid()) {
                 bindLimbs(w, state.parentPose());
             }
@@ -420,6 +463,7 @@ public final class DataCosmetic implements GeometryCosmetic, TickingCosmetic, Av
                 Optional<AvatarContext> avatar = avatarFor(player.entityId());
                 w.brain.tick(player.x(), player.y(), player.z(), player.bodyYaw(),
                         avatar.map(AvatarContext::scope).orElse(null));
+                w.companionParticles.update(def.companion, w.particles);
             }
         } catch (Throwable t) {
             if (ContentGuard.fatal(t)) {
