@@ -117,6 +117,37 @@ class CompanionTest {
     }
 
     @Test
+    void theCompanionPlaysItsStatesEffectElseItsOwnAndSwapsOnAChange() throws Exception {
+        CompanionSpec sp = spec("{\"particles\":\"embers\",\"states\":[{\"name\":\"sleep\",\"plays_when\":\"0\","
+                + "\"particles\":\"zzz\"},{\"name\":\"afk\",\"plays_when\":\"0\"}]}");
+        assertEquals("embers", CompanionParticles.activeEffect(sp, -1));
+        assertEquals("zzz", CompanionParticles.activeEffect(sp, 0));
+        assertEquals("embers", CompanionParticles.activeEffect(sp, 1), "a state without its own effect keeps the companion's");
+
+        dev.ostrel.client.bedrock.particle.ParticleEffect embers = dev.ostrel.client.bedrock.particle.ParticleEffects.parse(
+                dev.ostrel.client.bedrock.BedrockSamples.read("embers.particle.json"), "embers.particle.json");
+        java.util.List<String> loads = new java.util.ArrayList<>();
+        CompanionBrain b = new CompanionBrain(sp, "pet");
+        CompanionParticles cp = new CompanionParticles(b, id -> {
+            loads.add(id);
+            return id.equals("embers") ? java.util.Optional.of(embers) : java.util.Optional.empty();
+        });
+        dev.ostrel.client.bedrock.particle.ParticleSystem system = new dev.ostrel.client.bedrock.particle.ParticleSystem();
+        cp.update(sp, system);
+        assertFalse(cp.live(), "nothing before the brain placed the companion");
+        b.tick(0, 64, 0, 0, scope());
+        cp.update(sp, system);
+        cp.update(sp, system);
+        assertTrue(cp.live());
+        assertEquals(java.util.List.of("embers"), loads, "played once, not every tick");
+        sp.particles = "missing";
+        cp.update(sp, system);
+        assertFalse(cp.live(), "the old emitter is killed; an effect that does not load plays nothing");
+        cp.update(sp, system);
+        assertEquals(java.util.List.of("embers", "missing"), loads);
+    }
+
+    @Test
     void idleOwnersOpenStrollsThenSleep() {
         CompanionBrain b = new CompanionBrain(spec("{\"wander\":{\"after_s\":5},\"wander_far\":{\"after_s\":20},"
                 + "\"sleep\":{\"after_s\":60},\"states\":[{\"name\":\"sleep\",\"plays_when\":\"v.companion_sleep\"},"
