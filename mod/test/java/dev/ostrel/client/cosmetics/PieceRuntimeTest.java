@@ -176,6 +176,14 @@ class PieceRuntimeTest {
             AvatarContexts.tick(world, "level");
             hat.submit(CustomGeometry.Pose.identity(), new RecordingCollector(), 0, state);
             assertEquals(1, hat.emitterCount(11), "a steady entry keeps one emitter");
+            RecordingCollector drawn = new RecordingCollector();
+            for (int i = 0; i < 6; i++) {
+                AvatarContexts.tick(world, "level");
+                drawn = new RecordingCollector();
+                hat.submit(CustomGeometry.Pose.identity(), drawn, 0, state);
+            }
+            assertTrue(drawn.submissions().stream().anyMatch(x -> !x.renderType().startsWith("entity_cutout(")),
+                    "the piece's particles are drawn after its geometry: " + drawn.submissions());
         } finally {
             dev.ostrel.client.cosmetics.particle.CameraAccess.clear();
         }

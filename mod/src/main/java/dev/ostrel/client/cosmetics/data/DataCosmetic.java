@@ -64,6 +64,7 @@ public final class DataCosmetic implements GeometryCosmetic, TickingCosmetic, Av
         final AttachPoint[] limbs;
         CompanionBrain brain;
         CompanionParticles companionParticles;
+        dev.ostrel.client.bedrock.particle.ParticleRenderer particleRenderer;
         final List<ParticleRun> runs = new ArrayList<>();
         final List<int[]> runBones = new ArrayList<>();
         final List<String> runLocators = new ArrayList<>();
@@ -120,6 +121,26 @@ public final class DataCosmetic implements GeometryCosmetic, TickingCosmetic, Av
     }
 
     /** Live emitters of one wearer (for tools and tests). */
+    /** Draws the wearer's particles camera-facing through the engine's renderer, one per wearer. */
+    static void drawParticles(Wearer w, CustomGeometry.Collector collector, float partial, int light) {
+        Optional<double[]> camera = CameraAccess.position();
+        if (camera.isEmpty() || w.particles.particleCount() == 0) {
+            return;
+        }
+        if (w.particleRenderer == null) {
+            w.particleRenderer = new dev.ostrel.client.bedrock.particle.ParticleRenderer();
+        }
+        double[] b = CameraAccess.basis();
+        double[] c = camera.get();
+        w.particleRenderer.setCamera(b[0], b[1], b[2], b[3], b[4], b[5], c[0], c[1], c[2]);
+        for (int i = 0; i < w.particles.emitterCount(); i++) {
+            dev.ostrel.client.bedrock.particle.ParticleEmitter em = w.particles.emitter(i);
+            w.particleRenderer.submit(em, CustomGeometry.Pose.identity(), collector,
+                    dev.ostrel.client.bedrock.particle.ParticleRenderer.renderType(em.effect(),
+                            dev.ostrel.client.bedrock.particle.ParticleRenderer.textureId(em.effect())), partial, light);
+        }
+    }
+
     /** Whether the wearer's bone physics has run at least one step. */
     public boolean physicsTicked(int entityId) {
         Wearer w = wearers.get(entityId);
@@ -386,6 +407,7 @@ public final class DataCosmetic implements GeometryCosmetic, TickingCosmetic, Av
                         : TextureFrames.frameIndex(count, ticksPerTexture, emissive.size()));
                 w.renderer.submitEmissive(p, collector, "eyes(" + e + ")", -1);
             }
+            drawParticles(w, collector, partial, packedLight);
         } catch (Throwable t) {
             if (ContentGuard.fatal(t)) {
                 throw (OutOfMemoryError) t;
