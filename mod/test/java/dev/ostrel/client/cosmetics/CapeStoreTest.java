@@ -6,7 +6,6 @@ import static org.junit.jupiter.api.Assertions.assertThrows;
 import static org.junit.jupiter.api.Assertions.assertTrue;
 
 import dev.ostrel.client.net.CappedHttp;
-import dev.ostrel.client.platform.TextureRegistry;
 import dev.ostrel.testing.RecordingTextures;
 import dev.ostrel.testing.TestPlatform;
 import java.io.IOException;
@@ -37,25 +36,8 @@ class CapeStoreTest {
     CapeDiskCache disk;
     final Map<UUID, byte[]> served = new java.util.HashMap<>();
     final List<String> downloads = new ArrayList<>();
-    final List<String> registrations = new ArrayList<>();
-    final RecordingTextures recorded = new RecordingTextures();
-    final TextureRegistry textures = new TextureRegistry() {
-        @Override
-        public void register(String id, int width, int height, int[] argb) {
-            registrations.add(id + " " + width + "x" + height);
-            recorded.register(id, width, height, argb);
-        }
-
-        @Override
-        public void release(String id) {
-            recorded.release(id);
-        }
-
-        @Override
-        public boolean has(String id) {
-            return recorded.has(id);
-        }
-    };
+    final RecordingTextures textures = new RecordingTextures();
+    final List<String> registrations = textures.registrations;
 
     @BeforeEach
     void setUp() {
@@ -119,7 +101,7 @@ class CapeStoreTest {
         again.sync(Map.of(BOB, 4L), List.of(BOB));
         again.textureFor(BOB);
         assertEquals(List.of("brunde:capes/" + BOB + " 128x64", "brunde:capes/" + BOB + " 256x128"), registrations);
-        assertEquals(256, recorded.registered.get("brunde:capes/" + BOB)[0], "the new version shows");
+        assertEquals(256, textures.registered.get("brunde:capes/" + BOB)[0], "the new version shows");
         assertEquals(PieceRuntimeTest.png(256, 128).length, disk.read(BOB, NOW).orElseThrow().length);
     }
 

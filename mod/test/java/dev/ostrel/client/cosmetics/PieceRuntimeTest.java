@@ -153,11 +153,16 @@ class PieceRuntimeTest {
         assertEquals(1, AvatarContexts.find(7).orElseThrow().contextValue("current_tick"), "a new level starts afresh");
     }
 
-    @Test
-    void particleEntriesFireOnlyOnceThePieceWasDrawnWithACamera() throws IOException {
+    /** The sample ember effect under the id "embers". */
+    static void registerEmbers() throws IOException {
         dev.ostrel.client.bedrock.particle.ParticleEffects.register("embers",
                 dev.ostrel.client.bedrock.particle.ParticleEffects.parse(BedrockSamples.read("embers.particle.json"),
                         "embers.particle.json"));
+    }
+
+    @Test
+    void particleEntriesFireOnlyOnceThePieceWasDrawnWithACamera() throws IOException {
+        registerEmbers();
         DataCosmetic hat = (DataCosmetic) hat("ember_hat", ",\"particles\":{\"glow\":{\"effect\":\"embers\","
                 + "\"bone\":\"hat\",\"when\":\"1\"},\"lost\":{\"effect\":\"embers\",\"bone\":\"nowhere\","
                 + "\"when\":\"1\"}}", new RecordingTextures());
@@ -192,9 +197,7 @@ class PieceRuntimeTest {
 
     @Test
     void eventEntriesFireFromTheWorldDriveAndPhysicsBindsToThePiecesBones() throws IOException {
-        dev.ostrel.client.bedrock.particle.ParticleEffects.register("embers",
-                dev.ostrel.client.bedrock.particle.ParticleEffects.parse(BedrockSamples.read("embers.particle.json"),
-                        "embers.particle.json"));
+        registerEmbers();
         DataCosmetic hat = (DataCosmetic) hat("jump_hat", ",\"physics\":{\"swing\":{\"type\":\"spring\","
                 + "\"bone\":\"tassel\"}},\"particles\":{\"hop\":{\"effect\":\"embers\",\"bone\":\"hat\","
                 + "\"on\":\"jump\",\"rate\":\"burst\"}}", new RecordingTextures());
