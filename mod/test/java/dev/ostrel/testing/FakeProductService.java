@@ -1,5 +1,7 @@
 package dev.ostrel.testing;
 
+import com.google.gson.JsonObject;
+import com.google.gson.JsonParser;
 import com.sun.net.httpserver.HttpExchange;
 import com.sun.net.httpserver.HttpServer;
 import java.io.IOException;
@@ -31,6 +33,12 @@ public final class FakeProductService implements AutoCloseable {
     public volatile String eventText = "";
     public final AtomicInteger eventConnections = new AtomicInteger();
     public final Map<String, byte[]> files = new ConcurrentHashMap<>();
+    /** When on, published emotes are kept per signed-in player, listed in check answers and pushed to streams. */
+    public volatile boolean relayEmotes;
+    private final Map<String, String> sessionPlayers = new ConcurrentHashMap<>();
+    private final Map<String, long[]> emoteTimes = new ConcurrentHashMap<>();
+    private final Map<String, String> emoteIds = new ConcurrentHashMap<>();
+    private final List<OutputStream> streams = new CopyOnWriteArrayList<>();
     private final HttpServer server;
     private final ExecutorService pool = Executors.newCachedThreadPool(r -> {
         Thread t = new Thread(r, "fake-product-service");
@@ -52,6 +60,11 @@ public final class FakeProductService implements AutoCloseable {
         return "http://127.0.0.1:" + server.getAddress().getPort();
     }
 
+    /** Event streams that are open and receive relayed emotes. */
+    public int openStreams() {
+        return streams.size();
+    }
+
     public long count(String prefix) {
         return requests.stream().filter(r -> r.startsWith(prefix)).count();
     }
@@ -62,13 +75,25 @@ public final class FakeProductService implements AutoCloseable {
         requests.add(ex.getRequestMethod() + " " + path + (body.isEmpty() ? "" : " " + body));
         switch (path) {
             case "/v1/challenge" -> send(ex, 200, "{\"challenge\":\"" + challenge + "\"}");
-            case "/v1/session" -> send(ex, 200, "{\"session\":\"s" + sessions.incrementAndGet() + "\"}");
+            case "/v1/session" -> {
+                String token = "s" + sessions.incrementAndGet();
+                if (field(body, "uuid") != null) {
+                    sessionPlayers.put(token, field(body, "uuid"));
+                }
+                send(ex, 200, "{\"session\":\"" + token + "\"}");
+            }
             case "/v1/check" -> {
                 Integer status = checkStatuses.poll();
-                send(ex, status == null ? 200 : status, status == null || status == 200 ? checkAnswer : "{}");
+                String answer = relayEmotes ? withEmotes(checkAnswer) : checkAnswer;
+                send(ex, status == null ? 200 : status, status == null || status == 200 ? answer : "{}");
             }
             case "/v1/publish" -> send(ex, 200, "{\"v\":" + versions.incrementAndGet() + "}");
-            case "/v1/emote" -> send(ex, 200, "{}");
+            case "/v1/emote" -> {
+                if (relayEmotes) {
+                    relay(body);
+                }
+                send(ex, 200, "{}");
+            }
             case "/v1/events" -> events(ex);
             default -> {
                 byte[] f = files.get(path);
@@ -84,6 +109,64 @@ public final class FakeProductService implements AutoCloseable {
         }
     }
 
+    private static String field(String body, String name) {
+        try {
+            JsonObject o = JsonParser.parseString(body).getAsJsonObject();
+            return o.get(name) != null && o.get(name).isJsonPrimitive() ? o.get(name).getAsString() : null;
+        } catch (RuntimeException e) {
+            return null;
+        }
+    }
+
+    private JsonObject report(String player, long now) {
+        long[] t = emoteTimes.get(player);
+        JsonObject r = new JsonObject();
+        r.addProperty("id", emoteIds.get(player));
+        r.addProperty("ageMs", now - t[0]);
+        if (t[1] >= 0) {
+            r.addProperty("stoppedAgeMs", now - t[1]);
+        }
+        return r;
+    }
+
+    /** A publish of {"session", "emote": {"id"} | null}: starts or stops that player's emote, then pushes it. */
+    private void relay(String body) throws IOException {
+        String player = sessionPlayers.get(String.valueOf(field(body, "session")));
+        if (player == null) {
+            return;
+        }
+        long now = System.currentTimeMillis();
+        JsonObject o = JsonParser.parseString(body).getAsJsonObject();
+        if (o.get("emote") instanceof JsonObject e && e.get("id") != null) {
+            emoteIds.put(player, e.get("id").getAsString());
+            emoteTimes.put(player, new long[] {now, -1});
+        } else if (emoteTimes.containsKey(player)) {
+            emoteTimes.get(player)[1] = now;
+        } else {
+            return;
+        }
+        JsonObject event = report(player, now);
+        event.addProperty("uuid", player);
+        byte[] text = ("event: emote\ndata: " + event + "\n\n").getBytes(StandardCharsets.UTF_8);
+        for (OutputStream out : streams) {
+            try {
+                out.write(text);
+                out.flush();
+            } catch (IOException gone) {
+                streams.remove(out);
+            }
+        }
+    }
+
+    private String withEmotes(String answer) {
+        JsonObject a = JsonParser.parseString(answer).getAsJsonObject();
+        JsonObject emotes = new JsonObject();
+        long now = System.currentTimeMillis();
+        emoteTimes.keySet().forEach(p -> emotes.add(p, report(p, now)));
+        a.add("emotes", emotes);
+        return a.toString();
+    }
+
     private void events(HttpExchange ex) throws IOException {
         eventConnections.incrementAndGet();
         ex.getResponseHeaders().add("content-type", "text/event-stream");
@@ -91,12 +174,14 @@ public final class FakeProductService implements AutoCloseable {
         OutputStream out = ex.getResponseBody();
         out.write(eventText.getBytes(StandardCharsets.UTF_8));
         out.flush();
+        streams.add(out);
         try {
             // silent until the client goes away or the fake closes
             closing.await();
         } catch (InterruptedException e) {
             Thread.currentThread().interrupt();
         } finally {
+            streams.remove(out);
             try {
                 out.close();
             } catch (IOException ignored) {

@@ -22,6 +22,7 @@ import dev.ostrel.client.perf.PunchyScanCache;
 import dev.ostrel.client.platform.GamePlatform;
 import dev.ostrel.client.platform.Platform;
 import dev.ostrel.client.presence.OstrelPresence;
+import dev.ostrel.client.presence.PresenceEmotes;
 import dev.ostrel.client.presence.OstrelRoster;
 import dev.ostrel.client.store.ContentManifest;
 import dev.ostrel.client.ui.PauseMenuHook;
@@ -69,7 +70,10 @@ public final class OstrelClient {
                 new Step("avatar contexts", AvatarContexts::init),
                 new Step("cosmetics manager", () -> CosmeticsManager.init(contract.cosmetics())),
                 new Step("content manifest", ContentManifest::init),
-                new Step("emote engine", EmoteEngine::init),
+                new Step("emote engine", () -> {
+                    EmoteEngine.init();
+                    PresenceEmotes.install(platform);
+                }),
                 new Step("features manager", () -> FeaturesManager.init(platform, ModuleCatalogue.create())),
                 new Step("session summary", () -> SessionSummary.init(contract.analytics())),
                 new Step("server policy, server rules and world locks", () -> {
@@ -78,7 +82,7 @@ public final class OstrelClient {
                     WorldLocks.init();
                 }),
                 new Step("world-join span", JoinSpan::init),
-                new Step("player roster", () -> OstrelRoster.init(platform.networking())),
+                new Step("player roster", () -> OstrelRoster.init(platform)),
                 new Step("presence client", () -> OstrelPresence.init(contract)),
                 new Step("discord activity", () -> OstrelDiscord.init(contract.discordApp())),
                 new Step("pause-menu entry", PauseMenuHook::init),

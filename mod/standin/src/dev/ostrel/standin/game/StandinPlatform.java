@@ -392,6 +392,29 @@ final class StandinPlatform implements GamePlatform {
         }
     };
 
+    /** The flat world: every block below the state's ground height is a full block, every chunk loaded. */
+    private final dev.ostrel.client.platform.BlockShapes shapes = new dev.ostrel.client.platform.BlockShapes() {
+        @Override
+        public Object levelKey() {
+            return levelLoaded ? state.dimension : "";
+        }
+
+        @Override
+        public boolean chunkLoaded(int blockX, int blockZ) {
+            return levelLoaded;
+        }
+
+        @Override
+        public double collisionTop(int x, int y, int z) {
+            return !Double.isNaN(state.groundY) && y + 1 <= state.groundY ? 1 : Double.NaN;
+        }
+    };
+
+    @Override
+    public dev.ostrel.client.platform.BlockShapes blockShapes() {
+        return shapes;
+    }
+
     private final LevelView world = new LevelView() {
         @Override
         public boolean hasLevel() {

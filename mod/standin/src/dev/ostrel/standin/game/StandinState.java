@@ -106,6 +106,9 @@ public final class StandinState implements ClientState {
     @Override public String movementKeyName(String binding) { return keyNames.getOrDefault(binding, ""); }
     @Override public boolean mouseCaptured() { return mouseCaptured; }
     @Override public void setSprintKey(boolean down) { sprintKey = down; }
+    public java.util.UUID sessionProfileId;
+    @Override public java.util.UUID sessionProfileId() { return sessionProfileId; }
+    @Override public void setMovementKey(String binding, boolean down) { movement.put(binding, down); }
     @Override public String perspective() { return perspective; }
     @Override public void setPerspective(String p) { perspective = p; }
     @Override public boolean smoothCamera() { return smoothCamera; }

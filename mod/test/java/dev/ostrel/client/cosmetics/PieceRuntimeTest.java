@@ -153,11 +153,16 @@ class PieceRuntimeTest {
         assertEquals(1, AvatarContexts.find(7).orElseThrow().contextValue("current_tick"), "a new level starts afresh");
     }
 
-    @Test
-    void particleEntriesFireOnlyOnceThePieceWasDrawnWithACamera() throws IOException {
+    /** The sample ember effect under the id "embers". */
+    static void registerEmbers() throws IOException {
         dev.ostrel.client.bedrock.particle.ParticleEffects.register("embers",
                 dev.ostrel.client.bedrock.particle.ParticleEffects.parse(BedrockSamples.read("embers.particle.json"),
                         "embers.particle.json"));
+    }
+
+    @Test
+    void particleEntriesFireOnlyOnceThePieceWasDrawnWithACamera() throws IOException {
+        registerEmbers();
         DataCosmetic hat = (DataCosmetic) hat("ember_hat", ",\"particles\":{\"glow\":{\"effect\":\"embers\","
                 + "\"bone\":\"hat\",\"when\":\"1\"},\"lost\":{\"effect\":\"embers\",\"bone\":\"nowhere\","
                 + "\"when\":\"1\"}}", new RecordingTextures());
@@ -176,10 +181,59 @@ class PieceRuntimeTest {
             AvatarContexts.tick(world, "level");
             hat.submit(CustomGeometry.Pose.identity(), new RecordingCollector(), 0, state);
             assertEquals(1, hat.emitterCount(11), "a steady entry keeps one emitter");
+            RecordingCollector drawn = new RecordingCollector();
+            for (int i = 0; i < 6; i++) {
+                AvatarContexts.tick(world, "level");
+                drawn = new RecordingCollector();
+                hat.submit(CustomGeometry.Pose.identity(), drawn, 0, state);
+            }
+            assertTrue(drawn.submissions().stream().anyMatch(x -> !x.renderType().startsWith("entity_cutout(")),
+                    "the piece's particles are drawn after its geometry: " + drawn.submissions());
         } finally {
             dev.ostrel.client.cosmetics.particle.CameraAccess.clear();
         }
         assertEquals(1, platform.count("particles.lost hangs on \"nowhere\", which is neither a bone nor a locator"));
+    }
+
+    @Test
+    void eventEntriesFireFromTheWorldDriveAndPhysicsBindsToThePiecesBones() throws IOException {
+        registerEmbers();
+        DataCosmetic hat = (DataCosmetic) hat("jump_hat", ",\"physics\":{\"swing\":{\"type\":\"spring\","
+                + "\"bone\":\"tassel\"}},\"particles\":{\"hop\":{\"effect\":\"embers\",\"bone\":\"hat\","
+                + "\"on\":\"jump\",\"rate\":\"burst\"}}", new RecordingTextures());
+        double[] motion = {1, 0};
+        AvatarContexts.setQuerySources(p -> values -> {
+            values[dev.ostrel.client.avatar.AvatarQuery.IS_ON_GROUND.ordinal()] = motion[0];
+            values[dev.ostrel.client.avatar.AvatarQuery.LOCAL_Y_VELOCITY.ordinal()] = motion[1];
+        });
+        Player wearer = new Player(UUID.randomUUID(), 12);
+        LevelView world = level(List.of(wearer));
+        WearerState state = new WearerState(12, 0, 64, 0, 0, false, false, 0, null);
+        dev.ostrel.client.cosmetics.particle.CameraAccess.set(0, 65.6, -3);
+        try {
+            for (int i = 0; i < 4; i++) {
+                AvatarContexts.tick(world, "level");
+                hat.submit(CustomGeometry.Pose.identity(), new RecordingCollector(), 0, state);
+            }
+            assertEquals(0, hat.emitterCount(12), "standing still fires nothing");
+            motion[0] = 0;
+            motion[1] = 4.2;
+            AvatarContexts.tick(world, "level");
+            hat.submit(CustomGeometry.Pose.identity(), new RecordingCollector(), 0, state);
+            assertEquals(1, hat.emitterCount(12), "the jump fired the burst");
+            assertTrue(hat.physicsTicked(12), "the spring on the tassel ran");
+
+            DataCosmetic lost = (DataCosmetic) hat("lost_hat", ",\"physics\":{\"swing\":{\"type\":\"spring\","
+                    + "\"bone\":\"nowhere\"}}", new RecordingTextures());
+            AvatarContexts.tick(world, "level");
+            lost.submit(CustomGeometry.Pose.identity(), new RecordingCollector(), 0, state);
+            hat.submit(CustomGeometry.Pose.identity(), new RecordingCollector(), 0, state);
+            assertEquals(1, platform.count("Ostrel data cosmetic lost_hat disabled"));
+            assertEquals(0, platform.count("Ostrel data cosmetic jump_hat disabled"));
+        } finally {
+            dev.ostrel.client.cosmetics.particle.CameraAccess.clear();
+            AvatarContexts.setQuerySources(p -> dev.ostrel.client.avatar.AvatarContext.QuerySource.NONE);
+        }
     }
 
     @Test

@@ -224,6 +224,14 @@ public interface ClientState {
         return false;
     }
 
+    /** The signed-in game session's profile id, known before any world is joined; null when not known. */
+    default java.util.UUID sessionProfileId() {
+        return null;
+    }
+
+    /** Holds or lets go of a movement binding as if its key were pressed (emotes steer the player). */
+    default void setMovementKey(String binding, boolean down) {}
+
     /** The bound key's display name of a movement binding ("W"). */
     default String movementKeyName(String binding) {
         return "";

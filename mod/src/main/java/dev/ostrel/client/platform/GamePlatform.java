@@ -40,6 +40,11 @@ public interface GamePlatform {
 
     HostSystem host();
 
+    /** Block collision shapes of the loaded level; none by default. */
+    default BlockShapes blockShapes() {
+        return BlockShapes.NONE;
+    }
+
     /** The local player, connection, camera and world; none by default. */
     default ClientState state() {
         return ClientState.NONE;

@@ -8,6 +8,7 @@ import dev.ostrel.client.cosmetics.CosmeticsManager;
 import dev.ostrel.client.cosmetics.CustomCapes;
 import dev.ostrel.client.cosmetics.Loadout;
 import dev.ostrel.client.cosmetics.packs.PackData;
+import dev.ostrel.client.emotes.engine.EmoteEngine;
 import dev.ostrel.client.net.CappedHttp;
 import dev.ostrel.client.platform.LevelView;
 import dev.ostrel.client.platform.Platform;
@@ -79,19 +80,7 @@ public final class OstrelPresence {
     }
 
     public static void publishEmote(String id) {
-        PresenceClient c = client;
-        ExecutorService w = worker;
-        if (c == null || w == null) {
-            return;
-        }
-        c.setCurrentEmote(id);
-        w.execute(() -> {
-            try {
-                c.flushEmote();
-            } catch (Exception ignored) {
-                // the next round publishes it again
-            }
-        });
+        PresenceEmotes.publish(client, worker, id);
     }
 
     public static void fetchPackData(String id, String path) {
@@ -111,6 +100,14 @@ public final class OstrelPresence {
                 }
             });
         });
+    }
+
+    /** Downloads an emote document with the presence session; the engine's emote data gets the answer. */
+    public static void fetchEmoteData(String id, String path) {
+        EmoteEngine engine = EmoteEngine.current();
+        if (engine != null) {
+            PresenceEmotes.fetch(client, worker, engine.data(), id, path);
+        }
     }
 
     private static PresenceClient.Sink sink() {
@@ -137,7 +134,7 @@ public final class OstrelPresence {
 
             @Override
             public void users(List<UUID> users) {
-                OstrelUsers.setUsers(users);
+                OstrelUsers.markOstrelUsers(users);
             }
 
             @Override
@@ -146,7 +143,15 @@ public final class OstrelPresence {
             }
 
             @Override
-            public void emotes(JsonObject emotes, UUID own) {}
+            public void emotes(JsonObject emotes, UUID own) {
+                PresenceEmotes.answer(EmoteEngine.current(), emotes, own);
+            }
+
+            @Override
+            public void pushedEmote(JsonObject event) {
+                PresenceClient c = client;
+                PresenceEmotes.pushed(EmoteEngine.current(), event, c == null ? null : c.ownId());
+            }
 
             @Override
             public Loadout ownLoadout() {
@@ -175,6 +180,9 @@ public final class OstrelPresence {
             events.start();
         }
         c.checkStall();
+        if (!moduleSwitch(OstrelUsers.badgesEnabled())) {
+            return;
+        }
         List<UUID> ids = world.players().stream().map(LevelView.PlayerView::id).toList();
         if (ids.size() != lastPlayers) {
             lastPlayers = ids.size();
@@ -200,11 +208,27 @@ public final class OstrelPresence {
         });
     }
 
+    private static volatile boolean wasEnabled = true;
+
+    /**
+     * The "presence" module's switch at a tick: the first tick after it went off forgets every other player;
+     * no rounds run while it is off. Returns whether rounds may run.
+     */
+    static boolean moduleSwitch(boolean enabled) {
+        boolean was = wasEnabled;
+        wasEnabled = enabled;
+        if (!enabled && was) {
+            forgetRemotePlayers();
+        }
+        return enabled;
+    }
+
     /** Forgets every other player: roster, remote loadouts, capes and per-entity maps. */
     public static void forgetRemotePlayers() {
-        OstrelUsers.setUsers(List.of());
+        OstrelUsers.roster().clear();
         CosmeticsManager.remote().clear();
         CustomCapes.clear();
         AnimMaps.clear();
+        PresenceEmotes.forget(EmoteEngine.current());
     }
 }

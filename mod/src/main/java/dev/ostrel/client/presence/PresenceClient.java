@@ -10,6 +10,7 @@ import dev.ostrel.client.OstrelLog;
 import dev.ostrel.client.cosmetics.CosmeticIds;
 import dev.ostrel.client.cosmetics.Loadout;
 import dev.ostrel.client.net.CappedHttp;
+import dev.ostrel.client.emotes.EmoteDataFetch;
 import java.io.IOException;
 import java.nio.charset.StandardCharsets;
 import java.time.Duration;
@@ -370,6 +371,29 @@ public final class PresenceClient {
         } else if (r.status() == 200) {
             publishedEmote = key;
             LOG.info("Ostrel presence: emote {} published", e == null ? "stop" : "'" + e + "'");
+        }
+    }
+
+    /** The signed-in player's id; pushed emote events of this player are its own. */
+    public UUID ownId() {
+        return ownUuid;
+    }
+
+    /** Downloads an emote document; the status (0 without session, −1 on error) or 200 with the bytes. */
+    public CappedHttp.Response fetchEmoteData(String id, String path) {
+        if (session == null) {
+            return new CappedHttp.Response(0, null);
+        }
+        try {
+            CappedHttp.Response r = http.send("GET", base + EmoteDataFetch.requestPath(id, path), sessionHeader(), null,
+                    Duration.ofSeconds(20), EmoteDataFetch.MAX_BYTES, 16384,
+                    "emote data exceeds " + EmoteDataFetch.MAX_BYTES + " bytes");
+            if (r.status() == 401) {
+                session = null;
+            }
+            return r;
+        } catch (Exception e) {
+            return new CappedHttp.Response(-1, null);
         }
     }
 

@@ -87,6 +87,66 @@ class CompanionTest {
         assertTrue(cliff.onGround());
     }
 
+    /** Blocks by row in the column at x 0..1, z 0..1; other columns are unloaded. */
+    private static dev.ostrel.client.platform.BlockShapes column(java.util.Map<Integer, Double> tops) {
+        return new dev.ostrel.client.platform.BlockShapes() {
+            @Override public Object levelKey() { return "overworld"; }
+            @Override public boolean chunkLoaded(int x, int z) { return x == 0 && z == 0; }
+            @Override public double collisionTop(int x, int y, int z) { return tops.getOrDefault(y, Double.NaN); }
+        };
+    }
+
+    @org.junit.jupiter.params.ParameterizedTest(name = "{0}")
+    @org.junit.jupiter.params.provider.CsvSource({
+        "full block below,              60=1,    68,   0,    61",
+        "slab top,                      60=0.5,  68,   0,    60.5",
+        "fence reaches above its cell,  60=1.5,  61.2, 0,    61.5",
+        "9 rows down is out of reach,   60=1,    69,   0,    -Infinity",
+        "step height lifts the start,   60=1,    59.5, 0.6,  61",
+        "without it the block is above, 60=1,    59.5, 0,    -Infinity",
+        "negative step counts as none,  60=1,    59.5, -3,   -Infinity",
+        "unloaded chunk,                60=1,    68,   0,    -Infinity",
+    })
+    void theLevelSamplerFindsTheFirstCollisionTopWithinEightRowsBelow(String name, String block, double y, double step,
+            double expected) {
+        String[] kv = block.split("=");
+        LevelGroundSampler g = new LevelGroundSampler(column(java.util.Map.of(Integer.parseInt(kv[0]),
+                Double.parseDouble(kv[1]))));
+        double x = name.startsWith("unloaded") ? 17.5 : 0.5;
+        assertEquals(expected, g.surfaceUnder(x, y, 0.5, step), 1e-9);
+    }
+
+    @Test
+    void theCompanionPlaysItsStatesEffectElseItsOwnAndSwapsOnAChange() throws Exception {
+        CompanionSpec sp = spec("{\"particles\":\"embers\",\"states\":[{\"name\":\"sleep\",\"plays_when\":\"0\","
+                + "\"particles\":\"zzz\"},{\"name\":\"afk\",\"plays_when\":\"0\"}]}");
+        assertEquals("embers", CompanionParticles.activeEffect(sp, -1));
+        assertEquals("zzz", CompanionParticles.activeEffect(sp, 0));
+        assertEquals("embers", CompanionParticles.activeEffect(sp, 1), "a state without its own effect keeps the companion's");
+
+        dev.ostrel.client.bedrock.particle.ParticleEffect embers = dev.ostrel.client.bedrock.particle.ParticleEffects.parse(
+                dev.ostrel.client.bedrock.BedrockSamples.read("embers.particle.json"), "embers.particle.json");
+        java.util.List<String> loads = new java.util.ArrayList<>();
+        CompanionBrain b = new CompanionBrain(sp, "pet");
+        CompanionParticles cp = new CompanionParticles(b, id -> {
+            loads.add(id);
+            return id.equals("embers") ? java.util.Optional.of(embers) : java.util.Optional.empty();
+        });
+        dev.ostrel.client.bedrock.particle.ParticleSystem system = new dev.ostrel.client.bedrock.particle.ParticleSystem();
+        cp.update(sp, system);
+        assertFalse(cp.live(), "nothing before the brain placed the companion");
+        b.tick(0, 64, 0, 0, scope());
+        cp.update(sp, system);
+        cp.update(sp, system);
+        assertTrue(cp.live());
+        assertEquals(java.util.List.of("embers"), loads, "played once, not every tick");
+        sp.particles = "missing";
+        cp.update(sp, system);
+        assertFalse(cp.live(), "the old emitter is killed; an effect that does not load plays nothing");
+        cp.update(sp, system);
+        assertEquals(java.util.List.of("embers", "missing"), loads);
+    }
+
     @Test
     void idleOwnersOpenStrollsThenSleep() {
         CompanionBrain b = new CompanionBrain(spec("{\"wander\":{\"after_s\":5},\"wander_far\":{\"after_s\":20},"

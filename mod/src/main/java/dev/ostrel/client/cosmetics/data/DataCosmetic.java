@@ -63,12 +63,19 @@ public final class DataCosmetic implements GeometryCosmetic, TickingCosmetic, Av
         final int[] limbBones;
         final AttachPoint[] limbs;
         CompanionBrain brain;
+        CompanionParticles companionParticles;
+        dev.ostrel.client.bedrock.particle.ParticleRenderer particleRenderer;
         final List<ParticleRun> runs = new ArrayList<>();
         final List<int[]> runBones = new ArrayList<>();
         final List<String> runLocators = new ArrayList<>();
         final ParticleSystem particles = new ParticleSystem();
         long lastTick = Long.MIN_VALUE;
         long seen;
+        Object groundLevel;
+        /** Bone physics, the world-event drive that measures the wearer and its locomotion-free view. */
+        dev.ostrel.client.bedrock.physics.BonePhysics physics;
+        dev.ostrel.client.bedrock.physics.AvatarPhysicsDrive drive;
+        dev.ostrel.client.bedrock.physics.PhysicsDrive physicsDrive = dev.ostrel.client.bedrock.physics.PhysicsDrive.NONE;
 
         Wearer(GeometryModel model, GeometryRenderer renderer, AnimationPlayer player, int[] limbBones,
                 AttachPoint[] limbs) {
@@ -114,6 +121,32 @@ public final class DataCosmetic implements GeometryCosmetic, TickingCosmetic, Av
     }
 
     /** Live emitters of one wearer (for tools and tests). */
+    /** Draws the wearer's particles camera-facing through the engine's renderer, one per wearer. */
+    static void drawParticles(Wearer w, CustomGeometry.Collector collector, float partial, int light) {
+        Optional<double[]> camera = CameraAccess.position();
+        if (camera.isEmpty() || w.particles.particleCount() == 0) {
+            return;
+        }
+        if (w.particleRenderer == null) {
+            w.particleRenderer = new dev.ostrel.client.bedrock.particle.ParticleRenderer();
+        }
+        double[] b = CameraAccess.basis();
+        double[] c = camera.get();
+        w.particleRenderer.setCamera(b[0], b[1], b[2], b[3], b[4], b[5], c[0], c[1], c[2]);
+        for (int i = 0; i < w.particles.emitterCount(); i++) {
+            dev.ostrel.client.bedrock.particle.ParticleEmitter em = w.particles.emitter(i);
+            w.particleRenderer.submit(em, CustomGeometry.Pose.identity(), collector,
+                    dev.ostrel.client.bedrock.particle.ParticleRenderer.renderType(em.effect(),
+                            dev.ostrel.client.bedrock.particle.ParticleRenderer.textureId(em.effect())), partial, light);
+        }
+    }
+
+    /** Whether the wearer's bone physics has run at least one step. */
+    public boolean physicsTicked(int entityId) {
+        Wearer w = wearers.get(entityId);
+        return w != null && w.physics != null && w.physics.ticked();
+    }
+
     public int emitterCount(int entityId) {
         Wearer w = wearers.get(entityId);
         return w == null ? 0 : w.particles.emitterCount();
@@ -191,9 +224,34 @@ public final class DataCosmetic implements GeometryCosmetic, TickingCosmetic, Av
                 limbs.toArray(new AttachPoint[0]));
         if (def.attachedBone == AttachPoint.NONE) {
             w.brain = new CompanionBrain(def.companion, def.id);
+            w.companionParticles = new CompanionParticles(w.brain, ParticleEffects::find);
         }
         bindRuns(w, avatar);
+        if (def.physics != null) {
+            w.physics = dev.ostrel.client.bedrock.physics.BonePhysics.bind(
+                    dev.ostrel.client.bedrock.physics.PhysicsBlock.parse(def.physics.toString(), source), model,
+                    avatar.scope());
+        }
+        boolean events = def.particles.stream().anyMatch(e -> e.on() != null);
+        if (w.physics != null || events) {
+            w.drive = new dev.ostrel.client.bedrock.physics.AvatarPhysicsDrive(avatar.scope());
+            w.physicsDrive = dev.ostrel.client.bedrock.physics.LocomotionFreeDrive.of(w.drive);
+        }
         return w;
+    }
+
+    /** One catch-up step: animation, the event drive's sample, physics through the locomotion-free drive. */
+    static void stepMotion(Wearer w) {
+        w.player.tick();
+        if (w.drive != null) {
+            w.drive.sample();
+        }
+        if (w.physics != null) {
+            if (w.physics.block().entries().stream().anyMatch(e -> e.hasStates()) && !w.player.controllers().isEmpty()) {
+                w.physics.setState(w.player.controllers().get(0).currentStateName());
+            }
+            w.physics.tick(w.physicsDrive);
+        }
     }
 
     /** Hangs each particle entry on its bone, or on the first bone carrying a locator of that name. */
@@ -234,6 +292,10 @@ public final class DataCosmetic implements GeometryCosmetic, TickingCosmetic, Av
             } else if (e.state() != null) {
                 trigger = !w.player.controllers().isEmpty()
                         && e.state().equals(w.player.controllers().get(0).currentStateName());
+            } else if (e.on() != null && w.drive != null) {
+                double strength = dev.ostrel.client.bedrock.physics.PhysicsEvent.lookup(e.on()).map(w.drive::event)
+                        .orElse(0.0);
+                trigger = strength > 0;
             } else {
                 trigger = false;
             }
@@ -310,12 +372,15 @@ public final class DataCosmetic implements GeometryCosmetic, TickingCosmetic, Av
             long n = count - w.lastTick;
             if (n > 0) {
                 for (long i = 0; i < Math.min(n, MAX_CATCH_UP); i++) {
-                    w.player.tick();
+                    stepMotion(w);
                     stepRuns(w, avatar);
                 }
                 w.lastTick = count;
             }
             w.player.apply(partial);
+            if (w.physics != null) {
+                w.physics.apply(partial);
+            }
             if (state.parentPoseValid()) {
                 bindLimbs(w, state.parentPose());
             }
@@ -342,6 +407,7 @@ public final class DataCosmetic implements GeometryCosmetic, TickingCosmetic, Av
                         : TextureFrames.frameIndex(count, ticksPerTexture, emissive.size()));
                 w.renderer.submitEmissive(p, collector, "eyes(" + e + ")", -1);
             }
+            drawParticles(w, collector, partial, packedLight);
         } catch (Throwable t) {
             if (ContentGuard.fatal(t)) {
                 throw (OutOfMemoryError) t;
@@ -392,6 +458,16 @@ public final class DataCosmetic implements GeometryCosmetic, TickingCosmetic, Av
         p.translate(-a.pivotX / 16f, -a.pivotY / 16f, -a.pivotZ / 16f);
     }
 
+    /** A companion gets a ground sampler of the level it is in, replaced when the level changes. */
+    void groundFor(Wearer w, dev.ostrel.client.platform.BlockShapes shapes) {
+        Object key = shapes.levelKey();
+        if (w.groundLevel != null && w.groundLevel.equals(key)) {
+            return;
+        }
+        w.groundLevel = key;
+        w.brain.setGround(def.companion.ground ? new LevelGroundSampler(shapes) : CompanionBrain.GroundSampler.NONE);
+    }
+
     @Override
     public void tick(LevelView.PlayerView player, LevelView level) {
         if (broken) {
@@ -405,9 +481,11 @@ public final class DataCosmetic implements GeometryCosmetic, TickingCosmetic, Av
             }
             Wearer w = wearers.get(player.entityId());
             if (w != null && w.brain != null) {
+                groundFor(w, dev.ostrel.client.platform.Platform.get().blockShapes());
                 Optional<AvatarContext> avatar = avatarFor(player.entityId());
                 w.brain.tick(player.x(), player.y(), player.z(), player.bodyYaw(),
                         avatar.map(AvatarContext::scope).orElse(null));
+                w.companionParticles.update(def.companion, w.particles);
             }
         } catch (Throwable t) {
             if (ContentGuard.fatal(t)) {

@@ -12,8 +12,20 @@ public final class CameraAccess {
         position = new double[] {x, y, z};
     }
 
+    private static volatile double[] basis = {-1, 0, 0, 0, 1, 0};
+
+    /** The camera's rotation as the directions (-1, 0, 0) and (0, 1, 0) turned by it: its left and up. */
+    public static void setBasis(double leftX, double leftY, double leftZ, double upX, double upY, double upZ) {
+        basis = new double[] {leftX, leftY, leftZ, upX, upY, upZ};
+    }
+
+    public static double[] basis() {
+        return basis.clone();
+    }
+
     public static void clear() {
         position = null;
+        basis = new double[] {-1, 0, 0, 0, 1, 0};
     }
 
     public static Optional<double[]> position() {

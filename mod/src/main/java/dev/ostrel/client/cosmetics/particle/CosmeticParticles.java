@@ -5,7 +5,8 @@ public final class CosmeticParticles {
     private CosmeticParticles() {}
 
     /** The particle type ids this mod registers. */
-    public static final java.util.List<String> TYPES = java.util.List.of("brunde:sparkle", "brunde:ember", "brunde:petal");
+    public static final java.util.List<String> TYPES = java.util.List.of("brunde:droplet", "brunde:spark", "brunde:mote",
+            "brunde:puff");
     private static volatile int registered;
 
     /** Registers the particle types with the game; an id the game already holds is skipped. */
