@@ -5,6 +5,9 @@
 
 #include "instance/account_dirs.hpp"
 #include "instance/text.hpp"
+#include "lib/app_state.hpp"
+#include "paths/paths.hpp"
+#include "settings/effects.hpp"
 #include "util/fs.hpp"
 
 namespace cosmetics {
@@ -70,6 +73,11 @@ std::vector<fs::path> game_dirs(const fs::path& instances_dir) {
 
 void write_all_cosmetics_files(const fs::path& instances_dir, const settings::Settings& settings) {
   for (const fs::path& dir : game_dirs(instances_dir)) (void)write_cosmetics_file(dir, settings);
+}
+
+void follow_saved_settings(lib::AppState& state) {
+  state.subsystem<settings::SavedObservers>().add(
+      [](const settings::Settings& saved) { write_all_cosmetics_files(paths::instances_dir(), saved); });
 }
 
 }  // namespace cosmetics
