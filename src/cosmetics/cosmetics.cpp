@@ -3,9 +3,11 @@
 #include <nlohmann/json.hpp>
 #include <system_error>
 
-#include "instance/account_dirs.hpp"
-#include "instance/text.hpp"
+#include "lib/app_state.hpp"
+#include "paths/paths.hpp"
+#include "settings/effects.hpp"
 #include "util/fs.hpp"
+#include "util/text.hpp"
 
 namespace cosmetics {
 
@@ -50,7 +52,7 @@ lib::Status write_cosmetics_file(const fs::path& game_dir, const settings::Setti
   std::error_code ec;
   fs::create_directories(file.parent_path(), ec);
   if (ec) return lib::fail(util::io_error(ec));
-  return util::write_file_atomic(file, cosmetics_text(instance::read_regular_file(file, kExistingCap), settings));
+  return util::write_file_atomic(file, cosmetics_text(util::read_regular_file(file, kExistingCap), settings));
 }
 
 std::vector<fs::path> game_dirs(const fs::path& instances_dir) {
@@ -62,7 +64,7 @@ std::vector<fs::path> game_dirs(const fs::path& instances_dir) {
     if (ec) break;
     std::error_code dec;
     if (!it->is_directory(dec)) continue;
-    for (fs::path& d : instance::list_account_dirs(it->path())) out.push_back(std::move(d));
+    for (fs::path& d : paths::list_account_dirs(it->path())) out.push_back(std::move(d));
     out.push_back(it->path());
   }
   return out;
@@ -70,6 +72,11 @@ std::vector<fs::path> game_dirs(const fs::path& instances_dir) {
 
 void write_all_cosmetics_files(const fs::path& instances_dir, const settings::Settings& settings) {
   for (const fs::path& dir : game_dirs(instances_dir)) (void)write_cosmetics_file(dir, settings);
+}
+
+void follow_saved_settings(lib::AppState& state) {
+  state.subsystem<settings::SavedObservers>().add(
+      [](const settings::Settings& saved) { write_all_cosmetics_files(paths::instances_dir(), saved); });
 }
 
 }  // namespace cosmetics

@@ -8,6 +8,10 @@
 #include "lib/result.hpp"
 #include "settings/record.hpp"
 
+namespace lib {
+struct AppState;
+}
+
 namespace cosmetics {
 
 // config/ostrel/cosmetics.json under a game folder.
@@ -27,5 +31,9 @@ std::vector<std::filesystem::path> game_dirs(const std::filesystem::path& instan
 
 // write_cosmetics_file into each of game_dirs(instances_dir); failures are skipped. Blocking.
 void write_all_cosmetics_files(const std::filesystem::path& instances_dir, const settings::Settings& settings);
+
+// Registers on the state that every saved settings record rewrites the cosmetics file of each
+// game folder under the instances folder of the moment.
+void follow_saved_settings(lib::AppState& state);
 
 }  // namespace cosmetics

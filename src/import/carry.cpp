@@ -7,10 +7,10 @@
 #include <optional>
 #include <system_error>
 
-#include "instance/account_dirs.hpp"
-#include "instance/text.hpp"
 #include "paths/safe_name.hpp"
+#include "util/copy_tree.hpp"
 #include "util/fs.hpp"
+#include "util/text.hpp"
 
 namespace import {
 
@@ -118,7 +118,7 @@ std::set<std::string> present_packs(const fs::path& dir) {
   for (; it != end; it.increment(ec)) {
     if (ec) break;
     std::string name = it->path().filename().string();
-    if (instance::valid_utf8(name)) out.insert(std::move(name));
+    if (util::valid_utf8(name)) out.insert(std::move(name));
   }
   return out;
 }
@@ -245,9 +245,9 @@ void copy_game_settings(const fs::path& instances_dir, std::string_view drop_id,
   auto src_time = mtime(src / "options.txt");
   auto own_time = mtime(instance_dir / "options.txt");
   if (src_time && (!own_time || *src_time > *own_time)) {
-    auto src_text = instance::read_regular_file(src / "options.txt", kOptionsCap);
-    auto own_text = instance::read_regular_file(instance_dir / "options.txt", kOptionsCap);
-    if (src_text && own_text && instance::valid_utf8(*src_text) && instance::valid_utf8(*own_text) &&
+    auto src_text = util::read_regular_file(src / "options.txt", kOptionsCap);
+    auto own_text = util::read_regular_file(instance_dir / "options.txt", kOptionsCap);
+    if (src_text && own_text && util::valid_utf8(*src_text) && util::valid_utf8(*own_text) &&
         !is_legacy_options(*src_text)) {
       copy_packs(src, instance_dir, *src_text);
       auto merged = merge_options(*own_text, *src_text, present_packs(instance_dir / "resourcepacks"));

@@ -14,12 +14,12 @@
 #include <nlohmann/json.hpp>
 #include <system_error>
 
-#include "instance/account_dirs.hpp"
 #include "instance/shared_folders.hpp"
-#include "instance/text.hpp"
 #include "paths/paths.hpp"
 #include "paths/safe_name.hpp"
+#include "util/copy_tree.hpp"
 #include "util/fs.hpp"
+#include "util/text.hpp"
 
 namespace import {
 
@@ -51,7 +51,7 @@ std::vector<std::string> real_safe_folders(const fs::path& dir, bool* listed = n
     fs::file_status s = it->symlink_status(sec);
     if (sec || !fs::is_directory(s)) continue;
     std::string name = it->path().filename().string();
-    if (!instance::valid_utf8(name) || !paths::is_safe_name(name)) continue;
+    if (!util::valid_utf8(name) || !paths::is_safe_name(name)) continue;
     out.push_back(std::move(name));
   }
   return out;
@@ -62,7 +62,7 @@ std::vector<std::string> real_safe_folders(const fs::path& dir, bool* listed = n
 std::vector<fs::path> vanilla_candidates(const fs::path& roaming) {
   const fs::path dot = roaming / ".minecraft";
   std::vector<fs::path> out{dot};
-  auto text = instance::read_regular_file(dot / "launcher_profiles.json", kProfilesCap);
+  auto text = util::read_regular_file(dot / "launcher_profiles.json", kProfilesCap);
   if (!text) return out;
   nlohmann::json doc = nlohmann::json::parse(*text, nullptr, false);  // std::map: keys in byte order
   if (doc.is_discarded() || !doc.is_object()) return out;
@@ -117,7 +117,7 @@ std::vector<std::string> list_worlds(const fs::path& game_dir) {
 
 std::set<std::string> read_swept_record(const fs::path& file) {
   std::set<std::string> out;
-  auto text = instance::read_regular_file(file, kRecordCap);
+  auto text = util::read_regular_file(file, kRecordCap);
   if (!text) return out;
   nlohmann::json doc = nlohmann::json::parse(*text, nullptr, false);
   if (doc.is_discarded() || !doc.is_array()) return out;

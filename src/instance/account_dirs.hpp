@@ -7,6 +7,8 @@
 
 #include "auth/store.hpp"
 #include "lib/result.hpp"
+#include "paths/paths.hpp"
+#include "util/copy_tree.hpp"
 
 namespace instance {
 
@@ -24,18 +26,6 @@ lib::Result<fs::path> prepare_account_game_dir(std::string_view drop_id, std::st
 // the loaded account store; one that failed to load counts as no active account.
 fs::path active_account_game_dir(std::string_view drop_id, const lib::Result<auth::store::OnDisk>& store);
 
-// Every folder (links followed) in <instance_dir>/accounts, in listing order.
-std::vector<fs::path> list_account_dirs(const fs::path& instance_dir);
+using paths::list_account_dirs;
 
 }  // namespace instance
-
-namespace util {
-
-// Copies one file over `to` (replacing it) and gives the copy the source's last-write time.
-lib::Status copy_file_keep_time(const std::filesystem::path& from, const std::filesystem::path& to);
-
-// Copies a folder tree; a source that is a link copies nothing, links inside are skipped,
-// existing files are replaced. The first failure ends it; what was copied stays.
-lib::Status copy_dir_tree(const std::filesystem::path& source, const std::filesystem::path& destination);
-
-}  // namespace util

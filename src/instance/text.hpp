@@ -1,18 +1,11 @@
-// Small text and file helpers of the instance code.
+// The text and file helpers the instance code uses, under its own namespace.
 #pragma once
-#include <cstdint>
-#include <filesystem>
-#include <optional>
-#include <string>
-#include <string_view>
+#include "util/text.hpp"
 
 namespace instance {
 
-bool valid_utf8(std::string_view s);
-// Removes leading and trailing white space (the Unicode White_Space characters, UTF-8 encoded).
-std::string_view trim_unicode_space(std::string_view s);
-// Reads a regular file of at most `cap` bytes. The file is opened non-blocking and checked with
-// fstat, so a FIFO or device under that name is never waited on. Nothing on any fault.
-std::optional<std::string> read_regular_file(const std::filesystem::path& path, std::uint64_t cap);
+using util::read_regular_file;
+using util::trim_unicode_space;
+using util::valid_utf8;
 
 }  // namespace instance

@@ -8,6 +8,7 @@
 
 #include "catalogue/conflicts.hpp"
 #include "lib/command_bodies.hpp"
+#include "lib/settle_request.hpp"
 #include "modrinth/address.hpp"
 #include "modrinth/api.hpp"
 #include "lib/async/task_group.hpp"
@@ -16,7 +17,6 @@
 #include "modrinth/mod_commands.hpp"
 #include "modrinth/pin_list.hpp"
 #include "settings/file.hpp"
-#include "settle/settle.hpp"
 
 namespace modrinth {
 
@@ -106,7 +106,7 @@ lib::Task<lib::Result<util::json::Json>> add_extra_mod(lib::AppState& state, std
     auto job = [&state, slug = hit.slug, hit] { return restore_job(state, slug, hit); };
     lib::Result<Settings> restored = co_await lib::run_blocking(std::move(job));
     if (!restored.ok()) co_return lib::fail(std::move(restored).error());
-    settle::schedule_settle(state, "curated restored", mod_change_settle_delay());
+    lib::request_settle(state, "curated restored", mod_change_settle_delay());
     lib::Result<util::json::Json> conflicts = conflicts_naming(drop_id, *restored, hit.slug);
     if (!conflicts.ok()) co_return lib::fail(std::move(conflicts).error());
     co_return reply({hit.slug}, std::move(*conflicts));
@@ -197,7 +197,7 @@ lib::Task<lib::Result<util::json::Json>> add_extra_mod(lib::AppState& state, std
   auto save = [&state, before, after = s] { return save_job(state, before, after); };
   lib::Result<Settings> saved = co_await lib::run_blocking(std::move(save));
   if (!saved.ok()) co_return lib::fail(std::move(saved).error());
-  settle::schedule_settle(state, "extra added", mod_change_settle_delay());
+  lib::request_settle(state, "extra added", mod_change_settle_delay());
   lib::Result<util::json::Json> conflicts = conflicts_naming(drop_id, *saved, hit.slug);
   if (!conflicts.ok()) co_return lib::fail(std::move(conflicts).error());
   co_return reply(added, std::move(*conflicts));

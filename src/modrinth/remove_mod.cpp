@@ -5,10 +5,10 @@
 #include <algorithm>
 
 #include "lib/command_bodies.hpp"
+#include "lib/settle_request.hpp"
 #include "mod_deps/removal.hpp"
 #include "modrinth/mod_commands.hpp"
 #include "settings/file.hpp"
-#include "settle/settle.hpp"
 
 namespace modrinth {
 
@@ -96,7 +96,7 @@ lib::Task<lib::CommandResult> remove_mod(lib::CommandContext ctx) {
   auto job = [state, slug] { return modrinth::remove_mod_body(*state, slug); };
   lib::Status done = co_await lib::run_blocking(std::move(job));
   if (!done.ok()) co_return lib::fail(std::move(done).error());
-  settle::schedule_settle(*state, "mod removed", modrinth::mod_change_settle_delay());
+  lib::request_settle(*state, "mod removed", modrinth::mod_change_settle_delay());
   co_return lib::Reply();
 }
 

@@ -78,4 +78,17 @@ fs::path account_game_dir(std::string_view version_id, const std::optional<std::
   return instance;
 }
 
+std::vector<fs::path> list_account_dirs(const fs::path& instance_dir) {
+  std::vector<fs::path> out;
+  std::error_code ec;
+  fs::directory_iterator it(instance_dir / "accounts", ec), end;
+  if (ec) return out;
+  for (; it != end; it.increment(ec)) {
+    if (ec) break;
+    std::error_code dir_ec;
+    if (fs::is_directory(it->path(), dir_ec)) out.push_back(it->path());
+  }
+  return out;
+}
+
 }  // namespace paths

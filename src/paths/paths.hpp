@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 namespace paths {
 
@@ -44,6 +45,9 @@ fs::path account_dir_path(std::string_view version_id);
 // instance when it exists as a directory (links followed), else the instance folder. Both parts
 // must already have passed is_safe_name; they are joined unchanged.
 fs::path account_game_dir(std::string_view version_id, const std::optional<std::string_view>& account_id);
+
+// Every folder (links followed) in <instance_dir>/accounts, in listing order.
+std::vector<fs::path> list_account_dirs(const fs::path& instance_dir);
 
 // Ends the process with a fatal message on standard error (exit status 101).
 [[noreturn]] void fatal(std::string_view message);

@@ -4,11 +4,11 @@
 #include "lib/app_state.hpp"
 #include "lib/command_bodies.hpp"
 #include "lib/records.hpp"
+#include "lib/settle_request.hpp"
 #include "settings/change.hpp"
 #include "settings/effects.hpp"
 #include "settings/file.hpp"
 #include "settings/record_json.hpp"
-#include "settle/settle.hpp"
 
 namespace settings {
 
@@ -29,7 +29,7 @@ lib::Result<SettingsChange> set_settings_job(lib::AppState& state, Settings next
     next.cosmetics = std::move(stored.cosmetics);
     OSTREL_CHECK(save(next));
   }
-  write_cosmetics_files(next);
+  state.subsystem<SavedObservers>().notify(next);
   return change;
 }
 
@@ -54,7 +54,7 @@ lib::Task<lib::CommandResult> set_settings(lib::CommandContext ctx) {
 
   if (change.usage_stats_changed_to) settings::apply_usage_consent(*change.usage_stats_changed_to, *ctx.state);
   if (change.presence_before != change.presence_after) ctx.state->send_presence(change.presence_after ? 1 : 0);
-  if (change.mods_changed) settle::schedule_settle(*ctx.state, "mod toggle", std::chrono::seconds(1) + std::chrono::nanoseconds(500'000'000));
+  if (change.mods_changed) lib::request_settle(*ctx.state, "mod toggle", std::chrono::seconds(1) + std::chrono::nanoseconds(500'000'000));
   co_return lib::Reply();
 }
 

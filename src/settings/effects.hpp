@@ -1,6 +1,10 @@
-// What a settings change must tell subsystems outside this module. Each is a hook that its
-// subsystem wires as it lands (see effects_pending.cpp).
+// What a settings change must tell subsystems outside this module. Higher modules register
+// their observers on the application state at start-up.
 #pragma once
+#include <functional>
+#include <mutex>
+#include <vector>
+
 #include "settings/record.hpp"
 
 namespace lib {
@@ -9,10 +13,28 @@ struct AppState;
 
 namespace settings {
 
-// Rewrites config/ostrel/cosmetics.json in every game folder (each instance folder and each
-// per-account folder under it) from the saved settings; a folder that fails is skipped.
-// Blocking.
-void write_cosmetics_files(const Settings& saved);
+// Observers of a saved settings record (the cosmetics files of every game folder follow it),
+// run in order of registration on the saving thread after each successful save. Blocking.
+class SavedObservers {
+ public:
+  using Fn = std::function<void(const Settings& saved)>;
+  void add(Fn fn) {
+    std::lock_guard lock(m_);
+    observers_.push_back(std::move(fn));
+  }
+  void notify(const Settings& saved) const {
+    std::vector<Fn> copy;
+    {
+      std::lock_guard lock(m_);
+      copy = observers_;
+    }
+    for (const Fn& fn : copy) fn(saved);
+  }
+
+ private:
+  mutable std::mutex m_;
+  std::vector<Fn> observers_;
+};
 
 // Applies a decided usage-statistics answer at once: under the analytics lock, when the mode
 // differs, set it (true: on, create the install id, move the buffered events to the queue file;

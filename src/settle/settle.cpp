@@ -12,6 +12,7 @@
 #include "instance/text.hpp"
 #include "lib/app_state.hpp"
 #include "lib/events.hpp"
+#include "lib/settle_request.hpp"
 #include "paths/paths.hpp"
 #include "paths/safe_name.hpp"
 #include "settings/file.hpp"
@@ -155,5 +156,7 @@ Settler& settler(lib::AppState& state) {
 void schedule_settle(lib::AppState& state, std::string reason, std::chrono::nanoseconds delay) {
   settler(state).schedule(std::move(reason), delay);
 }
+
+void install_settle_request(lib::AppState& state) { state.subsystem<lib::SettleRequest>().install(&schedule_settle); }
 
 }  // namespace settle

@@ -102,6 +102,10 @@ Settler& settler(lib::AppState& state);
 // Returns at once, never fails.
 void schedule_settle(lib::AppState& state, std::string reason, std::chrono::nanoseconds delay);
 
+// Makes lib::request_settle on this state call schedule_settle (the mod commands below the
+// settle ask through it).
+void install_settle_request(lib::AppState& state);
+
 // Budgets of the pre-read.
 inline constexpr std::uint64_t kLaunchBudget = 2ull << 30;
 inline constexpr std::uint64_t kWorldBudget = 1ull << 30;

@@ -16,6 +16,7 @@
 #include "assets/provider.hpp"
 #include "auth/store.hpp"
 #include "bridge/bridge.hpp"
+#include "cosmetics/cosmetics.hpp"
 #include "instance/meta.hpp"
 #include "lib/app_state.hpp"
 #include "lib/boot_tasks.hpp"
@@ -26,6 +27,7 @@
 #include "platform/opener.hpp"
 #include "platform/single_instance.hpp"
 #include "settings/file.hpp"
+#include "settle/settle.hpp"
 #include "shell/context.hpp"
 #include "shell/headless.hpp"
 #include "shell/startup_steps.hpp"
@@ -165,6 +167,9 @@ int run(const std::vector<std::string>& args) {
   auto presence = std::make_shared<PresenceChannel>();
   static AppState* const kept = new AppState(presence, nullptr);
   AppState& state = *kept;
+  // The higher modules' hooks: saved settings rewrite the cosmetics files, mod changes settle.
+  cosmetics::follow_saved_settings(state);
+  settle::install_settle_request(state);
   analytics::Analytics& usage = state.subsystem<analytics::Analytics>();
   // 4. Usage-statistics mode, before anything is recorded.
   shell::steps::init_usage_mode(state, settings.usage_stats);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "analytics/analytics.hpp"
+#include "cosmetics/cosmetics.hpp"
 #include "lib/app_state.hpp"
 #include "lib/command_table.hpp"
 #include "paths/paths.hpp"
@@ -272,6 +273,7 @@ TEST_F(Commands, ConcurrentCallsLeaveOneWrittenRecord) {
 }
 
 TEST_F(Commands, SetSettingsRewritesTheCosmeticsFileOfEveryGameFolder) {
+  cosmetics::follow_saved_settings(*state);
   const fs::path instance = paths::instances_dir() / "26.1";
   const fs::path account = instance / "accounts" / "acc";
   fs::create_directories(account);

@@ -1,4 +1,4 @@
-#include "instance/text.hpp"
+#include "util/text.hpp"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -6,7 +6,7 @@
 
 #include <cerrno>
 
-namespace instance {
+namespace util {
 
 namespace {
 
@@ -81,4 +81,4 @@ std::optional<std::string> read_regular_file(const std::filesystem::path& path, 
   return out;
 }
 
-}  // namespace instance
+}  // namespace util

@@ -1,0 +1,18 @@
+// Small text and file helpers: UTF-8 checks, trimming, bounded reads of regular files.
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace util {
+
+bool valid_utf8(std::string_view s);
+// Removes leading and trailing white space (the Unicode White_Space characters, UTF-8 encoded).
+std::string_view trim_unicode_space(std::string_view s);
+// Reads a regular file of at most `cap` bytes. The file is opened non-blocking and checked with
+// fstat, so a FIFO or device under that name is never waited on. Nothing on any fault.
+std::optional<std::string> read_regular_file(const std::filesystem::path& path, std::uint64_t cap);
+
+}  // namespace util
