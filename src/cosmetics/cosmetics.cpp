@@ -18,6 +18,17 @@ namespace {
 // The file is a few KiB; the cap keeps a stray huge file from being loaded.
 constexpr std::uint64_t kExistingCap = 4 * 1024 * 1024;
 
+// A player id as the mod reads it: dashed and lower case when it is a UUID in any spelling (the
+// settings may hold the undashed form the profile service gives); anything else as it stands.
+std::string friend_key(const std::string& id) {
+  std::string hex;
+  for (char c : id)
+    if (c != '-') hex += static_cast<char>(c >= 'A' && c <= 'F' ? c - 'A' + 'a' : c);
+  if (hex.size() != 32 || hex.find_first_not_of("0123456789abcdef") != std::string::npos) return id;
+  return hex.substr(0, 8) + "-" + hex.substr(8, 4) + "-" + hex.substr(12, 4) + "-" + hex.substr(16, 4) + "-" +
+         hex.substr(20);
+}
+
 }  // namespace
 
 fs::path cosmetics_path(const fs::path& game_dir) { return game_dir / "config" / "ostrel" / "cosmetics.json"; }
@@ -40,7 +51,7 @@ std::string cosmetics_text(const std::optional<std::string>& existing, const set
   for (const auto& [friend_id, loadout] : settings.cosmetic_friends) {
     nlohmann::json l = nlohmann::json::object();
     for (const auto& [slot, piece] : loadout) l[slot] = piece;
-    friends[friend_id] = std::move(l);
+    friends[friend_key(friend_id)] = std::move(l);
   }
   out["friends"] = std::move(friends);
   out["schema"] = 1;

@@ -54,6 +54,14 @@ TEST(CosmeticsFile, KeepsTheModsMembersAndReplacesFriends) {
             "{\n  \"friends\": {},\n  \"loadout\": {},\n  \"options\": {},\n  \"schema\": 1\n}");
 }
 
+TEST(CosmeticsFile, FriendKeysAreDashedLowerCaseUuids) {
+  settings::Settings s;
+  s.cosmetic_friends = {{"0000000000000000000000000000ABCD", {{"feet", "boots"}}}, {"not-a-uuid", {}}};
+  EXPECT_EQ(cosmetics::cosmetics_text(std::nullopt, s),
+            "{\n  \"friends\": {\n    \"00000000-0000-0000-0000-00000000abcd\": {\n      \"feet\": \"boots\"\n    },\n"
+            "    \"not-a-uuid\": {}\n  },\n  \"loadout\": {},\n  \"options\": {},\n  \"schema\": 1\n}");
+}
+
 TEST(CosmeticsFile, WritesEveryGameFolder) {
   const fs::path root = fs::temp_directory_path() / ("ostrel-cosmetics-" + std::to_string(::getpid()));
   fs::remove_all(root);
