@@ -5,17 +5,24 @@ target_compile_options(ostrel_options INTERFACE
   $<$<COMPILE_LANGUAGE:CXX>:-Wno-changes-meaning>)
 target_compile_definitions(ostrel_options INTERFACE
   ASIO_STANDALONE ASIO_SEPARATE_COMPILATION ASIO_NO_DEPRECATED)
-target_include_directories(ostrel_options INTERFACE ${CMAKE_SOURCE_DIR}/src)
 if(OSTREL_SANITIZE)
   target_compile_options(ostrel_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   target_link_options(ostrel_options INTERFACE -fsanitize=address,undefined)
 endif()
 
-# ostrel_module(NAME SOURCES ... DEPS ...): a static library ostrel_NAME.
+# ostrel_module(NAME SOURCES ... DEPS ...): a static library ostrel_NAME, declared in src/NAME.
+set(OSTREL_INCLUDE_ROOT ${CMAKE_BINARY_DIR}/include)
 function(ostrel_module name)
   cmake_parse_arguments(M "" "" "SOURCES;DEPS" ${ARGN})
   add_library(ostrel_${name} STATIC ${M_SOURCES})
   target_link_libraries(ostrel_${name} PUBLIC ostrel_options ${M_DEPS})
+  # Its headers, as "name/header.hpp", reach only the targets that link it: a folder of its own
+  # holding one link to the module's source folder.
+  set(include_dir ${OSTREL_INCLUDE_ROOT}/${name})
+  file(MAKE_DIRECTORY ${include_dir})
+  file(REMOVE ${include_dir}/${name})
+  file(CREATE_LINK ${CMAKE_CURRENT_SOURCE_DIR} ${include_dir}/${name} SYMBOLIC)
+  target_include_directories(ostrel_${name} PUBLIC ${include_dir})
 endfunction()
 
 # ostrel_test(NAME SOURCES ... DEPS ...): a GoogleTest program whose cases CTest lists one by one.

@@ -14,8 +14,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "lib/async/semaphore.hpp"
-#include "lib/runtime.hpp"
+#include "core/async/semaphore.hpp"
+#include "core/runtime.hpp"
 #include "util/json.hpp"
 
 namespace http {

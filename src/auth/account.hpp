@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "lib/result.hpp"
+#include "core/result.hpp"
 #include "util/json.hpp"
 
 namespace auth {

@@ -6,7 +6,7 @@
 #include <fmt/format.h>
 
 #include "auth/store.hpp"
-#include "util/user_error.hpp"
+#include "core/user_error.hpp"
 
 namespace auth {
 

@@ -15,10 +15,10 @@
 #include <string_view>
 
 #include "auth/account.hpp"
-#include "lib/async/semaphore.hpp"
+#include "core/async/semaphore.hpp"
 #include "auth/msa.hpp"
-#include "lib/result.hpp"
-#include "lib/runtime.hpp"
+#include "core/result.hpp"
+#include "core/runtime.hpp"
 
 namespace http {
 class Client;

@@ -3,7 +3,7 @@
 
 #include "auth/auth.hpp"
 #include "auth/store.hpp"
-#include "lib/app_state.hpp"
+#include "commands/app_state.hpp"
 #include "platform/opener.hpp"
 #include "settings/record.hpp"
 

@@ -5,8 +5,8 @@
 
 #include "auth/account.hpp"
 #include "auth/xbox.hpp"
-#include "lib/result.hpp"
-#include "lib/runtime.hpp"
+#include "core/result.hpp"
+#include "core/runtime.hpp"
 
 namespace lib {
 struct AppState;

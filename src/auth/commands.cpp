@@ -4,8 +4,8 @@
 #include "analytics/analytics.hpp"
 #include "auth/auth.hpp"
 #include "auth/store.hpp"
-#include "lib/app_state.hpp"
-#include "lib/command_bodies.hpp"
+#include "commands/app_state.hpp"
+#include "commands/command_bodies.hpp"
 #include "settings/file.hpp"
 
 namespace auth {

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "lib/command_error.hpp"
+#include "core/command_error.hpp"
 
 namespace auth {
 

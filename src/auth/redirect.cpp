@@ -16,7 +16,7 @@
 
 #include "auth/auth.hpp"
 #include "auth/msa.hpp"
-#include "lib/completion.hpp"
+#include "core/completion.hpp"
 #include "platform/spawn.hpp"
 #include "util/fs.hpp"
 

@@ -14,8 +14,8 @@
 #include <string>
 #include <string_view>
 
-#include "lib/result.hpp"
-#include "lib/runtime.hpp"
+#include "core/result.hpp"
+#include "core/runtime.hpp"
 
 namespace auth::msa {
 

@@ -5,9 +5,9 @@
 #include "auth/auth.hpp"
 #include "auth/chain.hpp"
 #include "http/test_config.hpp"
-#include "lib/app_state.hpp"
+#include "commands/app_state.hpp"
 #include "settings/file.hpp"
-#include "util/user_error.hpp"
+#include "core/user_error.hpp"
 
 namespace auth {
 

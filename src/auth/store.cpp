@@ -1,6 +1,6 @@
 #include "auth/store.hpp"
 
-#include "lib/app_state.hpp"
+#include "commands/app_state.hpp"
 
 #include <cerrno>
 #include <sys/stat.h>

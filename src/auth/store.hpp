@@ -21,8 +21,8 @@
 #include <vector>
 
 #include "auth/account.hpp"
-#include "lib/result.hpp"
-#include "lib/runtime.hpp"
+#include "core/result.hpp"
+#include "core/runtime.hpp"
 
 namespace lib {
 struct AppState;

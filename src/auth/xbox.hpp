@@ -10,8 +10,8 @@
 #include <nlohmann/json.hpp>
 
 #include "auth/account.hpp"
-#include "lib/result.hpp"
-#include "lib/runtime.hpp"
+#include "core/result.hpp"
+#include "core/runtime.hpp"
 
 namespace http {
 class Client;

@@ -22,7 +22,7 @@
 #include <string_view>
 
 #include "bridge/guard.hpp"
-#include "lib/command.hpp"
+#include "commands/command.hpp"
 
 namespace lib {
 struct AppState;

@@ -10,7 +10,7 @@
 #include "bridge/bridge.hpp"
 #include "paths/paths.hpp"
 #include "util/json.hpp"
-#include "util/user_error.hpp"
+#include "core/user_error.hpp"
 
 namespace bridge {
 

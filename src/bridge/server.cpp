@@ -20,13 +20,13 @@
 #include "bridge/bridge.hpp"
 #include "bridge/guard.hpp"
 #include "bridge/http_message.hpp"
-#include "lib/app_state.hpp"
+#include "commands/app_state.hpp"
 #include "lib/command_table.hpp"
-#include "lib/completion.hpp"
-#include "lib/events.hpp"
+#include "core/completion.hpp"
+#include "commands/events.hpp"
 #include "util/digest.hpp"
 #include "util/url.hpp"
-#include "util/user_error.hpp"
+#include "core/user_error.hpp"
 
 namespace bridge {
 

@@ -3,7 +3,7 @@
 #include <nlohmann/json.hpp>
 #include <system_error>
 
-#include "lib/app_state.hpp"
+#include "commands/app_state.hpp"
 #include "paths/paths.hpp"
 #include "settings/effects.hpp"
 #include "util/fs.hpp"

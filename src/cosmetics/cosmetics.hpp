@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "lib/result.hpp"
+#include "core/result.hpp"
 #include "settings/record.hpp"
 
 namespace lib {

@@ -2,7 +2,7 @@
 #include <sys/stat.h>
 
 #include "downloader/downloader.hpp"
-#include "http/hex_digest.hpp"
+#include "util/hex_digest.hpp"
 #include "util/digest.hpp"
 
 namespace downloader {

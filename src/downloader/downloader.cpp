@@ -14,9 +14,9 @@
 
 #include <fmt/format.h>
 
-#include "http/hex_digest.hpp"
+#include "util/hex_digest.hpp"
 #include "http/network.hpp"
-#include "lib/async/task_group.hpp"
+#include "core/async/task_group.hpp"
 #include "util/digest.hpp"
 #include "util/fs.hpp"
 

@@ -12,8 +12,8 @@
 
 #include "downloader/progress.hpp"
 #include "http/client.hpp"
-#include "lib/result.hpp"
-#include "lib/runtime.hpp"
+#include "core/result.hpp"
+#include "core/runtime.hpp"
 
 namespace downloader {
 

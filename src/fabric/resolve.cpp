@@ -8,7 +8,7 @@
 #include "http/client.hpp"
 #include "paths/data_folders.hpp"
 #include "paths/safe_name.hpp"
-#include "piston/origin_check.hpp"
+#include "http/origin_check.hpp"
 #include "util/fs.hpp"
 
 namespace fabric {
@@ -27,7 +27,7 @@ lib::Task<lib::Result<std::string>> pick_loader(std::shared_ptr<http::Client> cl
   std::string url = loader_list_url(game_version);
   auto response = co_await http::send_with_retry(client, url);
   if (!response.ok()) co_return lib::fail(std::move(response).error());
-  OSTREL_CO_CHECK(piston::require_same_origin(*response, url));
+  OSTREL_CO_CHECK(http::require_same_origin(*response, url));
   auto body = co_await http::response_bytes(std::move(*response));
   if (!body.ok()) co_return lib::fail(std::move(body).error());
   auto list = parse_loader_list(*body);
@@ -46,7 +46,7 @@ lib::Task<lib::Result<FabricProfile>> fetch_profile(std::shared_ptr<http::Client
   std::string url = profile_url(game_version, loader_version);
   auto response = co_await http::send_with_retry(client, url);
   if (!response.ok()) co_return lib::fail(std::move(response).error());
-  OSTREL_CO_CHECK(piston::require_same_origin(*response, url));
+  OSTREL_CO_CHECK(http::require_same_origin(*response, url));
   auto body = co_await http::response_bytes(std::move(*response));
   if (!body.ok()) co_return lib::fail(std::move(body).error());
 

@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "fabric/loader_records.hpp"
-#include "lib/runtime.hpp"
+#include "core/runtime.hpp"
 
 namespace http {
 class Client;

@@ -29,8 +29,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "lib/result.hpp"
-#include "lib/runtime.hpp"
+#include "core/result.hpp"
+#include "core/runtime.hpp"
 #include "util/json.hpp"
 
 namespace http {

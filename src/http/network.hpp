@@ -11,8 +11,8 @@
 #include <memory>
 
 #include "http/client.hpp"
-#include "lib/async/keyed_mutex.hpp"
-#include "lib/async/semaphore.hpp"
+#include "core/async/keyed_mutex.hpp"
+#include "core/async/semaphore.hpp"
 
 namespace http {
 

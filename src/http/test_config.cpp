@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "util/fs.hpp"
-#include "util/user_error.hpp"
+#include "core/user_error.hpp"
 
 namespace http {
 

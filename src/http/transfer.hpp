@@ -17,7 +17,7 @@
 
 #include "http/client.hpp"
 #include "http/network.hpp"
-#include "lib/completion.hpp"
+#include "core/completion.hpp"
 
 namespace http::detail {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "auth/store.hpp"
-#include "lib/result.hpp"
+#include "core/result.hpp"
 #include "paths/paths.hpp"
 #include "util/copy_tree.hpp"
 

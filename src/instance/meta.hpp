@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "catalogue/catalogue.hpp"
-#include "lib/result.hpp"
+#include "drops/catalogue.hpp"
+#include "core/result.hpp"
 #include "settings/record.hpp"
 
 namespace instance {

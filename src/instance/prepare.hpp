@@ -8,13 +8,13 @@
 #include <string>
 #include <string_view>
 
-#include "catalogue/catalogue.hpp"
+#include "drops/catalogue.hpp"
 #include "http/client.hpp"
 #include "instance/meta.hpp"
 #include "instance/sink.hpp"
-#include "lib/async/semaphore.hpp"
-#include "lib/result.hpp"
-#include "lib/runtime.hpp"
+#include "core/async/semaphore.hpp"
+#include "core/result.hpp"
+#include "core/runtime.hpp"
 #include "settings/record.hpp"
 
 namespace lib {

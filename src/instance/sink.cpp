@@ -1,6 +1,6 @@
 #include "instance/sink.hpp"
 
-#include "lib/events.hpp"
+#include "commands/events.hpp"
 
 namespace instance {
 

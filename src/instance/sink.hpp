@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "downloader/progress.hpp"
-#include "lib/events.hpp"
+#include "commands/events.hpp"
 
 namespace instance {
 

@@ -9,10 +9,10 @@
 #include <string_view>
 
 #include "instance/meta.hpp"
-#include "lib/completion.hpp"
-#include "lib/result.hpp"
-#include "lib/runtime.hpp"
-#include "util/user_error.hpp"
+#include "core/completion.hpp"
+#include "core/result.hpp"
+#include "core/runtime.hpp"
+#include "core/user_error.hpp"
 
 namespace instance {
 

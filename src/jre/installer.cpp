@@ -9,12 +9,12 @@
 
 #include "downloader/downloader.hpp"
 #include "http/client.hpp"
-#include "http/hex_digest.hpp"
+#include "util/hex_digest.hpp"
 #include "paths/data_folders.hpp"
 #include "paths/safe_name.hpp"
 #include "piston/hosts.hpp"
-#include "piston/origin_check.hpp"
-#include "piston/relative_path.hpp"
+#include "http/origin_check.hpp"
+#include "util/relative_path.hpp"
 #include "util/digest.hpp"
 #include "util/fs.hpp"
 
@@ -26,7 +26,7 @@ fs::path runtime_dir(std::string_view component) { return paths::java_dir() / st
 
 fs::path javaw_path(std::string_view component, const platform::Identity& machine) {
   fs::path out = runtime_dir(component);
-  auto parts = piston::split_relative_path(machine.java_program);
+  auto parts = util::split_relative_path(machine.java_program);
   for (std::string_view part : *parts) out /= std::string(part);
   return out;
 }
@@ -67,7 +67,7 @@ lib::Task<lib::Result<Fetched>> fetch_manifest(std::string component, std::share
   std::string index_url = std::string(piston::kMetaBase) + std::string(kRuntimeIndexPath);
   auto index_response = co_await http::send_with_retry(client, index_url);
   if (!index_response.ok()) co_return lib::fail(std::move(index_response).error());
-  OSTREL_CO_CHECK(piston::require_same_origin(*index_response, index_url));
+  OSTREL_CO_CHECK(http::require_same_origin(*index_response, index_url));
   auto index_body = co_await http::response_bytes(std::move(*index_response));
   if (!index_body.ok()) co_return lib::fail(std::move(index_body).error());
   auto index = parse_runtime_index(*index_body);
@@ -85,12 +85,12 @@ lib::Task<lib::Result<Fetched>> fetch_manifest(std::string component, std::share
 
   // The manifest decides which programs land on disk and get run: only over HTTPS, and only
   // the bytes the index vouches for.
-  if (!piston::is_https_url(ref.url))
+  if (!http::is_https_url(ref.url))
     co_return lib::fail(lib::CommandError::state(
         fmt::format("The Java runtime manifest for {} is not served over HTTPS — refusing it.", component)));
   auto response = co_await http::send_with_retry(client, ref.url);
   if (!response.ok()) co_return lib::fail(std::move(response).error());
-  if (!piston::is_https_url(response->url()))
+  if (!http::is_https_url(response->url()))
     co_return lib::fail(lib::CommandError::state(
         fmt::format("The Java runtime manifest for {} was redirected off HTTPS — refusing it.", component)));
   auto body = co_await http::response_bytes(std::move(*response));
@@ -144,7 +144,7 @@ lib::Task<lib::Result<fs::path>> ensure_java_runtime(std::string component,
   std::vector<downloader::DownloadItem> items;
   std::vector<fs::path> programs;
   for (const auto& [rel, file] : manifest->files) {
-    auto target = piston::join_relative(root, rel);
+    auto target = util::join_relative(root, rel);
     if (!target) co_return lib::fail(lib::CommandError::state(fmt::format("Unsafe JRE path: {}", rel)));
     if (file.type == "directory") {
       auto mkdir_job = [dir = *target]() -> lib::Status {
@@ -157,7 +157,7 @@ lib::Task<lib::Result<fs::path>> ensure_java_runtime(std::string component,
       if (!made.ok()) co_return lib::fail(std::move(made).error());
     } else if (file.type == "file" && file.downloads) {
       const RawDownload& raw = file.downloads->raw;
-      if (!piston::is_https_url(raw.url))
+      if (!http::is_https_url(raw.url))
         co_return lib::fail(lib::CommandError::state(
             fmt::format("Java runtime file {} is not served over HTTPS — refusing it.", rel)));
       downloader::DownloadItem item;

@@ -5,7 +5,7 @@
 #include "analytics/analytics.hpp"
 #include "auth/auth.hpp"
 #include "http/session.hpp"
-#include "lib/app_state.hpp"
+#include "commands/app_state.hpp"
 #include "settle/settle.hpp"
 
 namespace lib {

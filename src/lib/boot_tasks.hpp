@@ -1,7 +1,7 @@
 // The launcher's background work after start: the setup hook the shell calls once, on the main
 // thread, as its event loop starts. The tasks hold the shell's AppState and run on its runtime.
 #pragma once
-#include "lib/runtime.hpp"
+#include "core/runtime.hpp"
 
 namespace lib {
 struct AppState;

@@ -1,7 +1,7 @@
 // The command table of the web UI: every module's rows, gathered once.
 #include "lib/command_table.hpp"
 
-#include "lib/command_bodies.hpp"
+#include "commands/command_bodies.hpp"
 
 namespace lib {
 

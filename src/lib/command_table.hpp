@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "lib/command.hpp"
-#include "lib/command_row.hpp"
+#include "commands/command.hpp"
+#include "commands/command_row.hpp"
 
 namespace lib {
 

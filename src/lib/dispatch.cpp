@@ -2,9 +2,9 @@
 
 #include <fmt/format.h>
 
-#include "lib/app_state.hpp"
+#include "commands/app_state.hpp"
 #include "lib/command_table.hpp"
-#include "util/user_error.hpp"
+#include "core/user_error.hpp"
 
 namespace lib {
 

@@ -2,8 +2,8 @@
 #include <fmt/format.h>
 
 #include "analytics/analytics.hpp"
-#include "lib/app_state.hpp"
-#include "lib/command_bodies.hpp"
+#include "commands/app_state.hpp"
+#include "commands/command_bodies.hpp"
 
 namespace cmd {
 

@@ -1,8 +1,8 @@
 // Commands whose subsystem is not part of this build yet. Each answers a state error; the list
 // shrinks as subsystems land (a subsystem defines cmd::<name> in its own module instead).
-#include "lib/command_bodies.hpp"
-#include "lib/records.hpp"
-#include "lib/unavailable.hpp"
+#include "commands/command_bodies.hpp"
+#include "commands/records.hpp"
+#include "commands/unavailable.hpp"
 
 namespace cmd {
 

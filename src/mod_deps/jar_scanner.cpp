@@ -13,7 +13,7 @@
 
 #include "mod_deps/json_clean.hpp"
 #include "mod_deps/text.hpp"
-#include "util/user_error.hpp"
+#include "core/user_error.hpp"
 
 namespace mod_deps {
 

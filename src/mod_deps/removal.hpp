@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "catalogue/catalogue.hpp"
+#include "drops/catalogue.hpp"
 
 namespace mod_deps {
 

@@ -6,16 +6,16 @@
 #include <map>
 #include <set>
 
-#include "catalogue/conflicts.hpp"
-#include "lib/command_bodies.hpp"
-#include "lib/settle_request.hpp"
+#include "drops/conflicts.hpp"
+#include "commands/command_bodies.hpp"
+#include "commands/settle_request.hpp"
 #include "modrinth/address.hpp"
 #include "modrinth/api.hpp"
-#include "lib/async/task_group.hpp"
+#include "core/async/task_group.hpp"
 #include "modrinth/build_choice.hpp"
 #include "modrinth/extra_resolution.hpp"
 #include "modrinth/mod_commands.hpp"
-#include "modrinth/pin_list.hpp"
+#include "mods_folder/pin_list.hpp"
 #include "settings/file.hpp"
 
 namespace modrinth {

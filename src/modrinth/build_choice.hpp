@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "http/client.hpp"
-#include "lib/result.hpp"
-#include "lib/runtime.hpp"
+#include "core/result.hpp"
+#include "core/runtime.hpp"
 #include "modrinth/records.hpp"
 #include "settings/record.hpp"
 

@@ -1,6 +1,6 @@
 #include "modrinth/extra_resolution.hpp"
 
-#include "lib/app_state.hpp"
+#include "commands/app_state.hpp"
 
 #include <fmt/format.h>
 
@@ -13,13 +13,13 @@
 #include <asio/co_spawn.hpp>
 #include <asio/detached.hpp>
 
-#include "catalogue/catalogue.hpp"
+#include "drops/catalogue.hpp"
 #include "http/test_config.hpp"
-#include "lib/completion.hpp"
+#include "core/completion.hpp"
 #include "mod_deps/requirement.hpp"
 #include "modrinth/address.hpp"
 #include "modrinth/api.hpp"
-#include "lib/async/task_group.hpp"
+#include "core/async/task_group.hpp"
 #include "modrinth/build_choice.hpp"
 #include "modrinth/joint_choice.hpp"
 #include "settings/file.hpp"

@@ -11,8 +11,8 @@
 #include <string>
 
 #include "http/client.hpp"
-#include "lib/result.hpp"
-#include "lib/runtime.hpp"
+#include "core/result.hpp"
+#include "core/runtime.hpp"
 #include "settings/record.hpp"
 
 namespace lib {

@@ -1,6 +1,6 @@
 #include "modrinth/joint_choice.hpp"
 
-#include "catalogue/catalogue.hpp"
+#include "drops/catalogue.hpp"
 #include "modrinth/address.hpp"
 #include "modrinth/build_choice.hpp"
 

@@ -10,11 +10,11 @@
 #include <string_view>
 #include <vector>
 
-#include "catalogue/catalogue.hpp"
+#include "drops/catalogue.hpp"
 #include "http/client.hpp"
-#include "lib/result.hpp"
-#include "lib/runtime.hpp"
-#include "modrinth/folder_scan.hpp"
+#include "core/result.hpp"
+#include "core/runtime.hpp"
+#include "mods_folder/folder_scan.hpp"
 #include "modrinth/search_cache.hpp"
 #include "settings/record.hpp"
 

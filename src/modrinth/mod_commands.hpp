@@ -7,9 +7,9 @@
 #include <string>
 
 #include "http/client.hpp"
-#include "lib/command.hpp"
-#include "lib/result.hpp"
-#include "lib/runtime.hpp"
+#include "commands/command.hpp"
+#include "core/result.hpp"
+#include "core/runtime.hpp"
 #include "modrinth/records.hpp"
 #include "modrinth/search_cache.hpp"
 #include "util/json.hpp"

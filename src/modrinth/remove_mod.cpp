@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "lib/command_bodies.hpp"
-#include "lib/settle_request.hpp"
+#include "commands/command_bodies.hpp"
+#include "commands/settle_request.hpp"
 #include "mod_deps/removal.hpp"
 #include "modrinth/mod_commands.hpp"
 #include "settings/file.hpp"

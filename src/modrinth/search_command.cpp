@@ -1,9 +1,9 @@
 // search_modrinth, and the reader of the search hit the page hands back to add_extra_mod.
 #include <fmt/format.h>
 
-#include "lib/app_state.hpp"
-#include "lib/command_bodies.hpp"
-#include "lib/records.hpp"
+#include "commands/app_state.hpp"
+#include "commands/command_bodies.hpp"
+#include "commands/records.hpp"
 #include "modrinth/address.hpp"
 #include "modrinth/api.hpp"
 #include "modrinth/mod_commands.hpp"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <set>
 
-#include "catalogue/catalogue.hpp"
+#include "drops/catalogue.hpp"
 
 namespace mod_deps {
 

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "modrinth/folder_scan.hpp"
+#include "mods_folder/folder_scan.hpp"
 #include "settings/record.hpp"
 
 namespace mod_deps {

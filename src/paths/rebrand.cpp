@@ -11,7 +11,7 @@
 
 #include "paths/paths.hpp"
 #include "util/fs.hpp"
-#include "util/user_error.hpp"
+#include "core/user_error.hpp"
 
 namespace paths {
 

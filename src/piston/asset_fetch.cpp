@@ -3,7 +3,7 @@
 #include <system_error>
 
 #include "http/client.hpp"
-#include "http/hex_digest.hpp"
+#include "util/hex_digest.hpp"
 #include "paths/data_folders.hpp"
 #include "paths/safe_name.hpp"
 #include "piston/asset_index.hpp"

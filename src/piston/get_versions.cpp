@@ -5,9 +5,9 @@
 #include <unordered_set>
 #include <vector>
 
-#include "catalogue/catalogue.hpp"
-#include "lib/app_state.hpp"
-#include "lib/command_bodies.hpp"
+#include "drops/catalogue.hpp"
+#include "commands/app_state.hpp"
+#include "commands/command_bodies.hpp"
 #include "piston/scan_instances.hpp"
 #include "piston/version_list.hpp"
 

@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include "piston/relative_path.hpp"
+#include "util/relative_path.hpp"
 #include "util/record.hpp"
 
 namespace piston {
@@ -62,7 +62,7 @@ lib::Result<std::filesystem::path> library_file(const Library& library, const st
   else
     location = library_relative_path(library.name);
   if (!location) return lib::fail(lib::CommandError::state(fmt::format("Library without path: {}", library.name)));
-  auto target = join_relative(libraries_dir, *location);
+  auto target = util::join_relative(libraries_dir, *location);
   if (!target) return lib::fail(lib::CommandError::state(fmt::format("Unsafe library path: {}", *location)));
   return std::move(*target);
 }

@@ -5,7 +5,7 @@
 #include "http/client.hpp"
 #include "paths/data_folders.hpp"
 #include "piston/hosts.hpp"
-#include "piston/origin_check.hpp"
+#include "http/origin_check.hpp"
 #include "util/fs.hpp"
 
 namespace piston {
@@ -30,7 +30,7 @@ lib::Task<lib::Result<VersionManifest>> fetch_version_manifest(std::shared_ptr<h
   std::string url = std::string(kMetaBase) + std::string(kManifestPath);
   auto response = co_await http::send_with_retry(client, url);
   if (!response.ok()) co_return lib::fail(std::move(response).error());
-  OSTREL_CO_CHECK(require_same_origin(*response, url));
+  OSTREL_CO_CHECK(http::require_same_origin(*response, url));
   auto body = co_await http::response_bytes(std::move(*response));
   if (!body.ok()) co_return lib::fail(std::move(body).error());
   auto manifest = parse_version_manifest(*body);

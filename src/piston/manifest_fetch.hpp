@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "lib/runtime.hpp"
+#include "core/runtime.hpp"
 #include "piston/manifest.hpp"
 
 namespace http {

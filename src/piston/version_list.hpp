@@ -3,7 +3,7 @@
 #pragma once
 #include <string_view>
 
-#include "lib/runtime.hpp"
+#include "core/runtime.hpp"
 #include "piston/manifest.hpp"
 
 namespace http {

@@ -12,7 +12,7 @@
 
 #include "paths/paths.hpp"
 #include "util/digest.hpp"
-#include "util/user_error.hpp"
+#include "core/user_error.hpp"
 
 namespace platform {
 

@@ -3,7 +3,7 @@
 #pragma once
 #include <optional>
 
-#include "lib/result.hpp"
+#include "core/result.hpp"
 #include "settings/record.hpp"
 #include "util/json.hpp"
 

@@ -1,10 +1,10 @@
 // The commands get_settings and set_settings.
 #include <chrono>
 
-#include "lib/app_state.hpp"
-#include "lib/command_bodies.hpp"
-#include "lib/records.hpp"
-#include "lib/settle_request.hpp"
+#include "commands/app_state.hpp"
+#include "commands/command_bodies.hpp"
+#include "commands/records.hpp"
+#include "commands/settle_request.hpp"
 #include "settings/change.hpp"
 #include "settings/effects.hpp"
 #include "settings/file.hpp"

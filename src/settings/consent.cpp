@@ -1,7 +1,7 @@
 // The usage-statistics answer of a settings change, applied at once.
 #include "analytics/analytics.hpp"
 #include "http/session.hpp"
-#include "lib/app_state.hpp"
+#include "commands/app_state.hpp"
 #include "settings/effects.hpp"
 
 namespace settings {

@@ -1,6 +1,6 @@
 #include "settings/file.hpp"
 
-#include "lib/app_state.hpp"
+#include "commands/app_state.hpp"
 
 #include <algorithm>
 #include <string>

@@ -16,7 +16,7 @@
 #include <mutex>
 #include <string_view>
 
-#include "lib/result.hpp"
+#include "core/result.hpp"
 #include "settings/record.hpp"
 
 namespace lib {

@@ -1,5 +1,5 @@
 // Reading the page's newSettings argument.
-#include "lib/records.hpp"
+#include "commands/records.hpp"
 #include "settings/change.hpp"
 #include "settings/record_json.hpp"
 

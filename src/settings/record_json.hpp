@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "lib/result.hpp"
+#include "core/result.hpp"
 #include "settings/record.hpp"
 #include "util/json.hpp"
 

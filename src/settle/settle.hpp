@@ -12,9 +12,9 @@
 #include <string>
 
 #include "instance/meta.hpp"
-#include "lib/async/semaphore.hpp"
-#include "lib/result.hpp"
-#include "lib/runtime.hpp"
+#include "core/async/semaphore.hpp"
+#include "core/result.hpp"
+#include "core/runtime.hpp"
 #include "settings/record.hpp"
 
 namespace lib {

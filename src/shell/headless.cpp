@@ -1,7 +1,7 @@
 #include "shell/headless.hpp"
 
 #include "assets/serve.hpp"
-#include "lib/app_state.hpp"
+#include "commands/app_state.hpp"
 #include "platform/opener.hpp"
 #include "shell/ipc.hpp"
 
@@ -21,7 +21,7 @@ bridge::Options headless_bridge_options(const Context& context, lib::AppState& s
     return a;
   };
   const platform::Opener* opener = &state.subsystem<platform::Opener>();
-  auto ops = std::make_shared<Bridge>(
+  auto ops = std::make_shared<IpcRouter>(
       context.permissions, context.config.version, CommandHandler{},
       [opener](const std::string& url) { return opener->open(url); }, &state.runtime());
   o.shell_ops = [ops](const std::string& op, const std::string& args_json, lib::Responder respond) {

@@ -32,14 +32,14 @@ lib::Task<void> open_in_browser(UrlOpener opener, std::string url, lib::Responde
 
 }  // namespace
 
-Bridge::Bridge(const Acl& acl, std::string version, CommandHandler commands, UrlOpener opener, lib::Runtime* runtime)
+IpcRouter::IpcRouter(const Acl& acl, std::string version, CommandHandler commands, UrlOpener opener, lib::Runtime* runtime)
     : acl_(acl),
       version_(std::move(version)),
       commands_(std::move(commands)),
       opener_(std::move(opener)),
       runtime_(runtime) {}
 
-std::optional<std::string> Bridge::command_key(std::string_view path) {
+std::optional<std::string> IpcRouter::command_key(std::string_view path) {
   if (auto cut = path.find_first_of("?#"); cut != std::string_view::npos) path = path.substr(0, cut);
   std::string name = util::percent_decode(path);
   if (!name.empty() && name.front() == '/') name.erase(0, 1);
@@ -52,7 +52,7 @@ std::optional<std::string> Bridge::command_key(std::string_view path) {
   return name;
 }
 
-void Bridge::handle(const IpcRequest& request, Window* window, lib::Responder respond) const {
+void IpcRouter::handle(const IpcRequest& request, Window* window, lib::Responder respond) const {
   std::optional<std::string> key = command_key(request.path);
   if (!key) return respond(lib::reject_with_refusal(fmt::format("invalid ipc request: no command in {}", request.path)));
   if (!acl_.allows(*key, request.caller)) return respond(lib::reject_with_refusal(not_allowed_text(*key)));
@@ -65,7 +65,7 @@ void Bridge::handle(const IpcRequest& request, Window* window, lib::Responder re
   commands_(std::move(call));
 }
 
-void Bridge::run_shell_command(const std::string& key, const IpcRequest& request, Window* window,
+void IpcRouter::run_shell_command(const std::string& key, const IpcRequest& request, Window* window,
                                lib::Responder respond) const {
   if (key == "plugin:app|version") return respond(json_reply(version_));
   if (key == "plugin:opener|open_url") {

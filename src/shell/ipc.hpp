@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "lib/command.hpp"
+#include "commands/command.hpp"
 #include "shell/acl.hpp"
 #include "shell/window.hpp"
 
@@ -25,10 +25,10 @@ using CommandHandler = std::function<void(lib::Call)>;
 // Opens a URL in the system's browser; blocking, run off the main thread.
 using UrlOpener = std::function<lib::Status(const std::string& url)>;
 
-class Bridge {
+class IpcRouter {
  public:
   // The opener runs on `runtime`'s blocking pool.
-  Bridge(const Acl& acl, std::string version, CommandHandler commands, UrlOpener opener, lib::Runtime* runtime);
+  IpcRouter(const Acl& acl, std::string version, CommandHandler commands, UrlOpener opener, lib::Runtime* runtime);
 
   // Checks the caller against the permission table and runs the command. `respond` is called
   // exactly once, possibly later and on another thread. `window` is the calling window, or

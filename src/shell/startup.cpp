@@ -18,7 +18,7 @@
 #include "bridge/bridge.hpp"
 #include "cosmetics/cosmetics.hpp"
 #include "instance/meta.hpp"
-#include "lib/app_state.hpp"
+#include "commands/app_state.hpp"
 #include "lib/boot_tasks.hpp"
 #include "lib/command_table.hpp"
 #include "paths/paths.hpp"
@@ -32,7 +32,7 @@
 #include "shell/headless.hpp"
 #include "shell/startup_steps.hpp"
 #include "shell/webkit_shell.hpp"
-#include "util/user_error.hpp"
+#include "core/user_error.hpp"
 
 namespace fs = std::filesystem;
 

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "lib/app_state.hpp"
+#include "commands/app_state.hpp"
 
 namespace shell::steps {
 

@@ -1,6 +1,6 @@
 #include "shell/webkit_shell.hpp"
 
-#include "lib/app_state.hpp"
+#include "commands/app_state.hpp"
 
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
@@ -11,7 +11,7 @@
 #include <fmt/format.h>
 
 #include "assets/serve.hpp"
-#include "lib/events.hpp"
+#include "commands/events.hpp"
 #include "paths/paths.hpp"
 #include "shell/file_drop.hpp"
 
@@ -270,7 +270,7 @@ struct WebKitShell::Impl : std::enable_shared_from_this<WebKitShell::Impl> {
                &options.state->runtime()) {}
 
   WebKitShellOptions options;
-  Bridge bridge;
+  IpcRouter bridge;
   WebKitWebContext* web_context = nullptr;
   std::vector<std::unique_ptr<ShellWindow>> windows;
   std::uint64_t event_listener = 0;

@@ -2,7 +2,7 @@
 #pragma once
 #include <filesystem>
 
-#include "lib/result.hpp"
+#include "core/result.hpp"
 
 namespace util {
 

@@ -4,7 +4,7 @@
 #include <future>
 
 #include "http/client.hpp"
-#include "lib/app_state.hpp"
+#include "commands/app_state.hpp"
 #include "lib/command_table.hpp"
 #include "platform/opener.hpp"
 

@@ -10,7 +10,7 @@
 
 #include "accounts.hpp"
 #include "auth/store.hpp"
-#include "lib/command.hpp"
+#include "commands/command.hpp"
 #include "test_home.hpp"
 
 namespace http {

@@ -9,7 +9,7 @@
 #include "auth/auth.hpp"
 #include "block_on.hpp"
 #include "flow_fixture.hpp"
-#include "lib/app_state.hpp"
+#include "commands/app_state.hpp"
 #include "settings/record.hpp"
 
 namespace {

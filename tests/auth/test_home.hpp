@@ -5,7 +5,7 @@
 #include <string>
 
 #include "auth/store.hpp"
-#include "lib/command.hpp"
+#include "commands/command.hpp"
 
 namespace test_home {
 

@@ -13,8 +13,8 @@
 
 #include "bridge/bridge.hpp"
 #include "ipc_client/client.hpp"
-#include "lib/app_state.hpp"
-#include "lib/events.hpp"
+#include "commands/app_state.hpp"
+#include "commands/events.hpp"
 
 namespace fs = std::filesystem;
 

@@ -7,7 +7,7 @@
 
 #include <asio/co_spawn.hpp>
 
-#include "lib/runtime.hpp"
+#include "core/runtime.hpp"
 
 namespace fakes {
 

@@ -4,7 +4,7 @@
 #pragma once
 #include <memory>
 
-#include "lib/app_state.hpp"
+#include "commands/app_state.hpp"
 
 namespace fakes {
 

@@ -12,7 +12,7 @@
 #include "fakes.hpp"
 #include "http/client.hpp"
 #include "http/network.hpp"
-#include "lib/async/task_group.hpp"
+#include "core/async/task_group.hpp"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "http/hex_digest.hpp"
+#include "util/hex_digest.hpp"
 #include "http/session.hpp"
 #include "util/digest.hpp"
 

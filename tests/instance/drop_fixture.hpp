@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "catalogue/catalogue.hpp"
+#include "drops/catalogue.hpp"
 #include "fakes.hpp"
 
 namespace drop_fixture {

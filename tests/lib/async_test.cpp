@@ -13,9 +13,9 @@
 #include <asio/cancellation_signal.hpp>
 
 #include "block_on.hpp"
-#include "lib/async/keyed_mutex.hpp"
-#include "lib/async/semaphore.hpp"
-#include "lib/async/task_group.hpp"
+#include "core/async/keyed_mutex.hpp"
+#include "core/async/semaphore.hpp"
+#include "core/async/task_group.hpp"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <fmt/format.h>
 
-#include "lib/app_state.hpp"
+#include "commands/app_state.hpp"
 #include "lib/command_table.hpp"
 #include "test_state.hpp"
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "lib/app_state.hpp"
+#include "commands/app_state.hpp"
 
 TEST(RunningGames, StopAndRetireRules) {
   auto presence = std::make_shared<lib::PresenceChannel>();

@@ -2,7 +2,7 @@
 // and the three-way merge of a resolution into settings.json's content.
 #include <gtest/gtest.h>
 
-#include "catalogue/catalogue.hpp"
+#include "drops/catalogue.hpp"
 #include "modrinth/build_choice.hpp"
 #include "modrinth/extra_resolution.hpp"
 #include "modrinth/joint_choice.hpp"

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <fstream>
 
-#include "lib/command_bodies.hpp"
+#include "commands/command_bodies.hpp"
 #include "mod_deps/managed_mods.hpp"
 #include "modrinth/mod_commands.hpp"
 #include "modrinth/search_cache.hpp"

@@ -1,7 +1,7 @@
 // Modrinth records, request addresses, the search cache and the small list operations.
 #include <gtest/gtest.h>
 
-#include "lib/records.hpp"
+#include "commands/records.hpp"
 #include "modrinth/address.hpp"
 #include "modrinth/api.hpp"
 #include "modrinth/records.hpp"

@@ -8,10 +8,10 @@
 #include <fmt/format.h>
 
 #include "block_on.hpp"
-#include "catalogue/catalogue.hpp"
+#include "drops/catalogue.hpp"
 #include "downloader/downloader.hpp"
 #include "fakes.hpp"
-#include "modrinth/download_list.hpp"
+#include "mods_folder/download_list.hpp"
 #include "util/digest.hpp"
 #include "util/fs.hpp"
 

@@ -6,8 +6,8 @@
 
 #include "fake_versions.hpp"
 #include "http/client.hpp"
-#include "lib/app_state.hpp"
-#include "lib/command_bodies.hpp"
+#include "commands/app_state.hpp"
+#include "commands/command_bodies.hpp"
 #include "piston/manifest_fetch.hpp"
 #include "piston/scan_instances.hpp"
 #include "piston/version_list.hpp"

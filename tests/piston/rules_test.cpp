@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "piston/library.hpp"
-#include "piston/relative_path.hpp"
+#include "util/relative_path.hpp"
 #include "piston/rules.hpp"
 #include "util/json.hpp"
 
@@ -96,9 +96,9 @@ TEST(RelativePaths, RefusedAndAccepted) {
       {"//", false},
       {"./.", false},
   };
-  for (const auto& [path, ok] : cases) EXPECT_EQ(split_relative_path(path).has_value(), ok) << path;
-  EXPECT_EQ(join_relative("/data/java/delta", "bin\\server\\jvm.dll"), std::filesystem::path("/data/java/delta/bin/server/jvm.dll"));
-  EXPECT_EQ(join_relative("/r", "./a/./b"), std::filesystem::path("/r/a/b"));
+  for (const auto& [path, ok] : cases) EXPECT_EQ(util::split_relative_path(path).has_value(), ok) << path;
+  EXPECT_EQ(util::join_relative("/data/java/delta", "bin\\server\\jvm.dll"), std::filesystem::path("/data/java/delta/bin/server/jvm.dll"));
+  EXPECT_EQ(util::join_relative("/r", "./a/./b"), std::filesystem::path("/r/a/b"));
 }
 
 TEST(Libraries, FileLocationsAreCheckedRelativePaths) {

@@ -6,7 +6,7 @@
 
 #include "analytics/analytics.hpp"
 #include "cosmetics/cosmetics.hpp"
-#include "lib/app_state.hpp"
+#include "commands/app_state.hpp"
 #include "lib/command_table.hpp"
 #include "paths/paths.hpp"
 #include "rich.hpp"

@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <string>
 
-#include "lib/app_state.hpp"
-#include "lib/command.hpp"
+#include "commands/app_state.hpp"
+#include "commands/command.hpp"
 
 namespace test_home {
 

@@ -123,7 +123,7 @@ TEST(Wildcard, MatchesWholeText) {
   for (const auto& c : cases) EXPECT_EQ(shell::wildcard_match(c.pattern, c.text), c.match) << c.pattern << " / " << c.text;
 }
 
-TEST(Bridge, CommandKeys) {
+TEST(IpcRouter, CommandKeys) {
   struct Case {
     const char* path;
     std::optional<std::string> key;
@@ -141,7 +141,7 @@ TEST(Bridge, CommandKeys) {
       {"/__shell/", std::nullopt},
       {"/__shell/a/b", std::nullopt},
   };
-  for (const auto& c : cases) EXPECT_EQ(shell::Bridge::command_key(c.path), c.key) << c.path;
+  for (const auto& c : cases) EXPECT_EQ(shell::IpcRouter::command_key(c.path), c.key) << c.path;
 }
 
 class FakeWindow : public shell::Window {
@@ -177,7 +177,7 @@ struct BridgeFixture : ::testing::Test {
   std::vector<std::string> opened;
   lib::Status opener_result;
   std::mutex lock;
-  shell::Bridge bridge{acl, "0.2.0",
+  shell::IpcRouter bridge{acl, "0.2.0",
                        [this](lib::Call c) {
                          calls.push_back(c);
                          c.respond(lib::resolve_with(lib::Reply(util::json::Json("done"))));

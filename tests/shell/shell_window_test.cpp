@@ -22,7 +22,7 @@
 #include "assets/provider.hpp"
 #include "assets/serve.hpp"
 #include "lib/command_table.hpp"
-#include "lib/events.hpp"
+#include "commands/events.hpp"
 #include "shell/context.hpp"
 #include "shell/startup.hpp"
 #include "shell/webkit_shell.hpp"

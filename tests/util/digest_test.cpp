@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "lib/command_error.hpp"
+#include "core/command_error.hpp"
 #include "util/digest.hpp"
 
 TEST(Digest, KnownVectors) {

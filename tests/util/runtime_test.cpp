@@ -2,7 +2,7 @@
 
 #include <future>
 
-#include "lib/runtime.hpp"
+#include "core/runtime.hpp"
 
 // Coroutines take what they need as parameters: a capturing lambda would dangle once it returns.
 static lib::Task<void> blocking_cases(std::promise<std::pair<int, std::string>>* done) {

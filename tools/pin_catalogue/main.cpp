@@ -7,7 +7,7 @@
 #include <iostream>
 
 #include "http/client.hpp"
-#include "lib/runtime.hpp"
+#include "core/runtime.hpp"
 #include "modrinth/api.hpp"
 #include "pin_catalogue/pin_catalogue.hpp"
 #include "util/fs.hpp"
@@ -65,7 +65,7 @@ class ModrinthSource : public pin_catalogue::PinSource {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string path = argc > 1 ? argv[1] : "src/catalogue/drops-default.json";
+  std::string path = argc > 1 ? argv[1] : "src/drops/drops-default.json";
   auto text = util::read_file(path);
   if (!text.ok()) {
     std::cerr << "ostrel-pin-catalogue: cannot read " << path << ": " << lib::fmt_command_error(text.error()) << "\n";

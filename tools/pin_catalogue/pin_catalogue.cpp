@@ -5,7 +5,7 @@
 
 #include <fmt/format.h>
 
-#include "catalogue/catalogue.hpp"
+#include "drops/catalogue.hpp"
 #include "paths/safe_name.hpp"
 #include "util/json.hpp"
 

@@ -1,4 +1,4 @@
-// Applies the pin facts file (src/catalogue/pins/catalogue-pins.json: what public sources quote
+// Applies the pin facts file (src/drops/pins/catalogue-pins.json: what public sources quote
 // about each pinned build) to the catalogue text, at build time, so that the facts file is the one
 // place the pins live. Needs nothing of the catalogue module: the catalogue's text is its output.
 //
@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "lib/result.hpp"
+#include "core/result.hpp"
 
 namespace pin_facts {
 

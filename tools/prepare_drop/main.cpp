@@ -9,7 +9,7 @@
 
 #include "http/client.hpp"
 #include "instance/prepare.hpp"
-#include "lib/app_state.hpp"
+#include "commands/app_state.hpp"
 #include "settings/file.hpp"
 
 namespace {

@@ -17,7 +17,7 @@
 #include "block_on.hpp"
 
 #include "fakes.hpp"
-#include "lib/runtime.hpp"
+#include "core/runtime.hpp"
 #include "platform/identity.hpp"
 
 namespace fakes::versions {

@@ -1,0 +1,73 @@
+#include "mods_folder/reconcile.hpp"
+
+#include <set>
+#include <system_error>
+
+#include "mod_deps/managed_mods.hpp"
+#include "mods_folder/pin_list.hpp"
+#include "paths/safe_name.hpp"
+
+namespace modrinth {
+
+namespace fs = std::filesystem;
+
+std::map<std::string, std::string> managed_map(const std::vector<drops::ModPin>& selection) {
+  std::map<std::string, std::string> m;
+  for (const auto& p : selection) m.insert_or_assign(p.slug, p.filename);
+  return m;
+}
+
+namespace {
+
+// Deletes one jar of the folder; true when it is gone afterwards (also when it never was there).
+bool remove_jar(const fs::path& folder, const std::string& name) {
+  std::error_code ec;
+  fs::remove(folder / name, ec);
+  return !fs::exists(fs::symlink_status(folder / name, ec));
+}
+
+}  // namespace
+
+lib::Result<ModPlan> reconcile_mods_folder(const drops::ModCatalogue& catalogue, std::string_view drop_id,
+                                           const settings::Settings& settings, const fs::path& mods_folder) {
+  OSTREL_TRY(std::vector<drops::ModPin> pins, effective_pins(catalogue, drop_id, settings.extra_mods));
+  OSTREL_TRY(ModPlan plan, plan_drop_mods(catalogue, drop_id, mods_folder, settings));
+  std::set<std::string> wanted;
+  for (const auto& p : plan.selection) wanted.insert(p.filename);
+
+  mod_deps::ManagedMods old = mod_deps::load_managed_mods(mods_folder);
+  std::set<std::string> still_there;  // the launcher's jars it could not remove this time
+  auto retire = [&](const std::string& name) {
+    if (wanted.count(name) || !paths::is_safe_name(name)) return;
+    if (!remove_jar(mods_folder, name)) still_there.insert(name);
+  };
+  // Jars recorded by earlier runs: those of the last selection (by slug), then the stale ones.
+  for (const auto& [slug, name] : old.managed) retire(name);
+  for (const auto& name : old.stale) retire(name);
+
+  // Jars named like a pin of this drop that the selection leaves out.
+  std::set<std::string> pin_names;
+  for (const auto& p : pins)
+    if (drops::is_pinned(p)) pin_names.insert(p.filename);
+  std::error_code ec;
+  std::vector<std::string> listed;
+  for (fs::directory_iterator it(mods_folder, ec), end; !ec && it != end; it.increment(ec))
+    listed.push_back(it->path().filename().string());
+  for (const auto& name : listed)
+    if (pin_names.count(name) && !wanted.count(name)) retire(name);
+
+  // Recorded before anything is downloaded, so an interrupted run still knows every jar it owns.
+  mod_deps::ManagedMods next;
+  next.managed = managed_map(plan.selection);
+  next.stale = std::move(still_there);
+  OSTREL_CHECK(mod_deps::save_managed_mods(mods_folder, next));
+  return plan;
+}
+
+lib::Result<ModPlan> reconcile_mods_folder(std::string_view drop_id, const settings::Settings& settings,
+                                           const fs::path& mods_folder) {
+  OSTREL_TRY(const drops::ModCatalogue* catalogue, drops::parse_catalogue());
+  return reconcile_mods_folder(*catalogue, drop_id, settings, mods_folder);
+}
+
+}  // namespace modrinth
