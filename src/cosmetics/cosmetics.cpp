@@ -41,7 +41,10 @@ std::string cosmetics_text(const std::optional<std::string>& existing, const set
   }
   nlohmann::json out = nlohmann::json::object();  // std::map underneath: keys sorted at every level
   if (old.is_object() && old.contains("loadout") && old["loadout"].is_object()) {
+    // The game's own loadout wins, with the stamp of when the mod set it (the launcher never
+    // changes the loadout itself, so its stamp is never newer).
     out["loadout"] = old["loadout"];
+    if (old.contains("loadoutSetAt") && old["loadoutSetAt"].is_number_integer()) out["loadoutSetAt"] = old["loadoutSetAt"];
   } else {
     out["loadout"] = nlohmann::json::object();
     for (const auto& [slot, piece] : settings.cosmetics) out["loadout"][slot] = piece;

@@ -43,6 +43,9 @@ TEST(CosmeticsFile, KeepsTheModsMembersAndReplacesFriends) {
       {"loadout a string, options a number", std::string(R"({"loadout":"x","options":7})"),
        "{\n  " + friends + ",\n  \"loadout\": {\n    \"back\": \"wings\",\n    \"head\": \"crown\"\n  },\n"
                            "  \"options\": 7,\n  \"schema\": 1\n}"},
+      {"loadout set in game, with its stamp", std::string(R"({"schema":1,"loadoutSetAt":1765000000000,"loadout":{"head":"cap"}})"),
+       "{\n  " + friends + ",\n  \"loadout\": {\n    \"head\": \"cap\"\n  },\n  \"loadoutSetAt\": 1765000000000,\n"
+                           "  \"options\": {},\n  \"schema\": 1\n}"},
       {"mod's own members, unsorted", std::string(R"({"schema":1,"loadout":{"waist":"belt","head":3},"options":{"emotes":{"wheel":"a"}}})"),
        "{\n  " + friends + ",\n  \"loadout\": {\n    \"head\": 3,\n    \"waist\": \"belt\"\n  },\n"
                            "  \"options\": {\n    \"emotes\": {\n      \"wheel\": \"a\"\n    }\n  },\n  \"schema\": 1\n}"},
