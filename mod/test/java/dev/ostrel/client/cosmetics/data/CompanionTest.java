@@ -10,8 +10,8 @@ import dev.ostrel.client.molang.MolangScope;
 import org.junit.jupiter.api.Test;
 
 class CompanionTest {
-    private static CompanionSpec spec(String json) {
-        return CompanionSpec.parse(JsonParser.parseString(json));
+    private static CompanionDefinition definition(String json) {
+        return CompanionDefinition.parse(JsonParser.parseString(json));
     }
 
     private static MolangScope scope() {
@@ -20,7 +20,7 @@ class CompanionTest {
 
     @Test
     void theSampleCompanionKeepsStationBehindAndLeft() {
-        CompanionBrain b = new CompanionBrain(spec("{\"side_offset\":-0.9,\"follow_distance\":1.4}"), "pet");
+        CompanionBrain b = new CompanionBrain(definition("{\"side_offset\":-0.9,\"follow_distance\":1.4}"), "pet");
         for (int i = 0; i < 200; i++) {
             b.tick(10, 64, 10, 0, scope());
         }
@@ -36,7 +36,7 @@ class CompanionTest {
     @Test
     void farOwnersMakeItRunAndVeryFarOnesTeleportIt() {
         CompanionBrain b = new CompanionBrain(
-                spec("{\"follow\":{\"run_distance\":6,\"teleport_distance\":18}}"), "pet");
+                definition("{\"follow\":{\"run_distance\":6,\"teleport_distance\":18}}"), "pet");
         MolangScope s = scope();
         b.tick(0, 64, 0, 0, s);
         b.tick(12, 64, 0, 0, s);
@@ -57,19 +57,19 @@ class CompanionTest {
     void walkersStepUpHalfSlabsStopAtWallsAndFallOffCliffs() {
         String walker = "{\"ground\":true,\"follow_distance\":0,\"side_offset\":0,\"smoothing\":1,"
                 + "\"physics\":{\"step_height\":0.5,\"friction\":0,\"max_fall\":0.2}}";
-        CompanionBrain wall = new CompanionBrain(spec(walker), "pet");
+        CompanionBrain wall = new CompanionBrain(definition(walker), "pet");
         wall.setGround(floorWithWall(65));
         wall.tick(0, 64, 0, 0, null);
         assertTrue(wall.onGround());
         wall.tick(8, 64, 0, 0, null);
         assertEquals(0, wall.follow()[0], 1e-9, "a 1-block wall stops it");
-        CompanionBrain slab = new CompanionBrain(spec(walker), "pet");
+        CompanionBrain slab = new CompanionBrain(definition(walker), "pet");
         slab.setGround(floorWithWall(64.5));
         slab.tick(0, 64, 0, 0, null);
         slab.tick(8, 64, 0, 0, null);
         assertEquals(64.5, slab.follow()[1], 1e-9, "a half slab is stepped onto");
 
-        CompanionBrain cliff = new CompanionBrain(spec(walker), "pet");
+        CompanionBrain cliff = new CompanionBrain(definition(walker), "pet");
         cliff.setGround((x, y, z, step) -> x >= 5 ? 60 : 64);
         cliff.tick(0, 64, 0, 0, null);
         double[] falls = new double[4];
@@ -118,7 +118,7 @@ class CompanionTest {
 
     @Test
     void theCompanionPlaysItsStatesEffectElseItsOwnAndSwapsOnAChange() throws Exception {
-        CompanionSpec sp = spec("{\"particles\":\"embers\",\"states\":[{\"name\":\"sleep\",\"plays_when\":\"0\","
+        CompanionDefinition sp = definition("{\"particles\":\"embers\",\"states\":[{\"name\":\"sleep\",\"plays_when\":\"0\","
                 + "\"particles\":\"zzz\"},{\"name\":\"afk\",\"plays_when\":\"0\"}]}");
         assertEquals("embers", CompanionParticles.activeEffect(sp, -1));
         assertEquals("zzz", CompanionParticles.activeEffect(sp, 0));
@@ -149,7 +149,7 @@ class CompanionTest {
 
     @Test
     void idleOwnersOpenStrollsThenSleep() {
-        CompanionBrain b = new CompanionBrain(spec("{\"wander\":{\"after_s\":5},\"wander_far\":{\"after_s\":20},"
+        CompanionBrain b = new CompanionBrain(definition("{\"wander\":{\"after_s\":5},\"wander_far\":{\"after_s\":20},"
                 + "\"sleep\":{\"after_s\":60},\"states\":[{\"name\":\"sleep\",\"plays_when\":\"v.companion_sleep\"},"
                 + "{\"name\":\"idle\"}]}"), "pet");
         MolangScope s = scope();

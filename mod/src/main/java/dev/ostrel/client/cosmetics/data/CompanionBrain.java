@@ -27,7 +27,7 @@ public final class CompanionBrain {
         GroundSampler NONE = (x, y, z, step) -> Double.NEGATIVE_INFINITY;
     }
 
-    private final CompanionSpec spec;
+    private final CompanionDefinition definition;
     private final String pieceId;
     private final double idPhase;
     private GroundSampler ground = GroundSampler.NONE;
@@ -62,8 +62,8 @@ public final class CompanionBrain {
     private double restY;
     private double restZ;
 
-    public CompanionBrain(CompanionSpec spec, String pieceId) {
-        this.spec = spec;
+    public CompanionBrain(CompanionDefinition definition, String pieceId) {
+        this.definition = definition;
         this.pieceId = pieceId;
         int h = pieceId.hashCode();
         double v = Math.abs((double) h) * PHI;
@@ -112,7 +112,7 @@ public final class CompanionBrain {
     }
 
     public String stateName() {
-        return state < 0 ? "" : spec.states.get(state).name();
+        return state < 0 ? "" : definition.states.get(state).name();
     }
 
     public boolean stateChanged() {
@@ -130,8 +130,8 @@ public final class CompanionBrain {
         double fz = Math.cos(yaw);
         double rx = -Math.cos(yaw);
         double rz = -Math.sin(yaw);
-        return new double[] {ox - fx * spec.followDistance + rx * spec.sideOffset, oy + spec.height,
-            oz - fz * spec.followDistance + rz * spec.sideOffset};
+        return new double[] {ox - fx * definition.followDistance + rx * definition.sideOffset, oy + definition.height,
+            oz - fz * definition.followDistance + rz * definition.sideOffset};
     }
 
     public void tick(double ox, double oy, double oz, float ownerYawDeg, MolangScope scope) {
@@ -149,18 +149,18 @@ public final class CompanionBrain {
         idle = Double.isFinite(afk) && afk > 0 ? afk : 0;
         double[] target = st;
         double lag;
-        sleeping = spec.sleep != null && idle >= spec.sleep.afterSeconds();
-        CompanionSpec.Idle stroll = null;
+        sleeping = definition.sleep != null && idle >= definition.sleep.afterSeconds();
+        CompanionDefinition.Idle stroll = null;
         if (!sleeping) {
-            if (spec.wanderFar != null && idle >= spec.wanderFar.afterSeconds()) {
-                stroll = spec.wanderFar;
-            } else if (spec.wander != null && idle >= spec.wander.afterSeconds()) {
-                stroll = spec.wander;
+            if (definition.wanderFar != null && idle >= definition.wanderFar.afterSeconds()) {
+                stroll = definition.wanderFar;
+            } else if (definition.wander != null && idle >= definition.wander.afterSeconds()) {
+                stroll = definition.wander;
             }
         }
         wandering = stroll != null;
         if (sleeping) {
-            double reach = spec.sleep.size() + 2;
+            double reach = definition.sleep.size() + 2;
             if (!restPlaced || Math.hypot(ox - restX, oz - restZ) > reach) {
                 double dx = st[0] - ox;
                 double dz = st[2] - oz;
@@ -170,36 +170,36 @@ public final class CompanionBrain {
                     dz = -1;
                     len = 1;
                 }
-                restX = ox + dx / len * spec.sleep.size();
-                restZ = oz + dz / len * spec.sleep.size();
+                restX = ox + dx / len * definition.sleep.size();
+                restZ = oz + dz / len * definition.sleep.size();
                 restY = st[1];
                 restPlaced = true;
             }
             target = new double[] {restX, restY, restZ};
-            lag = Math.max(0.01, spec.smoothing * SLEEP_GAIN);
+            lag = Math.max(0.01, definition.smoothing * SLEEP_GAIN);
         } else if (wandering) {
             double leg = Math.floor(Math.max(0, idle - stroll.afterSeconds()) / WANDER_LEG_SECONDS);
             double angle = frac(leg * PHI + idPhase) * 2 * Math.PI;
             double radius = stroll.size() * (0.35 + 0.65 * frac(leg * PHI2 + idPhase * 3 + 0.5));
-            target = new double[] {ox + Math.cos(angle) * radius, oy + spec.height, oz + Math.sin(angle) * radius};
-            lag = Math.max(0.01, spec.smoothing * WANDER_GAIN);
+            target = new double[] {ox + Math.cos(angle) * radius, oy + definition.height, oz + Math.sin(angle) * radius};
+            lag = Math.max(0.01, definition.smoothing * WANDER_GAIN);
             restPlaced = false;
         } else {
-            lag = distance < spec.runDistance ? spec.smoothing : Math.min(1, spec.smoothing * RUN_GAIN);
+            lag = distance < definition.runDistance ? definition.smoothing : Math.min(1, definition.smoothing * RUN_GAIN);
             restPlaced = false;
         }
-        if (spec.ground) {
+        if (definition.ground) {
             walk(target, st, lag);
         } else {
             hover(target, st, lag);
         }
         speed = wasPlaced ? Math.sqrt((x - bx) * (x - bx) + (y - by) * (y - by) + (z - bz) * (z - bz)) * 20 : 0;
-        if (spec.lookAtPlayer && placed) {
+        if (definition.lookAtPlayer && placed) {
             double hx = ox - x;
             double hz = oz - z;
             double horiz = Math.hypot(hx, hz);
             lookYaw = horiz < 0.001 ? 0 : wrap(Math.toDegrees(Math.atan2(-hx, hz)) - ownerYawDeg);
-            double dy = (oy + OWNER_EYE) - (y + spec.eyeHeight);
+            double dy = (oy + OWNER_EYE) - (y + definition.eyeHeight);
             lookPitch = Math.abs(dy) < 1e-9 && horiz < 1e-9 ? 0 : -Math.toDegrees(Math.atan2(dy, horiz));
         } else {
             lookYaw = 0;
@@ -240,14 +240,14 @@ public final class CompanionBrain {
         fall = 0;
         double l = Math.max(0.01, Math.min(1, lag));
         if (wandering || sleeping) {
-            if (!placed || (spec.teleportDistance > 0 && dist3(target) > spec.teleportDistance)) {
+            if (!placed || (definition.teleportDistance > 0 && dist3(target) > definition.teleportDistance)) {
                 place(target);
             } else {
                 moveTo(x + (target[0] - x) * l, y + (target[1] - y) * l, z + (target[2] - z) * l);
             }
             return;
         }
-        double snap = spec.teleportDistance > 0 ? spec.teleportDistance : SNAP_DISTANCE;
+        double snap = definition.teleportDistance > 0 ? definition.teleportDistance : SNAP_DISTANCE;
         if (!placed || dist3(st) > snap) {
             place(st);
         } else {
@@ -263,44 +263,44 @@ public final class CompanionBrain {
     }
 
     private void walk(double[] target, double[] st, double lag) {
-        if (!placed || dist3(target) > spec.teleportDistance) {
+        if (!placed || dist3(target) > definition.teleportDistance) {
             place(st);
             carryX = carryZ = 0;
             fall = 0;
-            double g = ground.surfaceUnder(x, y, z, spec.stepHeight);
+            double g = ground.surfaceUnder(x, y, z, definition.stepHeight);
             onGround = false;
             if (g != Double.NEGATIVE_INFINITY) {
-                y = py = g + spec.hover;
+                y = py = g + definition.hover;
                 onGround = true;
             }
             return;
         }
-        double f = Math.max(0, Math.min(0.999, spec.friction));
+        double f = Math.max(0, Math.min(0.999, definition.friction));
         double l = Math.max(0.01, Math.min(1, lag));
         carryX = carryX * f + (target[0] - x) * l * (1 - f);
         carryZ = carryZ * f + (target[2] - z) * l * (1 - f);
         double nx = x + carryX;
         double nz = z + carryZ;
         double ny = y;
-        double g = ground.surfaceUnder(nx, y, nz, spec.stepHeight);
+        double g = ground.surfaceUnder(nx, y, nz, definition.stepHeight);
         if (g == Double.NEGATIVE_INFINITY) {
             ny = y + (target[1] - y) * l;
             onGround = false;
             fall = 0;
         } else {
-            double top = g + spec.hover;
+            double top = g + definition.hover;
             double rise = top - y;
-            if (rise > 0 && rise <= spec.stepHeight + 1e-9) {
+            if (rise > 0 && rise <= definition.stepHeight + 1e-9) {
                 ny = top;
                 onGround = true;
                 fall = 0;
-            } else if (rise > spec.stepHeight) {
+            } else if (rise > definition.stepHeight) {
                 nx = x;
                 nz = z;
                 carryX = carryZ = 0;
                 onGround = true;
             } else {
-                fall = Math.min(fall + GRAVITY, spec.maxFall);
+                fall = Math.min(fall + GRAVITY, definition.maxFall);
                 ny = y - fall;
                 if (ny <= top) {
                     ny = top;
@@ -315,10 +315,10 @@ public final class CompanionBrain {
     }
 
     public double bob(float partial) {
-        if (spec.bobAmplitude == 0 || !(spec.bobPeriod > 0)) {
+        if (definition.bobAmplitude == 0 || !(definition.bobPeriod > 0)) {
             return 0;
         }
-        return Math.sin(((ticks + partial) * 0.05) * 2 * Math.PI / spec.bobPeriod) * spec.bobAmplitude;
+        return Math.sin(((ticks + partial) * 0.05) * 2 * Math.PI / definition.bobPeriod) * definition.bobAmplitude;
     }
 
     private void set(MolangScope scope, String name, double v) {
@@ -330,8 +330,8 @@ public final class CompanionBrain {
     public void publishTo(MolangScope scope) {
         previousState = state;
         state = -1;
-        for (int i = 0; i < spec.states.size(); i++) {
-            CompanionSpec.State s = spec.states.get(i);
+        for (int i = 0; i < definition.states.size(); i++) {
+            CompanionDefinition.State s = definition.states.get(i);
             if (s.playsWhen() == null) {
                 state = i;
                 break;
@@ -351,7 +351,7 @@ public final class CompanionBrain {
         set(scope, "companion_distance", distance);
         set(scope, "companion_speed", speed);
         set(scope, "companion_moving", speed > MOVING ? 1 : 0);
-        set(scope, "companion_run", distance >= spec.runDistance ? 1 : 0);
+        set(scope, "companion_run", distance >= definition.runDistance ? 1 : 0);
         set(scope, "companion_ground", onGround ? 1 : 0);
         set(scope, "companion_fall", fall);
         set(scope, "companion_bob", bob(0));
@@ -359,20 +359,20 @@ public final class CompanionBrain {
         set(scope, "companion_wander", wandering ? 1 : 0);
         set(scope, "companion_sleep", sleeping ? 1 : 0);
         set(scope, "companion_state", state);
-        for (int i = 0; i < spec.states.size(); i++) {
-            set(scope, "companion_state_" + spec.states.get(i).name(), i == state ? 1 : 0);
+        for (int i = 0; i < definition.states.size(); i++) {
+            set(scope, "companion_state_" + definition.states.get(i).name(), i == state ? 1 : 0);
         }
     }
 
     /** Where to draw the companion in the wearer's (mirrored, scaled) model space. */
     public double[] modelOffset(float partial, double rx, double ry, double rz, float ryaw) {
         double s = AVATAR_SCALE;
-        if (spec.attachedBone != null) {
-            return new double[] {spec.offsetX / s, -(spec.offsetY + bob(partial)) / s, -spec.offsetZ / s};
+        if (definition.attachedBone != null) {
+            return new double[] {definition.offsetX / s, -(definition.offsetY + bob(partial)) / s, -definition.offsetZ / s};
         }
         if (!placed || Double.isNaN(ownerX)) {
-            return new double[] {-spec.sideOffset / s, -(spec.height + spec.hover + bob(partial)) / s,
-                spec.followDistance / s};
+            return new double[] {-definition.sideOffset / s, -(definition.height + definition.hover + bob(partial)) / s,
+                definition.followDistance / s};
         }
         double ox = Double.isFinite(rx) ? rx : ownerX;
         double oy = Double.isFinite(ry) ? ry : ownerY;
@@ -382,7 +382,7 @@ public final class CompanionBrain {
         double fy = py + (y - py) * partial;
         double fz = pz + (z - pz) * partial;
         double dx = fx - ox;
-        double dy = fy + (spec.ground ? 0 : spec.hover) + bob(partial) - oy;
+        double dy = fy + (definition.ground ? 0 : definition.hover) + bob(partial) - oy;
         double dz = fz - oz;
         double yaw = Math.toRadians(yawDeg);
         double along = dx * -Math.sin(yaw) + dz * Math.cos(yaw);

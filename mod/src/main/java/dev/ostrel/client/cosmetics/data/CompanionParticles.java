@@ -29,15 +29,15 @@ public final class CompanionParticles {
     }
 
     /** The effect id that should be playing, or null. */
-    public static String activeEffect(CompanionSpec spec, int stateIndex) {
-        if (stateIndex >= 0 && stateIndex < spec.states.size() && spec.states.get(stateIndex).particles() != null) {
-            return spec.states.get(stateIndex).particles();
+    public static String activeEffect(CompanionDefinition definition, int stateIndex) {
+        if (stateIndex >= 0 && stateIndex < definition.states.size() && definition.states.get(stateIndex).particles() != null) {
+            return definition.states.get(stateIndex).particles();
         }
-        return spec.particles;
+        return definition.particles;
     }
 
-    public void update(CompanionSpec spec, ParticleSystem system) {
-        String want = brain.placed() ? activeEffect(spec, brain.stateIndex()) : null;
+    public void update(CompanionDefinition definition, ParticleSystem system) {
+        String want = brain.placed() ? activeEffect(definition, brain.stateIndex()) : null;
         if (Objects.equals(want, playing)) {
             return;
         }

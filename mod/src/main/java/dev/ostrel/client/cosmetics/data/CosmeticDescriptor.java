@@ -52,7 +52,7 @@ public final class CosmeticDescriptor {
     public int hideWith;
     public boolean showDuringEmote = true;
     public boolean hidden;
-    public CompanionSpec companion = CompanionSpec.DEFAULT;
+    public CompanionDefinition companion = CompanionDefinition.DEFAULT;
     public Map<String, BoneMaterial> materials = Map.of();
 
     private CosmeticDescriptor() {}
@@ -201,8 +201,8 @@ public final class CosmeticDescriptor {
         }
         if (d.attachedBone == AttachPoint.NONE && present(o, "companion")) {
             try {
-                d.companion = CompanionSpec.parse(o.get("companion"));
-            } catch (CompanionSpec.CompanionException e) {
+                d.companion = CompanionDefinition.parse(o.get("companion"));
+            } catch (CompanionDefinition.CompanionException e) {
                 throw new DefinitionException(source, "companion — " + e.getMessage());
             }
         }

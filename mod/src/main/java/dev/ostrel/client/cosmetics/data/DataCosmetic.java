@@ -439,7 +439,7 @@ public final class DataCosmetic implements GeometryCosmetic, TickingCosmetic, Av
     private void place(CustomGeometry.Pose p, WearerState state, CompanionBrain brain, float partial) {
         AttachPoint a = def.attachedBone;
         if (a == AttachPoint.NONE) {
-            CompanionSpec c = def.companion;
+            CompanionDefinition c = def.companion;
             if (c.attachedBone != null && state.parentPoseValid()) {
                 onLimb(p, state.parentPose(), c.attachedBone);
             }

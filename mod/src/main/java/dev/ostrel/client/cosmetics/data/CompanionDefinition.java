@@ -15,8 +15,8 @@ import java.util.Set;
 import java.util.TreeSet;
 
 /** The "companion" block of a data piece: station, lag, run and teleport distances, idle and states. */
-public final class CompanionSpec {
-    public static final CompanionSpec DEFAULT = new CompanionSpec();
+public final class CompanionDefinition {
+    public static final CompanionDefinition DEFAULT = new CompanionDefinition();
 
     /** A companion block that cannot be used. */
     public static final class CompanionException extends RuntimeException {
@@ -63,7 +63,7 @@ public final class CompanionSpec {
     public double offsetZ;
     public List<State> states = List.of();
 
-    private CompanionSpec() {}
+    private CompanionDefinition() {}
 
     private static CompanionException fail(String m) {
         return new CompanionException(m);
@@ -106,8 +106,8 @@ public final class CompanionSpec {
         throw fail(label + " must be a string, found " + e);
     }
 
-    public static CompanionSpec parse(JsonElement block) {
-        CompanionSpec s = new CompanionSpec();
+    public static CompanionDefinition parse(JsonElement block) {
+        CompanionDefinition s = new CompanionDefinition();
         if (block == null || block.isJsonNull()) {
             return s;
         }
