@@ -112,7 +112,8 @@ size_t on_header(char* data, size_t size, size_t count, void* user) {
     curl_easy_getinfo(ctx->easy, CURLINFO_RESPONSE_CODE, &code);
     if (code >= 200 && !t.head_sent && !is_followed_redirect(t, code)) head_complete(*ctx);
   } else if (auto colon = line.find(':'); colon != std::string_view::npos) {
-    t.incoming.push_back({std::string(util::trim_ascii(line.substr(0, colon))), std::string(util::trim_ascii(line.substr(colon + 1)))});
+    t.incoming.push_back(
+        {std::string(util::trim_ascii(line.substr(0, colon))), std::string(util::trim_ascii(line.substr(colon + 1)))});
   }
   return size * count;
 }
