@@ -481,6 +481,22 @@ void Server::serve(std::string host, std::string path, Reply reply) {
   route(std::move(host), std::move(path), [shared](const LoggedRequest&) { return *shared; });
 }
 
+void Server::for_each_route(const std::function<void(const std::string&, const std::string&, const Reply&)>& fn) {
+  std::vector<std::pair<std::pair<std::string, std::string>, Handler>> routes;
+  {
+    std::lock_guard lock(impl_->m);
+    for (const auto& [key, route] : impl_->exact) routes.push_back({key, route.handler});
+  }
+  for (const auto& [key, handler] : routes) {
+    LoggedRequest request;
+    request.method = "GET";
+    request.host = key.first;
+    request.target = key.second;
+    request.time = std::chrono::steady_clock::now();
+    fn(key.first, key.second, handler(request));
+  }
+}
+
 void Server::script(std::string host, std::string path, std::vector<Reply> replies) {
   if (replies.empty()) throw std::invalid_argument("fakes: a script needs at least one reply");
   struct State {
