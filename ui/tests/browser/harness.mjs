@@ -14,6 +14,9 @@ export const RESULTS_DIR = fileURLToPath(new URL('../../test-results/', import.m
 
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
+/** The image host of the mod site, allowed by the page's policy for mod icons. */
+const MOD_ICON_ORIGIN = 'https://cdn.modrinth.com/';
+
 const sha1 = (text) => createHash('sha1').update(text).digest('hex');
 
 /** The game publisher's version manifest the fakes serve: releases with and without a mod set. */
@@ -241,10 +244,17 @@ export function makeContext(context, server) {
 			});
 			page.on('request', (r) => {
 				const u = r.url();
+				if (u.startsWith(MOD_ICON_ORIGIN)) return; // answered below, never sent out
 				if (!u.startsWith(server.url) && !u.startsWith('data:') && !u.startsWith('blob:')) {
 					t.problems.push(`request outside the page's origin: ${u}`);
 				}
 			});
+			// Mod icons of the real back end's list point at the mod site's image host, which the
+			// page's policy allows: the browser gets a local 404 (the views show the letter square).
+			await page.route(
+				(u) => u.href.startsWith(MOD_ICON_ORIGIN),
+				(route) => route.fulfill({ status: 404, body: '' }).catch(() => {})
+			);
 			await page.route(
 				(u) =>
 					u.origin === server.url &&
