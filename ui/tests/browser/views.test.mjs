@@ -101,6 +101,21 @@ async function shoot(page, name, size) {
 
 const view = (page, id) => page.locator(`.t-page[data-view="${id}"]`);
 
+/** Calls the server under test directly from the page, past any script. */
+async function direct(t, name, args = {}) {
+	return t.page.evaluate(
+		async ([url, token, name, args]) => {
+			const r = await fetch(`${url}/ipc/${name}`, {
+				method: 'POST',
+				headers: { 'content-type': 'application/json', 'x-ostrel-token': token },
+				body: JSON.stringify(args)
+			});
+			return { status: r.status, body: await r.json() };
+		},
+		[t.server.url, t.server.token, name, args]
+	);
+}
+
 export default [
 	{
 		name: 'play: the sign-in hero, the browser wait and its Cancel',
@@ -513,6 +528,63 @@ export default [
 			await detail.getByRole('button', { name: 'Confirm — removes it from your list' }).click();
 			await t.toast("Sodium is part of Ostrel's performance core and can't be removed");
 			assert.equal(await detail.count(), 1, 'a failed remove leaves the page open');
+		}
+	},
+	{
+		name: 'real back end: signed out, the hero; settings and a mod drag land in settings.json',
+		needs: 'real',
+		async run(t) {
+			// Only the accounts are scripted: the fakes play no Microsoft sign-in here.
+			let page = await t.open('/');
+			await t.booted();
+			const hero = view(page, 'play');
+			await hero.locator('h1', { hasText: 'Ready when you are.' }).waitFor();
+			assert.equal(await hero.getByRole('button', { name: 'Sign in with Microsoft' }).count(), 1);
+
+			page = await t.open('/', {
+				script: accounts([{ id: 'a1', name: 'Alex' }, { id: 'b2', name: 'Bea' }], 'a1')
+			});
+			await t.booted();
+			await page.locator('.tab-btn', { hasText: 'Settings' }).click();
+			const s = view(page, 'settings');
+			const memory = s.locator('.list-row', { hasText: 'Memory' });
+			await memory.getByRole('button', { name: '6 GB' }).click();
+			await t.until(async () => (await direct(t, 'get_settings')).body.account_settings?.a1?.memory_mib === 6144, 'the stored override');
+			const usage = s.locator('.list-row', { hasText: 'Usage statistics' });
+			await usage.getByRole('switch').click();
+			await t.until(async () => (await direct(t, 'get_settings')).body.usage_stats === true, 'the stored consent');
+			await usage.getByRole('switch').click();
+			await t.until(async () => (await direct(t, 'get_settings')).body.usage_stats === false, 'the stored withdrawal');
+			const stored = (await direct(t, 'get_settings')).body;
+			assert.equal(stored.memory_mib, null, 'the global memory stays');
+
+			// The Mods view on the real catalogue: counts, then a drag that the back end stores.
+			await page.locator('.tab-btn', { hasText: 'Mods' }).click();
+			const m = view(page, 'mods');
+			await m.locator('.mod-row').first().waitFor();
+			const drop = (await m.locator('.head-actions .chip').first().innerText()).trim();
+			const pins = (await direct(t, 'get_mod_pins', { dropId: drop })).body;
+			const on = (p) => p.kind === 'required' || (stored.optional_mods?.[p.slug] ?? p.default_on);
+			const off = pins.filter((p) => p.kind !== 'required' && !on(p));
+			const titles = (await m.locator('.col-title').allInnerTexts()).map((x) => x.trim());
+			assert.equal(titles[0], `Available — ${off.length}`);
+			assert.equal(titles[1], `Active — ${pins.length - off.length}`);
+			assert.ok(off.length > 0, 'the catalogue has an inactive optional mod');
+			const row = m.locator(`.mod-row[data-slug="${off[0].slug}"]`);
+			await row.scrollIntoViewIfNeeded();
+			const from = await row.boundingBox();
+			const to = await m.locator('[data-zone="active"]').boundingBox();
+			await page.mouse.move(from.x + 30, from.y + from.height / 2);
+			await page.mouse.down();
+			for (let i = 1; i <= 6; i++)
+				await page.mouse.move(from.x + 30 + ((to.x + 60 - from.x - 30) * i) / 6, to.y + 60, { steps: 2 });
+			await page.mouse.up();
+			await t.until(
+				async () => (await direct(t, 'get_settings')).body.optional_mods?.[off[0].slug] === true,
+				'the stored activation'
+			);
+			const after = (await direct(t, 'get_settings')).body;
+			assert.equal(after.account_settings?.a1?.memory_mib, 6144, 'earlier choices are kept');
 		}
 	},
 	{
