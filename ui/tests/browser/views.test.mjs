@@ -1,6 +1,6 @@
 import assert from 'node:assert/strict';
 import path from 'node:path';
-import { RESULTS_DIR, rejectWith } from './harness.mjs';
+import { RESULTS_DIR, rejectWith, FAKE_PLAYER } from './harness.mjs';
 
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
@@ -585,6 +585,29 @@ export default [
 			);
 			const after = (await direct(t, 'get_settings')).body;
 			assert.equal(after.account_settings?.a1?.memory_mib, 6144, 'earlier choices are kept');
+		}
+	},
+	{
+		name: 'real back end: a sign-in through the fake browser greets the player; Play answers as it can',
+		needs: 'real',
+		async run(t) {
+			const page = await t.open('/');
+			await t.booted();
+			const hero = view(page, 'play');
+			await hero.getByRole('button', { name: 'Sign in with Microsoft' }).click();
+			await t.toast(`Signed in as ${FAKE_PLAYER.name}`);
+			await hero.locator('h1', { hasText: 'One click from here.' }).waitFor();
+			const who = (await direct(t, 'get_accounts')).body;
+			assert.deepEqual(who.accounts, [FAKE_PLAYER]);
+			assert.equal(who.active_id, FAKE_PLAYER.id);
+			assert.equal((await page.locator('.who-name').innerText()).trim(), FAKE_PLAYER.name);
+			// Play on the real back end: whatever it answers reaches the player as a sentence
+			// without a command name, and the panel comes back.
+			await hero.getByRole('button', { name: 'Play' }).click();
+			await page.locator('.toasts .toast[data-kind="error"]').first().waitFor({ timeout: 20000 });
+			const texts = await page.locator('.toasts .toast .text').allInnerTexts();
+			assert.ok(texts.every((x) => !/\b[a-z]+_[a-z_]+\b/.test(x)), `a command name in a toast: ${texts}`);
+			await hero.locator('h1', { hasText: 'One click from here.' }).waitFor();
 		}
 	},
 	{
