@@ -222,6 +222,7 @@ export default [
 			assert.deepEqual(await hero.locator('.step').evaluateAll((e) => e.map((x) => x.dataset.state)), ['done', 'done', 'current', 'pending', 'pending', 'pending']);
 			assert.equal(await hero.locator('.bar').getAttribute('data-percent'), '25');
 			assert.equal((await hero.locator('.bytes').innerText()).trim(), '1 MB / 4 MB');
+			await page.screenshot({ path: path.join(RESULTS_DIR, 'view-play-progress-1200x760.png') });
 			await t.server.emit('setup://progress', { phase: 'libraries', done_files: 8, total_files: 8, done_bytes: 4194304, total_bytes: 4194304, detail: 'Done' });
 			await t.until(async () => (await hero.locator('.bar').getAttribute('data-percent')) === '100', 'the full bar');
 			assert.equal((await head.innerText()).trim(), 'Support files', 'a detail of Done is not shown');
@@ -241,6 +242,7 @@ export default [
 			await hero.getByRole('button', { name: 'Show log' }).click();
 			const lines = hero.locator('.log-line');
 			await t.until(async () => (await lines.count()) === 2, 'two log lines');
+			await page.screenshot({ path: path.join(RESULTS_DIR, 'view-play-running-1200x760.png') });
 			assert.equal((await lines.first().innerText()).trim(), '[main] <b>not bold</b>');
 			assert.equal(await lines.nth(1).evaluate((e) => e.classList.contains('err')), true);
 			await hero.locator('.drawer').getByRole('button', { name: 'Hide log' }).click();
