@@ -420,16 +420,7 @@ export async function boot() {
 		events.onGameExit(onGameExit)
 	]);
 	const accounts = loadAccounts();
-	try {
-		const s = await commands.getSettings();
-		if (s && typeof s === 'object') {
-			ui.settings = s;
-			lastSaved = plain(s);
-			ui.settingsLoaded = true;
-		}
-	} catch (e) {
-		showError(e);
-	}
+	await reloadSettings();
 	await refreshVersions();
 	await accounts;
 	await subscriptions;
@@ -478,7 +469,10 @@ export function blankBenchSide(label) {
 	};
 }
 
-/** Reads the settings again (after a failed load, or after the back end changed them). */
+/**
+ * Reads the stored settings into the UI state (at start-up, and again after a failed read);
+ * saves are sent only once this has succeeded. Answers whether it did.
+ */
 export async function reloadSettings() {
 	try {
 		const s = await commands.getSettings();
