@@ -273,6 +273,55 @@ export default [
 		}
 	},
 	{
+		name: 'play: the first-start import step, its chips and Import & Play',
+		async run(t) {
+			const store = settingsStore({ usage_stats: true });
+			const page = await t.open('/', {
+				script: {
+					...accounts([{ id: 'a1', name: 'Alex' }], 'a1'),
+					...store.script,
+					get_versions: [V('26.2', { is_latest: true })],
+					scan_import: {
+						has_options: true,
+						legacy_options: false,
+						has_servers: true,
+						server_count: 3,
+						active_packs: ['Faithful'],
+						worlds: ['New World', 'Skyblock'],
+						clients: ['Lunar Client'],
+						layouts: [{ client: 'lunar', label: 'Lunar Client', enabled: 5 }]
+					},
+					import_settings: { drops: ['26.2'], options: true, legacy_options: false, servers: true, packs: 1, worlds: 2, skipped_running: [] },
+					import_client_layout: { layout: 'lunar', label: 'Lunar Client', drops: ['26.2'], written: ['fps', 'cps'], kept: [], unmapped: ['a', 'b', 'c', 'd', 'e'], skipped_running: [] },
+					play: rejectWith({ kind: 'state', message: 'Close the game first.' })
+				}
+			});
+			await t.booted();
+			const hero = view(page, 'play');
+			await hero.locator('h1', { hasText: 'Bring your worlds and settings along.' }).waitFor();
+			assert.equal(
+				(await hero.locator('.sub').innerText()).trim(),
+				'Ostrel found your Minecraft settings — the ones Lunar Client uses too. Pick what comes with you; everything else starts fresh.'
+			);
+			const chips = (await hero.locator('.choice').allInnerTexts()).map((x) => x.trim());
+			assert.deepEqual(chips, ['Controls, video & FOV', 'Resource packs (1)', 'Worlds (2)', 'Servers (3)', 'HUD from Lunar Client (5)']);
+			const go = hero.getByRole('button', { name: 'Import & Play' });
+			for (const c of chips) await hero.locator('.choice', { hasText: c }).click();
+			assert.equal(await go.isDisabled(), true, 'every offered choice is off');
+			await hero.locator('.choice', { hasText: 'Worlds (2)' }).click();
+			await hero.locator('.choice', { hasText: 'HUD from Lunar Client (5)' }).click();
+			assert.equal(await go.isDisabled(), false);
+			await go.click();
+			await t.toast('Brought along controls & video, 1 resource pack, 2 worlds, your servers, 2 HUD widgets from Lunar Client. No Ostrel equivalent for a, b, c +2 more.');
+			assert.equal(t.callsOf('set_settings')[0].args.newSettings.import_prompted, true);
+			assert.deepEqual(t.callsOf('import_settings')[0].args, { dropId: '26.2', options: false, servers: false, packs: false, worlds: true });
+			assert.deepEqual(t.callsOf('import_client_layout')[0].args, { client: 'lunar', dropId: '26.2', overwrite: false });
+			await t.toast('Close the game first.');
+			assert.equal(t.callsOf('play').length, 1);
+			await hero.locator('h1', { hasText: 'One click from here.' }).waitFor();
+		}
+	},
+	{
 		name: 'settings: memory per account, usage statistics and the saved-per-account note',
 		async run(t) {
 			const store = settingsStore({ memory_mib: 3072 });
