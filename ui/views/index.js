@@ -1,2 +1,6 @@
 // The component of each view, by view id; a view not listed shows an empty page.
-export const VIEWS = {};
+import PlayView from './PlayView.svelte';
+import ModsView from './ModsView.svelte';
+import SettingsView from './SettingsView.svelte';
+
+export const VIEWS = { play: PlayView, mods: ModsView, settings: SettingsView };
