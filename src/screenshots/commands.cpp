@@ -45,7 +45,7 @@ lib::Task<lib::CommandResult> screenshot_read(lib::CommandContext ctx) {
   auto job = [path] { return screenshots::read_screenshot(path); };
   auto bytes = co_await lib::run_blocking(std::move(job));
   if (!bytes.ok()) co_return lib::fail(std::move(bytes).error());
-  co_return lib::Reply::raw(std::move(*bytes), "image/png");
+  co_return lib::Reply::raw(std::move(*bytes));
 }
 
 lib::Task<lib::CommandResult> screenshot_delete(lib::CommandContext ctx) {
