@@ -57,9 +57,10 @@ std::string bmp_file(std::string_view dib) {
   return out;
 }
 
-bool DesktopClipboard::open() { return std::getenv("DISPLAY") != nullptr; }
+bool DesktopClipboard::open() { return true; }
 
 bool DesktopClipboard::set_bitmap(std::string dib) {
+  if (!std::getenv("DISPLAY")) return false;  // no desktop: nothing takes the picture
   // The tool reads the file before it starts serving the selection in the background.
   std::string temp = (std::filesystem::temp_directory_path() / "ostrel-clip-XXXXXX").string();
   int fd = ::mkstemp(temp.data());
