@@ -25,7 +25,8 @@ bool show_items(const std::string& url) {
   // The URL is percent-encoded, so it holds no quote that could end the array's string early.
   auto pid = platform::spawn_program({"gdbus", "call", "--session", "--dest", "org.freedesktop.FileManager1",
                                       "--object-path", "/org/freedesktop/FileManager1", "--method",
-                                      "org.freedesktop.FileManager1.ShowItems", "['" + url + "']", ""});
+                                      "org.freedesktop.FileManager1.ShowItems", "['" + url + "']", ""},
+                                     {.output_to_null = true});
   if (!pid.ok()) return false;
   auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
   int status = 0;

@@ -70,7 +70,8 @@ bool DesktopClipboard::set_bitmap(std::string dib) {
   ::close(fd);
   bool ok = false;
   if (written) {
-    auto pid = platform::spawn_program({"xclip", "-selection", "clipboard", "-t", "image/bmp", "-i", temp});
+    auto pid = platform::spawn_program({"xclip", "-selection", "clipboard", "-t", "image/bmp", "-i", temp},
+                                       {.output_to_null = true});
     ok = pid.ok() && wait_ok(*pid, std::chrono::seconds(5));
   }
   ::unlink(temp.c_str());
