@@ -1,12 +1,9 @@
 #include "platform/reveal.hpp"
 
 #include <sys/stat.h>
-#include <sys/wait.h>
 
-#include <cerrno>
 #include <chrono>
 #include <cstdlib>
-#include <thread>
 
 #include <fmt/format.h>
 
@@ -27,24 +24,7 @@ bool show_items(const std::string& url) {
                                       "--object-path", "/org/freedesktop/FileManager1", "--method",
                                       "org.freedesktop.FileManager1.ShowItems", "['" + url + "']", ""},
                                      {.output_to_null = true});
-  if (!pid.ok()) return false;
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-  int status = 0;
-  for (;;) {
-    pid_t r = ::waitpid(*pid, &status, WNOHANG);
-    if (r == *pid) return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    if (r < 0 && errno != EINTR) return false;
-    if (std::chrono::steady_clock::now() >= deadline) {
-      pid_t child = *pid;
-      std::thread([child] {
-        int ignored = 0;
-        while (::waitpid(child, &ignored, 0) < 0 && errno == EINTR) {
-        }
-      }).detach();
-      return false;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
+  return pid.ok() && platform::wait_succeeded(*pid, std::chrono::seconds(5));
 }
 
 }  // namespace

@@ -1,13 +1,11 @@
 #include "screenshots/clipboard.hpp"
 
 #include <stdlib.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
-#include <thread>
 
 #include <fmt/format.h>
 
@@ -23,25 +21,6 @@ lib::Unexpected unreachable(std::string_view word) {
   return state(fmt::format("Couldn't reach the clipboard ({}).", word));
 }
 
-// Waits up to `limit` for the child; true when it ended with status 0.
-bool wait_ok(pid_t pid, std::chrono::milliseconds limit) {
-  auto deadline = std::chrono::steady_clock::now() + limit;
-  int status = 0;
-  for (;;) {
-    pid_t r = ::waitpid(pid, &status, WNOHANG);
-    if (r == pid) return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    if (r < 0 && errno != EINTR) return false;
-    if (std::chrono::steady_clock::now() >= deadline) {
-      std::thread([pid] {
-        int ignored = 0;
-        while (::waitpid(pid, &ignored, 0) < 0 && errno == EINTR) {
-        }
-      }).detach();
-      return false;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-}
 }  // namespace
 
 std::string bmp_file(std::string_view dib) {
@@ -72,7 +51,7 @@ bool DesktopClipboard::set_bitmap(std::string dib) {
   if (written) {
     auto pid = platform::spawn_program({"xclip", "-selection", "clipboard", "-t", "image/bmp", "-i", temp},
                                        {.output_to_null = true});
-    ok = pid.ok() && wait_ok(*pid, std::chrono::seconds(5));
+    ok = pid.ok() && platform::wait_succeeded(*pid, std::chrono::seconds(5));
   }
   ::unlink(temp.c_str());
   return ok;

@@ -23,16 +23,6 @@ lib::Unexpected io(int err) { return lib::fail(lib::CommandError::io(std::strerr
 // The Base64 text of exactly kMaxFileBytes bytes is this long; longer text decodes to more.
 constexpr std::size_t kMaxBase64 = (kMaxFileBytes + 2) / 3 * 4;
 
-bool write_all(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return true;
-}
-
 }  // namespace
 
 std::string file_stem(std::string_view name) {

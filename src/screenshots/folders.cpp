@@ -57,6 +57,16 @@ bool has_png_extension(std::string_view name) {
   return ext == "png";
 }
 
+bool write_all(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
 std::uint64_t unix_seconds(const struct timespec& t) { return t.tv_sec < 0 ? 0 : static_cast<std::uint64_t>(t.tv_sec); }
 
 std::vector<ScreenshotDir> screenshot_dirs(const fs::path& instances, const std::optional<std::string>& drop) {

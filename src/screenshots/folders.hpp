@@ -80,6 +80,9 @@ bool in_owned_folder(const fs::path& canonical);
 // Opens `name` inside the checked folder for reading, links not followed.
 lib::Result<Fd> open_in(const CheckedShot& shot, int flags = 0);
 
+// Writes all of `bytes` to `fd`; false (errno set) when a write fails.
+bool write_all(int fd, std::string_view bytes);
+
 // Seconds since 1970 from a stat time, 0 for earlier.
 std::uint64_t unix_seconds(const struct timespec& t);
 

@@ -13,6 +13,7 @@
 #include <fmt/format.h>
 
 #include "paths/paths.hpp"
+#include "platform/reveal.hpp"
 #include "screenshots/files.hpp"
 #include "screenshots/folders.hpp"
 
@@ -40,27 +41,10 @@ std::string deletion_date() {
   return buf;
 }
 
-bool write_all(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return true;
-}
-
 }  // namespace
 
 std::string trash_path_encode(std::string_view path) {
-  std::string out;
-  for (unsigned char c : path) {
-    bool keep = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
-                c == '_' || c == '~' || c == '/';
-    if (keep) out += static_cast<char>(c);
-    else out += fmt::format("%{:02X}", c);
-  }
-  return out;
+  return util::file_url(std::string(path)).substr(std::string_view("file://").size());
 }
 
 lib::Result<std::uint64_t> delete_to_trash(const std::vector<std::string>& requested) {

@@ -1,53 +1,12 @@
 // The Screenshots view on the real back end: files laid into the launcher's data folder, the
 // paged grid and its previews, Shift selection and delete, and the editor's saved copy.
 import assert from 'node:assert/strict';
-import { deflateSync } from 'node:zlib';
 import { mkdir, writeFile, utimes, readFile, readdir } from 'node:fs/promises';
 import path from 'node:path';
-import { RESULTS_DIR } from './harness.mjs';
+import { RESULTS_DIR, pngBytes } from './harness.mjs';
 
 /** A PNG of one colour. */
-function solidPng(w, h, [r, g, b]) {
-	const raw = Buffer.alloc((w * 4 + 1) * h);
-	for (let y = 0; y < h; y++) {
-		for (let x = 0; x < w; x++) {
-			const i = y * (w * 4 + 1) + 1 + x * 4;
-			raw[i] = r;
-			raw[i + 1] = g;
-			raw[i + 2] = b;
-			raw[i + 3] = 255;
-		}
-	}
-	const table = Array.from({ length: 256 }, (_, n) => {
-		let c = n;
-		for (let k = 0; k < 8; k++) c = c & 1 ? 0xedb88320 ^ (c >>> 1) : c >>> 1;
-		return c >>> 0;
-	});
-	const crc = (buf) => {
-		let c = 0xffffffff;
-		for (const v of buf) c = table[(c ^ v) & 0xff] ^ (c >>> 8);
-		return (c ^ 0xffffffff) >>> 0;
-	};
-	const chunk = (type, data) => {
-		const len = Buffer.alloc(4);
-		len.writeUInt32BE(data.length);
-		const body = Buffer.concat([Buffer.from(type), data]);
-		const sum = Buffer.alloc(4);
-		sum.writeUInt32BE(crc(body));
-		return Buffer.concat([len, body, sum]);
-	};
-	const ihdr = Buffer.alloc(13);
-	ihdr.writeUInt32BE(w, 0);
-	ihdr.writeUInt32BE(h, 4);
-	ihdr[8] = 8;
-	ihdr[9] = 6;
-	return Buffer.concat([
-		Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]),
-		chunk('IHDR', ihdr),
-		chunk('IDAT', deflateSync(raw)),
-		chunk('IEND', Buffer.alloc(0))
-	]);
-}
+const solidPng = (w, h, rgb) => pngBytes(w, h, () => rgb);
 
 async function layShots(t, drop, names, png, newest) {
 	const dir = path.join(t.server.dataDir, 'instances', drop, 'screenshots');
