@@ -181,6 +181,14 @@ TEST_F(ScreenshotsIpc, DeletingMovesAllToTheTrashOrNothing) {
 TEST_F(ScreenshotsIpc, CopyWhileAnotherOwnerHoldsTheClipboardSaysInUse) {
   fs::path dir = shots::shots_dir("26.1");
   shots::write(dir / "c.png", shots::png_bytes(3, 2));
+  auto& usage = fakes::test_state().subsystem<analytics::Analytics>();
+  analytics::init_mode(usage, std::nullopt);  // not asked yet: events are held in memory
+  auto copies = [&] {
+    std::size_t n = 0;
+    for (auto& e : analytics::buffered_events(usage))
+      if (e.name == "feature.use" && e.props.value("id", "") == "screenshot_copy") ++n;
+    return n;
+  };
   auto clipboard = std::make_shared<screenshots::MemoryClipboard>();
   fakes::test_state().subsystem<screenshots::ScreenshotsState>().set_clipboard(clipboard);
   clipboard->hold(true);
@@ -196,6 +204,8 @@ TEST_F(ScreenshotsIpc, CopyWhileAnotherOwnerHoldsTheClipboardSaysInUse) {
   auto missing = ostrel_ipc("screenshot_copy", "{}");
   EXPECT_EQ(missing.status, 1);
   EXPECT_EQ(missing.out.rfind("\"invalid args ", 0), 0u) << missing.out;
+  // Each call that reached the command counts as a use, the failed one too; the refused one not.
+  EXPECT_EQ(copies(), 2u);
 }
 
 TEST_F(ScreenshotsIpc, ReadingRepliesWithTheRawBytes) {
