@@ -2,12 +2,14 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 
 #include <fmt/format.h>
 
 #include "platform/spawn.hpp"
+#include "util/url.hpp"
 
 namespace util {
 
@@ -30,12 +32,14 @@ bool show_items(const std::string& url) {
 }  // namespace
 
 std::string file_url(const std::filesystem::path& path) {
+  // Each name percent-encoded, the separators kept.
   std::string out = "file://";
-  for (unsigned char c : path.string()) {
-    bool keep = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
-                c == '_' || c == '~' || c == '/';
-    if (keep) out += static_cast<char>(c);
-    else out += fmt::format("%{:02X}", c);
+  std::string_view text = path.native();
+  for (std::size_t at = 0; at <= text.size();) {
+    std::size_t slash = std::min(text.find('/', at), text.size());
+    out += util::percent_encode(text.substr(at, slash - at));
+    if (slash < text.size()) out += '/';
+    at = slash + 1;
   }
   return out;
 }

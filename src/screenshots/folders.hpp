@@ -90,7 +90,4 @@ std::uint64_t unix_seconds(const struct timespec& t);
 // character) is three letters, "png" in any case.
 bool has_png_extension(std::string_view name);
 
-// Valid UTF-8 text (names that are not cannot be sent back by the page).
-bool valid_utf8(std::string_view text);
-
 }  // namespace screenshots

@@ -14,6 +14,7 @@
 #include "paths/paths.hpp"
 #include "screenshots/folders.hpp"
 #include "screenshots/thumbs.hpp"
+#include "util/text.hpp"
 
 namespace screenshots {
 
@@ -75,7 +76,7 @@ std::vector<ScreenshotEntry> list_screenshots(const std::optional<std::string>& 
     if (!d) continue;
     while (dirent* e = ::readdir(d)) {
       std::string name = e->d_name;
-      if (!has_png_extension(name) || !valid_utf8(name)) continue;
+      if (!has_png_extension(name) || !util::valid_utf8(name)) continue;
       struct stat st{};
       if (::fstatat(::dirfd(d), e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) continue;
       fs::path full = pair.folder / name;
