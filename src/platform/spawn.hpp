@@ -5,6 +5,8 @@
 #pragma once
 #include <sys/types.h>
 
+#include <chrono>
+
 #include <string>
 #include <vector>
 
@@ -14,12 +16,16 @@ namespace platform {
 
 struct SpawnOptions {
   bool stdin_from_null = true;  // the child reads nothing from us
+  bool output_to_null = false;  // its standard output and error go nowhere (a helper's chatter)
 };
 
 // Starts argv[0] (looked up in PATH when it holds no '/') with argv as its arguments. The error
 // is the system's description of why it could not start.
 lib::Result<pid_t> spawn_program(const std::vector<std::string>& argv, const SpawnOptions& options = {});
 
+// Waits up to `limit` for a started program; true when it ended with status 0. One still running
+// then is reaped in the background and counts as failed.
+bool wait_succeeded(pid_t pid, std::chrono::milliseconds limit);
 // Marks a descriptor close-on-exec; false when it cannot be.
 bool set_close_on_exec(int fd);
 

@@ -2,5 +2,6 @@
 import PlayView from './PlayView.svelte';
 import ModsView from './ModsView.svelte';
 import SettingsView from './SettingsView.svelte';
+import ScreenshotsView from './screenshots/ScreenshotsView.svelte';
 
-export const VIEWS = { play: PlayView, mods: ModsView, settings: SettingsView };
+export const VIEWS = { play: PlayView, mods: ModsView, settings: SettingsView, screenshots: ScreenshotsView };

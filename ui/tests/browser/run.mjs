@@ -15,7 +15,8 @@ const FILES = [
 	'motion.test.mjs',
 	'glow.test.mjs',
 	'screens.test.mjs',
-	'views.test.mjs'
+	'views.test.mjs',
+	'screenshots.test.mjs'
 ];
 const TEST_MS = 30000;
 const only = process.env.BROWSER_ONLY ? new RegExp(process.env.BROWSER_ONLY) : null;
