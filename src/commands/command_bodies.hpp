@@ -85,3 +85,6 @@ std::vector<lib::CommandRow> command_rows();
 namespace modrinth {
 std::vector<lib::CommandRow> command_rows();
 }
+namespace import {
+std::vector<lib::CommandRow> command_rows();
+}

@@ -17,9 +17,16 @@ using nlohmann::json;
 
 namespace {
 
+// One folder per program for the sockets, removed when the program ends.
+struct SocketRoot : ::testing::Environment {
+  fs::path dir = fs::temp_directory_path() / ("ostrel-presence-" + std::to_string(::getpid()));
+  void TearDown() override { fs::remove_all(dir); }
+};
+SocketRoot* root = static_cast<SocketRoot*>(::testing::AddGlobalTestEnvironment(new SocketRoot));
+
 fs::path fresh_dir() {
   static int n = 0;
-  fs::path d = fs::temp_directory_path() / ("ostrel-presence-" + std::to_string(::getpid()) + "-" + std::to_string(n++));
+  fs::path d = root->dir / std::to_string(n++);
   fs::remove_all(d);
   fs::create_directories(d);
   return d;
