@@ -88,3 +88,6 @@ std::vector<lib::CommandRow> command_rows();
 namespace import {
 std::vector<lib::CommandRow> command_rows();
 }
+namespace update {
+std::vector<lib::CommandRow> command_rows();
+}

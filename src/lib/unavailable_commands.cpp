@@ -38,8 +38,6 @@ lib::Task<lib::CommandResult> screenshot_delete(lib::CommandContext) { co_return
 lib::Task<lib::CommandResult> screenshot_save_edit(lib::CommandContext) { co_return lib::unavailable("screenshot_save_edit"); }
 lib::Task<lib::CommandResult> screenshot_reveal(lib::CommandContext) { co_return lib::unavailable("screenshot_reveal"); }
 lib::Task<lib::CommandResult> screenshot_copy(lib::CommandContext) { co_return lib::unavailable("screenshot_copy"); }
-lib::Task<lib::CommandResult> check_update(lib::CommandContext) { co_return lib::unavailable("check_update"); }
-lib::Task<lib::CommandResult> install_update(lib::CommandContext) { co_return lib::unavailable("install_update"); }
 
 }  // namespace cmd
 
@@ -80,8 +78,6 @@ std::vector<CommandRow> unavailable_command_rows() {
       {.name = "screenshot_save_edit", .args = {{.key = "path", .type = ArgType::string}, {.key = "pngBase64", .type = ArgType::string}}, .body = TaskBody{&cmd::screenshot_save_edit}},
       {.name = "screenshot_reveal", .args = {{.key = "path", .type = ArgType::string}}, .body = TaskBody{&cmd::screenshot_reveal}},
       {.name = "screenshot_copy", .args = {{.key = "path", .type = ArgType::string}}, .body = TaskBody{&cmd::screenshot_copy}},
-      {.name = "check_update", .body = TaskBody{&cmd::check_update}},
-      {.name = "install_update", .body = TaskBody{&cmd::install_update}},
   };
 }
 

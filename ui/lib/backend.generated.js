@@ -21,6 +21,8 @@ export const COMMANDS = {
 	scan_import: [],
 	import_settings: ["dropId","options","servers","packs","worlds"],
 	import_client_layout: ["client","dropId","overwrite"],
+	check_update: [],
+	install_update: [],
 	play: ["dropId"],
 	get_skin: ["id"],
 	skins_list: [],
@@ -52,9 +54,7 @@ export const COMMANDS = {
 	screenshot_delete: ["paths"],
 	screenshot_save_edit: ["path","pngBase64"],
 	screenshot_reveal: ["path"],
-	screenshot_copy: ["path"],
-	check_update: [],
-	install_update: []
+	screenshot_copy: ["path"]
 };
 
 /** The settings record of a fresh data folder, as get_settings answers it. */
