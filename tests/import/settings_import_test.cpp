@@ -2,15 +2,13 @@
 // throw-away home with the official launcher's folder and the clients' layout files.
 #include <gtest/gtest.h>
 
-#include <future>
-
 #include "../instance/home_env.hpp"
 #include "foreign_installs.hpp"
 #include "import/locate.hpp"
 #include "import/scan.hpp"
 #include "import/settings_import.hpp"
 #include "instance/shared_folders.hpp"
-#include "lib/command_table.hpp"
+#include "invoke.hpp"
 #include "paths/paths.hpp"
 #include "test_state.hpp"
 
@@ -34,14 +32,7 @@ struct Home : ::testing::Test {
 };
 
 lib::Outcome call(const std::string& name, const std::string& args = "{}") {
-  auto p = std::make_shared<std::promise<lib::Outcome>>();
-  auto f = p->get_future();
-  lib::Call c;
-  c.name = name;
-  c.args_json = args;
-  c.respond = [p](lib::Outcome o) { p->set_value(std::move(o)); };
-  lib::invoke_handler(fakes::test_state(), std::move(c));
-  return f.get();
+  return fakes::invoke(fakes::test_state(), name, args);
 }
 
 ImportSwitches all() { return {.options = true, .servers = true, .packs = true, .worlds = true}; }

@@ -4,8 +4,12 @@
 
 #include <unistd.h>
 
+#include <fstream>
+#include <sstream>
+
 #include <nlohmann/json.hpp>
 
+#include "child.hpp"
 #include "fake_discord.hpp"
 #include "presence/ipc.hpp"
 #include "presence/worker.hpp"
@@ -202,4 +206,29 @@ TEST(PresenceWorker, NoClientMeansNoConnectionAndTheWorkerStillEnds) {
     w.send(M::InGame);
   }  // joins: the closed channel ends the loop
   SUCCEED();
+}
+
+// A socket served by another user is never spoken to; the worker goes on to the next one.
+TEST(PresenceWorker, ASocketOfAnotherUserGetsNoByte) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to serve a socket as another user";
+  fs::path dir = fresh_dir();
+  fs::path log = dir / "squatter.log";
+  test_procs::Child squatter({.argv = {OSTREL_TEST_SQUATTER, (dir / "discord-ipc-0").string(), log.string()}});
+  ASSERT_TRUE(squatter.started());
+  auto log_text = [&] {
+    std::ifstream in(log);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+  };
+  for (int i = 0; i < 200 && log_text().find("ready") == std::string::npos; ++i) ::usleep(50 * 1000);
+  ASSERT_NE(log_text().find("ready"), std::string::npos);
+  FakeDiscord discord(dir, 1);
+  {
+    Worker w(dir, true);
+    w.send(M::InLauncher);
+    ASSERT_TRUE(discord.wait_frames(2));
+  }
+  for (int i = 0; i < 200 && log_text().find("\n0\n") == std::string::npos; ++i) ::usleep(50 * 1000);
+  EXPECT_EQ(log_text(), "ready\n0\n");  // one connection, closed without a byte
 }

@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <fstream>
-#include <future>
 #include <mutex>
 #include <sstream>
 
@@ -15,7 +14,7 @@
 #include "fake_updates.hpp"
 #include "fakes.hpp"
 #include "http/client.hpp"
-#include "lib/command_table.hpp"
+#include "invoke.hpp"
 #include "test_state.hpp"
 #include "update/commands.hpp"
 #include "update/minisign.hpp"
@@ -305,16 +304,7 @@ TEST_F(UpdateServer, CommandsUseTheBuiltInEndpointsAndRefuseWithoutAKey) {
   fake.serve(kManifestHost, kPath, Reply::json(release(10).manifest));
   lib::AppState& shared = fakes::test_state();
   shared.http_client = world().client;
-  auto call = [&](const std::string& name) {
-    auto p = std::make_shared<std::promise<lib::Outcome>>();
-    auto f = p->get_future();
-    lib::Call c;
-    c.name = name;
-    c.args_json = R"({"unexpected":1})";
-    c.respond = [p](lib::Outcome o) { p->set_value(std::move(o)); };
-    lib::invoke_handler(shared, std::move(c));
-    return f.get();
-  };
+  auto call = [&](const std::string& name) { return fakes::invoke(shared, name, R"({"unexpected":1})"); };
   lib::Outcome check = call("check_update");
   EXPECT_TRUE(check.resolved);
   EXPECT_EQ(check.body, R"({"version":"0.3.0","notes":"Faster starts."})");
