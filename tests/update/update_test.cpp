@@ -9,6 +9,7 @@
 #include <mutex>
 #include <sstream>
 
+#include "analytics/analytics.hpp"
 #include "block_on.hpp"
 #include "child.hpp"
 #include "fake_updates.hpp"
@@ -119,6 +120,13 @@ struct UpdateServer : ::testing::Test {
     return fakes::block_on(install_body(state, std::move(c), folder / "ostrel", restart));
   }
   static std::string message(const lib::CommandResult& r) { return r.ok() ? "resolved" : r.error().message; }
+  // The "update.installed" events recorded so far (held: consent is undecided in tests).
+  std::vector<std::string> recorded() {
+    std::vector<std::string> out;
+    for (const auto& e : analytics::buffered_events(state.subsystem<analytics::Analytics>()))
+      if (e.name == "update.installed") out.push_back(e.props.dump());
+    return out;
+  }
 };
 
 }  // namespace
@@ -214,6 +222,7 @@ TEST_F(UpdateServer, InstallReportsEachPieceThenReplacesTheExecutableAndRestarts
   auto result = install(config(), &restarts);
   EXPECT_EQ(message(result), "Update failed: restart stand-in");
   EXPECT_EQ(restarts, 1);
+  EXPECT_EQ(recorded(), std::vector<std::string>{R"({"from":"0.2.0"})"});
   EXPECT_EQ(events, (std::vector<std::string>{R"({"downloaded":400,"total":1000})", R"({"downloaded":800,"total":1000})",
                                               R"({"downloaded":1000,"total":1000})"}));
   EXPECT_EQ(slurp(folder / "ostrel"), r.package);
@@ -243,13 +252,14 @@ TEST_F(UpdateServer, RefusalsLeaveTheExecutableAsItWas) {
     const char* what;
     std::function<void()> setup;
     std::string message;
+    bool recorded = true;  // the usage event comes before the download
   };
   std::vector<Case> cases{
       {"404", [&] { fake.serve(kManifestHost, kPath, Reply::json(good.manifest)); fake.serve(kPackageHost, kPackagePath, Reply::status_only(404)); },
        "Update failed: `Download request failed with status: 404 Not Found`"},
       {"wrong bytes", [&] { serve(wrong, Reply::ok("")); }, "Update failed: the package's signature does not match"},
       {"downgrade", [&] { serve(old, Reply::ok("")); }, "Update failed: the signature does not name version 9.0.0"},
-      {"equal", [&] { fake.serve(kManifestHost, kPath, Reply::json(release(10, "0.2.0", "0.2.0").manifest)); }, "No update available"},
+      {"equal", [&] { fake.serve(kManifestHost, kPath, Reply::json(release(10, "0.2.0", "0.2.0").manifest)); }, "No update available", false},
       {"too large", [&] {
          Reply big = Reply::ok("");
          big.announced_length = max_package_bytes + 1;
@@ -261,8 +271,10 @@ TEST_F(UpdateServer, RefusalsLeaveTheExecutableAsItWas) {
     SCOPED_TRACE(c.what);
     fake.reset();
     c.setup();
+    std::size_t before = recorded().size();
     EXPECT_EQ(message(install(config())), c.message);
     EXPECT_EQ(slurp(folder / "ostrel"), "old launcher");
+    EXPECT_EQ(recorded().size(), before + (c.recorded ? 1 : 0));
   }
   // A signature naming another file is refused too.
   fake.reset();
@@ -283,6 +295,7 @@ TEST_F(UpdateServer, NothingIsAskedWhileAGameRunsOrWithoutAKey) {
   EXPECT_EQ(message(install(keyless)), "Updater unavailable: this build of Ostrel has no key to verify updates with");
   EXPECT_EQ(fake.requests().size(), 0u);
   EXPECT_TRUE(events.empty());
+  EXPECT_TRUE(recorded().empty());
 }
 
 TEST(UpdateRestart, TheReplacedExecutableRunsInPlaceOfTheOldOne) {
