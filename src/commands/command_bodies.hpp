@@ -88,3 +88,9 @@ std::vector<lib::CommandRow> command_rows();
 namespace screenshots {
 std::vector<lib::CommandRow> command_rows();
 }
+namespace import {
+std::vector<lib::CommandRow> command_rows();
+}
+namespace update {
+std::vector<lib::CommandRow> command_rows();
+}

@@ -38,6 +38,11 @@ class Channel {
     q_.pop_front();
     return v;
   }
+  // Whether close() was called (messages sent before it may still be waiting).
+  bool closed() {
+    std::lock_guard lock(m_);
+    return closed_;
+  }
   void close() {
     {
       std::lock_guard lock(m_);

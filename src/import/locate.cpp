@@ -8,12 +8,14 @@
 
 #include <algorithm>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 
 #include <cstdio>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <system_error>
 
+#include "import/foreign.hpp"
 #include "instance/shared_folders.hpp"
 #include "paths/paths.hpp"
 #include "paths/safe_name.hpp"
@@ -25,7 +27,6 @@ namespace import {
 
 namespace {
 
-constexpr std::uint64_t kProfilesCap = 16 * 1024 * 1024;
 constexpr std::uint64_t kRecordCap = 16 * 1024 * 1024;
 
 bool is_dir_following(const fs::path& p) {
@@ -62,16 +63,18 @@ std::vector<std::string> real_safe_folders(const fs::path& dir, bool* listed = n
 std::vector<fs::path> vanilla_candidates(const fs::path& roaming) {
   const fs::path dot = roaming / ".minecraft";
   std::vector<fs::path> out{dot};
-  auto text = util::read_regular_file(dot / "launcher_profiles.json", kProfilesCap);
-  if (!text) return out;
-  nlohmann::json doc = nlohmann::json::parse(*text, nullptr, false);  // std::map: keys in byte order
-  if (doc.is_discarded() || !doc.is_object()) return out;
+  auto read = read_foreign_json(dot / "launcher_profiles.json");  // std::map: keys in byte order
+  if (!read || !read->is_object()) return out;
+  nlohmann::json& doc = *read;
   auto profiles = doc.find("profiles");
   if (profiles == doc.end() || !profiles->is_object()) return out;
   for (const auto& [key, value] : profiles->items()) {
     if (!value.is_object()) continue;
     auto dir = value.find("gameDir");
-    if (dir != value.end() && dir->is_string()) out.emplace_back(dir->get<std::string>());
+    if (dir == value.end() || !dir->is_string()) continue;
+    // An empty or relative folder would be read against whatever folder the launcher runs in.
+    fs::path p(dir->get<std::string>());
+    if (!p.empty() && p.is_absolute()) out.push_back(std::move(p));
   }
   return out;
 }
@@ -98,9 +101,26 @@ std::optional<fs::path> pick_vanilla_install(const std::vector<fs::path>& candid
 }
 
 std::optional<fs::path> locate_vanilla_install() {
-  auto roaming = paths::roaming_folder();
-  if (!roaming) return std::nullopt;
-  return pick_vanilla_install(vanilla_candidates(*roaming));
+  // The official launcher keeps its folder in the home folder on Linux.
+  auto home = paths::home_folder();
+  if (!home) return std::nullopt;
+  return pick_vanilla_install(vanilla_candidates(*home));
+}
+
+std::optional<std::uint64_t> free_bytes(const fs::path& dir) {
+  struct statvfs st {};
+  if (::statvfs(dir.c_str(), &st) != 0) return std::nullopt;
+  return static_cast<std::uint64_t>(st.f_bavail) * st.f_frsize;
+}
+
+std::uint64_t tree_bytes(const fs::path& dir) {
+  std::uint64_t total = 0;
+  std::error_code ec;
+  for (fs::recursive_directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    std::error_code sec;
+    if (it->is_regular_file(sec) && !it->is_symlink(sec)) total += it->file_size(sec);
+  }
+  return total;
 }
 
 std::vector<std::string> list_worlds(const fs::path& game_dir) {
@@ -135,7 +155,7 @@ std::string swept_record_text(const std::set<std::string>& names) {
 }
 
 std::uint32_t copy_worlds(const fs::path& game_dir, const fs::path& store, const fs::path& record,
-                          bool skip_recorded) {
+                          bool skip_recorded, const FreeSpace& free_space) {
   // The start-up sweep and a settings import may run at once on the same store and record (in
   // this process or another): they take turns on a lock file beside the record.
   std::error_code ec;
@@ -158,6 +178,13 @@ std::uint32_t copy_worlds(const fs::path& game_dir, const fs::path& store, const
     if (skip_recorded && names.contains(name)) continue;
     if (fs::exists(store / name, ec)) {
       names.insert(name);
+      continue;
+    }
+    // A world larger than the free space of the store is left for a later sweep or import.
+    const std::uint64_t need = tree_bytes(game_dir / "saves" / name);
+    if (auto avail = free_space(store); avail && need > *avail) {
+      std::fprintf(stderr, "player data: world %s skipped: it needs %llu bytes, %llu are free\n", name.c_str(),
+                   static_cast<unsigned long long>(need), static_cast<unsigned long long>(*avail));
       continue;
     }
     if (util::copy_dir_tree(game_dir / "saves" / name, store / name).ok()) {

@@ -11,8 +11,6 @@
 
 namespace paths {
 
-namespace {
-
 std::optional<fs::path> home_folder() {
   if (const char* h = std::getenv("HOME"); h && *h) return fs::path(h);
   long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
@@ -24,8 +22,6 @@ std::optional<fs::path> home_folder() {
     return fs::path(found->pw_dir);
   return std::nullopt;
 }
-
-}  // namespace
 
 std::optional<fs::path> roaming_folder() {
   if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x && fs::path(x).is_absolute()) return fs::path(x);

@@ -25,6 +25,8 @@ inline constexpr std::string_view former_app_identifier = "dev.brunde.launcher";
 // (the home folder from the password database when HOME is unset). Nothing when neither exists.
 // Asked afresh on every call.
 std::optional<fs::path> roaming_folder();
+// The user's home folder: $HOME, else the password database's entry.
+std::optional<fs::path> home_folder();
 // Local application data: on Linux the same XDG data home.
 std::optional<fs::path> local_folder();
 

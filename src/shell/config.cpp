@@ -2,12 +2,10 @@
 
 #include "assets/csp.hpp"
 #include "paths/paths.hpp"
+#include "update/updater.hpp"
 
 #ifndef OSTREL_VERSION
 #error "OSTREL_VERSION is set by the build"
-#endif
-#ifndef OSTREL_UPDATE_PUBKEY
-#define OSTREL_UPDATE_PUBKEY ""
 #endif
 
 namespace shell {
@@ -17,12 +15,9 @@ Config built_in_config() {
   c.version = OSTREL_VERSION;
   c.identifier = std::string(paths::app_identifier);
   util::json::Json updater = util::json::Json::object();
-  updater["endpoints"] = {
-      "https://" + std::string(assets::service_api_host) + "/updates/latest.json",
-      "https://" + std::string(assets::former_service_api_host) + "/updates/latest.json",
-  };
+  updater["endpoints"] = update::built_in_endpoints();
   // The minisign public key that verifies updates is a build setting (OSTREL_UPDATE_PUBKEY).
-  updater["pubkey"] = OSTREL_UPDATE_PUBKEY;
+  updater["pubkey"] = update::built_in_pubkey();
   updater["windows"] = {{"installMode", "passive"}};
   c.plugins["updater"] = std::move(updater);
   return c;

@@ -6,6 +6,7 @@
 #include "http/client.hpp"
 #include "http/test_config.hpp"
 #include "import/locate.hpp"
+#include "presence/worker.hpp"
 
 namespace shell::steps {
 
@@ -15,10 +16,8 @@ void init_usage_mode(lib::AppState& state, std::optional<bool> usage_stats) {
 
 std::shared_ptr<http::Client> build_http_client() { return http::build_client(); }
 
-void run_presence(std::shared_ptr<lib::PresenceChannel> receiver, bool) {
-  // Takes the messages so that none piles up, until every sender has gone.
-  while (receiver->recv()) {
-  }
+void run_presence(std::shared_ptr<lib::PresenceChannel> receiver, bool discord_presence) {
+  presence::run_discord_presence(std::move(receiver), discord_presence);
 }
 
 void world_sweep() { import::world_sweep_thread(); }

@@ -58,6 +58,10 @@ struct Reply {
   bool no_length = false;              // neither length nor chunks: the body ends at close
   std::optional<std::size_t> cut_after;  // send only this many body bytes, then close
   std::chrono::milliseconds stall{0};  // after the head and the first `cut_after` bytes, wait this long
+  // The body in pieces of these lengths, each written and followed by a pause of `piece_gap`
+  // (so the client reads them one by one); the rest of the body, if any, follows at once.
+  std::vector<std::size_t> pieces;
+  std::chrono::milliseconds piece_gap{100};
   bool close = false;                  // close the connection after this answer
   bool hang_up = false;                // close the connection without answering at all
 

@@ -276,6 +276,26 @@ bool answer(Server::Impl* impl, SSL* ssl, const Reply& reply, bool head_only) {
     return false;
   }
   if (!impl->pause(reply.stall)) return false;
+  if (!reply.pieces.empty()) {
+    std::size_t off = 0;
+    for (std::size_t piece : reply.pieces) {
+      std::size_t k = std::min(piece, send - off);
+      if (reply.chunked && k > 0 && !write_all(ssl, fmt::format("{:x}\r\n", k))) return false;
+      if (!write_all(ssl, bytes.data() + off, k)) return false;
+      if (reply.chunked && k > 0 && !write_all(ssl, "\r\n")) return false;
+      off += k;
+      if (!impl->pause(reply.piece_gap)) return false;
+    }
+    if (reply.chunked) {
+      if (off < send && (!write_all(ssl, fmt::format("{:x}\r\n", send - off)) ||
+                         !write_all(ssl, bytes.data() + off, send - off) || !write_all(ssl, "\r\n")))
+        return false;
+      if (!write_all(ssl, "0\r\n\r\n")) return false;
+    } else if (off < send && !write_all(ssl, bytes.data() + off, send - off)) {
+      return false;
+    }
+    return !close;
+  }
   if (reply.chunked) {
     std::size_t off = 0;
     while (off < send) {
