@@ -26,6 +26,11 @@ export const COMMANDS = {
 	screenshot_save_edit: ["path","pngBase64"],
 	screenshot_reveal: ["path"],
 	screenshot_copy: ["path"],
+	scan_import: [],
+	import_settings: ["dropId","options","servers","packs","worlds"],
+	import_client_layout: ["client","dropId","overwrite"],
+	check_update: [],
+	install_update: [],
 	play: ["dropId"],
 	get_skin: ["id"],
 	skins_list: [],
@@ -50,9 +55,7 @@ export const COMMANDS = {
 	fps_doctor_run: ["dropId"],
 	bench_ab_options: ["dropId"],
 	bench_ab_run: ["dropId","configA","configB","measureSecs"],
-	bench_ab_history: [],
-	check_update: [],
-	install_update: []
+	bench_ab_history: []
 };
 
 /** The settings record of a fresh data folder, as get_settings answers it. */
