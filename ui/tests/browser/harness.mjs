@@ -343,21 +343,27 @@ export function makeContext(context, server) {
 
 /** A 64×64 skin PNG (Base64), one colour for the face and another for the hat layer. */
 export async function skinPng(face = [200, 150, 100], hat = null) {
+	return pngOf(64, 64, (x, y) => {
+		let c = null;
+		if (x >= 8 && x < 16 && y >= 8 && y < 16) c = face;
+		if (hat && x >= 40 && x < 48 && y >= 8 && y < 12) c = hat;
+		return c ? [c[0], c[1], c[2], 255] : null;
+	});
+}
+
+/** A w×h RGBA PNG (Base64); pixel(x, y) gives [r, g, b, a] or null for transparent. */
+export async function pngOf(w, h, pixel) {
 	const { deflateSync } = await import('node:zlib');
-	const N = 64;
-	const raw = Buffer.alloc((N * 4 + 1) * N);
-	for (let y = 0; y < N; y++) {
-		for (let x = 0; x < N; x++) {
-			const i = y * (N * 4 + 1) + 1 + x * 4;
-			let c = null;
-			if (x >= 8 && x < 16 && y >= 8 && y < 16) c = face;
-			if (hat && x >= 40 && x < 48 && y >= 8 && y < 12) c = hat;
-			if (c) {
-				raw[i] = c[0];
-				raw[i + 1] = c[1];
-				raw[i + 2] = c[2];
-				raw[i + 3] = 255;
-			}
+	const raw = Buffer.alloc((w * 4 + 1) * h);
+	for (let y = 0; y < h; y++) {
+		for (let x = 0; x < w; x++) {
+			const c = pixel(x, y);
+			if (!c) continue;
+			const i = y * (w * 4 + 1) + 1 + x * 4;
+			raw[i] = c[0];
+			raw[i + 1] = c[1];
+			raw[i + 2] = c[2];
+			raw[i + 3] = c[3];
 		}
 	}
 	const table = Array.from({ length: 256 }, (_, n) => {
@@ -379,8 +385,8 @@ export async function skinPng(face = [200, 150, 100], hat = null) {
 		return Buffer.concat([len, body, sum]);
 	};
 	const ihdr = Buffer.alloc(13);
-	ihdr.writeUInt32BE(N, 0);
-	ihdr.writeUInt32BE(N, 4);
+	ihdr.writeUInt32BE(w, 0);
+	ihdr.writeUInt32BE(h, 4);
 	ihdr[8] = 8;
 	ihdr[9] = 6;
 	return Buffer.concat([

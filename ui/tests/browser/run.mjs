@@ -14,7 +14,8 @@ const FILES = [
 	'toasts.test.mjs',
 	'motion.test.mjs',
 	'glow.test.mjs',
-	'screens.test.mjs'
+	'screens.test.mjs',
+	'skins.test.mjs'
 ];
 const TEST_MS = 30000;
 const only = process.env.BROWSER_ONLY ? new RegExp(process.env.BROWSER_ONLY) : null;
