@@ -1,17 +1,21 @@
 // ostrel-fakes: the fake outside services as a program, for tests written in other languages.
 //
 //   ostrel-fakes [--routes routes.json] [--config-extra '{"time_scale":0.01}'] [--log requests.jsonl]
+//                [--accounts ID:NAME]
 //
 // routes.json: [{"host": "...", "path": "...", "prefix": false, "status": 200,
 //                "headers": {"Content-Type": "application/json"}, "body": "..." | "body_file": "..."}]
 // Prints one JSON line {"port", "config", "ca_file"} once it listens, then serves until its
 // standard input closes. Point the launcher's OSTREL_TEST_CONFIG at "config".
+// --accounts plays the Microsoft, Xbox Live and Minecraft sign-in chain for that player and makes
+// the fake browser the opener, so a sign-in from the page goes through.
 #include <fstream>
 #include <iostream>
 #include <mutex>
 #include <sstream>
 #include <string>
 
+#include "accounts.hpp"
 #include "fakes.hpp"
 
 namespace {
@@ -27,15 +31,16 @@ std::string read_all(const std::string& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string routes_file, log_file;
+  std::string routes_file, log_file, player;
   nlohmann::json extra = nlohmann::json::object();
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     if (a == "--routes" && i + 1 < argc) routes_file = argv[++i];
     else if (a == "--config-extra" && i + 1 < argc) extra = nlohmann::json::parse(argv[++i]);
     else if (a == "--log" && i + 1 < argc) log_file = argv[++i];
+    else if (a == "--accounts" && i + 1 < argc) player = argv[++i];
     else {
-      std::cerr << "usage: ostrel-fakes [--routes FILE] [--config-extra JSON] [--log FILE]\n";
+      std::cerr << "usage: ostrel-fakes [--routes FILE] [--config-extra JSON] [--log FILE] [--accounts ID:NAME]\n";
       return 2;
     }
   }
@@ -72,12 +77,21 @@ int main(int argc, char** argv) {
         }
       }
     }
+    std::unique_ptr<fakes::accounts::Services> accounts;
+    if (!player.empty()) {
+      auto colon = player.find(':');
+      if (colon == std::string::npos) throw std::runtime_error("--accounts wants ID:NAME");
+      accounts = std::make_unique<fakes::accounts::Services>(server);
+      accounts->set_user({player.substr(0, colon), player.substr(colon + 1)});
+      if (!extra.contains("opener")) extra["opener"] = fakes::accounts::fake_browser_program();
+    }
     server.write_config(extra);
     nlohmann::json ready = {{"port", server.port()}, {"config", server.config_path()}, {"ca_file", server.ca_file()}};
     std::cout << ready.dump() << std::endl;
     std::string ignored;
     while (std::getline(std::cin, ignored)) {
     }
+    server.clear_routes();  // the sign-in chain's handlers point into `accounts`
   } catch (const std::exception& e) {
     std::cerr << "ostrel-fakes: " << e.what() << "\n";
     return 1;

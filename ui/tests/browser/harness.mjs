@@ -39,6 +39,9 @@ function versionManifest() {
 	};
 }
 
+/** Who signs in when a page against the real launcher signs in. */
+export const REAL_PLAYER = { id: '5e1f0a2b3c4d5e6f708192a3b4c5d6e7', name: 'Real_Player' };
+
 /** What the fakes answer; every other address gets their 404. */
 const FAKE_ROUTES = [
 	{
@@ -68,7 +71,9 @@ async function startFakes(program, scratch) {
 	}
 	const routes = path.join(scratch, 'routes.json');
 	await writeFile(routes, JSON.stringify(FAKE_ROUTES));
-	const child = spawnGuarded(program, ['--routes', routes], { stdio: ['pipe', 'pipe', 'pipe'] });
+	// A sign-in from the page goes through the fake Microsoft chain as this player.
+	const args = ['--routes', routes, '--accounts', `${REAL_PLAYER.id}:${REAL_PLAYER.name}`];
+	const child = spawnGuarded(program, args, { stdio: ['pipe', 'pipe', 'pipe'] });
 	let output = '';
 	let exited = null;
 	child.on('exit', (code, signal) => (exited = { code, signal }));

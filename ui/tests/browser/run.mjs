@@ -66,6 +66,11 @@ for (const test of tests) {
 		console.log(`  skip  ${label} (needs the stub's event control)`);
 		continue;
 	}
+	if (test.needs === 'real' && server.kind !== 'real') {
+		skipped++;
+		console.log(`  skip  ${label} (needs the real launcher: set OSTREL_BIN)`);
+		continue;
+	}
 	const t = makeContext(browser, server);
 	let timer;
 	try {

@@ -1,7 +1,7 @@
 import assert from 'node:assert/strict';
 import path from 'node:path';
 import { chromium } from 'playwright-core';
-import { RESULTS_DIR, makeContext, pngOf, skinPng, rejectWith } from './harness.mjs';
+import { RESULTS_DIR, REAL_PLAYER, makeContext, pngOf, skinPng, rejectWith } from './harness.mjs';
 import { GUARDED_BROWSER } from './children.mjs';
 
 const SIZES = [
@@ -632,6 +632,21 @@ export default [
 			assert.equal(await page.getByRole('button', { name: 'Sign in with Microsoft' }).count(), 1);
 			await dropFiles(page, [{ name: 'a.png', type: 'image/png', b64: store.steve }]);
 			assert.equal(await page.locator('.drop-notice').count(), 0);
+		}
+	},
+	{
+		name: 'signing in from the Skins view goes through the real back end',
+		needs: 'real',
+		async run(t) {
+			const page = await t.open('/');
+			await t.booted();
+			await page.locator('.titlebar .tab-btn', { hasText: 'Skins' }).click();
+			await page.getByText('Sign in to change how you look.').waitFor();
+			await page.getByRole('button', { name: 'Sign in with Microsoft' }).click();
+			await t.toast(`Signed in as ${REAL_PLAYER.name}`);
+			await page.locator('.skins-view .columns').waitFor();
+			assert.equal((await page.locator('.who-name').innerText()).trim(), REAL_PLAYER.name);
+			assert.ok(t.callsOf('skins_list').length >= 1);
 		}
 	}
 ];
