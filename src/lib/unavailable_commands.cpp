@@ -7,16 +7,6 @@
 namespace cmd {
 
 lib::Task<lib::CommandResult> play(lib::CommandContext) { co_return lib::unavailable("play"); }
-lib::Task<lib::CommandResult> get_skin(lib::CommandContext) { co_return lib::unavailable("get_skin"); }
-lib::Task<lib::CommandResult> skins_list(lib::CommandContext) { co_return lib::unavailable("skins_list"); }
-lib::Task<lib::CommandResult> skin_current(lib::CommandContext) { co_return lib::unavailable("skin_current"); }
-lib::Task<lib::CommandResult> skin_apply(lib::CommandContext) { co_return lib::unavailable("skin_apply"); }
-lib::Task<lib::CommandResult> skin_reset(lib::CommandContext) { co_return lib::unavailable("skin_reset"); }
-lib::Task<lib::CommandResult> skin_import(lib::CommandContext) { co_return lib::unavailable("skin_import"); }
-lib::Task<lib::CommandResult> skin_import_file(lib::CommandContext) { co_return lib::unavailable("skin_import_file"); }
-lib::Task<lib::CommandResult> skin_remove(lib::CommandContext) { co_return lib::unavailable("skin_remove"); }
-lib::Task<lib::CommandResult> skin_set_variant(lib::CommandContext) { co_return lib::unavailable("skin_set_variant"); }
-lib::Task<lib::CommandResult> skins_sync_account(lib::CommandContext) { co_return lib::unavailable("skins_sync_account"); }
 lib::Task<lib::CommandResult> cape_upload(lib::CommandContext) { co_return lib::unavailable("cape_upload"); }
 lib::Task<lib::CommandResult> cape_import_file(lib::CommandContext) { co_return lib::unavailable("cape_import_file"); }
 lib::Task<lib::CommandResult> cape_remove(lib::CommandContext) { co_return lib::unavailable("cape_remove"); }
@@ -52,16 +42,6 @@ namespace lib {
 std::vector<CommandRow> unavailable_command_rows() {
   return {
       {.name = "play", .args = {{.key = "dropId", .type = ArgType::string}}, .body = TaskBody{&cmd::play}},
-      {.name = "get_skin", .args = {{.key = "id", .type = ArgType::opt_string}}, .body = TaskBody{&cmd::get_skin}},
-      {.name = "skins_list", .body = TaskBody{&cmd::skins_list}},
-      {.name = "skin_current", .body = TaskBody{&cmd::skin_current}},
-      {.name = "skin_apply", .args = {{.key = "file", .type = ArgType::string}, {.key = "variant", .type = ArgType::opt_string}}, .body = TaskBody{&cmd::skin_apply}},
-      {.name = "skin_reset", .body = TaskBody{&cmd::skin_reset}},
-      {.name = "skin_import", .args = {{.key = "name", .type = ArgType::string}, {.key = "pngBase64", .type = ArgType::string}, {.key = "variant", .type = ArgType::string}}, .body = TaskBody{&cmd::skin_import}},
-      {.name = "skin_import_file", .args = {{.key = "path", .type = ArgType::string}, {.key = "variant", .type = ArgType::string}}, .body = TaskBody{&cmd::skin_import_file}},
-      {.name = "skin_remove", .args = {{.key = "file", .type = ArgType::string}}, .body = TaskBody{&cmd::skin_remove}},
-      {.name = "skin_set_variant", .args = {{.key = "file", .type = ArgType::string}, {.key = "variant", .type = ArgType::string}}, .body = TaskBody{&cmd::skin_set_variant}},
-      {.name = "skins_sync_account", .body = TaskBody{&cmd::skins_sync_account}},
       {.name = "cape_upload", .args = {{.key = "pngBase64", .type = ArgType::string}}, .body = TaskBody{&cmd::cape_upload}},
       {.name = "cape_import_file", .args = {{.key = "path", .type = ArgType::string}}, .body = TaskBody{&cmd::cape_import_file}},
       {.name = "cape_remove", .body = TaskBody{&cmd::cape_remove}},
