@@ -8,7 +8,8 @@
 // Prints one JSON line {"port", "config", "ca_file"} once it listens, then serves until its
 // standard input closes. Point the launcher's OSTREL_TEST_CONFIG at "config".
 // --accounts plays the Microsoft, Xbox Live and Minecraft sign-in chain for that player and makes
-// the fake browser the opener, so a sign-in from the page goes through.
+// the fake browser the opener, so a sign-in from the page goes through; the player's profile,
+// skin uploads and textures are then the fake vendor's, which accepts the token the chain issues.
 #include <fstream>
 #include <iostream>
 #include <mutex>
@@ -17,6 +18,7 @@
 
 #include "accounts.hpp"
 #include "fakes.hpp"
+#include "vendor.hpp"
 
 namespace {
 
@@ -78,11 +80,19 @@ int main(int argc, char** argv) {
       }
     }
     std::unique_ptr<fakes::accounts::Services> accounts;
+    std::unique_ptr<fakes::skins::Vendor> vendor;
     if (!player.empty()) {
       auto colon = player.find(':');
       if (colon == std::string::npos) throw std::runtime_error("--accounts wants ID:NAME");
+      std::string name = player.substr(colon + 1);
       accounts = std::make_unique<fakes::accounts::Services>(server);
-      accounts->set_user({player.substr(0, colon), player.substr(colon + 1)});
+      accounts->set_user({player.substr(0, colon), name});
+      accounts->set_minecraft_token("mc-access-of-" + name);
+      // Registered after the chain, so the vendor answers the profile requests.
+      vendor = std::make_unique<fakes::skins::Vendor>(server);
+      vendor->set_token("mc-access-of-" + name);
+      vendor->set_profile(name, {});
+      vendor->set_session_follows_uploads(true);
       if (!extra.contains("opener")) extra["opener"] = fakes::accounts::fake_browser_program();
     }
     server.write_config(extra);
@@ -91,7 +101,7 @@ int main(int argc, char** argv) {
     std::string ignored;
     while (std::getline(std::cin, ignored)) {
     }
-    server.clear_routes();  // the sign-in chain's handlers point into `accounts`
+    server.clear_routes();  // the handlers point into `accounts` and `vendor`
   } catch (const std::exception& e) {
     std::cerr << "ostrel-fakes: " << e.what() << "\n";
     return 1;

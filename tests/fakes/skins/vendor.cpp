@@ -80,6 +80,18 @@ std::optional<std::vector<FormPart>> parse_multipart(const LoggedRequest& r) {
   }
 }
 
+namespace {
+
+constexpr const char* PROFILE_ID = "0f1e2d3c4b5a69788796a5b4c3d2e1f0";
+
+// The session profile's properties naming one skin texture.
+nlohmann::json session_textures(const std::string& id, const std::string& texture_url) {
+  nlohmann::json payload = {{"timestamp", 1}, {"profileId", id}, {"textures", {{"SKIN", {{"url", texture_url}}}}}};
+  return nlohmann::json::array({{{"name", "textures"}, {"value", base64(payload.dump())}}});
+}
+
+}  // namespace
+
 Vendor::Vendor(Server& server) : server_(server) {
   server_.route(PROFILE_HOST, PROFILE_PATH, [this](const LoggedRequest& r) {
     if (auto s = scripted(Endpoint::profile)) return *s;
@@ -102,7 +114,9 @@ Vendor::Vendor(Server& server) : server_(server) {
     textures_[name] = (*parts)[1].data;
     for (ProfileSkin& s : skins_) s.state = "INACTIVE";
     std::string variant = (*parts)[0].data == "slim" ? "SLIM" : "CLASSIC";
-    skins_.insert(skins_.begin(), {"ACTIVE", fmt::format("http://{}{}{}", TEXTURE_HOST, TEXTURE_PREFIX, name), variant});
+    std::string url = fmt::format("http://{}{}{}", TEXTURE_HOST, TEXTURE_PREFIX, name);
+    skins_.insert(skins_.begin(), {"ACTIVE", url, variant});
+    if (session_follows_) session_[PROFILE_ID] = session_textures(PROFILE_ID, url);
     return profile_reply();
   });
   server_.route(PROFILE_HOST, RESET_PATH, [this](const LoggedRequest& r) {
@@ -144,7 +158,7 @@ Reply Vendor::profile_reply() const {
                      {"variant", skins_[i].variant}, {"textureKey", "k"}});
   nlohmann::json capes = nlohmann::json::array();
   for (const ProfileCape& c : capes_) capes.push_back({{"id", "c"}, {"state", c.state}, {"url", "u"}, {"alias", c.alias}});
-  return Reply::json({{"id", "0f1e2d3c4b5a69788796a5b4c3d2e1f0"}, {"name", name_}, {"skins", skins}, {"capes", capes}});
+  return Reply::json({{"id", PROFILE_ID}, {"name", name_}, {"skins", skins}, {"capes", capes}});
 }
 
 std::optional<Reply> Vendor::scripted(Endpoint e) {
@@ -176,8 +190,11 @@ std::string Vendor::add_texture(const std::string& name, std::string png) {
   return fmt::format("http://{}{}{}", TEXTURE_HOST, TEXTURE_PREFIX, name);
 }
 void Vendor::set_session_skin(const std::string& id, const std::string& texture_url) {
-  nlohmann::json payload = {{"timestamp", 1}, {"profileId", id}, {"textures", {{"SKIN", {{"url", texture_url}}}}}};
-  set_session_properties(id, nlohmann::json::array({{{"name", "textures"}, {"value", base64(payload.dump())}}}));
+  set_session_properties(id, session_textures(id, texture_url));
+}
+void Vendor::set_session_follows_uploads(bool on) {
+  std::lock_guard lock(m_);
+  session_follows_ = on;
 }
 void Vendor::set_session_properties(const std::string& id, nlohmann::json properties) {
   std::lock_guard lock(m_);

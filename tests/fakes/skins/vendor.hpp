@@ -60,6 +60,9 @@ class Vendor {
   // properties array when given).
   void set_session_skin(const std::string& id, const std::string& texture_url);
   void set_session_properties(const std::string& id, nlohmann::json properties);
+  // Whether an upload also becomes the session profile's skin, as the real services show it a
+  // moment later (off: the session profile stays as set).
+  void set_session_follows_uploads(bool on);
   // The history service's answer for a player id.
   void set_history(const std::string& id, nlohmann::json reply);
   // Answers used in turn before the endpoint answers normally again.
@@ -84,6 +87,7 @@ class Vendor {
   std::map<Endpoint, std::deque<Reply>> scripts_;
   std::vector<FormPart> last_upload_;
   std::size_t uploads_ = 0;
+  bool session_follows_ = false;
   std::size_t serial_ = 0;
 };
 

@@ -40,7 +40,7 @@ function versionManifest() {
 }
 
 /** Who signs in when a page against the real launcher signs in. */
-export const REAL_PLAYER = { id: '5e1f0a2b3c4d5e6f708192a3b4c5d6e7', name: 'Real_Player' };
+export const REAL_PLAYER = { id: '0f1e2d3c4b5a69788796a5b4c3d2e1f0', name: 'Real_Player' };
 
 /** What the fakes answer; every other address gets their 404. */
 const FAKE_ROUTES = [

@@ -635,18 +635,65 @@ export default [
 		}
 	},
 	{
-		name: 'signing in from the Skins view goes through the real back end',
+		name: 'against the real back end: sign in, fill the library by drop and file, apply with a confirm',
 		needs: 'real',
 		async run(t) {
 			const page = await t.open('/');
 			await t.booted();
 			await page.locator('.titlebar .tab-btn', { hasText: 'Skins' }).click();
 			await page.getByText('Sign in to change how you look.').waitFor();
+			// The two questions a first sign-in brings would cover the tiles: one is answered
+			// already, the other is answered when it comes.
+			await page.evaluate(() => localStorage.setItem('ostrel.skins.historyAsked', 'true'));
 			await page.getByRole('button', { name: 'Sign in with Microsoft' }).click();
 			await t.toast(`Signed in as ${REAL_PLAYER.name}`);
 			await page.locator('.skins-view .columns').waitFor();
 			assert.equal((await page.locator('.who-name').innerText()).trim(), REAL_PLAYER.name);
-			assert.ok(t.callsOf('skins_list').length >= 1);
+			await page.getByText('Your library is empty.').waitFor();
+			const usage = page.locator('.toast', { hasText: 'Share usage stats to help improve Ostrel?' });
+			await usage.getByRole('button', { name: 'No thanks' }).click();
+			await t.toast('Usage stats stay off.');
+
+			const [a, b, c] = await Promise.all([
+				skinPng([200, 40, 40]),
+				skinPng([40, 200, 40]),
+				skinPng([40, 40, 200])
+			]);
+			await dropFiles(page, [
+				{ name: 'red.png', type: 'image/png', b64: a },
+				{ name: 'readme.txt', type: 'text/plain', b64: 'aGVsbG8=' },
+				{ name: 'green.png', type: 'image/png', b64: b }
+			]);
+			const notice = page.locator('.drop-notice');
+			await notice.getByText('2 PNGs dropped').waitFor();
+			await notice.getByRole('button', { name: 'Add as skins' }).click();
+			await t.toast('2 skins added to your library.');
+			await page.locator('.skins-view .under-stage input[type=file]').setInputFiles({
+				name: 'blue.png',
+				mimeType: 'image/png',
+				buffer: Buffer.from(c, 'base64')
+			});
+			await t.toast('1 skin added to your library.');
+			const tiles = page.locator('.skin-tile');
+			await t.until(async () => (await tiles.count()) === 3, 'three library tiles');
+			assert.deepEqual(await tiles.locator('.tile-action').allInnerTexts(), ['Apply', 'Apply', 'Apply']);
+
+			await tiles.nth(1).getByRole('button', { name: 'Apply' }).click();
+			await tiles.nth(1).getByRole('button', { name: 'Confirm — changes your skin everywhere' }).click();
+			await t.toast("That's your Minecraft skin now — everywhere.");
+			await t.until(
+				async () => (await tiles.locator('.tile-action').allInnerTexts()).join() === 'Apply,Worn,Apply',
+				'the applied tile to read Worn'
+			);
+			const avatar = page.locator('.who canvas');
+			await avatar.waitFor();
+			await t.until(
+				async () => (await canvasPixels(avatar, [[4, 4]]))[0].join() === '40,200,40,255',
+				'the title-bar avatar to show the applied skin'
+			);
+			const applied = t.callsOf('skin_apply');
+			assert.equal(applied.length, 1);
+			assert.equal(applied[0].args.variant, 'classic');
 		}
 	}
 ];
