@@ -694,6 +694,14 @@ export default [
 			const applied = t.callsOf('skin_apply');
 			assert.equal(applied.length, 1);
 			assert.equal(applied[0].args.variant, 'classic');
+
+			await page.getByRole('button', { name: 'Reset to default' }).click();
+			await page.getByRole('button', { name: 'Confirm — changes your skin everywhere' }).click();
+			await t.toast('Back to the default skin.');
+			await t.until(
+				async () => (await tiles.locator('.tile-action').allInnerTexts()).join() === 'Apply,Apply,Apply',
+				'no tile to read Worn'
+			);
 		}
 	}
 ];
