@@ -358,6 +358,14 @@ export default [
 				]
 			);
 			assert.equal(await page.locator('.skin-tile').count(), 5);
+
+			// One dropped PNG used as the cape opens the editor with it waiting to be placed.
+			await dropFiles(page, [{ name: 'wings.png', type: 'image/png', b64: store.cape }]);
+			await notice.getByText('One PNG dropped').waitFor();
+			await notice.getByRole('button', { name: 'Use as cape' }).click();
+			await page.getByRole('dialog', { name: 'Cape editor' }).waitFor();
+			await page.locator('.editor .notice-name', { hasText: 'wings.png' }).waitFor();
+			assert.equal(t.callsOf('cape_import_file').length, 0, 'a page drop needs no file read');
 		}
 	},
 	{
