@@ -88,3 +88,6 @@ std::vector<lib::CommandRow> command_rows();
 namespace modrinth {
 std::vector<lib::CommandRow> command_rows();
 }
+namespace screenshots {
+std::vector<lib::CommandRow> command_rows();
+}

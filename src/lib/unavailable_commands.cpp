@@ -24,13 +24,6 @@ lib::Task<lib::CommandResult> fps_doctor_run(lib::CommandContext) { co_return li
 lib::Task<lib::CommandResult> bench_ab_options(lib::CommandContext) { co_return lib::unavailable("bench_ab_options"); }
 lib::Task<lib::CommandResult> bench_ab_run(lib::CommandContext) { co_return lib::unavailable("bench_ab_run"); }
 lib::Task<lib::CommandResult> bench_ab_history(lib::CommandContext) { co_return lib::unavailable("bench_ab_history"); }
-lib::Task<lib::CommandResult> screenshots_list(lib::CommandContext) { co_return lib::unavailable("screenshots_list"); }
-lib::Task<lib::CommandResult> screenshot_thumb(lib::CommandContext) { co_return lib::unavailable("screenshot_thumb"); }
-lib::Task<lib::CommandResult> screenshot_read(lib::CommandContext) { co_return lib::unavailable("screenshot_read"); }
-lib::Task<lib::CommandResult> screenshot_delete(lib::CommandContext) { co_return lib::unavailable("screenshot_delete"); }
-lib::Task<lib::CommandResult> screenshot_save_edit(lib::CommandContext) { co_return lib::unavailable("screenshot_save_edit"); }
-lib::Task<lib::CommandResult> screenshot_reveal(lib::CommandContext) { co_return lib::unavailable("screenshot_reveal"); }
-lib::Task<lib::CommandResult> screenshot_copy(lib::CommandContext) { co_return lib::unavailable("screenshot_copy"); }
 lib::Task<lib::CommandResult> check_update(lib::CommandContext) { co_return lib::unavailable("check_update"); }
 lib::Task<lib::CommandResult> install_update(lib::CommandContext) { co_return lib::unavailable("install_update"); }
 
@@ -59,13 +52,6 @@ std::vector<CommandRow> unavailable_command_rows() {
       {.name = "bench_ab_options", .args = {{.key = "dropId", .type = ArgType::opt_string}}, .body = TaskBody{&cmd::bench_ab_options}},
       {.name = "bench_ab_run", .args = {{.key = "dropId", .type = ArgType::opt_string}, {.key = "configA", .type = ArgType::record, .read = &read_record_bench_config}, {.key = "configB", .type = ArgType::record, .read = &read_record_bench_config}, {.key = "measureSecs", .type = ArgType::opt_u32}}, .body = TaskBody{&cmd::bench_ab_run}},
       {.name = "bench_ab_history", .body = TaskBody{&cmd::bench_ab_history}},
-      {.name = "screenshots_list", .args = {{.key = "dropId", .type = ArgType::opt_string}}, .body = TaskBody{&cmd::screenshots_list}},
-      {.name = "screenshot_thumb", .args = {{.key = "path", .type = ArgType::string}}, .body = TaskBody{&cmd::screenshot_thumb}},
-      {.name = "screenshot_read", .args = {{.key = "path", .type = ArgType::string}}, .body = TaskBody{&cmd::screenshot_read}},
-      {.name = "screenshot_delete", .args = {{.key = "paths", .type = ArgType::strings}}, .body = TaskBody{&cmd::screenshot_delete}},
-      {.name = "screenshot_save_edit", .args = {{.key = "path", .type = ArgType::string}, {.key = "pngBase64", .type = ArgType::string}}, .body = TaskBody{&cmd::screenshot_save_edit}},
-      {.name = "screenshot_reveal", .args = {{.key = "path", .type = ArgType::string}}, .body = TaskBody{&cmd::screenshot_reveal}},
-      {.name = "screenshot_copy", .args = {{.key = "path", .type = ArgType::string}}, .body = TaskBody{&cmd::screenshot_copy}},
       {.name = "check_update", .body = TaskBody{&cmd::check_update}},
       {.name = "install_update", .body = TaskBody{&cmd::install_update}},
   };

@@ -1,2 +1,4 @@
 // The component of each view, by view id; a view not listed shows an empty page.
-export const VIEWS = {};
+import ScreenshotsView from './screenshots/ScreenshotsView.svelte';
+
+export const VIEWS = { screenshots: ScreenshotsView };

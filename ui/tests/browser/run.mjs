@@ -14,7 +14,8 @@ const FILES = [
 	'toasts.test.mjs',
 	'motion.test.mjs',
 	'glow.test.mjs',
-	'screens.test.mjs'
+	'screens.test.mjs',
+	'screenshots.test.mjs'
 ];
 const TEST_MS = 30000;
 const only = process.env.BROWSER_ONLY ? new RegExp(process.env.BROWSER_ONLY) : null;
@@ -63,6 +64,11 @@ for (const test of tests) {
 	if (test.needs === 'stub' && server.kind !== 'stub') {
 		skipped++;
 		console.log(`  skip  ${label} (needs the stub's event control)`);
+		continue;
+	}
+	if (test.needs === 'real' && server.kind !== 'real') {
+		skipped++;
+		console.log(`  skip  ${label} (needs the real back end: OSTREL_BIN)`);
 		continue;
 	}
 	const t = makeContext(browser, server);
