@@ -79,6 +79,9 @@ std::vector<lib::CommandRow> command_rows();
 namespace skin {
 std::vector<lib::CommandRow> command_rows();
 }
+namespace capes {
+std::vector<lib::CommandRow> command_rows();
+}
 namespace piston {
 std::vector<lib::CommandRow> command_rows();
 }

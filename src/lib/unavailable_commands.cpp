@@ -7,16 +7,6 @@
 namespace cmd {
 
 lib::Task<lib::CommandResult> play(lib::CommandContext) { co_return lib::unavailable("play"); }
-lib::Task<lib::CommandResult> cape_upload(lib::CommandContext) { co_return lib::unavailable("cape_upload"); }
-lib::Task<lib::CommandResult> cape_import_file(lib::CommandContext) { co_return lib::unavailable("cape_import_file"); }
-lib::Task<lib::CommandResult> cape_remove(lib::CommandContext) { co_return lib::unavailable("cape_remove"); }
-lib::Task<lib::CommandResult> cape_status(lib::CommandContext) { co_return lib::unavailable("cape_status"); }
-lib::Task<lib::CommandResult> cape_share(lib::CommandContext) { co_return lib::unavailable("cape_share"); }
-lib::Task<lib::CommandResult> cape_gallery(lib::CommandContext) { co_return lib::unavailable("cape_gallery"); }
-lib::Task<lib::CommandResult> cape_gallery_image(lib::CommandContext) { co_return lib::unavailable("cape_gallery_image"); }
-lib::Task<lib::CommandResult> cape_adopt(lib::CommandContext) { co_return lib::unavailable("cape_adopt"); }
-lib::Task<lib::CommandResult> cape_save_png(lib::CommandContext) { co_return lib::unavailable("cape_save_png"); }
-lib::Task<lib::CommandResult> cape_reveal_png(lib::CommandContext) { co_return lib::unavailable("cape_reveal_png"); }
 lib::Task<lib::CommandResult> scan_import(lib::CommandContext) { co_return lib::unavailable("scan_import"); }
 lib::Task<lib::CommandResult> import_settings(lib::CommandContext) { co_return lib::unavailable("import_settings"); }
 lib::Task<lib::CommandResult> import_client_layout(lib::CommandContext) { co_return lib::unavailable("import_client_layout"); }
@@ -35,16 +25,6 @@ namespace lib {
 std::vector<CommandRow> unavailable_command_rows() {
   return {
       {.name = "play", .args = {{.key = "dropId", .type = ArgType::string}}, .body = TaskBody{&cmd::play}},
-      {.name = "cape_upload", .args = {{.key = "pngBase64", .type = ArgType::string}}, .body = TaskBody{&cmd::cape_upload}},
-      {.name = "cape_import_file", .args = {{.key = "path", .type = ArgType::string}}, .body = TaskBody{&cmd::cape_import_file}},
-      {.name = "cape_remove", .body = TaskBody{&cmd::cape_remove}},
-      {.name = "cape_status", .body = TaskBody{&cmd::cape_status}},
-      {.name = "cape_share", .args = {{.key = "public", .type = ArgType::boolean}}, .body = TaskBody{&cmd::cape_share}},
-      {.name = "cape_gallery", .args = {{.key = "offset", .type = ArgType::u32}, {.key = "limit", .type = ArgType::u32}}, .body = TaskBody{&cmd::cape_gallery}},
-      {.name = "cape_gallery_image", .args = {{.key = "uuid", .type = ArgType::string}}, .body = TaskBody{&cmd::cape_gallery_image}},
-      {.name = "cape_adopt", .args = {{.key = "uuid", .type = ArgType::string}}, .body = TaskBody{&cmd::cape_adopt}},
-      {.name = "cape_save_png", .args = {{.key = "name", .type = ArgType::string}, {.key = "pngBase64", .type = ArgType::string}}, .body = TaskBody{&cmd::cape_save_png}},
-      {.name = "cape_reveal_png", .args = {{.key = "path", .type = ArgType::string}}, .body = TaskBody{&cmd::cape_reveal_png}},
       {.name = "scan_import", .body = TaskBody{&cmd::scan_import}},
       {.name = "import_settings", .args = {{.key = "dropId", .type = ArgType::opt_string}, {.key = "options", .type = ArgType::boolean}, {.key = "servers", .type = ArgType::boolean}, {.key = "packs", .type = ArgType::boolean}, {.key = "worlds", .type = ArgType::boolean}}, .body = TaskBody{&cmd::import_settings}},
       {.name = "import_client_layout", .args = {{.key = "client", .type = ArgType::one_of, .allowed = {"lunar", "labymod"}}, {.key = "dropId", .type = ArgType::opt_string}, {.key = "overwrite", .type = ArgType::boolean}}, .body = TaskBody{&cmd::import_client_layout}},
