@@ -79,6 +79,9 @@ std::vector<lib::CommandRow> command_rows();
 namespace skin {
 std::vector<lib::CommandRow> command_rows();
 }
+namespace capes {
+std::vector<lib::CommandRow> command_rows();
+}
 namespace piston {
 std::vector<lib::CommandRow> command_rows();
 }
@@ -86,5 +89,8 @@ namespace mod_deps {
 std::vector<lib::CommandRow> command_rows();
 }
 namespace modrinth {
+std::vector<lib::CommandRow> command_rows();
+}
+namespace screenshots {
 std::vector<lib::CommandRow> command_rows();
 }

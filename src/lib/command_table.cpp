@@ -10,7 +10,8 @@ const std::vector<CommandRow>& command_table() {
     std::vector<CommandRow> all;
     for (std::vector<CommandRow> rows : {core_command_rows(), auth::command_rows(), settings::command_rows(),
                                          piston::command_rows(), mod_deps::command_rows(), modrinth::command_rows(),
-                                         skin::command_rows(),
+                                         screenshots::command_rows(),
+                                         skin::command_rows(), capes::command_rows(),
                                          unavailable_command_rows()})
       for (CommandRow& row : rows) all.push_back(std::move(row));
     return all;

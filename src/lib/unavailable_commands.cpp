@@ -7,16 +7,6 @@
 namespace cmd {
 
 lib::Task<lib::CommandResult> play(lib::CommandContext) { co_return lib::unavailable("play"); }
-lib::Task<lib::CommandResult> cape_upload(lib::CommandContext) { co_return lib::unavailable("cape_upload"); }
-lib::Task<lib::CommandResult> cape_import_file(lib::CommandContext) { co_return lib::unavailable("cape_import_file"); }
-lib::Task<lib::CommandResult> cape_remove(lib::CommandContext) { co_return lib::unavailable("cape_remove"); }
-lib::Task<lib::CommandResult> cape_status(lib::CommandContext) { co_return lib::unavailable("cape_status"); }
-lib::Task<lib::CommandResult> cape_share(lib::CommandContext) { co_return lib::unavailable("cape_share"); }
-lib::Task<lib::CommandResult> cape_gallery(lib::CommandContext) { co_return lib::unavailable("cape_gallery"); }
-lib::Task<lib::CommandResult> cape_gallery_image(lib::CommandContext) { co_return lib::unavailable("cape_gallery_image"); }
-lib::Task<lib::CommandResult> cape_adopt(lib::CommandContext) { co_return lib::unavailable("cape_adopt"); }
-lib::Task<lib::CommandResult> cape_save_png(lib::CommandContext) { co_return lib::unavailable("cape_save_png"); }
-lib::Task<lib::CommandResult> cape_reveal_png(lib::CommandContext) { co_return lib::unavailable("cape_reveal_png"); }
 lib::Task<lib::CommandResult> scan_import(lib::CommandContext) { co_return lib::unavailable("scan_import"); }
 lib::Task<lib::CommandResult> import_settings(lib::CommandContext) { co_return lib::unavailable("import_settings"); }
 lib::Task<lib::CommandResult> import_client_layout(lib::CommandContext) { co_return lib::unavailable("import_client_layout"); }
@@ -24,13 +14,6 @@ lib::Task<lib::CommandResult> fps_doctor_run(lib::CommandContext) { co_return li
 lib::Task<lib::CommandResult> bench_ab_options(lib::CommandContext) { co_return lib::unavailable("bench_ab_options"); }
 lib::Task<lib::CommandResult> bench_ab_run(lib::CommandContext) { co_return lib::unavailable("bench_ab_run"); }
 lib::Task<lib::CommandResult> bench_ab_history(lib::CommandContext) { co_return lib::unavailable("bench_ab_history"); }
-lib::Task<lib::CommandResult> screenshots_list(lib::CommandContext) { co_return lib::unavailable("screenshots_list"); }
-lib::Task<lib::CommandResult> screenshot_thumb(lib::CommandContext) { co_return lib::unavailable("screenshot_thumb"); }
-lib::Task<lib::CommandResult> screenshot_read(lib::CommandContext) { co_return lib::unavailable("screenshot_read"); }
-lib::Task<lib::CommandResult> screenshot_delete(lib::CommandContext) { co_return lib::unavailable("screenshot_delete"); }
-lib::Task<lib::CommandResult> screenshot_save_edit(lib::CommandContext) { co_return lib::unavailable("screenshot_save_edit"); }
-lib::Task<lib::CommandResult> screenshot_reveal(lib::CommandContext) { co_return lib::unavailable("screenshot_reveal"); }
-lib::Task<lib::CommandResult> screenshot_copy(lib::CommandContext) { co_return lib::unavailable("screenshot_copy"); }
 lib::Task<lib::CommandResult> check_update(lib::CommandContext) { co_return lib::unavailable("check_update"); }
 lib::Task<lib::CommandResult> install_update(lib::CommandContext) { co_return lib::unavailable("install_update"); }
 
@@ -42,16 +25,6 @@ namespace lib {
 std::vector<CommandRow> unavailable_command_rows() {
   return {
       {.name = "play", .args = {{.key = "dropId", .type = ArgType::string}}, .body = TaskBody{&cmd::play}},
-      {.name = "cape_upload", .args = {{.key = "pngBase64", .type = ArgType::string}}, .body = TaskBody{&cmd::cape_upload}},
-      {.name = "cape_import_file", .args = {{.key = "path", .type = ArgType::string}}, .body = TaskBody{&cmd::cape_import_file}},
-      {.name = "cape_remove", .body = TaskBody{&cmd::cape_remove}},
-      {.name = "cape_status", .body = TaskBody{&cmd::cape_status}},
-      {.name = "cape_share", .args = {{.key = "public", .type = ArgType::boolean}}, .body = TaskBody{&cmd::cape_share}},
-      {.name = "cape_gallery", .args = {{.key = "offset", .type = ArgType::u32}, {.key = "limit", .type = ArgType::u32}}, .body = TaskBody{&cmd::cape_gallery}},
-      {.name = "cape_gallery_image", .args = {{.key = "uuid", .type = ArgType::string}}, .body = TaskBody{&cmd::cape_gallery_image}},
-      {.name = "cape_adopt", .args = {{.key = "uuid", .type = ArgType::string}}, .body = TaskBody{&cmd::cape_adopt}},
-      {.name = "cape_save_png", .args = {{.key = "name", .type = ArgType::string}, {.key = "pngBase64", .type = ArgType::string}}, .body = TaskBody{&cmd::cape_save_png}},
-      {.name = "cape_reveal_png", .args = {{.key = "path", .type = ArgType::string}}, .body = TaskBody{&cmd::cape_reveal_png}},
       {.name = "scan_import", .body = TaskBody{&cmd::scan_import}},
       {.name = "import_settings", .args = {{.key = "dropId", .type = ArgType::opt_string}, {.key = "options", .type = ArgType::boolean}, {.key = "servers", .type = ArgType::boolean}, {.key = "packs", .type = ArgType::boolean}, {.key = "worlds", .type = ArgType::boolean}}, .body = TaskBody{&cmd::import_settings}},
       {.name = "import_client_layout", .args = {{.key = "client", .type = ArgType::one_of, .allowed = {"lunar", "labymod"}}, {.key = "dropId", .type = ArgType::opt_string}, {.key = "overwrite", .type = ArgType::boolean}}, .body = TaskBody{&cmd::import_client_layout}},
@@ -59,13 +32,6 @@ std::vector<CommandRow> unavailable_command_rows() {
       {.name = "bench_ab_options", .args = {{.key = "dropId", .type = ArgType::opt_string}}, .body = TaskBody{&cmd::bench_ab_options}},
       {.name = "bench_ab_run", .args = {{.key = "dropId", .type = ArgType::opt_string}, {.key = "configA", .type = ArgType::record, .read = &read_record_bench_config}, {.key = "configB", .type = ArgType::record, .read = &read_record_bench_config}, {.key = "measureSecs", .type = ArgType::opt_u32}}, .body = TaskBody{&cmd::bench_ab_run}},
       {.name = "bench_ab_history", .body = TaskBody{&cmd::bench_ab_history}},
-      {.name = "screenshots_list", .args = {{.key = "dropId", .type = ArgType::opt_string}}, .body = TaskBody{&cmd::screenshots_list}},
-      {.name = "screenshot_thumb", .args = {{.key = "path", .type = ArgType::string}}, .body = TaskBody{&cmd::screenshot_thumb}},
-      {.name = "screenshot_read", .args = {{.key = "path", .type = ArgType::string}}, .body = TaskBody{&cmd::screenshot_read}},
-      {.name = "screenshot_delete", .args = {{.key = "paths", .type = ArgType::strings}}, .body = TaskBody{&cmd::screenshot_delete}},
-      {.name = "screenshot_save_edit", .args = {{.key = "path", .type = ArgType::string}, {.key = "pngBase64", .type = ArgType::string}}, .body = TaskBody{&cmd::screenshot_save_edit}},
-      {.name = "screenshot_reveal", .args = {{.key = "path", .type = ArgType::string}}, .body = TaskBody{&cmd::screenshot_reveal}},
-      {.name = "screenshot_copy", .args = {{.key = "path", .type = ArgType::string}}, .body = TaskBody{&cmd::screenshot_copy}},
       {.name = "check_update", .body = TaskBody{&cmd::check_update}},
       {.name = "install_update", .body = TaskBody{&cmd::install_update}},
   };

@@ -21,6 +21,10 @@ lib::Result<pid_t> spawn_program(const std::vector<std::string>& argv, const Spa
   if (posix_spawn_file_actions_init(&actions) != 0) return lib::fail(lib::CommandError::state("out of memory"));
   int rc = 0;
   if (options.stdin_from_null) rc = posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  if (rc == 0 && options.output_to_null) {
+    rc = posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    if (rc == 0) rc = posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  }
   // Everything above the standard streams is closed in the child, flagged close-on-exec or not.
   if (rc == 0) rc = posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
   pid_t pid = 0;

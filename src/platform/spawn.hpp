@@ -14,6 +14,7 @@ namespace platform {
 
 struct SpawnOptions {
   bool stdin_from_null = true;  // the child reads nothing from us
+  bool output_to_null = false;  // its standard output and error go nowhere (a helper's chatter)
 };
 
 // Starts argv[0] (looked up in PATH when it holds no '/') with argv as its arguments. The error

@@ -178,14 +178,15 @@ std::optional<std::string> base64_decode(std::string_view text) {
     bool last = i + 4 == text.size();
     char c3 = text[i + 2], c4 = text[i + 3];
     if (c3 == '=') {
-      if (!last || c4 != '=') return std::nullopt;
+      // The bits of the last symbol that carry no data must be zero (canonical encoding).
+      if (!last || c4 != '=' || (b & 15)) return std::nullopt;
       out += char(a << 2 | b >> 4);
       break;
     }
     int c = val(c3);
     if (c < 0) return std::nullopt;
     if (c4 == '=') {
-      if (!last) return std::nullopt;
+      if (!last || (c & 3)) return std::nullopt;
       out += char(a << 2 | b >> 4);
       out += char((b & 15) << 4 | c >> 2);
       break;

@@ -26,6 +26,10 @@ TEST(Digest, HexAndBase64RoundTrips) {
   EXPECT_EQ(util::base64url_encode_nopad("\xfb\xff"), "-_8");
   EXPECT_FALSE(util::base64_decode("Zm9=v"));
   EXPECT_FALSE(util::base64_decode("Zm$v"));
+  // Only the canonical encoding: the bits after the data in the last symbol are zero.
+  for (const char* text : {"Zh==", "Zm9w=", "Zm9=", "Zg", "Zg=", "Zm9vYg==\n", "Zm9-", "Zm9_"})
+    EXPECT_FALSE(util::base64_decode(text)) << text;
+  EXPECT_EQ(util::base64_decode("Zg=="), "f");
 }
 
 TEST(Digest, UuidV4Shape) {

@@ -180,6 +180,8 @@ async function startReal(bin) {
 	}
 	return {
 		kind: 'real',
+		// The launcher's data folder, for tests that lay files into it (screenshots).
+		dataDir: path.join(scratch, 'data', 'ostrel'),
 		url: bridge.url.replace(/\/$/, ''),
 		token: bridge.token,
 		emit: null,

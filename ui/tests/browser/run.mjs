@@ -15,6 +15,7 @@ const FILES = [
 	'motion.test.mjs',
 	'glow.test.mjs',
 	'screens.test.mjs',
+	'screenshots.test.mjs',
 	'skins.test.mjs'
 ];
 const TEST_MS = 30000;
@@ -68,7 +69,7 @@ for (const test of tests) {
 	}
 	if (test.needs === 'real' && server.kind !== 'real') {
 		skipped++;
-		console.log(`  skip  ${label} (needs the real launcher: set OSTREL_BIN)`);
+		console.log(`  skip  ${label} (needs the real back end: OSTREL_BIN)`);
 		continue;
 	}
 	const t = makeContext(browser, server);
