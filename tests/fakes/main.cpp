@@ -1,7 +1,7 @@
 // ostrel-fakes: the fake outside services as a program, for tests written in other languages.
 //
 //   ostrel-fakes [--routes routes.json] [--config-extra '{"time_scale":0.01}'] [--log requests.jsonl]
-//                [--accounts ID:NAME]
+//                [--accounts ID:NAME [--gallery N]]
 //
 // routes.json: [{"host": "...", "path": "...", "prefix": false, "status": 200,
 //                "headers": {"Content-Type": "application/json"}, "body": "..." | "body_file": "..."}]
@@ -9,7 +9,9 @@
 // standard input closes. Point the launcher's OSTREL_TEST_CONFIG at "config".
 // --accounts plays the Microsoft, Xbox Live and Minecraft sign-in chain for that player and makes
 // the fake browser the opener, so a sign-in from the page goes through; the player's profile,
-// skin uploads and textures are then the fake vendor's, which accepts the token the chain issues.
+// skin uploads and textures are then the fake vendor's, which accepts the token the chain issues,
+// and the product service's capes accept the same account; --gallery lists N capes others shared.
+#include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <mutex>
@@ -18,6 +20,8 @@
 
 #include "accounts.hpp"
 #include "fakes.hpp"
+#include "png_maker.hpp"
+#include "product.hpp"
 #include "vendor.hpp"
 
 namespace {
@@ -34,6 +38,7 @@ std::string read_all(const std::string& path) {
 
 int main(int argc, char** argv) {
   std::string routes_file, log_file, player;
+  int gallery = 0;
   nlohmann::json extra = nlohmann::json::object();
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
@@ -41,8 +46,9 @@ int main(int argc, char** argv) {
     else if (a == "--config-extra" && i + 1 < argc) extra = nlohmann::json::parse(argv[++i]);
     else if (a == "--log" && i + 1 < argc) log_file = argv[++i];
     else if (a == "--accounts" && i + 1 < argc) player = argv[++i];
+    else if (a == "--gallery" && i + 1 < argc) gallery = std::stoi(argv[++i]);
     else {
-      std::cerr << "usage: ostrel-fakes [--routes FILE] [--config-extra JSON] [--log FILE] [--accounts ID:NAME]\n";
+      std::cerr << "usage: ostrel-fakes [--routes FILE] [--config-extra JSON] [--log FILE] [--accounts ID:NAME [--gallery N]]\n";
       return 2;
     }
   }
@@ -81,6 +87,7 @@ int main(int argc, char** argv) {
     }
     std::unique_ptr<fakes::accounts::Services> accounts;
     std::unique_ptr<fakes::skins::Vendor> vendor;
+    std::unique_ptr<fakes::capes::Product> product;
     if (!player.empty()) {
       auto colon = player.find(':');
       if (colon == std::string::npos) throw std::runtime_error("--accounts wants ID:NAME");
@@ -93,6 +100,19 @@ int main(int argc, char** argv) {
       vendor->set_token("mc-access-of-" + name);
       vendor->set_profile(name, {});
       vendor->set_session_follows_uploads(true);
+      product = std::make_unique<fakes::capes::Product>(server);
+      product->set_token("mc-access-of-" + name);
+      for (int n = 1; n <= gallery; ++n) {
+        fakes::capes::StoredCape cape;
+        cape.name = "Wearer_" + std::to_string(n);
+        cape.png = fakes::png::image(64, 32, static_cast<std::uint32_t>(n));
+        cape.shared = true;
+        cape.shared_at = 1780000000000 + n * 86400000LL;
+        cape.etag = "\"cape-" + std::to_string(n) + "\"";
+        char id[33];
+        std::snprintf(id, sizeof id, "%08x%024d", n, 0);
+        product->set_cape(id, std::move(cape));
+      }
       if (!extra.contains("opener")) extra["opener"] = fakes::accounts::fake_browser_program();
     }
     server.write_config(extra);
@@ -101,7 +121,7 @@ int main(int argc, char** argv) {
     std::string ignored;
     while (std::getline(std::cin, ignored)) {
     }
-    server.clear_routes();  // the handlers point into `accounts` and `vendor`
+    server.clear_routes();  // the handlers point into `accounts`, `vendor` and `product`
   } catch (const std::exception& e) {
     std::cerr << "ostrel-fakes: " << e.what() << "\n";
     return 1;

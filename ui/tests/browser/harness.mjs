@@ -42,6 +42,9 @@ function versionManifest() {
 /** Who signs in when a page against the real launcher signs in. */
 export const REAL_PLAYER = { id: '0f1e2d3c4b5a69788796a5b4c3d2e1f0', name: 'Real_Player' };
 
+/** How many capes of other players the fake gallery lists. */
+export const REAL_GALLERY = 30;
+
 /** What the fakes answer; every other address gets their 404. */
 const FAKE_ROUTES = [
 	{
@@ -73,6 +76,8 @@ async function startFakes(program, scratch) {
 	await writeFile(routes, JSON.stringify(FAKE_ROUTES));
 	// A sign-in from the page goes through the fake Microsoft chain as this player.
 	const args = ['--routes', routes, '--accounts', `${REAL_PLAYER.id}:${REAL_PLAYER.name}`];
+	// Capes other players shared in the product service's gallery.
+	args.push('--gallery', String(REAL_GALLERY));
 	const child = spawnGuarded(program, args, { stdio: ['pipe', 'pipe', 'pipe'] });
 	let output = '';
 	let exited = null;

@@ -1,7 +1,7 @@
 import assert from 'node:assert/strict';
 import path from 'node:path';
 import { chromium } from 'playwright-core';
-import { RESULTS_DIR, REAL_PLAYER, makeContext, pngOf, skinPng, rejectWith } from './harness.mjs';
+import { RESULTS_DIR, REAL_GALLERY, REAL_PLAYER, makeContext, pngOf, skinPng, rejectWith } from './harness.mjs';
 import { GUARDED_BROWSER } from './children.mjs';
 
 const SIZES = [
@@ -215,6 +215,41 @@ async function clickCell(page, x, y, options = {}) {
 	const [sw] = w.split('×').map(Number);
 	const cell = box.width / sw;
 	await page.mouse.click(box.x + (x + 0.5) * cell, box.y + (y + 0.5) * cell, options);
+}
+
+/** Calls a command of the real launcher's bridge directly, as ostrel-ipc would. */
+async function bridgeCall(t, name, args = {}) {
+	const res = await fetch(`${t.server.url}/ipc/${name}`, {
+		method: 'POST',
+		headers: { 'content-type': 'application/json', 'x-ostrel-token': t.server.token },
+		body: JSON.stringify(args)
+	});
+	const text = await res.text();
+	if (res.status !== 200) throw new Error(`${name} answered ${res.status}: ${text}`);
+	return text ? JSON.parse(text) : null;
+}
+
+/**
+ * Opens the Skins view of the real launcher signed in as the fake player: the first call signs
+ * in from the view. The two first-run questions are answered beforehand so no toast covers tiles.
+ */
+async function realSkins(t) {
+	const settings = await bridgeCall(t, 'get_settings');
+	if (settings.usage_stats == null) {
+		await bridgeCall(t, 'set_settings', { newSettings: { ...settings, usage_stats: false } });
+	}
+	const page = await t.open('/');
+	await page.evaluate(() => localStorage.setItem('ostrel.skins.historyAsked', 'true'));
+	await t.booted();
+	await page.locator('.titlebar .tab-btn', { hasText: 'Skins' }).click();
+	const signIn = page.getByRole('button', { name: 'Sign in with Microsoft' });
+	await page.locator('.skins-view .columns, .skins-view .signed-out').first().waitFor();
+	if (await signIn.count()) {
+		await signIn.click();
+		await t.toast(`Signed in as ${REAL_PLAYER.name}`);
+	}
+	await page.locator('.skins-view .columns').waitFor();
+	return page;
 }
 
 export default [
@@ -646,21 +681,9 @@ export default [
 		name: 'against the real back end: sign in, fill the library by drop and file, apply with a confirm',
 		needs: 'real',
 		async run(t) {
-			const page = await t.open('/');
-			await t.booted();
-			await page.locator('.titlebar .tab-btn', { hasText: 'Skins' }).click();
-			await page.getByText('Sign in to change how you look.').waitFor();
-			// The two questions a first sign-in brings would cover the tiles: one is answered
-			// already, the other is answered when it comes.
-			await page.evaluate(() => localStorage.setItem('ostrel.skins.historyAsked', 'true'));
-			await page.getByRole('button', { name: 'Sign in with Microsoft' }).click();
-			await t.toast(`Signed in as ${REAL_PLAYER.name}`);
-			await page.locator('.skins-view .columns').waitFor();
+			const page = await realSkins(t);
 			assert.equal((await page.locator('.who-name').innerText()).trim(), REAL_PLAYER.name);
 			await page.getByText('Your library is empty.').waitFor();
-			const usage = page.locator('.toast', { hasText: 'Share usage stats to help improve Ostrel?' });
-			await usage.getByRole('button', { name: 'No thanks' }).click();
-			await t.toast('Usage stats stay off.');
 
 			const [a, b, c] = await Promise.all([
 				skinPng([200, 40, 40]),
@@ -710,6 +733,62 @@ export default [
 				async () => (await tiles.locator('.tile-action').allInnerTexts()).join() === 'Apply,Apply,Apply',
 				'no tile to read Worn'
 			);
+		}
+	},
+	{
+		name: 'against the real back end: upload, share, gallery pages, adopt, the template and an editor upload',
+		needs: 'real',
+		async run(t) {
+			const page = await realSkins(t);
+			const row = page.locator('.skins-view .rows .list-row').first();
+			await row.getByRole('button', { name: 'Draw a cape' }).waitFor();
+			const toggle = page.getByRole('switch');
+			assert.equal(await toggle.isDisabled(), true, 'nothing to share yet');
+
+			const sheet = await capeSheet(64, [200, 60, 120, 255]);
+			await row.locator('input[type=file]').setInputFiles({
+				name: 'mine.png',
+				mimeType: 'image/png',
+				buffer: Buffer.from(sheet, 'base64')
+			});
+			await t.toast('Cape uploaded — Ostrel players see it in game. Share it in the gallery below if you like.');
+			const lead = row.locator('canvas.flat[data-kind=cape]');
+			await drawn(lead, 5, 8);
+			assert.deepEqual((await canvasPixels(lead, [[5, 8]]))[0], [200, 60, 120, 255]);
+			await row.getByRole('button', { name: 'Edit my cape' }).waitFor();
+
+			await t.until(async () => !(await toggle.isDisabled()), 'the toggle to be usable');
+			await toggle.click();
+			await t.toast('Your cape is in the community gallery.');
+			assert.equal(await toggle.getAttribute('aria-checked'), 'true');
+
+			await page.getByRole('button', { name: 'Template' }).click();
+			await t.toast('Template saved to your Downloads folder — ostrel-cape-template-64x32.png.');
+
+			await page.locator('.skins-view .tab-btn', { hasText: 'Gallery' }).click();
+			const tiles = page.locator('.cape-tile');
+			await t.until(async () => (await tiles.count()) === 24, '24 gallery tiles');
+			const total = REAL_GALLERY + 1;
+			await page.getByRole('button', { name: `Load more (24 of ${total})` }).click();
+			await t.until(async () => (await tiles.count()) === total, 'the whole gallery');
+			assert.equal(await page.getByRole('button', { name: /^Load more/ }).count(), 0);
+
+			const other = tiles.filter({ has: page.locator('.tile-name', { hasText: /^Wearer_3$/ }) });
+			await other.locator('img.thumb').waitFor();
+			await other.locator('button.face').click();
+			await page.locator('.stage-label', { hasText: "Wearer_3's cape — preview" }).waitFor();
+			await other.getByRole('button', { name: 'Apply' }).click();
+			await other.getByRole('button', { name: 'Confirm — replaces your own cape' }).click();
+			await t.toast("You're wearing Wearer_3's cape now.");
+
+			await page.locator('.skins-view .tab-btn', { hasText: 'Yours' }).click();
+			await openEditor(page);
+			await clickCell(page, 5, 5);
+			const uploads = t.callsOf('cape_upload').length;
+			await page.getByRole('button', { name: 'Upload cape' }).click();
+			await t.toast('Cape uploaded — Ostrel players see it in game.');
+			assert.equal(t.callsOf('cape_upload').length, uploads + 1);
+			await page.getByRole('dialog', { name: 'Cape editor' }).waitFor({ state: 'detached' });
 		}
 	}
 ];
