@@ -8,10 +8,13 @@ APT_PACKAGES=(
   libasio-dev libcurl4-openssl-dev nlohmann-json3-dev libssl-dev libsodium-dev
   libzip-dev zipcmp libbrotli-dev brotli libpng-dev libturbojpeg0-dev libjpeg62-turbo-dev
   libfmt-dev libgtest-dev libgmock-dev libbenchmark-dev
-  libgtk-3-dev libwebkit2gtk-4.1-dev xvfb xauth x11-utils xclip imagemagick
+  libgtk-3-dev libwebkit2gtk-4.1-dev xvfb xauth x11-utils xclip imagemagick openbox
   openjdk-17-jdk-headless junit5 libtwelvemonkeys-java libgoogle-gson-java
   chromium
 )
+
+# `--bench`: also what the benchmarks use beyond the build (a real web server for the prepare benchmark).
+if [ "${1:-}" = "--bench" ]; then APT_PACKAGES+=(nginx-light); fi
 
 missing=()
 for p in "${APT_PACKAGES[@]}"; do

@@ -70,7 +70,8 @@ lib::Task<lib::Result<McProfile>> complete_sign_in(lib::AppState& state, msa::Ms
 
 lib::Task<lib::Result<McProfile>> sign_in(lib::AppState& state, settings::Settings settings) {
   std::string id = msa::client_id(settings);
-  auto tokens = co_await msa::sign_in_interactive(state.http_client, std::move(id), state.subsystem<platform::Opener>());
+  auto tokens = co_await msa::sign_in_interactive(state.http_client, std::move(id), state.subsystem<platform::Opener>(),
+                                                &state.subsystem<msa::PendingSignIn>());
   if (!tokens.ok()) co_return lib::fail(std::move(tokens).error());
   auto profile = co_await complete_sign_in(state, std::move(tokens).value());
   co_return profile;

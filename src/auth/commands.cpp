@@ -105,6 +105,12 @@ lib::Task<lib::CommandResult> sign_out(lib::CommandContext ctx) {
   co_return lib::Reply();
 }
 
+// Ends the browser wait of the sign-in under way; that sign_in then fails with the cancellation.
+lib::CommandResult cancel_sign_in(lib::CommandContext ctx) {
+  if (ctx.state->subsystem<auth::msa::PendingSignIn>().cancel()) return lib::Reply();
+  return lib::fail(lib::CommandError::state("No sign-in is waiting for the browser."));
+}
+
 }  // namespace cmd
 
 namespace auth {
@@ -113,6 +119,7 @@ namespace auth {
 std::vector<lib::CommandRow> command_rows() {
   return {
       {.name = "sign_in", .body = lib::TaskBody{&cmd::sign_in}},
+      {.name = "cancel_sign_in", .body = lib::InlineBody{&cmd::cancel_sign_in}},
       {.name = "sign_out", .args = {{.key = "id", .type = lib::ArgType::string}}, .body = lib::TaskBody{&cmd::sign_out}},
       {.name = "switch_account", .args = {{.key = "id", .type = lib::ArgType::string}}, .body = lib::TaskBody{&cmd::switch_account}},
       {.name = "get_accounts", .body = lib::TaskBody{&cmd::get_accounts}},

@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -85,9 +86,25 @@ std::string code_challenge(std::string_view verifier);
 std::string authorize_url(std::string_view client_id, std::string_view redirect_uri, std::string_view state,
                           std::string_view challenge);
 
+class RedirectListener;
+
+// The browser wait of the sign-in under way, so that the player can end it (cancel_sign_in).
+// One per AppState; a newer sign-in takes the place of an older one.
+class PendingSignIn {
+ public:
+  void begin(const std::shared_ptr<RedirectListener>& listener);
+  void end(const RedirectListener* listener);
+  // Ends the wait under way with the cancellation; false when no sign-in waits.
+  bool cancel();
+
+ private:
+  std::mutex m_;
+  std::weak_ptr<RedirectListener> listener_;
+};
+
 // The whole browser sign-in, ending with the code exchange.
-// The browser is opened with `opener`.
+// The browser is opened with `opener`; the wait is registered with `pending` while it runs.
 lib::Task<lib::Result<MsaTokens>> sign_in_interactive(std::shared_ptr<http::Client> client, std::string client_id,
-                                                     const platform::Opener& opener);
+                                                     const platform::Opener& opener, PendingSignIn* pending = nullptr);
 
 }  // namespace auth::msa

@@ -20,10 +20,41 @@ std::string without_url(std::string text, std::string_view url) {
   return text;
 }
 
+// Takes the listener out of `pending` when the sign-in ends, however it ends.
+struct PendingScope {
+  PendingSignIn* pending;
+  const RedirectListener* listener;
+  ~PendingScope() {
+    if (pending) pending->end(listener);
+  }
+};
+
 }  // namespace
 
+void PendingSignIn::begin(const std::shared_ptr<RedirectListener>& listener) {
+  std::lock_guard lock(m_);
+  listener_ = listener;
+}
+
+void PendingSignIn::end(const RedirectListener* listener) {
+  std::lock_guard lock(m_);
+  if (listener_.lock().get() == listener) listener_.reset();
+}
+
+bool PendingSignIn::cancel() {
+  std::shared_ptr<RedirectListener> listener;
+  {
+    std::lock_guard lock(m_);
+    listener = listener_.lock();
+    listener_.reset();
+  }
+  if (!listener) return false;
+  listener->stop(user_error(CANCELLED, "oauth redirect", "cancelled in the launcher"));
+  return true;
+}
+
 lib::Task<lib::Result<MsaTokens>> sign_in_interactive(std::shared_ptr<http::Client> client, std::string client_id,
-                                                     const platform::Opener& opener) {
+                                                     const platform::Opener& opener, PendingSignIn* pending) {
   auto ex = co_await asio::this_coro::executor;
   auto bound = RedirectListener::bind(ex);
   if (!bound.ok()) co_return lib::fail(std::move(bound).error());
@@ -37,6 +68,8 @@ lib::Task<lib::Result<MsaTokens>> sign_in_interactive(std::shared_ptr<http::Clie
 
   // Connections are served from now on; the browser may be quicker than the opener's return.
   listener->start(state);
+  if (pending) pending->begin(listener);
+  PendingScope scope{pending, listener.get()};
   auto open = [url, &opener] { return opener.open(url); };
   auto opened = co_await lib::run_blocking(std::move(open));
   if (!opened.ok()) {

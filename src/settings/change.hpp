@@ -1,7 +1,10 @@
-// set_settings: replaces the stored settings with the page's complete record, then applies the
-// three changes that cannot wait for the next reader (consent, Discord presence, mod choices).
+// set_settings: writes the page's record over the stored settings (a key the page left out keeps
+// its stored value), then applies the three changes that cannot wait for the next reader
+// (consent, Discord presence, mod choices).
 #pragma once
 #include <optional>
+#include <set>
+#include <string>
 
 #include "core/result.hpp"
 #include "settings/record.hpp"
@@ -28,8 +31,16 @@ lib::Result<Settings> from_json_value(const util::json::Value& v);
 // Whether the mod choices differ: optional_mods as maps, extra_mods element by element in order.
 bool mod_choices_differ(const Settings& stored, const Settings& next);
 
-// The blocking half of set_settings, under the settings lock: load, compare, keep the stored
-// cosmetics, save; then rewrite every game folder's cosmetics file. The save's error on failure.
-lib::Result<SettingsChange> set_settings_job(lib::AppState& state, Settings next);
+// The settings keys the page's value names: an object's known keys, or an array's first
+// positions in record order. Unknown keys are left out.
+std::set<std::string> given_keys(const util::json::Value& v);
+
+// `next` with every key outside `given` taken from `stored`.
+lib::Result<Settings> merge_given(const Settings& stored, const Settings& next, const std::set<std::string>& given);
+
+// The blocking half of set_settings, under the settings lock: load, take the keys the page left
+// out from the stored record, compare, keep the stored cosmetics, save; then rewrite every game
+// folder's cosmetics file. The save's error on failure.
+lib::Result<SettingsChange> set_settings_job(lib::AppState& state, Settings next, const std::set<std::string>& given);
 
 }  // namespace settings

@@ -16,11 +16,32 @@ bool mod_choices_differ(const Settings& stored, const Settings& next) {
   return stored.optional_mods != next.optional_mods || stored.extra_mods != next.extra_mods;
 }
 
-lib::Result<SettingsChange> set_settings_job(lib::AppState& state, Settings next) {
+std::set<std::string> given_keys(const util::json::Value& v) {
+  std::set<std::string> given;
+  const util::json::Json all = to_json(Settings{});
+  if (v.is_object()) {
+    for (const auto& [key, value] : v.members())
+      if (all.contains(key)) given.emplace(key);
+  } else if (v.is_array()) {
+    std::size_t n = v.size();
+    for (auto it = all.begin(); it != all.end() && n > 0; ++it, --n) given.emplace(it.key());
+  }
+  return given;
+}
+
+lib::Result<Settings> merge_given(const Settings& stored, const Settings& next, const std::set<std::string>& given) {
+  util::json::Json merged = to_json(stored);
+  const util::json::Json sent = to_json(next);
+  for (const std::string& key : given) merged[key] = sent[key];
+  return parse_settings(util::json::dump_compact(merged));
+}
+
+lib::Result<SettingsChange> set_settings_job(lib::AppState& state, Settings next, const std::set<std::string>& given) {
   SettingsChange change;
   {
     auto lock = lock_for_update(state);
     Settings stored = load();
+    OSTREL_TRY(next, merge_given(stored, next, given));
     change.mods_changed = mod_choices_differ(stored, next);
     change.presence_before = stored.discord_presence;
     change.presence_after = next.discord_presence;
@@ -45,9 +66,12 @@ lib::Task<lib::CommandResult> get_settings(lib::CommandContext) {
 
 lib::Task<lib::CommandResult> set_settings(lib::CommandContext ctx) {
   settings::Settings next = ctx.args.typed<settings::Settings>("newSettings");
+  std::set<std::string> given = settings::given_keys(ctx.args.record("newSettings"));
   // Named, not a temporary inside the co_await: g++ 12 mishandles such temporaries.
   lib::AppState* state = ctx.state;
-  auto run_job = [state, s = std::move(next)]() mutable { return settings::set_settings_job(*state, std::move(s)); };
+  auto run_job = [state, s = std::move(next), g = std::move(given)]() mutable {
+    return settings::set_settings_job(*state, std::move(s), g);
+  };
   auto job = co_await lib::run_blocking(std::move(run_job));
   if (!job.ok()) co_return lib::fail(std::move(job).error());
   const settings::SettingsChange& change = *job;

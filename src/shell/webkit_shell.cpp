@@ -144,9 +144,13 @@ class ShellWindow : public Window {
   }
   void close() override;
   bool is_maximized() const override { return gtk_window_is_maximized(GTK_WINDOW(widget_)); }
+  // The page asks after its press, over an asynchronous round trip: a request whose press has
+  // ended by then is dropped, and the move itself starts only once the pointer, still held, has
+  // left the drag threshold. A click or the first click of a double click therefore never hands
+  // the pointer to the window manager.
   void start_dragging() override {
-    if (press_time_ == 0) return;
-    gtk_window_begin_move_drag(gtk(), static_cast<gint>(press_button_), press_x_, press_y_, press_time_);
+    if (!press_held_) return;
+    drag_armed_ = true;
   }
   void restore_and_focus() override {
     gtk_window_deiconify(gtk());
@@ -172,10 +176,32 @@ class ShellWindow : public Window {
  private:
   static gboolean on_press(GtkWidget*, GdkEventButton* e, gpointer self) {
     auto* w = static_cast<ShellWindow*>(self);
+    if (e->type != GDK_BUTTON_PRESS) return FALSE;  // the second press of a double click too
+    w->press_held_ = true;
+    w->drag_armed_ = false;
     w->press_button_ = e->button;
     w->press_x_ = static_cast<gint>(e->x_root);
     w->press_y_ = static_cast<gint>(e->y_root);
-    w->press_time_ = e->time;
+    return FALSE;
+  }
+  static gboolean on_release(GtkWidget*, GdkEventButton* e, gpointer self) {
+    auto* w = static_cast<ShellWindow*>(self);
+    if (e->button == w->press_button_) w->press_held_ = w->drag_armed_ = false;
+    return FALSE;
+  }
+  static gboolean on_motion(GtkWidget* widget, GdkEventMotion* e, gpointer self) {
+    auto* w = static_cast<ShellWindow*>(self);
+    if (!w->drag_armed_) return FALSE;
+    const guint held = GDK_BUTTON1_MASK << (w->press_button_ - 1);
+    if (!(e->state & held)) {
+      // The release went elsewhere (a grab): the press is over.
+      w->press_held_ = w->drag_armed_ = false;
+      return FALSE;
+    }
+    const gint x = static_cast<gint>(e->x_root), y = static_cast<gint>(e->y_root);
+    if (!gtk_drag_check_threshold(widget, w->press_x_, w->press_y_, x, y)) return FALSE;
+    w->drag_armed_ = w->press_held_ = false;
+    gtk_window_begin_move_drag(w->gtk(), static_cast<gint>(w->press_button_), x, y, e->time);
     return FALSE;
   }
   static gboolean on_configure(GtkWidget*, GdkEventConfigure* e, gpointer self) {
@@ -260,7 +286,8 @@ class ShellWindow : public Window {
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
   guint press_button_ = 1;
   gint press_x_ = 0, press_y_ = 0;
-  guint32 press_time_ = 0;
+  bool press_held_ = false;  // a button press on the web view has not been released yet
+  bool drag_armed_ = false;  // the page asked to move the window during that press
   gint width_ = 0, height_ = 0;
   gint drop_x_ = 0, drop_y_ = 0;
   bool awaiting_drop_ = false;
@@ -369,6 +396,8 @@ void ShellWindow::build(WebKitWebContext* context, const WindowConfig& cfg, cons
   g_signal_connect(widget_, "destroy", G_CALLBACK(on_destroy), this);
   g_signal_connect(widget_, "configure-event", G_CALLBACK(on_configure), this);
   g_signal_connect(view_, "button-press-event", G_CALLBACK(on_press), this);
+  g_signal_connect(view_, "button-release-event", G_CALLBACK(on_release), this);
+  g_signal_connect(view_, "motion-notify-event", G_CALLBACK(on_motion), this);
   g_signal_connect(view_, "close", G_CALLBACK(on_view_close), this);
   g_signal_connect(view_, "create", G_CALLBACK(on_create), this);
   if (cfg.file_drop) {

@@ -1,6 +1,10 @@
 // The browser sign-in and the chain against the fake services, through the sign_in command.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
+#include <thread>
+
 #include "test_state.hpp"
 #include "analytics/analytics.hpp"
 #include "auth/auth.hpp"
@@ -294,6 +298,26 @@ TEST_F(Flow, AnOpenerThatFailsEndsTheAttempt) {
   EXPECT_EQ(reply_json(o), (nlohmann::json{{"kind", "auth"}, {"message", "Couldn't open your browser to sign in."}}));
   EXPECT_NE(log.find("ostrel auth: open sign-in url — "), std::string::npos) << log;
   EXPECT_EQ(log.find("state="), std::string::npos) << log;
+}
+
+TEST_F(Flow, CancelEndsTheBrowserWait) {
+  EXPECT_EQ(reply_json(call("cancel_sign_in"))["message"], "No sign-in is waiting for the browser.");
+  Browser b;
+  b.answer = Browser::Answer::never_return;
+  services->set_browser(b);
+  auto pending = std::async(std::launch::async, [this] { return call("sign_in"); });
+  // The wait is registered once the browser was asked to open the page.
+  bool cancelled = false;
+  for (int i = 0; i < 2000 && !cancelled; ++i) {
+    cancelled = call("cancel_sign_in").resolved;
+    if (!cancelled) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  ASSERT_TRUE(cancelled);
+  auto o = pending.get();
+  ASSERT_FALSE(o.resolved);
+  EXPECT_EQ(reply_json(o), (nlohmann::json{{"kind", "auth"}, {"message", "Microsoft sign-in was cancelled."}}));
+  EXPECT_EQ(server().count(LOGIN_HOST, TOKEN_PATH), 0u);
+  EXPECT_FALSE(call("cancel_sign_in").resolved);  // nothing waits any more
 }
 
 }  // namespace

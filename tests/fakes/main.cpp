@@ -1,16 +1,15 @@
 // ostrel-fakes: the fake outside services as a program, for tests written in other languages.
 //
 //   ostrel-fakes [--routes routes.json] [--config-extra '{"time_scale":0.01}'] [--log requests.jsonl]
-//                [--accounts ID:NAME [--gallery N]]
+//                [--account TOKEN:NAME [--gallery N]]
 //
 // routes.json: [{"host": "...", "path": "...", "prefix": false, "status": 200,
 //                "headers": {"Content-Type": "application/json"}, "body": "..." | "body_file": "..."}]
 // Prints one JSON line {"port", "config", "ca_file"} once it listens, then serves until its
 // standard input closes. Point the launcher's OSTREL_TEST_CONFIG at "config".
-// --accounts plays the Microsoft, Xbox Live and Minecraft sign-in chain for that player and makes
-// the fake browser the opener, so a sign-in from the page goes through; the player's profile,
-// skin uploads and textures are then the fake vendor's, which accepts the token the chain issues,
-// and the product service's capes accept the same account; --gallery lists N capes others shared.
+// --account plays the game vendor's profile, skin uploads, session profile and textures and the
+// product service's capes for the player NAME whose Minecraft access token is TOKEN (what a
+// sign-in through the fake chain of --routes issues); --gallery lists N capes others shared.
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -18,7 +17,6 @@
 #include <sstream>
 #include <string>
 
-#include "accounts.hpp"
 #include "fakes.hpp"
 #include "png_maker.hpp"
 #include "product.hpp"
@@ -45,10 +43,10 @@ int main(int argc, char** argv) {
     if (a == "--routes" && i + 1 < argc) routes_file = argv[++i];
     else if (a == "--config-extra" && i + 1 < argc) extra = nlohmann::json::parse(argv[++i]);
     else if (a == "--log" && i + 1 < argc) log_file = argv[++i];
-    else if (a == "--accounts" && i + 1 < argc) player = argv[++i];
+    else if (a == "--account" && i + 1 < argc) player = argv[++i];
     else if (a == "--gallery" && i + 1 < argc) gallery = std::stoi(argv[++i]);
     else {
-      std::cerr << "usage: ostrel-fakes [--routes FILE] [--config-extra JSON] [--log FILE] [--accounts ID:NAME [--gallery N]]\n";
+      std::cerr << "usage: ostrel-fakes [--routes FILE] [--config-extra JSON] [--log FILE] [--account TOKEN:NAME [--gallery N]]\n";
       return 2;
     }
   }
@@ -85,23 +83,20 @@ int main(int argc, char** argv) {
         }
       }
     }
-    std::unique_ptr<fakes::accounts::Services> accounts;
     std::unique_ptr<fakes::skins::Vendor> vendor;
     std::unique_ptr<fakes::capes::Product> product;
     if (!player.empty()) {
       auto colon = player.find(':');
-      if (colon == std::string::npos) throw std::runtime_error("--accounts wants ID:NAME");
+      if (colon == std::string::npos) throw std::runtime_error("--account wants TOKEN:NAME");
+      std::string token = player.substr(0, colon);
       std::string name = player.substr(colon + 1);
-      accounts = std::make_unique<fakes::accounts::Services>(server);
-      accounts->set_user({player.substr(0, colon), name});
-      accounts->set_minecraft_token("mc-access-of-" + name);
-      // Registered after the chain, so the vendor answers the profile requests.
+      // Registered after the --routes, so the vendor answers the profile requests.
       vendor = std::make_unique<fakes::skins::Vendor>(server);
-      vendor->set_token("mc-access-of-" + name);
+      vendor->set_token(token);
       vendor->set_profile(name, {});
       vendor->set_session_follows_uploads(true);
       product = std::make_unique<fakes::capes::Product>(server);
-      product->set_token("mc-access-of-" + name);
+      product->set_token(token);
       for (int n = 1; n <= gallery; ++n) {
         fakes::capes::StoredCape cape;
         cape.name = "Wearer_" + std::to_string(n);
@@ -121,7 +116,7 @@ int main(int argc, char** argv) {
     std::string ignored;
     while (std::getline(std::cin, ignored)) {
     }
-    server.clear_routes();  // the handlers point into `accounts`, `vendor` and `product`
+    server.clear_routes();  // the handlers point into `vendor` and `product`
   } catch (const std::exception& e) {
     std::cerr << "ostrel-fakes: " << e.what() << "\n";
     return 1;

@@ -26,9 +26,9 @@ struct WithState : ::testing::Test {};
 
 }  // namespace
 
-TEST(CommandTable, HasTheFiftyTwoCommandsOnce) {
+TEST(CommandTable, HasTheFiftyThreeCommandsOnce) {
   const auto& t = lib::command_table();
-  EXPECT_EQ(t.size(), 52u);
+  EXPECT_EQ(t.size(), 53u);
   std::set<std::string> names;
   int inline_count = 0;
   for (const auto& row : t) {
@@ -40,8 +40,8 @@ TEST(CommandTable, HasTheFiftyTwoCommandsOnce) {
       EXPECT_NE(std::get<lib::TaskBody>(row.body).run, nullptr) << row.name;
     }
   }
-  EXPECT_EQ(names.size(), 52u);
-  EXPECT_EQ(inline_count, 3);
+  EXPECT_EQ(names.size(), 53u);
+  EXPECT_EQ(inline_count, 4);
 }
 
 TEST_F(WithState, Refusals) {

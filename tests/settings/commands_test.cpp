@@ -153,38 +153,65 @@ TEST_F(Commands, NewSettingsRefusals) {
 }
 
 TEST_F(Commands, NewSettingsForms) {
-  Settings three;
-  three.msa_client_id = "id";
-  three.memory_mib = 2048;
-  three.prefer_vulkan = true;
-  Settings vulkan;
-  vulkan.prefer_vulkan = true;
+  // Every key the record leaves out keeps its stored value.
+  auto stored_with = [](auto change) {
+    Settings s = rich_settings();
+    change(s);
+    return s;
+  };
   struct Case {
     std::string record;
     Settings expected;
   } cases[] = {
-      {"{}", Settings{}},
-      {R"({"theme":"dark"})", Settings{}},
-      {R"({"usage_stats":null,"memory_mib":null})", Settings{}},
-      {R"(["id",2048,true])", three},
+      {"{}", rich_settings()},
+      {R"({"theme":"dark"})", rich_settings()},
+      {R"({"bogus":1})", rich_settings()},
+      {R"({"usage_stats":null,"memory_mib":null})", stored_with([](Settings& s) {
+         s.usage_stats.reset();
+         s.memory_mib.reset();
+       })},
+      {R"({"usage_stats":false})", stored_with([](Settings& s) { s.usage_stats = false; })},
+      {R"({"extra_mods":[],"optional_mods":{}})", stored_with([](Settings& s) {
+         s.extra_mods.clear();
+         s.optional_mods.clear();
+       })},
+      {R"(["id",2048,false])", stored_with([](Settings& s) {
+         s.msa_client_id = "id";
+         s.memory_mib = 2048;
+         s.prefer_vulkan = false;
+       })},
       {util::json::dump_compact([] {
          util::json::Json a = util::json::Json::array();
-         const util::json::Json record = settings::to_json(rich_settings());
+         const util::json::Json record = settings::to_json(Settings{});
          for (const auto& item : record.items()) a.push_back(item.value());
          return a;
        }()),
-       rich_settings()},
+       stored_with([](Settings& s) {
+         const auto cosmetics = s.cosmetics;
+         s = Settings{};
+         s.cosmetics = cosmetics;
+       })},
       // A repeated key keeps its last value, as the page's parsed object would.
-      {R"({"prefer_vulkan":null,"prefer_vulkan":true})", vulkan},
+      {R"({"prefer_vulkan":true,"prefer_vulkan":false})", stored_with([](Settings& s) { s.prefer_vulkan = false; })},
   };
   for (const auto& c : cases) {
-    ASSERT_TRUE(settings::save(rich_settings()).ok());  // stored cosmetics come from here
+    ASSERT_TRUE(settings::save(rich_settings()).ok());
     lib::Outcome o = call("set_settings", set_args(c.record));
     ASSERT_TRUE(o.resolved) << c.record << " " << o.body;
     Settings expected = c.expected;
-    expected.cosmetics = rich_settings().cosmetics;
+    expected.cosmetics = rich_settings().cosmetics;  // the page never changes these
     EXPECT_EQ(settings::load(), expected) << c.record;
   }
+}
+
+TEST_F(Commands, AnAbsentKeyKeepsASavedAnswer) {
+  // A saved "no" to usage statistics survives a record that does not name the key.
+  ASSERT_TRUE(call("set_settings", set_args(R"({"usage_stats":false})")).resolved);
+  ASSERT_TRUE(call("set_settings", set_args(R"({"memory_mib":4096})")).resolved);
+  lib::Outcome back = call("get_settings");
+  ASSERT_TRUE(back.resolved);
+  EXPECT_NE(back.body.find(R"("usage_stats":false)"), std::string::npos) << back.body;
+  EXPECT_NE(back.body.find(R"("memory_mib":4096)"), std::string::npos) << back.body;
 }
 
 TEST_F(Commands, PresenceIsToldOfChangesOnly) {
@@ -195,6 +222,8 @@ TEST_F(Commands, PresenceIsToldOfChangesOnly) {
   ASSERT_TRUE(call("set_settings", set_args(compact(off))).resolved);
   EXPECT_TRUE(presence_messages().empty());
   ASSERT_TRUE(call("set_settings", set_args("{}")).resolved);
+  EXPECT_TRUE(presence_messages().empty());
+  ASSERT_TRUE(call("set_settings", set_args(R"({"discord_presence":true})")).resolved);
   EXPECT_EQ(presence_messages(), std::vector<std::uint8_t>{1});
 }
 
@@ -215,7 +244,7 @@ TEST_F(Commands, UsageStatisticsAnswerTakesEffectAtOnce) {
   EXPECT_FALSE(fs::exists(paths::data_dir() / "analytics-queue.jsonl"));
 
   // Back to "not answered": no consent effect, the mode stays.
-  ASSERT_TRUE(call("set_settings", set_args("{}")).resolved);
+  ASSERT_TRUE(call("set_settings", set_args(R"({"usage_stats":null})")).resolved);
   EXPECT_EQ(analytics::mode(state->subsystem<analytics::Analytics>()), analytics::Mode::off);
 }
 

@@ -26,7 +26,7 @@
 #include "shell/context.hpp"
 #include "shell/startup.hpp"
 #include "shell/webkit_shell.hpp"
-#include "xvfb.hpp"
+#include "gtk_session.hpp"
 
 #ifdef OSTREL_HAVE_XTEST
 // Xlib's macros last, after every header that uses the same words.
@@ -44,21 +44,7 @@ testing_x::Xvfb* x_server = nullptr;
 std::string no_display_reason;
 fs::path home;
 
-// Runs the main loop until `done` holds or 60 s pass.
-bool run_until(const std::function<bool()>& done) {
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  guint tick = g_timeout_add(10, [](gpointer) -> gboolean { return G_SOURCE_CONTINUE; }, nullptr);
-  bool ok = true;
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > deadline) {
-      ok = false;
-      break;
-    }
-    g_main_context_iteration(nullptr, TRUE);
-  }
-  g_source_remove(tick);
-  return ok;
-}
+using testing_x::run_until;
 
 // Runs the body of an async function in the page and returns its result as JSON text, or
 // "error: ..." when it throws.
@@ -116,22 +102,9 @@ class ShellWindow : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     if (x_server) return;
-    home = fs::temp_directory_path() / ("ostrel-window-test-" + std::to_string(::getpid()));
-    std::error_code ec;
-    fs::remove_all(home, ec);
-    fs::create_directories(home / "run");
-    fs::permissions(home / "run", fs::perms::owner_all);
-    ::setenv("HOME", home.c_str(), 1);
-    ::setenv("XDG_DATA_HOME", (home / "data").c_str(), 1);
-    ::setenv("XDG_CACHE_HOME", (home / "cache").c_str(), 1);
-    ::setenv("XDG_CONFIG_HOME", (home / "config").c_str(), 1);
-    ::setenv("XDG_RUNTIME_DIR", (home / "run").c_str(), 1);
-    ::unsetenv("WAYLAND_DISPLAY");
+    home = testing_x::use_private_home("ostrel-window-test");
     x_server = new testing_x::Xvfb();
-    if (!x_server->start(&no_display_reason)) return;
-    ::setenv("DISPLAY", x_server->display().c_str(), 1);
-    ::setenv("GDK_BACKEND", "x11", 1);
-    if (!gtk_init_check(nullptr, nullptr)) no_display_reason = "GTK could not open the display";
+    testing_x::open_gtk_display(*x_server, &no_display_reason);
   }
 
   void SetUp() override {

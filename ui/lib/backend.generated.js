@@ -7,6 +7,7 @@ export const COMMANDS = {
 	analytics_track: ["name","props"],
 	analytics_context: ["loc","tz","account"],
 	sign_in: [],
+	cancel_sign_in: [],
 	sign_out: ["id"],
 	switch_account: ["id"],
 	get_accounts: [],

@@ -160,17 +160,31 @@ export async function refreshSkin() {
 	}
 }
 
+let signInCancelled = false;
+
 export async function startSignIn() {
 	let profile;
+	signInCancelled = false;
 	try {
 		profile = await commands.signIn();
 	} catch (e) {
-		showError(e);
+		// A wait the player ended needs no error toast.
+		if (!signInCancelled) showError(e);
 		return;
 	}
 	pushToast('success', `Signed in as ${profile?.name}`);
 	await loadAccounts();
 	promptUsageStats();
+}
+
+/** Ends the browser wait of the sign-in under way. */
+export async function cancelSignIn() {
+	signInCancelled = true;
+	try {
+		await commands.cancelSignIn();
+	} catch {
+		// The sign-in had already ended.
+	}
 }
 
 export async function chooseAccount(id) {
@@ -223,6 +237,7 @@ export async function refreshVersions() {
 
 /** Sends the whole settings object; answers whether it was saved. */
 export async function saveSettings() {
+	if (!ui.settingsLoaded) return false;
 	const copy = plain(ui.settings);
 	try {
 		await commands.setSettings(copy);
@@ -261,7 +276,8 @@ export async function startPlay() {
 	ui.busy = true;
 	ui.phase = null;
 	ui.progress = null;
-	ui.logs = [];
+	// A fresh start begins with an empty log; "Launch another" keeps the running games' lines.
+	if (ui.running.length === 0) ui.logs = [];
 	try {
 		await commands.play(d);
 		ui.running.push(d);
@@ -404,15 +420,7 @@ export async function boot() {
 		events.onGameExit(onGameExit)
 	]);
 	const accounts = loadAccounts();
-	try {
-		const s = await commands.getSettings();
-		if (s && typeof s === 'object') {
-			ui.settings = s;
-			lastSaved = plain(s);
-		}
-	} catch (e) {
-		showError(e);
-	}
+	await reloadSettings();
 	await refreshVersions();
 	await accounts;
 	await subscriptions;
@@ -459,6 +467,25 @@ export function blankBenchSide(label) {
 		max_fps: null,
 		render_distance: null
 	};
+}
+
+/**
+ * Reads the stored settings into the UI state (at start-up, and again after a failed read);
+ * saves are sent only once this has succeeded. Answers whether it did.
+ */
+export async function reloadSettings() {
+	try {
+		const s = await commands.getSettings();
+		if (s && typeof s === 'object') {
+			ui.settings = s;
+			lastSaved = plain(s);
+			ui.settingsLoaded = true;
+			return true;
+		}
+	} catch (e) {
+		showError(e);
+	}
+	return false;
 }
 
 /** Opens an address in the system browser through the shell's opener. */

@@ -16,6 +16,7 @@ export const commands = {
 	// accounts
 	getAccounts: () => call('get_accounts'),
 	signIn: () => call('sign_in'),
+	cancelSignIn: () => call('cancel_sign_in'),
 	switchAccount: (id) => call('switch_account', { id }),
 	signOut: (id) => call('sign_out', { id }),
 

@@ -11,6 +11,11 @@ const REPLACED = {
 
 export const UNKNOWN_FAILURE = 'Something went wrong — try again.';
 
+// The back end's answer for a command of a part that is not built yet names the command; the
+// player reads the sentence without the internal name.
+const NOT_BUILT = /^[a-z0-9_]+ is not available in this build of Ostrel yet\.$/;
+export const NOT_BUILT_TEXT = 'This is not available in this build of Ostrel yet.';
+
 const XERR = new Map([
 	[2148916227, 'This Xbox account is banned from Xbox Live.'],
 	[2148916233, 'No Xbox profile yet — sign in once at xbox.com, then retry.'],
@@ -70,6 +75,8 @@ export function normalizeError(failure) {
 			out = { kind, message: REPLACED[kind], detail: failure.message };
 		} else if (kind === 'xsts' && xerrOf(xerr) !== undefined) {
 			out = { kind, message: xerrText(xerr), detail: failure.message };
+		} else if (NOT_BUILT.test(failure.message)) {
+			out = { kind, message: NOT_BUILT_TEXT, detail: failure.message };
 		} else {
 			out = { kind, message: failure.message, detail: failure.message };
 		}

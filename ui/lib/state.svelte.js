@@ -26,6 +26,9 @@ export function initialState() {
 		skins: {},
 		skinsLoading: false,
 		settings: defaultSettings(),
+		// True once get_settings has answered: until then nothing is saved, so that a record of
+		// defaults never replaces the stored one.
+		settingsLoaded: false,
 		versions: [],
 		selectedDrop: null,
 		busy: false,

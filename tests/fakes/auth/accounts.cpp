@@ -137,11 +137,6 @@ void Services::set_minecraft_expires_in(std::uint64_t seconds) {
   std::lock_guard lock(m_);
   mc_expires_in_ = seconds;
 }
-
-void Services::set_minecraft_token(std::optional<std::string> token) {
-  std::lock_guard lock(m_);
-  mc_token_ = std::move(token);
-}
 void Services::set_xsts_claims_uhs(std::optional<std::string> uhs) {
   std::lock_guard lock(m_);
   xsts_claims_uhs_ = std::move(uhs);
@@ -344,7 +339,7 @@ Reply Services::login(const LoggedRequest& r) {
   auto it = xsts_tokens_.find(identity.substr(semi + 1));
   if (it == xsts_tokens_.end()) return refuse("login: unknown XSTS token");
   if (uhs != it->second.uhs) return refuse("login: user hash of another chain");
-  std::string token = mc_token_ ? *mc_token_ : fmt::format("mc-access-{}", ++serial_);
+  std::string token = fmt::format("mc-access-{}", ++serial_);
   mc_tokens_[token] = it->second.user;
   return Reply::json({{"username", "fake-username"},
                       {"roles", nlohmann::json::array()},

@@ -77,9 +77,6 @@ class Services {
   void set_token_delay(std::chrono::milliseconds delay);
   // Lifetime of the Minecraft tokens issued from now on.
   void set_minecraft_expires_in(std::uint64_t seconds);
-  // The Minecraft access token issued from now on (a fresh one per login when unset), so another
-  // fake service can be told which bearer token to accept.
-  void set_minecraft_token(std::optional<std::string> token);
   // A user hash the XSTS answer claims instead of the chain's own.
   void set_xsts_claims_uhs(std::optional<std::string> uhs);
 
@@ -122,7 +119,6 @@ class Services {
   std::chrono::milliseconds token_delay_{0};
   std::uint64_t mc_expires_in_ = 86'400;
   std::optional<std::string> xsts_claims_uhs_;
-  std::optional<std::string> mc_token_;
   std::uint64_t serial_ = 0;
   std::map<std::string, Code> codes_;
   std::map<std::string, User> refresh_tokens_;  // live ones

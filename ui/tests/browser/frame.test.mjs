@@ -52,11 +52,11 @@ export default [
 			for (const title of ['Minimize', 'Maximize', 'Close']) {
 				assert.equal(await page.getByRole('button', { name: title, exact: true }).count(), 1);
 			}
-			// One container per view, in tab order; views not built yet are empty.
+			// One container per view, in tab order; only the shown one is mounted yet.
 			const pages = await page.locator('.t-page').evaluateAll((els) =>
 				els.map((e) => [e.dataset.view, e.childElementCount])
 			);
-			assert.deepEqual(pages, TABS.map(([id]) => [id, 0]));
+			assert.deepEqual(pages, TABS.map(([id]) => [id, id === 'play' ? 1 : 0]));
 			assert.deepEqual(
 				t.callsOf('get_settings').map((c) => c.args),
 				[{}]
@@ -72,10 +72,9 @@ export default [
 			await page.locator('.tab-btn[data-tab-id="skins"]').click();
 			await page.locator('.tab-btn[data-tab-id="skins"][data-active="true"]').waitFor();
 			assert.equal(await page.locator('.titlebar .tab-btn[data-active="true"]').count(), 1);
-			await t.until(() => t.callsOf('analytics_track').length > 0, 'analytics_track');
-			assert.deepEqual(t.callsOf('analytics_track').map((c) => c.args), [
-				{ name: 'nav.view', props: { view: 'skins' } }
-			]);
+			const nav = () => t.callsOf('analytics_track', (a) => a.name === 'nav.view');
+			await t.until(() => nav().length > 0, 'analytics_track');
+			assert.deepEqual(nav().map((c) => c.args), [{ name: 'nav.view', props: { view: 'skins' } }]);
 			// The shown container is the skins one; after the cross-fade only it is visible.
 			await page.waitForFunction(() => !document.querySelector('.t-page.leaving'));
 			const visible = await page.locator('.t-page').evaluateAll((els) =>
@@ -96,8 +95,8 @@ export default [
 			);
 			assert.ok(pill.height === 30);
 			await page.locator('.tab-btn[data-tab-id="play"]').click();
-			await t.until(() => t.callsOf('analytics_track').length === 2, 'second nav.view');
-			assert.deepEqual(t.callsOf('analytics_track')[1].args, {
+			await t.until(() => nav().length === 2, 'second nav.view');
+			assert.deepEqual(nav()[1].args, {
 				name: 'nav.view',
 				props: { view: 'play' }
 			});

@@ -14,6 +14,9 @@ export const RESULTS_DIR = fileURLToPath(new URL('../../test-results/', import.m
 
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
+/** The image host of the mod site, allowed by the page's policy for mod icons. */
+const MOD_ICON_ORIGIN = 'https://cdn.modrinth.com/';
+
 const sha1 = (text) => createHash('sha1').update(text).digest('hex');
 
 /** The game publisher's version manifest the fakes serve: releases with and without a mod set. */
@@ -39,14 +42,60 @@ function versionManifest() {
 	};
 }
 
-/** Who signs in when a page against the real launcher signs in. */
-export const REAL_PLAYER = { id: '0f1e2d3c4b5a69788796a5b4c3d2e1f0', name: 'Real_Player' };
+/**
+ * The signed-in player of the fake Microsoft, Xbox and Minecraft services; its profile, skins and
+ * capes are the fake vendor's and product service's (ostrel-fakes --account), whose profile id
+ * this is.
+ */
+export const FAKE_PLAYER = { id: '0f1e2d3c4b5a69788796a5b4c3d2e1f0', name: 'Steve_Fake' };
+
+/** The Minecraft token the fake sign-in chain issues. */
+const FAKE_MC_TOKEN = 'mc-fake-access';
 
 /** How many capes of other players the fake gallery lists. */
 export const REAL_GALLERY = 30;
 
+const json = (host, path, value) => ({
+	host,
+	path,
+	headers: { 'Content-Type': 'application/json' },
+	body: JSON.stringify(value)
+});
+
+/** The sign-in chain's answers: one code exchange, the Xbox tokens, the game token and profile. */
+const SIGN_IN_ROUTES = [
+	json('login.microsoftonline.com', '/consumers/oauth2/v2.0/token', {
+		token_type: 'bearer',
+		scope: 'XboxLive.signin offline_access',
+		expires_in: 3600,
+		access_token: 'EwB-fake-access',
+		refresh_token: 'M.R3_BAY.-fake-refresh'
+	}),
+	json('user.auth.xboxlive.com', '/user/authenticate', {
+		IssueInstant: '2026-01-01T00:00:00Z',
+		Token: 'xbl-fake-token',
+		DisplayClaims: { xui: [{ uhs: '1234567890' }] }
+	}),
+	json('xsts.auth.xboxlive.com', '/xsts/authorize', {
+		Token: 'xsts-fake-token',
+		DisplayClaims: { xui: [{ uhs: '1234567890' }] }
+	}),
+	json('api.minecraftservices.com', '/authentication/login_with_xbox', {
+		username: 'fake-username',
+		roles: [],
+		access_token: FAKE_MC_TOKEN,
+		token_type: 'Bearer',
+		expires_in: 86400
+	}),
+	json('api.minecraftservices.com', '/minecraft/profile', { ...FAKE_PLAYER, skins: [], capes: [] })
+];
+
+/** The stand-in for the system browser that the sign-in opens. */
+const FAKE_OPENER = fileURLToPath(new URL('./fake-opener.mjs', import.meta.url));
+
 /** What the fakes answer; every other address gets their 404. */
 const FAKE_ROUTES = [
+	...SIGN_IN_ROUTES,
 	{
 		host: 'piston-meta.mojang.com',
 		path: '/mc/game/version_manifest_v2.json',
@@ -74,11 +123,12 @@ async function startFakes(program, scratch) {
 	}
 	const routes = path.join(scratch, 'routes.json');
 	await writeFile(routes, JSON.stringify(FAKE_ROUTES));
-	// A sign-in from the page goes through the fake Microsoft chain as this player.
-	const args = ['--routes', routes, '--accounts', `${REAL_PLAYER.id}:${REAL_PLAYER.name}`];
-	// Capes other players shared in the product service's gallery.
-	args.push('--gallery', String(REAL_GALLERY));
-	const child = spawnGuarded(program, args, { stdio: ['pipe', 'pipe', 'pipe'] });
+	const extra = JSON.stringify({ opener: FAKE_OPENER });
+	// The player's profile, skin uploads and textures, capes and a gallery of other players' capes.
+	const account = ['--account', `${FAKE_MC_TOKEN}:${FAKE_PLAYER.name}`, '--gallery', String(REAL_GALLERY)];
+	const child = spawnGuarded(program, ['--routes', routes, '--config-extra', extra, ...account], {
+		stdio: ['pipe', 'pipe', 'pipe']
+	});
 	let output = '';
 	let exited = null;
 	child.on('exit', (code, signal) => (exited = { code, signal }));
@@ -253,10 +303,17 @@ export function makeContext(context, server) {
 			});
 			page.on('request', (r) => {
 				const u = r.url();
+				if (u.startsWith(MOD_ICON_ORIGIN)) return; // answered below, never sent out
 				if (!u.startsWith(server.url) && !u.startsWith('data:') && !u.startsWith('blob:')) {
 					t.problems.push(`request outside the page's origin: ${u}`);
 				}
 			});
+			// Mod icons of the real back end's list point at the mod site's image host, which the
+			// page's policy allows: the browser gets a local 404 (the views show the letter square).
+			await page.route(
+				(u) => u.href.startsWith(MOD_ICON_ORIGIN),
+				(route) => route.fulfill({ status: 404, body: '' }).catch(() => {})
+			);
 			await page.route(
 				(u) =>
 					u.origin === server.url &&

@@ -42,16 +42,22 @@ async function switchTo(page, view) {
 					duration: style.animationDuration,
 					pointer: leaving && getComputedStyle(leaving).pointerEvents
 				};
-				requestAnimationFrame(() =>
-					requestAnimationFrame(() =>
-						resolve({
-							...atRender,
-							visible: [...stack.querySelectorAll('.t-page')]
-								.filter((e) => getComputedStyle(e).visibility !== 'hidden')
-								.map((e) => e.dataset.view)
-						})
-					)
-				);
+				// A view that mounts heavy content can hold the first frames; a few more are allowed
+				// before the visible pages are read.
+				const visible = () =>
+					[...stack.querySelectorAll('.t-page')]
+						.filter((e) => getComputedStyle(e).visibility !== 'hidden')
+						.map((e) => e.dataset.view);
+				let frames = 0;
+				const read = () => {
+					const v = visible();
+					if ((v.length === 1 && frames >= 2) || frames >= 30) resolve({ ...atRender, visible: v });
+					else {
+						frames++;
+						requestAnimationFrame(read);
+					}
+				};
+				requestAnimationFrame(read);
 			});
 			seen.observe(stack, { subtree: true, attributes: true, attributeFilter: ['class'] });
 		});

@@ -15,6 +15,7 @@ const FILES = [
 	'motion.test.mjs',
 	'glow.test.mjs',
 	'screens.test.mjs',
+	'views.test.mjs',
 	'screenshots.test.mjs',
 	'skins.test.mjs'
 ];

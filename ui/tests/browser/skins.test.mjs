@@ -1,7 +1,7 @@
 import assert from 'node:assert/strict';
 import path from 'node:path';
 import { chromium } from 'playwright-core';
-import { RESULTS_DIR, REAL_GALLERY, REAL_PLAYER, makeContext, pngOf, skinPng, rejectWith } from './harness.mjs';
+import { RESULTS_DIR, REAL_GALLERY, FAKE_PLAYER, makeContext, pngOf, skinPng, rejectWith } from './harness.mjs';
 import { GUARDED_BROWSER } from './children.mjs';
 
 const SIZES = [
@@ -246,7 +246,7 @@ async function realSkins(t) {
 	await page.locator('.skins-view .columns, .skins-view .signed-out').first().waitFor();
 	if (await signIn.count()) {
 		await signIn.click();
-		await t.toast(`Signed in as ${REAL_PLAYER.name}`);
+		await t.toast(`Signed in as ${FAKE_PLAYER.name}`);
 	}
 	await page.locator('.skins-view .columns').waitFor();
 	return page;
@@ -682,7 +682,7 @@ export default [
 		needs: 'real',
 		async run(t) {
 			const page = await realSkins(t);
-			assert.equal((await page.locator('.who-name').innerText()).trim(), REAL_PLAYER.name);
+			assert.equal((await page.locator('.who-name').innerText()).trim(), FAKE_PLAYER.name);
 			await page.getByText('Your library is empty.').waitFor();
 
 			const [a, b, c] = await Promise.all([

@@ -89,6 +89,7 @@ describe('UI state', () => {
 				last_played: null,
 				account_settings: {}
 			},
+			settingsLoaded: false,
 			versions: [],
 			selectedDrop: null,
 			busy: false,
@@ -228,13 +229,22 @@ describe('settings save', () => {
 		expect(b.of('analytics_track')).toEqual([{ name: 'settings.change', props: { key: 'memory_mib' } }]);
 	});
 
-	it('reports nothing when there is no last saved copy', async () => {
-		const b = backend({ get_settings: rejects('x'), get_versions: [] });
+	it('sends nothing until a settings read succeeded, so defaults never replace the stored record', async () => {
+		const script = { get_settings: rejects('x'), get_versions: [] };
+		const b = backend(script);
 		await client.boot();
+		expect(ui.settingsLoaded).toBe(false);
 		ui.settings.memory_mib = 1;
-		await client.saveSettings();
+		expect(await client.saveSettings()).toBe(false);
 		await flush();
+		expect(b.of('set_settings')).toEqual([]);
 		expect(b.of('analytics_track')).toEqual([]);
+		// Reading again brings the stored record; saves go through from then on.
+		script.get_settings = { memory_mib: 2048, extra_mods: [{ slug: 'x' }] };
+		expect(await client.reloadSettings()).toBe(true);
+		ui.settings.memory_mib = 4096;
+		expect(await client.saveSettings()).toBe(true);
+		expect(b.of('set_settings')).toEqual([{ newSettings: { memory_mib: 4096, extra_mods: [{ slug: 'x' }] } }]);
 	});
 });
 
@@ -333,6 +343,7 @@ describe('play and stop', () => {
 			get_versions: [V('1.21.4', { sessions: 1 })]
 		};
 		const b = backend(script);
+		ui.settingsLoaded = true;
 		ui.selectedDrop = '1.21.4';
 		ui.logs = [{ id: 1, line: 'old' }];
 		ui.phase = 'mods';
@@ -343,6 +354,16 @@ describe('play and stop', () => {
 		expect(b.of('set_settings')).toHaveLength(1);
 		expect(ui.running).toEqual(['1.21.4']);
 		expect([ui.busy, ui.phase, ui.progress]).toEqual([false, null, null]);
+	});
+
+	it('a second game of a running drop keeps the log of the first', async () => {
+		backend({ play: 4243, get_versions: [V('1.21.4', { sessions: 2 })] });
+		ui.selectedDrop = '1.21.4';
+		ui.running = ['1.21.4'];
+		ui.logs = [{ id: 1, drop_id: '1.21.4', stream: 'stdout', line: 'first game' }];
+		await client.startPlay();
+		expect(ui.logs.map((l) => l.line)).toEqual(['first game']);
+		expect(ui.running).toEqual(['1.21.4', '1.21.4']);
 	});
 
 	it('a failed play shows its sentence and ends busy', async () => {
@@ -359,6 +380,25 @@ describe('play and stop', () => {
 		await client.stopDrop('1.21.4');
 		expect(b.of('stop_game')).toEqual([{ dropId: '1.21.4' }]);
 		expect(texts()).toEqual(['Something went wrong — try again.']);
+	});
+});
+
+describe('sign-in wait', () => {
+	it('Cancel ends the wait without an error toast; other failures show theirs', async () => {
+		let fail;
+		const b = backend({
+			sign_in: () => new Promise((_, reject) => (fail = reject)),
+			cancel_sign_in: () => fail({ kind: 'auth', message: 'Microsoft sign-in was cancelled.' })
+		});
+		const p = client.startSignIn();
+		await flush();
+		await client.cancelSignIn();
+		await p;
+		expect(b.names()).toContain('cancel_sign_in');
+		expect(texts()).toEqual([]);
+		b.script.sign_in = rejects({ kind: 'auth', message: 'Sign-in timed out — the browser never came back.' });
+		await client.startSignIn();
+		expect(texts()).toEqual(['Sign-in timed out — the browser never came back.']);
 	});
 });
 
@@ -485,6 +525,7 @@ describe('usage-stats question', () => {
 	async function ask(script = {}) {
 		vi.useFakeTimers();
 		const b = backend({ set_settings: null, ...script });
+		ui.settingsLoaded = true;
 		ui.account = { id: 'a1', name: 'Alex' };
 		const p = client.promptUsageStats();
 		await vi.advanceTimersByTimeAsync(1500);

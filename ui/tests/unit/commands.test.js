@@ -29,6 +29,7 @@ const CASES = [
 	['setSettings', [{ memory_mib: 4096 }], 'set_settings', { newSettings: { memory_mib: 4096 } }],
 	['getAccounts', [], 'get_accounts', {}],
 	['signIn', [], 'sign_in', {}],
+	['cancelSignIn', [], 'cancel_sign_in', {}],
 	['switchAccount', ['a2'], 'switch_account', { id: 'a2' }],
 	['signOut', ['a2'], 'sign_out', { id: 'a2' }],
 	['getSkin', ['a1'], 'get_skin', { id: 'a1' }],
@@ -78,9 +79,9 @@ const CASES = [
 ];
 
 describe('command table', () => {
-	it('holds one method for each of the 52 commands', () => {
-		expect(NAMES).toHaveLength(52);
-		expect(Object.keys(commands)).toHaveLength(52);
+	it('holds one method for each of the 53 commands', () => {
+		expect(NAMES).toHaveLength(53);
+		expect(Object.keys(commands)).toHaveLength(53);
 		const covered = new Set(CASES.map((c) => c[2]));
 		expect([...covered].sort()).toEqual([...NAMES].sort());
 		expect(new Set(CASES.map((c) => c[0]))).toEqual(new Set(Object.keys(commands)));

@@ -1,5 +1,5 @@
 import { describe, it, expect, vi, afterEach } from 'vitest';
-import { normalizeError, errorText, xerrText, UNKNOWN_FAILURE } from '$lib/errors.js';
+import { normalizeError, errorText, xerrText, UNKNOWN_FAILURE, NOT_BUILT_TEXT } from '$lib/errors.js';
 
 afterEach(() => vi.restoreAllMocks());
 
@@ -83,5 +83,14 @@ describe('failure wording', () => {
 		expect(normalizeError(n)).toBe(n);
 		expect(errorText(n)).toBe("Couldn't reach the internet — check your connection.");
 		expect(log).toHaveBeenCalledTimes(1);
+	});
+
+	it('a command of a part not built yet reads without its internal name', () => {
+		const message = 'fps_doctor_run is not available in this build of Ostrel yet.';
+		expect(errorText({ kind: 'state', message })).toBe(NOT_BUILT_TEXT);
+		expect(NOT_BUILT_TEXT).not.toMatch(/_/);
+		// A sentence that merely ends the same way is the back end's own.
+		const own = 'Benchmarks are not available in this build of Ostrel yet.';
+		expect(errorText({ kind: 'state', message: own })).toBe(own);
 	});
 });

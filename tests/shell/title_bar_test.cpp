@@ -1,0 +1,218 @@
+// Moving and maximising window "main" from a page's title bar, on a private X server with a
+// window manager and a pointer driven by XTest: a quick click leaves the window where it is, a
+// held press that moves drags it, and a double click maximises and restores.
+#include <gtest/gtest.h>
+
+#include "test_state.hpp"
+
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+
+#include "assets/provider.hpp"
+#include "child.hpp"
+#include "lib/command_table.hpp"
+#include "shell/context.hpp"
+#include "shell/startup.hpp"
+#include "shell/webkit_shell.hpp"
+#include "gtk_session.hpp"
+
+// Xlib's macros last, after every header that uses the same words.
+#include <X11/extensions/XTest.h>
+#include <gdk/gdkx.h>
+#undef Status
+
+namespace fs = std::filesystem;
+
+namespace {
+
+testing_x::Xvfb* x_server = nullptr;
+test_procs::Child* window_manager = nullptr;
+std::string no_display_reason;
+fs::path home;
+
+using testing_x::run_until;
+
+// Lets the toolkit and the window manager handle what the server sent: a few passes of the loop
+// spread over `ms` milliseconds.
+void settle(int ms = 60) {
+  bool over = false;
+  g_timeout_add(ms, [](gpointer p) -> gboolean {
+    *static_cast<bool*>(p) = true;
+    return G_SOURCE_REMOVE;
+  }, &over);
+  run_until([&] { return over; });
+}
+
+// The number the page's script keeps in window.sent (requests answered by the shell).
+int sent(WebKitWebView* view) {
+  struct State {
+    bool done = false;
+    int value = -1;
+  } state;
+  const char* body = "return window.sent";
+  webkit_web_view_call_async_javascript_function(
+      view, body, -1, nullptr, nullptr, nullptr, nullptr,
+      [](GObject* source, GAsyncResult* res, gpointer data) {
+        auto* s = static_cast<State*>(data);
+        JSCValue* value = webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(source), res, nullptr);
+        if (value) {
+          s->value = jsc_value_to_int32(value);
+          g_object_unref(value);
+        }
+        s->done = true;
+      },
+      &state);
+  run_until([&] { return state.done; });
+  return state.value;
+}
+
+// A page that is all title bar: a press asks the shell to move the window, the second press of a
+// double click to maximise it, each after `delay` ms (the round trip of a busy page).
+std::string bar_page(int delay) {
+  return "<!doctype html><html><body style=\"margin:0;height:100vh\"><script>\n"
+         "window.sent = 0;\n"
+         "document.addEventListener('mousedown', (e) => {\n"
+         "  if (e.button !== 0) return;\n"
+         "  const op = e.detail === 2 ? 'toggle_maximize' : 'start_dragging';\n"
+         "  setTimeout(() => fetch('ipc://localhost/__shell/' + op, {method: 'POST', body: '{}'})\n"
+         "    .then(() => window.sent++), " +
+         std::to_string(delay) +
+         ");\n"
+         "});\n"
+         "</script></body></html>";
+}
+
+struct Pointer {
+  Display* x;
+  void move(int px, int py) {
+    XTestFakeMotionEvent(x, -1, px, py, CurrentTime);
+    XFlush(x);
+    settle(20);
+  }
+  void button(bool down) {
+    XTestFakeButtonEvent(x, 1, down ? True : False, CurrentTime);
+    XFlush(x);
+    settle(20);
+  }
+};
+
+class TitleBar : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    if (x_server) return;
+    home = testing_x::use_private_home("ostrel-title-bar-test");
+    x_server = new testing_x::Xvfb();
+    if (!testing_x::open_gtk_display(*x_server, &no_display_reason)) return;
+    window_manager = new test_procs::Child(test_procs::Spawn{{"openbox", "--sm-disable"}});
+    if (!window_manager->started()) {
+      no_display_reason = "openbox did not start (is the openbox package installed?)";
+      return;
+    }
+    GdkScreen* screen = gdk_screen_get_default();
+    bool managed = run_until([&] {
+      settle(50);
+      return std::string(gdk_x11_screen_get_window_manager_name(screen)) != "unknown";
+    });
+    if (!managed) no_display_reason = "the window manager did not take the screen";
+  }
+
+  void SetUp() override {
+    if (!no_display_reason.empty()) GTEST_SKIP() << no_display_reason;
+  }
+
+  // Window "main" showing the bar page, mapped and placed; the pointer over its middle.
+  void open(int delay) {
+    context = std::make_unique<shell::Context>(
+        lib::build_context(assets::Provider::from_files({{"/index.html", bar_page(delay)}})));
+    shell::WebKitShellOptions o;
+    o.context = context.get();
+    o.state = &fakes::test_state();
+    o.commands = [](lib::Call c) { lib::invoke_handler(fakes::test_state(), std::move(c)); };
+    o.opener = [](const std::string&) { return lib::Status(); };
+    o.data_dir = home / "profile" / "data";
+    o.cache_dir = home / "profile" / "cache";
+    app = std::make_unique<shell::WebKitShell>(std::move(o));
+    app->create_main_window();
+    win = app->gtk_window("main");
+    view = app->web_view("main");
+    ASSERT_TRUE(run_until([&] { return gtk_widget_get_mapped(GTK_WIDGET(win)) && !webkit_web_view_is_loading(view); }));
+    ASSERT_TRUE(run_until([&] { return sent(view) == 0; }));
+    settle(200);
+    pointer.x = gdk_x11_display_get_xdisplay(gdk_display_get_default());
+    auto [x, y] = origin();
+    pointer.move(x + 300, y + 200);
+  }
+
+  void TearDown() override {
+    app.reset();
+    context.reset();
+  }
+
+  std::pair<int, int> origin() {
+    int x = 0, y = 0;
+    gdk_window_get_origin(gtk_widget_get_window(GTK_WIDGET(win)), &x, &y);
+    return {x, y};
+  }
+
+  std::unique_ptr<shell::Context> context;
+  std::unique_ptr<shell::WebKitShell> app;
+  GtkWindow* win = nullptr;
+  WebKitWebView* view = nullptr;
+  Pointer pointer{};
+};
+
+TEST_F(TitleBar, AQuickClickLeavesTheWindowWhereItIs) {
+  // The page's request arrives after the release: the press is over, nothing may follow the pointer.
+  open(150);
+  auto before = origin();
+  for (int round = 1; round <= 3; ++round) {
+    pointer.button(true);
+    pointer.button(false);
+    ASSERT_TRUE(run_until([&] { return sent(view) == round; }));
+    for (int step = 1; step <= 5; ++step) pointer.move(before.first + 300 + step * 30, before.second + 200 + step * 20);
+    settle(150);
+    EXPECT_EQ(origin(), before) << "round " << round;
+    pointer.move(before.first + 300, before.second + 200);
+  }
+}
+
+TEST_F(TitleBar, AHeldPressThatMovesDragsTheWindow) {
+  open(0);
+  auto before = origin();
+  pointer.button(true);
+  ASSERT_TRUE(run_until([&] { return sent(view) == 1; }));
+  for (int step = 1; step <= 10; ++step) pointer.move(before.first + 300 + step * 12, before.second + 200 + step * 8);
+  pointer.button(false);
+  settle(200);
+  auto after = origin();
+  EXPECT_NEAR(after.first - before.first, 120, 12);
+  EXPECT_NEAR(after.second - before.second, 80, 12);
+  // Released: further moves leave it there.
+  pointer.move(after.first + 100, after.second + 100);
+  settle(150);
+  EXPECT_EQ(origin(), after);
+}
+
+TEST_F(TitleBar, ADoubleClickMaximisesAndRestores) {
+  // The first press's move request arrives after its release, as from a busy page.
+  open(150);
+  for (int round = 1; round <= 4; ++round) {
+    pointer.button(true);
+    pointer.button(false);
+    pointer.button(true);
+    pointer.button(false);
+    ASSERT_TRUE(run_until([&] { return sent(view) == 2 * round; })) << "round " << round;
+    bool want = round % 2 == 1;
+    EXPECT_TRUE(run_until([&] { return static_cast<bool>(gtk_window_is_maximized(win)) == want; }))
+        << "round " << round;
+    settle(150);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,711 @@
+import assert from 'node:assert/strict';
+import path from 'node:path';
+import { RESULTS_DIR, rejectWith, FAKE_PLAYER } from './harness.mjs';
+
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+const SIZES = [
+	{ width: 1200, height: 760 },
+	{ width: 980, height: 640 }
+];
+
+const V = (id, extra = {}) => ({
+	id,
+	is_latest: false,
+	installed: false,
+	running: false,
+	sessions: 0,
+	mods_pinned: true,
+	...extra
+});
+
+/** Accounts that follow sign_in, as the back end's store would. */
+function accounts(list = [], active = null) {
+	const s = { list: [...list], active };
+	return {
+		get_accounts: () => ({ accounts: s.list, active_id: s.active }),
+		sign_in: () => {
+			const acc = { id: 'c3c3c3c3c3c3c3c3c3c3c3c3c3c3c3c3', name: 'Nova' };
+			s.list.push(acc);
+			s.active = acc.id;
+			return acc;
+		},
+		get_skin: ''
+	};
+}
+
+/** A settings store: get_settings answers what set_settings last sent. */
+function settingsStore(initial = {}) {
+	const s = {
+		current: {
+			memory_mib: null,
+			prefer_vulkan: false,
+			usage_stats: false,
+			optional_mods: {},
+			account_settings: {},
+			import_prompted: false,
+			last_played: null,
+			...initial
+		}
+	};
+	return {
+		s,
+		script: {
+			get_settings: () => s.current,
+			set_settings: ({ newSettings }) => ((s.current = newSettings), null)
+		}
+	};
+}
+
+const MODS = [
+	{ slug: 'sodium', name: 'Sodium', kind: 'required', default_on: true, channel: 'release', version_number: '0.6.0', blurb: 'Fast renderer.' },
+	{ slug: 'lithium', name: 'Lithium', kind: 'required', default_on: true, channel: 'release', version_number: '0.14', blurb: 'Fast logic.' },
+	{ slug: 'zoomify', name: 'Zoomify', kind: 'optional', default_on: true, channel: 'release', version_number: '2.14', blurb: 'Zoom in.', page: 'https://modrinth.com/mod/zoomify' },
+	{ slug: 'iris', name: 'Iris Shaders', kind: 'optional', default_on: false, channel: 'beta', version_number: '1.8', blurb: 'Shaders.', page: 'https://docs.modrinth.com/iris' },
+	{ slug: 'xaeros-minimap', name: '<img src=x onerror="window.injected=1">Minimap', kind: 'optional', default_on: false, channel: 'release', version_number: '24', blurb: '<b>bold</b> blurb', warning: 'Hidden on some servers.' },
+	{ slug: 'okzoomer', name: 'Ok Zoomer', kind: 'optional', default_on: false, channel: 'release', version_number: '5', blurb: 'Another zoom.', extra: true }
+];
+const RULES = [{ mods: ['zoomify', 'okzoomer'], reason: 'Both bind the zoom key.', prefer: 'zoomify' }];
+
+function modsScript(extra = {}) {
+	return {
+		get_versions: [V('1.21.4', { is_latest: true, installed: true })],
+		get_mod_pins: MODS,
+		get_mod_conflicts: RULES,
+		...extra
+	};
+}
+
+async function layoutOk(page, what) {
+	const r = await page.evaluate(() => {
+		const out = { scrollW: document.documentElement.scrollWidth, w: innerWidth, clipped: [] };
+		// A text that is cut without an ellipsis is clipped.
+		for (const el of document.querySelectorAll('.t-page.shown *')) {
+			const cs = getComputedStyle(el);
+			if (cs.overflowX !== 'hidden' || cs.textOverflow === 'ellipsis') continue;
+			if (el.scrollWidth > el.clientWidth + 1 && el.children.length === 0 && el.textContent.trim())
+				out.clipped.push(el.textContent.trim().slice(0, 40));
+		}
+		return out;
+	});
+	assert.ok(r.scrollW <= r.w, `${what}: the page is wider than the window (${r.scrollW} > ${r.w})`);
+	assert.deepEqual(r.clipped, [], `${what}: clipped texts`);
+}
+
+async function shoot(page, name, size) {
+	await page.evaluate(() => document.fonts.ready);
+	await page.waitForFunction(() => !document.querySelector('.t-page.entering'));
+	await page.screenshot({ path: path.join(RESULTS_DIR, `${name}-${size.width}x${size.height}.png`) });
+	await layoutOk(page, `${name} at ${size.width}×${size.height}`);
+}
+
+const view = (page, id) => page.locator(`.t-page[data-view="${id}"]`);
+
+/** Calls the server under test directly from the page, past any script. */
+async function direct(t, name, args = {}) {
+	return t.page.evaluate(
+		async ([url, token, name, args]) => {
+			const r = await fetch(`${url}/ipc/${name}`, {
+				method: 'POST',
+				headers: { 'content-type': 'application/json', 'x-ostrel-token': token },
+				body: JSON.stringify(args)
+			});
+			return { status: r.status, body: await r.json() };
+		},
+		[t.server.url, t.server.token, name, args]
+	);
+}
+
+export default [
+	{
+		name: 'play: the sign-in hero, the browser wait and its Cancel',
+		async run(t) {
+			let release;
+			const page = await t.open('/', {
+				script: {
+					...accounts(),
+					get_versions: [V('1.21.4', { is_latest: true })],
+					sign_in: () => new Promise((resolve) => (release = resolve)),
+					cancel_sign_in: () => {
+						release(rejectWith({ kind: 'auth', message: 'Microsoft sign-in was cancelled.' }));
+						return null;
+					}
+				}
+			});
+			await t.booted();
+			const hero = view(page, 'play');
+			assert.equal((await hero.locator('h1').innerText()).trim(), 'Ready when you are.');
+			assert.equal((await hero.locator('.chip').innerText()).trim(), 'A client for Minecraft: Java Edition');
+			assert.equal((await hero.locator('.note').innerText()).trim(), 'Opens your browser.');
+			await hero.getByRole('button', { name: 'Sign in with Microsoft' }).click();
+			const waiting = hero.getByRole('button', { name: 'Waiting for your browser…' });
+			await waiting.waitFor();
+			assert.equal(await waiting.isDisabled(), true);
+			assert.equal(
+				(await hero.locator('.note').innerText()).trim(),
+				'Finish signing in in the browser window that just opened.'
+			);
+			await hero.getByRole('button', { name: 'Cancel' }).click();
+			await hero.getByRole('button', { name: 'Sign in with Microsoft' }).waitFor();
+			assert.equal(t.callsOf('cancel_sign_in').length, 1);
+			await sleep(100);
+			assert.equal(await page.locator('.toasts .toast').count(), 0, 'a cancelled wait shows no error');
+		}
+	},
+	{
+		name: 'play: a sign-in greets the player; the drop picker and the newer-release note',
+		async run(t) {
+			const page = await t.open('/', {
+				script: {
+					...accounts(),
+					...settingsStore({ usage_stats: true }).script,
+					get_versions: [
+						V('26.3', { is_latest: true, mods_pinned: false }),
+						V('26.2', { installed: true }),
+						V('26.1')
+					]
+				}
+			});
+			await t.booted();
+			const hero = view(page, 'play');
+			await hero.getByRole('button', { name: 'Sign in with Microsoft' }).click();
+			await t.toast('Signed in as Nova');
+			await hero.locator('h1', { hasText: 'Welcome back.' }).waitFor();
+			assert.equal((await hero.locator('.sub').innerText()).trim(), '26.2 is installed and ready.');
+			const tabs = await hero.locator('.tab-btn').allInnerTexts();
+			assert.deepEqual(tabs.map((s) => s.trim()), ['26.2', '26.1']);
+			assert.equal(
+				(await hero.locator('.note').innerText()).trim(),
+				'Minecraft 26.3 just came out — Ostrel will support it with the next launcher update.'
+			);
+			await hero.locator('.tab-btn', { hasText: '26.1' }).click();
+			await hero.locator('h1', { hasText: 'One click from here.' }).waitFor();
+			assert.equal(
+				(await hero.locator('.sub').innerText()).trim(),
+				'The first launch of 26.1 downloads the game and its mods — a few minutes once, instant after that.'
+			);
+			assert.equal(await hero.getByRole('button', { name: 'Play' }).count(), 1);
+		}
+	},
+	{
+		name: 'play: phases and the bar while Play runs, then Running., Stop all and the crash toast',
+		needs: 'stub',
+		async run(t) {
+			let answer;
+			let sessions = 0;
+			const page = await t.open('/', {
+				script: {
+					...accounts([{ id: 'a1', name: 'Alex' }], 'a1'),
+					...settingsStore({ usage_stats: true }).script,
+					get_versions: () => [V('1.21.4', { is_latest: true, installed: true, sessions })],
+					play: () => new Promise((resolve) => (answer = resolve)),
+					stop_game: () => ((sessions = 0), null)
+				},
+				reducedMotion: 'reduce'
+			});
+			await t.booted();
+			await t.until(() => t.server.listeners() > 0, 'the event stream');
+			const hero = view(page, 'play');
+			await hero.getByRole('button', { name: 'Play' }).click();
+			const head = hero.locator('.work-head');
+			await head.waitFor();
+			assert.equal((await head.innerText()).trim(), 'Preparing…');
+			assert.equal(await hero.locator('.bar').getAttribute('data-percent'), 'sweep');
+
+			await t.server.emit('setup://phase', 'resolve');
+			await t.until(async () => (await head.innerText()).trim() === 'Version', 'the resolve header');
+			assert.deepEqual(await hero.locator('.step').evaluateAll((e) => e.map((x) => x.dataset.state)), Array(6).fill('pending'));
+
+			await t.server.emit('setup://phase', 'libraries');
+			await t.server.emit('setup://progress', { phase: 'libraries', done_files: 2, total_files: 8, done_bytes: 1048576, total_bytes: 4194304, detail: 'gson-2.11.jar' });
+			await t.until(async () => (await head.innerText()).trim() === 'Support files · gson-2.11.jar', 'the libraries header');
+			assert.deepEqual(await hero.locator('.step').evaluateAll((e) => e.map((x) => x.dataset.state)), ['done', 'done', 'current', 'pending', 'pending', 'pending']);
+			assert.equal(await hero.locator('.bar').getAttribute('data-percent'), '25');
+			assert.equal((await hero.locator('.bytes').innerText()).trim(), '1 MB / 4 MB');
+			await page.screenshot({ path: path.join(RESULTS_DIR, 'view-play-progress-1200x760.png') });
+			await t.server.emit('setup://progress', { phase: 'libraries', done_files: 8, total_files: 8, done_bytes: 4194304, total_bytes: 4194304, detail: 'Done' });
+			await t.until(async () => (await hero.locator('.bar').getAttribute('data-percent')) === '100', 'the full bar');
+			assert.equal((await head.innerText()).trim(), 'Support files', 'a detail of Done is not shown');
+			await t.server.emit('setup://phase', 'ready');
+			await t.until(async () => (await head.innerText()).trim() === 'Ready', 'the ready header');
+			assert.equal(await hero.locator('.bar').getAttribute('data-percent'), 'sweep');
+
+			sessions = 2;
+			answer(4242);
+			await hero.locator('h1', { hasText: 'Running.' }).waitFor();
+			assert.equal((await hero.locator('.sub').innerText()).trim(), '2 windows of Minecraft 1.21.4 are live. Have fun.');
+			assert.equal(await hero.getByRole('button', { name: 'Launch another as Alex' }).count(), 1);
+			await t.server.emit('game://log', [
+				{ drop_id: '1.21.4', stream: 'stdout', line: '[main] <b>not bold</b>' },
+				{ drop_id: '1.21.4', stream: 'stderr', line: 'warning line' }
+			]);
+			await hero.getByRole('button', { name: 'Show log' }).click();
+			const lines = hero.locator('.log-line');
+			await t.until(async () => (await lines.count()) === 2, 'two log lines');
+			await page.screenshot({ path: path.join(RESULTS_DIR, 'view-play-running-1200x760.png') });
+			assert.equal((await lines.first().innerText()).trim(), '[main] <b>not bold</b>');
+			assert.equal(await lines.nth(1).evaluate((e) => e.classList.contains('err')), true);
+			await hero.locator('.drawer').getByRole('button', { name: 'Hide log' }).click();
+			await hero.locator('.drawer').waitFor({ state: 'detached' });
+
+			await hero.getByRole('button', { name: 'Stop all' }).click();
+			await t.until(() => t.callsOf('stop_game').length === 1, 'stop_game');
+			assert.deepEqual(t.callsOf('stop_game')[0].args, { dropId: '1.21.4' });
+			await t.server.emit('game://exit', { drop_id: '1.21.4', code: 0, killed: true, crash_report: null });
+			await t.server.emit('game://exit', { drop_id: '1.21.4', code: 0, killed: true, crash_report: null });
+			await hero.locator('h1', { hasText: 'Welcome back.' }).waitFor();
+
+			// The crash scenario: the toast with Show log and the open drawer.
+			sessions = 1;
+			answer = null;
+			t.script.play = 4343;
+			await hero.getByRole('button', { name: 'Play' }).click();
+			await hero.locator('h1', { hasText: 'Running.' }).waitFor();
+			sessions = 0;
+			await t.server.emit('game://exit', { drop_id: '1.21.4', code: 1, killed: false, crash_report: '/data/crashes/c.txt' });
+			const toast = await t.toast('Minecraft 1.21.4 stopped unexpectedly — a crash report was saved to the crashes folder.');
+			await hero.locator('.drawer').waitFor();
+			await hero.locator('.drawer').getByRole('button', { name: 'Hide log' }).click();
+			await hero.locator('.drawer').waitFor({ state: 'detached' });
+			await toast.getByRole('button', { name: 'Show log' }).click();
+			await hero.locator('.drawer').waitFor();
+			await hero.locator('h1', { hasText: 'Welcome back.' }).waitFor();
+		}
+	},
+	{
+		name: 'play: the first-start import step, its chips and Import & Play',
+		async run(t) {
+			const store = settingsStore({ usage_stats: true });
+			const page = await t.open('/', {
+				script: {
+					...accounts([{ id: 'a1', name: 'Alex' }], 'a1'),
+					...store.script,
+					get_versions: [V('26.2', { is_latest: true })],
+					scan_import: {
+						has_options: true,
+						legacy_options: false,
+						has_servers: true,
+						server_count: 3,
+						active_packs: ['Faithful'],
+						worlds: ['New World', 'Skyblock'],
+						clients: ['Lunar Client'],
+						layouts: [{ client: 'lunar', label: 'Lunar Client', enabled: 5 }]
+					},
+					import_settings: { drops: ['26.2'], options: true, legacy_options: false, servers: true, packs: 1, worlds: 2, skipped_running: [] },
+					import_client_layout: { layout: 'lunar', label: 'Lunar Client', drops: ['26.2'], written: ['fps', 'cps'], kept: [], unmapped: ['a', 'b', 'c', 'd', 'e'], skipped_running: [] },
+					play: rejectWith({ kind: 'state', message: 'Close the game first.' })
+				}
+			});
+			await t.booted();
+			const hero = view(page, 'play');
+			await hero.locator('h1', { hasText: 'Bring your worlds and settings along.' }).waitFor();
+			assert.equal(
+				(await hero.locator('.sub').innerText()).trim(),
+				'Ostrel found your Minecraft settings — the ones Lunar Client uses too. Pick what comes with you; everything else starts fresh.'
+			);
+			const chips = (await hero.locator('.choice').allInnerTexts()).map((x) => x.trim());
+			assert.deepEqual(chips, ['Controls, video & FOV', 'Resource packs (1)', 'Worlds (2)', 'Servers (3)', 'HUD from Lunar Client (5)']);
+			const go = hero.getByRole('button', { name: 'Import & Play' });
+			for (const c of chips) await hero.locator('.choice', { hasText: c }).click();
+			assert.equal(await go.isDisabled(), true, 'every offered choice is off');
+			await hero.locator('.choice', { hasText: 'Worlds (2)' }).click();
+			await hero.locator('.choice', { hasText: 'HUD from Lunar Client (5)' }).click();
+			assert.equal(await go.isDisabled(), false);
+			await go.click();
+			await t.toast('Brought along controls & video, 1 resource pack, 2 worlds, your servers, 2 HUD widgets from Lunar Client. No Ostrel equivalent for a, b, c +2 more.');
+			assert.equal(t.callsOf('set_settings')[0].args.newSettings.import_prompted, true);
+			assert.deepEqual(t.callsOf('import_settings')[0].args, { dropId: '26.2', options: false, servers: false, packs: false, worlds: true });
+			assert.deepEqual(t.callsOf('import_client_layout')[0].args, { client: 'lunar', dropId: '26.2', overwrite: false });
+			await t.toast('Close the game first.');
+			assert.equal(t.callsOf('play').length, 1);
+			await hero.locator('h1', { hasText: 'One click from here.' }).waitFor();
+		}
+	},
+	{
+		name: 'settings: memory per account, usage statistics and the saved-per-account note',
+		async run(t) {
+			const store = settingsStore({ memory_mib: 3072 });
+			const page = await t.open('/', {
+				script: {
+					...accounts([{ id: 'a1', name: 'Alex' }, { id: 'b2', name: 'Bea' }], 'a1'),
+					...store.script,
+					get_versions: [V('1.21.4', { installed: true })]
+				}
+			});
+			await t.booted();
+			await page.locator('.tab-btn', { hasText: 'Settings' }).click();
+			const s = view(page, 'settings');
+			const memory = s.locator('.list-row', { hasText: 'Memory' });
+			assert.match(await memory.locator('.row-hint').innerText(), /Auto picks a safe amount\. Saved per account\.$/);
+			assert.equal(await memory.locator('.seg.on').innerText(), '3 GB', 'the global value while a1 has no override');
+			await memory.getByRole('button', { name: '4 GB' }).click();
+			await t.until(() => t.callsOf('set_settings').length === 1, 'one save');
+			const sent = t.callsOf('set_settings')[0].args.newSettings;
+			assert.deepEqual(sent.account_settings, { a1: { memory_mib: 4096, prefer_vulkan: null } });
+			assert.equal(sent.memory_mib, 3072, 'the global key stays');
+			assert.equal(await memory.locator('.seg.on').innerText(), '4 GB');
+			await memory.getByRole('button', { name: 'Auto' }).click();
+			await t.until(() => t.callsOf('set_settings').length === 2, 'a second save');
+			assert.equal(t.callsOf('set_settings')[1].args.newSettings.account_settings.a1.memory_mib, null);
+			assert.equal(await memory.locator('.seg.on').innerText(), '3 GB', 'Auto falls back to the global value');
+
+			const usage = s.locator('.list-row', { hasText: 'Usage statistics' });
+			await usage.getByRole('switch').click();
+			await t.until(() => t.callsOf('set_settings').length === 3, 'the consent save');
+			assert.equal(t.callsOf('set_settings')[2].args.newSettings.usage_stats, true);
+			await usage.getByRole('switch').click();
+			await t.until(() => t.callsOf('set_settings').length === 4, 'the withdrawal');
+			assert.equal(t.callsOf('set_settings')[3].args.newSettings.usage_stats, false);
+			assert.equal(store.s.current.usage_stats, false);
+		}
+	},
+	{
+		name: 'settings: nothing is saved while the settings could not be read',
+		async run(t) {
+			const page = await t.open('/', {
+				script: {
+					...accounts([{ id: 'a1', name: 'Alex' }], 'a1'),
+					get_settings: rejectWith({ kind: 'io', message: 'I/O error: denied' }),
+					get_versions: [V('1.21.4')]
+				}
+			});
+			await t.booted();
+			await page.locator('.tab-btn', { hasText: 'Settings' }).click();
+			const s = view(page, 'settings');
+			await s.getByText("Your settings couldn't be read, so changes aren't saved yet.").waitFor();
+			assert.equal(await s.locator('.list-row', { hasText: 'Crash reports' }).getByRole('switch').isDisabled(), true);
+			assert.equal(await s.locator('.list-row', { hasText: 'Memory' }).getByRole('button', { name: '4 GB' }).isDisabled(), true);
+			assert.equal(t.callsOf('set_settings').length, 0);
+			t.script.get_settings = { usage_stats: true, extra_mods: [{ slug: 'kept' }] };
+			await s.getByRole('button', { name: 'Try again' }).click();
+			await s.getByText("Your settings couldn't be read").waitFor({ state: 'detached' });
+			t.script.set_settings = null;
+			await s.locator('.list-row', { hasText: 'Crash reports' }).getByRole('switch').click();
+			await t.until(() => t.callsOf('set_settings').length === 1, 'a save');
+			assert.deepEqual(t.callsOf('set_settings')[0].args.newSettings.extra_mods, [{ slug: 'kept' }]);
+		}
+	},
+	{
+		name: 'settings: the update card follows its check, the download progress and the failure',
+		needs: 'stub',
+		async run(t) {
+			let fail;
+			const page = await t.open('/', {
+				script: {
+					...accounts([{ id: 'a1', name: 'Alex' }], 'a1'),
+					...settingsStore({ usage_stats: true }).script,
+					get_versions: [V('1.21.4')],
+					// The offer of the client layer stays away: only the card checks.
+					check_update: () => (t.callsOf('check_update').length > 1 ? { version: '0.3.0', notes: '' } : null),
+					install_update: () => new Promise((resolve) => (fail = resolve))
+				}
+			});
+			await t.booted();
+			await t.until(() => t.server.listeners() > 0, 'the event stream');
+			await page.locator('.tab-btn', { hasText: 'Settings' }).click();
+			const row = view(page, 'settings').locator('.list-row', { hasText: 'Launcher updates' });
+			await row.getByRole('button', { name: 'Check for updates' }).click();
+			await row.getByRole('button', { name: 'Update to 0.3.0' }).waitFor();
+			assert.equal((await row.locator('.row-hint').innerText()).trim(), 'Version 0.3.0 is ready — updating restarts the launcher.');
+			await row.getByRole('button', { name: 'Update to 0.3.0' }).click();
+			await row.getByRole('button', { name: 'Updating…' }).waitFor();
+			assert.equal((await row.locator('.row-hint').innerText()).trim(), 'Downloading…');
+			await t.server.emit('update://progress', { downloaded: 10, total: null });
+			await sleep(100);
+			assert.equal((await row.locator('.row-hint').innerText()).trim(), 'Downloading…');
+			await t.server.emit('update://progress', { downloaded: 5, total: 8 });
+			await t.until(async () => (await row.locator('.row-hint').innerText()).trim() === 'Downloading — 63%', 'the percentage');
+			fail(rejectWith({ kind: 'state', message: 'Close the game before updating the launcher' }));
+			await t.until(
+				async () => (await row.locator('.row-hint').innerText()).trim() === "Couldn't check right now — Close the game before updating the launcher",
+				'the failure'
+			);
+			await row.getByRole('button', { name: 'Check for updates' }).waitFor();
+		}
+	},
+	{
+		name: 'settings: a row whose back end is not built says so, without a command name',
+		async run(t) {
+			const page = await t.open('/', {
+				script: {
+					...accounts([{ id: 'a1', name: 'Alex' }], 'a1'),
+					...settingsStore({ usage_stats: true }).script,
+					get_versions: [V('1.21.4')],
+					...(t.server.kind === 'stub'
+						? { fps_doctor_run: rejectWith({ kind: 'state', message: 'fps_doctor_run is not available in this build of Ostrel yet.' }) }
+						: {})
+				}
+			});
+			await t.booted();
+			await page.locator('.tab-btn', { hasText: 'Settings' }).click();
+			const row = view(page, 'settings').locator('.list-row', { hasText: 'FPS check' });
+			assert.equal((await row.locator('.row-hint').innerText()).trim(), "Finds what's costing you frames.");
+			await row.getByRole('button', { name: 'Run check' }).click();
+			await t.until(
+				async () => (await row.locator('.row-hint').innerText()).trim() === "Couldn't finish the check — This is not available in this build of Ostrel yet.",
+				'the failure in the hint'
+			);
+			const texts = await page.locator('.toasts .toast .text').allInnerTexts();
+			assert.ok(texts.every((x) => !/[a-z]+_[a-z]+/.test(x)), `a command name in a toast: ${texts}`);
+		}
+	},
+	{
+		name: 'mods: the columns, the arrows, a 60 px drag, a 4 px click and a conflict Keep',
+		async run(t) {
+			const store = settingsStore({ usage_stats: true, optional_mods: { okzoomer: true } });
+			const page = await t.open('/', {
+				script: { ...accounts([{ id: 'a1', name: 'Alex' }], 'a1'), ...store.script, ...modsScript() }
+			});
+			await t.booted();
+			await page.locator('.tab-btn', { hasText: 'Mods' }).click();
+			const m = view(page, 'mods');
+			const titles = async () => (await m.locator('.col-title').allInnerTexts()).map((s) => s.trim());
+			await m.locator('.mod-row').first().waitFor();
+			assert.deepEqual(await titles(), ['Available — 2', 'Active — 4', 'Performance core — always on']);
+			// Outside texts are text.
+			assert.equal(await page.evaluate(() => window.injected ?? null), null);
+			assert.equal((await m.locator('.mod-row[data-slug="xaeros-minimap"] .nm').innerText()).trim(), '<img src=x onerror="window.injected=1">Minimap');
+			assert.equal((await m.locator('.mod-row[data-slug="xaeros-minimap"] .mod-sub').innerText()).trim(), '<b>bold</b> blurb');
+
+			// The conflict card and its Keep: one save, the other one off.
+			const card = m.locator('.conflict');
+			assert.equal((await card.locator('.conflict-title').innerText()).trim(), "Zoomify and Ok Zoomer don't run together");
+			assert.equal((await card.locator('.row-hint').innerText()).trim(), 'Both bind the zoom key. Our pick: Zoomify.');
+			await card.getByRole('button', { name: 'Keep Zoomify' }).click();
+			await t.until(() => t.callsOf('set_settings').length === 1, 'the Keep save');
+			assert.deepEqual(t.callsOf('set_settings')[0].args.newSettings.optional_mods, { okzoomer: false });
+			await card.waitFor({ state: 'detached' });
+			assert.deepEqual(await titles(), ['Available — 3', 'Active — 3', 'Performance core — always on']);
+
+			// A 60 px drag of Iris into the Active column.
+			const iris = m.locator('.mod-row[data-slug="iris"]');
+			const from = await iris.boundingBox();
+			const to = await m.locator('[data-zone="active"]').boundingBox();
+			await page.mouse.move(from.x + 40, from.y + from.height / 2);
+			await page.mouse.down();
+			const x0 = from.x + 40;
+			const y0 = from.y + from.height / 2;
+			const tx = to.x + 40;
+			for (let i = 1; i <= 6; i++) await page.mouse.move(x0 + ((tx - x0) * i) / 6, y0, { steps: 2 });
+			await m.page().locator('.ghost').waitFor();
+			await page.mouse.up();
+			await t.until(() => t.callsOf('set_settings').length === 2, 'the drop save');
+			assert.equal(t.callsOf('set_settings')[1].args.newSettings.optional_mods.iris, true);
+			assert.ok(tx - x0 >= 60, `the drag covers ${tx - x0} px`);
+			await sleep(50);
+			assert.equal(await m.locator('.detail').count(), 0, 'a drag opens no detail page');
+			assert.deepEqual(await titles(), ['Available — 2', 'Active — 4', 'Performance core — always on']);
+
+			// A press that moves 4 px is a click.
+			const zoom = await m.locator('.mod-row[data-slug="zoomify"]').boundingBox();
+			await page.mouse.move(zoom.x + 60, zoom.y + 10);
+			await page.mouse.down();
+			await page.mouse.move(zoom.x + 64, zoom.y + 10);
+			await page.mouse.up();
+			const detail = m.locator('.detail');
+			await detail.waitFor();
+			assert.equal(t.callsOf('set_settings').length, 2, 'a click changes nothing');
+			assert.equal((await detail.locator('.detail-name').innerText()).trim(), 'Zoomify');
+			await detail.getByRole('button', { name: 'Open Modrinth page' }).click();
+			await t.until(() => t.callsOf('__shell/open_url').length === 1, 'the opener');
+			assert.deepEqual(t.callsOf('__shell/open_url')[0].args, { url: 'https://modrinth.com/mod/zoomify' });
+			await page.keyboard.press('Escape');
+			await detail.waitFor({ state: 'detached' });
+
+			// A subdomain link is not opened.
+			await m.locator('.mod-row[data-slug="iris"]').click();
+			await detail.getByRole('button', { name: 'Open Modrinth page' }).click();
+			await sleep(100);
+			assert.equal(t.callsOf('__shell/open_url').length, 1, 'docs.modrinth.com is refused like the opener refuses it');
+			await detail.getByRole('button', { name: '← All mods' }).click();
+
+			// The arrows.
+			await m.locator('.mod-row[data-slug="iris"]').getByRole('button', { name: 'Deactivate' }).click();
+			await t.until(() => t.callsOf('set_settings').length === 3, 'the arrow save');
+			assert.equal(t.callsOf('set_settings')[2].args.newSettings.optional_mods.iris, false);
+		}
+	},
+	{
+		name: 'mods: one search 350 ms after the last keystroke, Best match, add and remove toasts',
+		async run(t) {
+			const store = settingsStore({ usage_stats: true });
+			const hit = { project_id: 'P1', slug: 'appleskin', title: 'AppleSkin', description: 'Food values.', icon_url: null, downloads: 34500 };
+			const page = await t.open('/', {
+				script: {
+					...accounts([{ id: 'a1', name: 'Alex' }], 'a1'),
+					...store.script,
+					...modsScript(),
+					search_modrinth: ({ query }) => ({ hits: query === '' ? [] : [hit], total: query === '' ? 0 : 1 }),
+					add_extra_mod: () => ({ added: [{ slug: 'appleskin' }, { slug: 'cloth-config' }], conflicts: [] }),
+					remove_mod: null
+				}
+			});
+			await t.booted();
+			await page.locator('.tab-btn', { hasText: 'Mods' }).click();
+			const m = view(page, 'mods');
+			await m.locator('.tab-btn', { hasText: 'Find new' }).click();
+			await t.until(() => t.callsOf('search_modrinth').length === 1, 'the first discovery search');
+			assert.equal(t.callsOf('search_modrinth')[0].args.sort, 'downloads');
+			const field = m.getByPlaceholder('Search mods…');
+			await field.pressSequentially('apple', { delay: 40 });
+			await t.until(() => t.callsOf('search_modrinth').length === 2, 'the typed search');
+			await sleep(400);
+			const searches = t.callsOf('search_modrinth');
+			assert.equal(searches.length, 2, 'one search for the whole word');
+			assert.deepEqual(searches[1].args, { dropId: '1.21.4', query: 'apple', offset: 0, sort: 'relevance', category: null });
+			assert.equal(await m.locator('.tab-btn[data-active="true"]', { hasText: 'Best match' }).count(), 1);
+			const card = m.locator('.hit[data-slug="appleskin"]');
+			await card.waitFor();
+			assert.equal((await card.locator('.hit-count').innerText()).trim(), '35K downloads');
+			assert.equal((await card.locator('.mod-icon.letter').innerText()).trim(), 'A');
+			await card.getByRole('button', { name: 'Add' }).click();
+			await t.toast('AppleSkin added (+1 mod it needs)');
+			assert.deepEqual(t.callsOf('add_extra_mod')[0].args, { dropId: '1.21.4', hit });
+
+			// Remove from the detail page: two presses on the armed button.
+			await m.locator('.tab-btn', { hasText: 'Your mods' }).click();
+			await m.locator('.mod-row[data-slug="okzoomer"]').click();
+			const detail = m.locator('.detail');
+			await detail.getByRole('button', { name: 'Remove' }).click();
+			await detail.getByRole('button', { name: 'Confirm — removes it from Ostrel' }).click();
+			await t.toast('Ok Zoomer removed');
+			assert.deepEqual(t.callsOf('remove_mod')[0].args, { slug: 'okzoomer' });
+			await detail.waitFor({ state: 'detached' });
+
+			// The back end's refusal is shown as it is.
+			t.script.remove_mod = rejectWith({ kind: 'state', message: "Sodium is part of Ostrel's performance core and can't be removed" });
+			await m.locator('.mod-row[data-slug="iris"]').click();
+			await detail.getByRole('button', { name: 'Remove' }).click();
+			await detail.getByRole('button', { name: 'Confirm — removes it from your list' }).click();
+			await t.toast("Sodium is part of Ostrel's performance core and can't be removed");
+			assert.equal(await detail.count(), 1, 'a failed remove leaves the page open');
+		}
+	},
+	{
+		name: 'real back end: signed out, the hero; settings and a mod drag land in settings.json',
+		needs: 'real',
+		async run(t) {
+			// Only the accounts are scripted: the fakes play no Microsoft sign-in here.
+			let page = await t.open('/');
+			await t.booted();
+			const hero = view(page, 'play');
+			await hero.locator('h1', { hasText: 'Ready when you are.' }).waitFor();
+			assert.equal(await hero.getByRole('button', { name: 'Sign in with Microsoft' }).count(), 1);
+
+			page = await t.open('/', {
+				script: accounts([{ id: 'a1', name: 'Alex' }, { id: 'b2', name: 'Bea' }], 'a1')
+			});
+			await t.booted();
+			await page.locator('.tab-btn', { hasText: 'Settings' }).click();
+			const s = view(page, 'settings');
+			const memory = s.locator('.list-row', { hasText: 'Memory' });
+			await memory.getByRole('button', { name: '6 GB' }).click();
+			await t.until(async () => (await direct(t, 'get_settings')).body.account_settings?.a1?.memory_mib === 6144, 'the stored override');
+			const usage = s.locator('.list-row', { hasText: 'Usage statistics' });
+			await usage.getByRole('switch').click();
+			await t.until(async () => (await direct(t, 'get_settings')).body.usage_stats === true, 'the stored consent');
+			await usage.getByRole('switch').click();
+			await t.until(async () => (await direct(t, 'get_settings')).body.usage_stats === false, 'the stored withdrawal');
+			const stored = (await direct(t, 'get_settings')).body;
+			assert.equal(stored.memory_mib, null, 'the global memory stays');
+
+			// The Mods view on the real catalogue: counts, then a drag that the back end stores.
+			await page.locator('.tab-btn', { hasText: 'Mods' }).click();
+			const m = view(page, 'mods');
+			await m.locator('.mod-row').first().waitFor();
+			const drop = (await m.locator('.head-actions .chip').first().innerText()).trim();
+			const pins = (await direct(t, 'get_mod_pins', { dropId: drop })).body;
+			const on = (p) => p.kind === 'required' || (stored.optional_mods?.[p.slug] ?? p.default_on);
+			const off = pins.filter((p) => p.kind !== 'required' && !on(p));
+			const titles = (await m.locator('.col-title').allInnerTexts()).map((x) => x.trim());
+			assert.equal(titles[0], `Available — ${off.length}`);
+			assert.equal(titles[1], `Active — ${pins.length - off.length}`);
+			assert.ok(off.length > 0, 'the catalogue has an inactive optional mod');
+			const row = m.locator(`.mod-row[data-slug="${off[0].slug}"]`);
+			await row.scrollIntoViewIfNeeded();
+			const from = await row.boundingBox();
+			const to = await m.locator('[data-zone="active"]').boundingBox();
+			await page.mouse.move(from.x + 30, from.y + from.height / 2);
+			await page.mouse.down();
+			for (let i = 1; i <= 6; i++)
+				await page.mouse.move(from.x + 30 + ((to.x + 60 - from.x - 30) * i) / 6, to.y + 60, { steps: 2 });
+			await page.mouse.up();
+			await t.until(
+				async () => (await direct(t, 'get_settings')).body.optional_mods?.[off[0].slug] === true,
+				'the stored activation'
+			);
+			const after = (await direct(t, 'get_settings')).body;
+			assert.equal(after.account_settings?.a1?.memory_mib, 6144, 'earlier choices are kept');
+		}
+	},
+	{
+		name: 'real back end: a sign-in through the fake browser greets the player; Play answers as it can',
+		needs: 'real',
+		async run(t) {
+			const page = await t.open('/');
+			await t.booted();
+			const hero = view(page, 'play');
+			await hero.getByRole('button', { name: 'Sign in with Microsoft' }).click();
+			await t.toast(`Signed in as ${FAKE_PLAYER.name}`);
+			await hero.locator('h1', { hasText: 'One click from here.' }).waitFor();
+			const who = (await direct(t, 'get_accounts')).body;
+			assert.deepEqual(who.accounts, [FAKE_PLAYER]);
+			assert.equal(who.active_id, FAKE_PLAYER.id);
+			assert.equal((await page.locator('.who-name').innerText()).trim(), FAKE_PLAYER.name);
+			// Play on the real back end: whatever it answers reaches the player as a sentence
+			// without a command name, and the panel comes back.
+			await hero.getByRole('button', { name: 'Play' }).click();
+			await page.locator('.toasts .toast[data-kind="error"]').first().waitFor({ timeout: 20000 });
+			const texts = await page.locator('.toasts .toast .text').allInnerTexts();
+			assert.ok(texts.every((x) => !/\b[a-z]+_[a-z_]+\b/.test(x)), `a command name in a toast: ${texts}`);
+			await hero.locator('h1', { hasText: 'One click from here.' }).waitFor();
+		}
+	},
+	{
+		name: 'screenshots of the Play, Mods and Settings views at 1200×760 and 980×640',
+		async run(t) {
+			const script = {
+				...accounts([{ id: 'a1', name: 'Notch_Fan_2011' }, { id: 'a2', name: 'Alex' }], 'a1'),
+				...settingsStore({ usage_stats: true, memory_mib: 4096 }).script,
+				...modsScript({
+					get_versions: [V('26.3', { is_latest: true, mods_pinned: false }), V('26.2', { installed: true }), V('26.1')],
+					search_modrinth: ({ offset }) => ({
+						hits: Array.from({ length: 8 }, (_, i) => ({
+							project_id: `p${i}`,
+							slug: `hit-${offset + i}`,
+							title: ['AppleSkin', 'Mod Menu', 'Continuity', 'Entity Culling', 'Dynamic FPS', 'Better Ping Display', 'Clumps', 'ImmediatelyFast'][i],
+							description: 'A longer description of what this mod does, so that the card clips it to two lines at the most.',
+							icon_url: null,
+							downloads: 1234567 >> i
+						})),
+						total: 8
+					})
+				})
+			};
+			for (const size of SIZES) {
+				const page = await t.open('/', { script, viewport: size, reducedMotion: 'reduce' });
+				await t.booted();
+				await view(page, 'play').locator('h1').waitFor();
+				await shoot(page, 'view-play', size);
+				await page.locator('.titlebar .tab-btn', { hasText: 'Mods' }).click();
+				await view(page, 'mods').locator('.mod-row').first().waitFor();
+				await shoot(page, 'view-mods', size);
+				await view(page, 'mods').locator('.tab-btn', { hasText: 'Find new' }).click();
+				await view(page, 'mods').locator('.hit').first().waitFor();
+				await shoot(page, 'view-mods-find', size);
+				await view(page, 'mods').locator('.tab-btn', { hasText: 'Your mods' }).click();
+				await view(page, 'mods').locator('.mod-row[data-slug="xaeros-minimap"]').click();
+				await view(page, 'mods').locator('.detail').waitFor();
+				await shoot(page, 'view-mods-detail', size);
+				await page.locator('.titlebar .tab-btn', { hasText: 'Settings' }).click();
+				await view(page, 'settings').locator('.list-row').first().waitFor();
+				await shoot(page, 'view-settings', size);
+				await page.evaluate(() => {
+					const el = document.querySelector('.settings-page');
+					el.scrollTop = el.scrollHeight;
+				});
+				await shoot(page, 'view-settings-end', size);
+			}
+		}
+	}
+];
