@@ -108,7 +108,6 @@ int main(int argc, char** argv) {
         std::snprintf(id, sizeof id, "%08x%024d", n, 0);
         product->set_cape(id, std::move(cape));
       }
-      if (!extra.contains("opener")) extra["opener"] = fakes::accounts::fake_browser_program();
     }
     server.write_config(extra);
     nlohmann::json ready = {{"port", server.port()}, {"config", server.config_path()}, {"ca_file", server.ca_file()}};
