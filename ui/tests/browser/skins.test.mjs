@@ -242,7 +242,7 @@ async function realSkins(t) {
 	await page.evaluate(() => localStorage.setItem('ostrel.skins.historyAsked', 'true'));
 	await t.booted();
 	await page.locator('.titlebar .tab-btn', { hasText: 'Skins' }).click();
-	const signIn = page.getByRole('button', { name: 'Sign in with Microsoft' });
+	const signIn = page.locator('.skins-view').getByRole('button', { name: 'Sign in with Microsoft' });
 	await page.locator('.skins-view .columns, .skins-view .signed-out').first().waitFor();
 	if (await signIn.count()) {
 		await signIn.click();
@@ -672,7 +672,7 @@ export default [
 			await t.booted();
 			await page.locator('.tab-btn', { hasText: 'Skins' }).click();
 			await page.getByText('Sign in to change how you look.').waitFor();
-			assert.equal(await page.getByRole('button', { name: 'Sign in with Microsoft' }).count(), 1);
+			assert.equal(await page.locator('.skins-view').getByRole('button', { name: 'Sign in with Microsoft' }).count(), 1);
 			await dropFiles(page, [{ name: 'a.png', type: 'image/png', b64: store.steve }]);
 			assert.equal(await page.locator('.drop-notice').count(), 0);
 		}
@@ -786,7 +786,8 @@ export default [
 			await clickCell(page, 5, 5);
 			const uploads = t.callsOf('cape_upload').length;
 			await page.getByRole('button', { name: 'Upload cape' }).click();
-			await t.toast('Cape uploaded — Ostrel players see it in game.');
+			// The row's upload toast may still show; this one is the editor's own sentence.
+			await page.locator('.toasts .toast .text', { hasText: /^Cape uploaded — Ostrel players see it in game\.$/ }).waitFor();
 			assert.equal(t.callsOf('cape_upload').length, uploads + 1);
 			await page.getByRole('dialog', { name: 'Cape editor' }).waitFor({ state: 'detached' });
 		}
