@@ -4,7 +4,21 @@ import { defineConfig } from 'vite';
 export default defineConfig({
 	plugins: [sveltekit()],
 	server: { port: 1420, strictPort: true },
-	build: { emptyOutDir: true },
+	build: {
+		emptyOutDir: true,
+		// The 3D engine and the skin viewer on it are fetched only when a 3D preview first mounts.
+		chunkSizeWarningLimit: 700,
+		rolldownOptions: {
+			output: {
+				codeSplitting: {
+					groups: [
+						{ name: 'three', test: /node_modules[\\/]three[\\/]/ },
+						{ name: 'skinview3d', test: /node_modules[\\/]skinview(3d|-utils)[\\/]/ }
+					]
+				}
+			}
+		}
+	},
 	resolve: process.env.VITEST ? { conditions: ['browser'] } : undefined,
 	test: {
 		include: ['tests/unit/**/*.test.js'],

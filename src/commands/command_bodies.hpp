@@ -76,6 +76,12 @@ std::vector<lib::CommandRow> command_rows();
 namespace settings {
 std::vector<lib::CommandRow> command_rows();
 }
+namespace skin {
+std::vector<lib::CommandRow> command_rows();
+}
+namespace capes {
+std::vector<lib::CommandRow> command_rows();
+}
 namespace piston {
 std::vector<lib::CommandRow> command_rows();
 }

@@ -12,6 +12,7 @@ const std::vector<CommandRow>& command_table() {
                                          piston::command_rows(), mod_deps::command_rows(), modrinth::command_rows(),
                                          screenshots::command_rows(),
                                          import::command_rows(), update::command_rows(),
+                                         skin::command_rows(), capes::command_rows(),
                                          unavailable_command_rows()})
       for (CommandRow& row : rows) all.push_back(std::move(row));
     return all;

@@ -7,26 +7,6 @@
 namespace cmd {
 
 lib::Task<lib::CommandResult> play(lib::CommandContext) { co_return lib::unavailable("play"); }
-lib::Task<lib::CommandResult> get_skin(lib::CommandContext) { co_return lib::unavailable("get_skin"); }
-lib::Task<lib::CommandResult> skins_list(lib::CommandContext) { co_return lib::unavailable("skins_list"); }
-lib::Task<lib::CommandResult> skin_current(lib::CommandContext) { co_return lib::unavailable("skin_current"); }
-lib::Task<lib::CommandResult> skin_apply(lib::CommandContext) { co_return lib::unavailable("skin_apply"); }
-lib::Task<lib::CommandResult> skin_reset(lib::CommandContext) { co_return lib::unavailable("skin_reset"); }
-lib::Task<lib::CommandResult> skin_import(lib::CommandContext) { co_return lib::unavailable("skin_import"); }
-lib::Task<lib::CommandResult> skin_import_file(lib::CommandContext) { co_return lib::unavailable("skin_import_file"); }
-lib::Task<lib::CommandResult> skin_remove(lib::CommandContext) { co_return lib::unavailable("skin_remove"); }
-lib::Task<lib::CommandResult> skin_set_variant(lib::CommandContext) { co_return lib::unavailable("skin_set_variant"); }
-lib::Task<lib::CommandResult> skins_sync_account(lib::CommandContext) { co_return lib::unavailable("skins_sync_account"); }
-lib::Task<lib::CommandResult> cape_upload(lib::CommandContext) { co_return lib::unavailable("cape_upload"); }
-lib::Task<lib::CommandResult> cape_import_file(lib::CommandContext) { co_return lib::unavailable("cape_import_file"); }
-lib::Task<lib::CommandResult> cape_remove(lib::CommandContext) { co_return lib::unavailable("cape_remove"); }
-lib::Task<lib::CommandResult> cape_status(lib::CommandContext) { co_return lib::unavailable("cape_status"); }
-lib::Task<lib::CommandResult> cape_share(lib::CommandContext) { co_return lib::unavailable("cape_share"); }
-lib::Task<lib::CommandResult> cape_gallery(lib::CommandContext) { co_return lib::unavailable("cape_gallery"); }
-lib::Task<lib::CommandResult> cape_gallery_image(lib::CommandContext) { co_return lib::unavailable("cape_gallery_image"); }
-lib::Task<lib::CommandResult> cape_adopt(lib::CommandContext) { co_return lib::unavailable("cape_adopt"); }
-lib::Task<lib::CommandResult> cape_save_png(lib::CommandContext) { co_return lib::unavailable("cape_save_png"); }
-lib::Task<lib::CommandResult> cape_reveal_png(lib::CommandContext) { co_return lib::unavailable("cape_reveal_png"); }
 lib::Task<lib::CommandResult> fps_doctor_run(lib::CommandContext) { co_return lib::unavailable("fps_doctor_run"); }
 lib::Task<lib::CommandResult> bench_ab_options(lib::CommandContext) { co_return lib::unavailable("bench_ab_options"); }
 lib::Task<lib::CommandResult> bench_ab_run(lib::CommandContext) { co_return lib::unavailable("bench_ab_run"); }
@@ -40,26 +20,6 @@ namespace lib {
 std::vector<CommandRow> unavailable_command_rows() {
   return {
       {.name = "play", .args = {{.key = "dropId", .type = ArgType::string}}, .body = TaskBody{&cmd::play}},
-      {.name = "get_skin", .args = {{.key = "id", .type = ArgType::opt_string}}, .body = TaskBody{&cmd::get_skin}},
-      {.name = "skins_list", .body = TaskBody{&cmd::skins_list}},
-      {.name = "skin_current", .body = TaskBody{&cmd::skin_current}},
-      {.name = "skin_apply", .args = {{.key = "file", .type = ArgType::string}, {.key = "variant", .type = ArgType::opt_string}}, .body = TaskBody{&cmd::skin_apply}},
-      {.name = "skin_reset", .body = TaskBody{&cmd::skin_reset}},
-      {.name = "skin_import", .args = {{.key = "name", .type = ArgType::string}, {.key = "pngBase64", .type = ArgType::string}, {.key = "variant", .type = ArgType::string}}, .body = TaskBody{&cmd::skin_import}},
-      {.name = "skin_import_file", .args = {{.key = "path", .type = ArgType::string}, {.key = "variant", .type = ArgType::string}}, .body = TaskBody{&cmd::skin_import_file}},
-      {.name = "skin_remove", .args = {{.key = "file", .type = ArgType::string}}, .body = TaskBody{&cmd::skin_remove}},
-      {.name = "skin_set_variant", .args = {{.key = "file", .type = ArgType::string}, {.key = "variant", .type = ArgType::string}}, .body = TaskBody{&cmd::skin_set_variant}},
-      {.name = "skins_sync_account", .body = TaskBody{&cmd::skins_sync_account}},
-      {.name = "cape_upload", .args = {{.key = "pngBase64", .type = ArgType::string}}, .body = TaskBody{&cmd::cape_upload}},
-      {.name = "cape_import_file", .args = {{.key = "path", .type = ArgType::string}}, .body = TaskBody{&cmd::cape_import_file}},
-      {.name = "cape_remove", .body = TaskBody{&cmd::cape_remove}},
-      {.name = "cape_status", .body = TaskBody{&cmd::cape_status}},
-      {.name = "cape_share", .args = {{.key = "public", .type = ArgType::boolean}}, .body = TaskBody{&cmd::cape_share}},
-      {.name = "cape_gallery", .args = {{.key = "offset", .type = ArgType::u32}, {.key = "limit", .type = ArgType::u32}}, .body = TaskBody{&cmd::cape_gallery}},
-      {.name = "cape_gallery_image", .args = {{.key = "uuid", .type = ArgType::string}}, .body = TaskBody{&cmd::cape_gallery_image}},
-      {.name = "cape_adopt", .args = {{.key = "uuid", .type = ArgType::string}}, .body = TaskBody{&cmd::cape_adopt}},
-      {.name = "cape_save_png", .args = {{.key = "name", .type = ArgType::string}, {.key = "pngBase64", .type = ArgType::string}}, .body = TaskBody{&cmd::cape_save_png}},
-      {.name = "cape_reveal_png", .args = {{.key = "path", .type = ArgType::string}}, .body = TaskBody{&cmd::cape_reveal_png}},
       {.name = "fps_doctor_run", .args = {{.key = "dropId", .type = ArgType::opt_string}}, .body = TaskBody{&cmd::fps_doctor_run}},
       {.name = "bench_ab_options", .args = {{.key = "dropId", .type = ArgType::opt_string}}, .body = TaskBody{&cmd::bench_ab_options}},
       {.name = "bench_ab_run", .args = {{.key = "dropId", .type = ArgType::opt_string}, {.key = "configA", .type = ArgType::record, .read = &read_record_bench_config}, {.key = "configB", .type = ArgType::record, .read = &read_record_bench_config}, {.key = "measureSecs", .type = ArgType::opt_u32}}, .body = TaskBody{&cmd::bench_ab_run}},

@@ -13,6 +13,7 @@
 #include "assets/serve.hpp"
 #include "commands/events.hpp"
 #include "paths/paths.hpp"
+#include "commands/dropped_files.hpp"
 #include "shell/file_drop.hpp"
 
 namespace shell {
@@ -270,9 +271,12 @@ class ShellWindow : public Window {
         }
       g_strfreev(uris);
     }
+    w->note_dropped(paths);
     w->drops_.drop(std::move(paths), w->drop_x_, w->drop_y_);
     gtk_drag_finish(ctx, TRUE, FALSE, time);
   }
+
+  void note_dropped(const std::vector<std::string>& paths);
 
   WebKitShell::Impl* owner_;
   std::string label_;
@@ -338,6 +342,11 @@ void ShellWindow::close() {
   post_to_main([alive, widget] {
     if (auto a = alive.lock(); a && *a) gtk_widget_destroy(widget);
   });
+}
+
+// Files the player dropped may be read by the import commands.
+void ShellWindow::note_dropped(const std::vector<std::string>& paths) {
+  if (owner_->options.state) owner_->options.state->subsystem<lib::DroppedFiles>().note(paths);
 }
 
 void ShellWindow::on_destroy(GtkWidget*, gpointer self) {

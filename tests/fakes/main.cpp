@@ -1,11 +1,16 @@
 // ostrel-fakes: the fake outside services as a program, for tests written in other languages.
 //
 //   ostrel-fakes [--routes routes.json] [--config-extra '{"time_scale":0.01}'] [--log requests.jsonl]
+//                [--account TOKEN:NAME [--gallery N]]
 //
 // routes.json: [{"host": "...", "path": "...", "prefix": false, "status": 200,
 //                "headers": {"Content-Type": "application/json"}, "body": "..." | "body_file": "..."}]
 // Prints one JSON line {"port", "config", "ca_file"} once it listens, then serves until its
 // standard input closes. Point the launcher's OSTREL_TEST_CONFIG at "config".
+// --account plays the game vendor's profile, skin uploads, session profile and textures and the
+// product service's capes for the player NAME whose Minecraft access token is TOKEN (what a
+// sign-in through the fake chain of --routes issues); --gallery lists N capes others shared.
+#include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <mutex>
@@ -13,6 +18,9 @@
 #include <string>
 
 #include "fakes.hpp"
+#include "png_maker.hpp"
+#include "product.hpp"
+#include "vendor.hpp"
 
 namespace {
 
@@ -27,15 +35,18 @@ std::string read_all(const std::string& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string routes_file, log_file;
+  std::string routes_file, log_file, player;
+  int gallery = 0;
   nlohmann::json extra = nlohmann::json::object();
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     if (a == "--routes" && i + 1 < argc) routes_file = argv[++i];
     else if (a == "--config-extra" && i + 1 < argc) extra = nlohmann::json::parse(argv[++i]);
     else if (a == "--log" && i + 1 < argc) log_file = argv[++i];
+    else if (a == "--account" && i + 1 < argc) player = argv[++i];
+    else if (a == "--gallery" && i + 1 < argc) gallery = std::stoi(argv[++i]);
     else {
-      std::cerr << "usage: ostrel-fakes [--routes FILE] [--config-extra JSON] [--log FILE]\n";
+      std::cerr << "usage: ostrel-fakes [--routes FILE] [--config-extra JSON] [--log FILE] [--account TOKEN:NAME [--gallery N]]\n";
       return 2;
     }
   }
@@ -72,12 +83,39 @@ int main(int argc, char** argv) {
         }
       }
     }
+    std::unique_ptr<fakes::skins::Vendor> vendor;
+    std::unique_ptr<fakes::capes::Product> product;
+    if (!player.empty()) {
+      auto colon = player.find(':');
+      if (colon == std::string::npos) throw std::runtime_error("--account wants TOKEN:NAME");
+      std::string token = player.substr(0, colon);
+      std::string name = player.substr(colon + 1);
+      // Registered after the --routes, so the vendor answers the profile requests.
+      vendor = std::make_unique<fakes::skins::Vendor>(server);
+      vendor->set_token(token);
+      vendor->set_profile(name, {});
+      vendor->set_session_follows_uploads(true);
+      product = std::make_unique<fakes::capes::Product>(server);
+      product->set_token(token);
+      for (int n = 1; n <= gallery; ++n) {
+        fakes::capes::StoredCape cape;
+        cape.name = "Wearer_" + std::to_string(n);
+        cape.png = fakes::png::image(64, 32, static_cast<std::uint32_t>(n));
+        cape.shared = true;
+        cape.shared_at = 1780000000000 + n * 86400000LL;
+        cape.etag = "\"cape-" + std::to_string(n) + "\"";
+        char id[33];
+        std::snprintf(id, sizeof id, "%08x%024d", n, 0);
+        product->set_cape(id, std::move(cape));
+      }
+    }
     server.write_config(extra);
     nlohmann::json ready = {{"port", server.port()}, {"config", server.config_path()}, {"ca_file", server.ca_file()}};
     std::cout << ready.dump() << std::endl;
     std::string ignored;
     while (std::getline(std::cin, ignored)) {
     }
+    server.clear_routes();  // the handlers point into `vendor` and `product`
   } catch (const std::exception& e) {
     std::cerr << "ostrel-fakes: " << e.what() << "\n";
     return 1;

@@ -3,5 +3,12 @@ import PlayView from './PlayView.svelte';
 import ModsView from './ModsView.svelte';
 import SettingsView from './SettingsView.svelte';
 import ScreenshotsView from './screenshots/ScreenshotsView.svelte';
+import SkinsView from './skins/SkinsView.svelte';
 
-export const VIEWS = { play: PlayView, mods: ModsView, settings: SettingsView, screenshots: ScreenshotsView };
+export const VIEWS = {
+	play: PlayView,
+	mods: ModsView,
+	settings: SettingsView,
+	screenshots: ScreenshotsView,
+	skins: SkinsView
+};

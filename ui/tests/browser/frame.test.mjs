@@ -71,7 +71,7 @@ export default [
 			await t.booted();
 			await page.locator('.tab-btn[data-tab-id="skins"]').click();
 			await page.locator('.tab-btn[data-tab-id="skins"][data-active="true"]').waitFor();
-			assert.equal(await page.locator('.tab-btn[data-active="true"]').count(), 1);
+			assert.equal(await page.locator('.titlebar .tab-btn[data-active="true"]').count(), 1);
 			const nav = () => t.callsOf('analytics_track', (a) => a.name === 'nav.view');
 			await t.until(() => nav().length > 0, 'analytics_track');
 			assert.deepEqual(nav().map((c) => c.args), [{ name: 'nav.view', props: { view: 'skins' } }]);
@@ -83,12 +83,12 @@ export default [
 			assert.deepEqual(visible, ['skins']);
 			// The pill sits under the active button.
 			const [pill, btn] = await Promise.all([
-				page.locator('.tab-pill').boundingBox(),
+				page.locator('.titlebar .tab-pill').boundingBox(),
 				page.locator('.tab-btn[data-tab-id="skins"]').boundingBox()
 			]);
 			await t.until(
 				async () => {
-					const p = await page.locator('.tab-pill').boundingBox();
+					const p = await page.locator('.titlebar .tab-pill').boundingBox();
 					return Math.abs(p.x - btn.x) < 1 && Math.abs(p.width - btn.width) < 1;
 				},
 				'the pill to reach the active tab'

@@ -43,8 +43,18 @@ function versionManifest() {
 	};
 }
 
-/** The signed-in player of the fake Microsoft, Xbox and Minecraft services. */
-export const FAKE_PLAYER = { id: '5e0a8c7d1b2f4e3a9c6d7b8a0f1e2d3c', name: 'Steve_Fake' };
+/**
+ * The signed-in player of the fake Microsoft, Xbox and Minecraft services; its profile, skins and
+ * capes are the fake vendor's and product service's (ostrel-fakes --account), whose profile id
+ * this is.
+ */
+export const FAKE_PLAYER = { id: '0f1e2d3c4b5a69788796a5b4c3d2e1f0', name: 'Steve_Fake' };
+
+/** The Minecraft token the fake sign-in chain issues. */
+const FAKE_MC_TOKEN = 'mc-fake-access';
+
+/** How many capes of other players the fake gallery lists. */
+export const REAL_GALLERY = 30;
 
 const json = (host, path, value) => ({
 	host,
@@ -74,7 +84,7 @@ const SIGN_IN_ROUTES = [
 	json('api.minecraftservices.com', '/authentication/login_with_xbox', {
 		username: 'fake-username',
 		roles: [],
-		access_token: 'mc-fake-access',
+		access_token: FAKE_MC_TOKEN,
 		token_type: 'Bearer',
 		expires_in: 86400
 	}),
@@ -115,7 +125,9 @@ async function startFakes(program, scratch) {
 	const routes = path.join(scratch, 'routes.json');
 	await writeFile(routes, JSON.stringify(FAKE_ROUTES));
 	const extra = JSON.stringify({ opener: FAKE_OPENER });
-	const child = spawnGuarded(program, ['--routes', routes, '--config-extra', extra], {
+	// The player's profile, skin uploads and textures, capes and a gallery of other players' capes.
+	const account = ['--account', `${FAKE_MC_TOKEN}:${FAKE_PLAYER.name}`, '--gallery', String(REAL_GALLERY)];
+	const child = spawnGuarded(program, ['--routes', routes, '--config-extra', extra, ...account], {
 		stdio: ['pipe', 'pipe', 'pipe']
 	});
 	let output = '';
@@ -442,6 +454,11 @@ export function pngBytes(w, h, pixel) {
 		chunk('IDAT', deflateSync(raw)),
 		chunk('IEND', Buffer.alloc(0))
 	]);
+}
+
+/** A w×h RGBA PNG as Base64; pixel(x, y) gives [r, g, b, a] or null for transparent. */
+export async function pngOf(w, h, pixel) {
+	return pngBytes(w, h, pixel).toString('base64');
 }
 
 /** A 64×64 skin PNG (Base64), one colour for the face and another for the hat layer. */

@@ -16,7 +16,8 @@ const FILES = [
 	'glow.test.mjs',
 	'screens.test.mjs',
 	'views.test.mjs',
-	'screenshots.test.mjs'
+	'screenshots.test.mjs',
+	'skins.test.mjs'
 ];
 const TEST_MS = 30000;
 const only = process.env.BROWSER_ONLY ? new RegExp(process.env.BROWSER_ONLY) : null;

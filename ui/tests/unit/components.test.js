@@ -38,13 +38,17 @@ function animationEnd(el, name) {
 }
 
 describe('every component compiles without warnings', () => {
-	const files = ['components', 'frame'].flatMap((dir) =>
-		readdirSync(path.join(LIB, dir))
+	const VIEWS = path.resolve(process.cwd(), 'views');
+	const svelteIn = (root, dir) =>
+		readdirSync(path.join(root, dir))
 			.filter((f) => f.endsWith('.svelte'))
-			.map((f) => path.join(dir, f))
-	);
+			.map((f) => path.join(root, dir, f));
+	const files = [
+		...['components', 'frame'].flatMap((dir) => svelteIn(LIB, dir)),
+		...svelteIn(VIEWS, 'skins')
+	].map((f) => path.relative(process.cwd(), f));
 	it.each(files)('%s', (file) => {
-		const source = readFileSync(path.join(LIB, file), 'utf8');
+		const source = readFileSync(path.resolve(process.cwd(), file), 'utf8');
 		const { warnings } = compile(source, { filename: file, generate: 'client' });
 		expect(warnings.map((w) => w.message)).toEqual([]);
 	});
