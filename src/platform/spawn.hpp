@@ -5,6 +5,8 @@
 #pragma once
 #include <sys/types.h>
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,12 @@ namespace platform {
 
 struct SpawnOptions {
   bool stdin_from_null = true;  // the child reads nothing from us
+  // Descriptors that become the child's standard output and error; -1 keeps ours.
+  int stdout_fd = -1;
+  int stderr_fd = -1;
+  // Logical processors (bit n = processor n) the child may run on, set before it execs so that
+  // every thread it ever starts inherits the mask. Absent: no restriction.
+  std::optional<std::uint64_t> cpu_affinity;
 };
 
 // Starts argv[0] (looked up in PATH when it holds no '/') with argv as its arguments. The error

@@ -42,6 +42,12 @@ bool valid_utf8(std::string_view s) {
   return true;
 }
 
+std::string_view trim_double_quotes(std::string_view s) {
+  while (!s.empty() && s.front() == '"') s.remove_prefix(1);
+  while (!s.empty() && s.back() == '"') s.remove_suffix(1);
+  return s;
+}
+
 std::string_view trim_unicode_space(std::string_view s) {
   while (!s.empty()) {
     auto [cp, len] = decode(s, 0);
