@@ -8,6 +8,7 @@
 
 #include "core/user_error.hpp"
 #include "http/test_config.hpp"
+#include "platform/display.hpp"
 #include "util/text.hpp"
 
 namespace bench_tier {
@@ -71,10 +72,10 @@ lib::Result<CoreList> read_topology(const fs::path& root) {
     if (name.size() < 4 || name.rfind("cpu", 0) != 0 ||
         std::from_chars(name.data() + 3, name.data() + name.size(), n).ptr != name.data() + name.size())
       continue;
-    if (auto online = util::read_regular_file(entry.path() / "online", 64);
+    if (auto online = platform::read_kernel_file(entry.path() / "online", 64);
         online && util::trim_unicode_space(*online) == "0")
       continue;
-    auto siblings = util::read_regular_file(entry.path() / "topology" / "thread_siblings_list", 4096);
+    auto siblings = platform::read_kernel_file(entry.path() / "topology" / "thread_siblings_list", 4096);
     std::optional<std::vector<std::uint32_t>> list = siblings ? parse_cpu_list(*siblings) : std::nullopt;
     if (!list) list = std::vector<std::uint32_t>{n};  // no topology: a core of its own
     std::vector<std::uint32_t> core;

@@ -1,6 +1,7 @@
 #include "fps_doctor/live.hpp"
 
 #include <charconv>
+#include <functional>
 #include <cmath>
 #include <limits>
 
@@ -223,14 +224,15 @@ std::filesystem::path jcmd_path(const std::filesystem::path& java_dir, std::stri
 
 namespace {
 
-// The tool's output when it started, ended in time with status 0; else nothing.
-lib::Task<std::optional<std::string>> probe(std::vector<std::string> argv, const ProbeSetup& setup) {
-  if (setup.cancel && setup.cancel->cancelled.load()) co_return std::nullopt;
-  auto limit = setup.tool_limit;
-  auto cancel = setup.cancel;
-  auto r = co_await lib::run_blocking([argv = std::move(argv), limit, cancel] {
+// The tool's output when it started, ended in time with status 0; else nothing. The job is a
+// named local: g++ 12 mishandles lambdas with captures inside a co_await expression.
+lib::Task<std::optional<std::string>> probe(std::vector<std::string> argv, std::chrono::milliseconds limit,
+                                            std::shared_ptr<bench_tier::ToolCancel> cancel) {
+  if (cancel && cancel->cancelled.load()) co_return std::nullopt;
+  std::function<bench_tier::ToolOutcome()> job = [argv, limit, cancel] {
     return bench_tier::run_tool(argv, limit, false, cancel);
-  });
+  };
+  lib::Result<bench_tier::ToolOutcome> r = co_await lib::run_blocking(std::move(job));
   if (!r.ok() || !r->started || r->timed_out || !r->exit_code || *r->exit_code != 0) co_return std::nullopt;
   co_return bench_tier::lossy_utf8(r->out);
 }
@@ -245,7 +247,7 @@ lib::Task<void> run_live_probes(std::vector<Finding>& findings, std::optional<in
     argv.push_back(*setup.nvidia_smi);
     argv.push_back("--query-gpu=utilization.gpu,temperature.gpu,power.draw,clocks_throttle_reasons.active");
     argv.push_back("--format=csv");
-    std::optional<std::string> text = co_await probe(std::move(argv), setup);
+    std::optional<std::string> text = co_await probe(std::move(argv), setup.tool_limit, setup.cancel);
     if (text)
       if (auto sample = parse_gpu_sample(*text)) findings.push_back(live_gpu_findings(*sample));
   }
@@ -256,7 +258,7 @@ lib::Task<void> run_live_probes(std::vector<Finding>& findings, std::optional<in
   heap_args.push_back(jcmd);
   heap_args.push_back(pid_text);
   heap_args.push_back("GC.heap_info");
-  std::optional<std::string> heap_text = co_await probe(std::move(heap_args), setup);
+  std::optional<std::string> heap_text = co_await probe(std::move(heap_args), setup.tool_limit, setup.cancel);
   if (!heap_text) co_return;
   std::optional<HeapInfo> heap = parse_heap_info(*heap_text);
   if (!heap) co_return;
@@ -264,7 +266,7 @@ lib::Task<void> run_live_probes(std::vector<Finding>& findings, std::optional<in
   flag_args.push_back(jcmd);
   flag_args.push_back(pid_text);
   flag_args.push_back("VM.flags");
-  std::optional<std::string> flags = co_await probe(std::move(flag_args), setup);
+  std::optional<std::string> flags = co_await probe(std::move(flag_args), setup.tool_limit, setup.cancel);
   findings.push_back(heap_finding(*heap, collector_name(flags ? *flags : std::string())));
 }
 
