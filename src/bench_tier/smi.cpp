@@ -55,8 +55,7 @@ SmiRun run_smi(const std::string& program, const std::vector<std::string>& args,
   ToolOutcome o = run_tool(argv, limit, true);
   if (!o.started) return {std::nullopt, fmt::format("{} {}: {}", program, join(args), o.start_error)};
   if (o.timed_out)
-    return {std::nullopt, fmt::format("nvidia-smi {} failed: no answer within {} s", join(args),
-                                      std::chrono::duration_cast<std::chrono::seconds>(limit).count())};
+    return {std::nullopt, fmt::format("nvidia-smi {} failed: no answer within {} ms", join(args), limit.count())};
   if (o.exit_code && *o.exit_code == 0) return {lossy_utf8(o.out), {}};
   std::string err = lossy_utf8(o.err), out = lossy_utf8(o.out);
   std::string_view detail = trim(err).empty() ? trim(out) : trim(err);

@@ -4,6 +4,7 @@
 
 #include "analytics/analytics.hpp"
 #include "auth/auth.hpp"
+#include "bench_tier/tier.hpp"
 #include "http/session.hpp"
 #include "commands/app_state.hpp"
 #include "settle/settle.hpp"
@@ -20,6 +21,12 @@ using namespace std::chrono_literals;
 // The in-game mod subsystem's store_ipc::run_store_link_server: serves the loopback link for the
 // in-game Buy button until the process ends.
 Task<void> store_link_server_pending() { co_return; }
+
+// A hardware tier the previous run left applied (it ended before undoing it) is undone first.
+Task<void> replay_tier_undo() {
+  auto done = co_await run_blocking([] { bench_tier::replay_pending_undo(); });
+  (void)done;
+}
 
 }  // namespace
 
@@ -53,6 +60,7 @@ Task<void> periodic_refresh(AppState& state) {
 
 void spawn_boot_tasks(AppState& state) {
   Runtime& rt = state.runtime();
+  rt.spawn(replay_tier_undo(), "tier undo");
   rt.spawn(token_prewarm(state), "token prewarm");
   rt.spawn(store_link_server_pending(), "store link");
   rt.spawn(preread_after_start(), "pre-read");
