@@ -2,6 +2,7 @@
 
 #include <sched.h>
 
+#include <algorithm>
 #include <functional>
 #include <thread>
 
@@ -263,8 +264,16 @@ bool replay_pending_undo() {
   if (j.is_object()) {
     auto smi = j.find("nvidia_smi");
     auto locked = j.find("clocks_locked");
-    if (locked != j.end() && locked->is_boolean() && locked->get<bool>() && smi != j.end() && smi->is_string())
-      reset_clocks(smi->get<std::string>());
+    // The marker only names the tool; it runs only when that is one of the fixed places, so an
+    // edited marker cannot make the launcher start some other program.
+    if (locked != j.end() && locked->is_boolean() && locked->get<bool>() && smi != j.end() && smi->is_string()) {
+      auto places = fixed_smi_locations();
+      if (std::find(places.begin(), places.end(), smi->get<std::string>()) != places.end())
+        reset_clocks(smi->get<std::string>());
+      else
+        util::log_line("ostrel bench tier: could not release the clock lock — the recorded nvidia-smi is not one "
+                       "of its fixed places");
+    }
     auto pref = j.find("gpu_preference");
     if (pref != j.end() && pref->is_object()) {
       auto exe = pref->find("exe_path");

@@ -281,6 +281,21 @@ TEST(Tiers, TheUndoMarkerIsReplayedAfterAKilledRun) {
   }
 }
 
+TEST(Tiers, AMarkerNamingAnotherProgramRunsNothing) {
+  card("");
+  fs::path other = env->home / "other-program";
+  write(other, "#!/bin/sh\ntouch \"$0.ran\"\n");
+  fs::permissions(other, fs::perms::owner_all);
+  fs::create_directories(pending_undo_path().parent_path());
+  write(pending_undo_path(), "{\"nvidia_smi\": \"" + other.string() + "\", \"clocks_locked\": true, \"gpu_preference\": null}");
+  testing::internal::CaptureStderr();
+  EXPECT_TRUE(replay_pending_undo());
+  std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_FALSE(fs::exists(other.string() + ".ran"));
+  EXPECT_NE(err.find("ostrel bench tier: could not release the clock lock — "), std::string::npos);
+  EXPECT_FALSE(fs::exists(pending_undo_path()));
+}
+
 TEST(Tiers, ApplyAndReleaseRunOffTheWorkers) {
   card("");
   auto guard = fakes::block_on(apply_tier_job(HardwareTier::low, kJavaw));
