@@ -56,8 +56,8 @@ SmiRun run_smi(const std::string& program, const std::vector<std::string>& args,
   if (!o.started) return {std::nullopt, fmt::format("{} {}: {}", program, join(args), o.start_error)};
   if (o.timed_out)
     return {std::nullopt, fmt::format("nvidia-smi {} failed: no answer within {} ms", join(args), limit.count())};
-  if (o.exit_code && *o.exit_code == 0) return {lossy_utf8(o.out), {}};
-  std::string err = lossy_utf8(o.err), out = lossy_utf8(o.out);
+  if (o.exit_code && *o.exit_code == 0) return {util::lossy_utf8(o.out), {}};
+  std::string err = util::lossy_utf8(o.err), out = util::lossy_utf8(o.out);
   std::string_view detail = trim(err).empty() ? trim(out) : trim(err);
   return {std::nullopt, fmt::format("nvidia-smi {} failed: {}", join(args), detail)};
 }

@@ -128,53 +128,76 @@ bool TierGuard::record_pinning(std::uint64_t read_back_mask) {
 
 fs::path pending_undo_path() { return paths::data_dir() / "pending-tier-undo.json"; }
 
-lib::Status lock_graphics_clock(TierGuard& g, std::uint32_t max_mhz) {
-  mark_clocks(g);
-  SmiRun lock = run_smi(*g.nvidia_smi, {"-lgc", fmt::format("{},{}", kMinGraphicsMhz, max_mhz)});
-  if (!lock.ok()) return lib::fail(explain_lock_failure(lock.failure));
+namespace {
+
+// Runs the lock command, then reads the clocks back up to six times, 400 ms apart, until `holds`
+// accepts the reading `pick` takes from them. The last reading comes back in `last`.
+struct Readback {
+  lib::Status status;
+  bool held = false;
   std::optional<std::uint32_t> last;
-  for (int i = 0; i < kReads; ++i) {
+};
+Readback lock_and_read_back(TierGuard& g, const std::vector<std::string>& lock_args,
+                            std::optional<std::uint32_t> (*pick)(const ClockReadout&),
+                            const std::function<bool(std::uint32_t)>& holds) {
+  Readback out;
+  mark_clocks(g);
+  SmiRun lock = run_smi(*g.nvidia_smi, lock_args);
+  if (!lock.ok()) {
+    out.status = lib::fail(explain_lock_failure(lock.failure));
+    return out;
+  }
+  for (int i = 0; i < kReads && !out.held; ++i) {
     if (i > 0) std::this_thread::sleep_for(http::scaled(kReadbackWait));
     SmiRun read = run_smi(*g.nvidia_smi, {"-q", "-d", "CLOCK"});
-    if (!read.ok()) return lib::fail(lib::CommandError::state(read.failure));
-    last = parse_clock_readout(*read.out).graphics_mhz;
-    if (last && *last + kTolerance >= kMinGraphicsMhz && *last <= max_mhz + kTolerance) {
-      std::lock_guard l(g.report_lock);
-      g.report.graphics_lock_mhz = std::make_pair(kMinGraphicsMhz, max_mhz);
-      g.report.graphics_clock_mhz = *last;
-      return {};
+    if (!read.ok()) {
+      out.status = lib::fail(lib::CommandError::state(read.failure));
+      return out;
     }
+    out.last = pick(parse_clock_readout(*read.out));
+    out.held = out.last && holds(*out.last);
   }
-  if (last)
+  return out;
+}
+
+}  // namespace
+
+lib::Status lock_graphics_clock(TierGuard& g, std::uint32_t max_mhz) {
+  Readback r = lock_and_read_back(
+      g, {"-lgc", fmt::format("{},{}", kMinGraphicsMhz, max_mhz)}, [](const ClockReadout& c) { return c.graphics_mhz; },
+      [&](std::uint32_t mhz) { return mhz + kTolerance >= kMinGraphicsMhz && mhz <= max_mhz + kTolerance; });
+  if (!r.status.ok()) return r.status;
+  if (r.held) {
+    std::lock_guard l(g.report_lock);
+    g.report.graphics_lock_mhz = std::make_pair(kMinGraphicsMhz, max_mhz);
+    g.report.graphics_clock_mhz = *r.last;
+    return {};
+  }
+  if (r.last)
     return lib::fail(lib::CommandError::state(fmt::format(
         "The graphics-clock lock did not take: asked for {}–{} MHz, the GPU is running at {} MHz. Refusing to measure "
         "stock clocks under a tier label. (Locking clocks usually needs an elevated shell.)",
-        kMinGraphicsMhz, max_mhz, *last)));
+        kMinGraphicsMhz, max_mhz, *r.last)));
   return lib::fail(lib::CommandError::state("nvidia-smi reported no graphics clock at all, so the lock cannot be verified."));
 }
 
 lib::Status lock_memory_clock(TierGuard& g, std::uint32_t mhz) {
-  mark_clocks(g);
-  SmiRun lock = run_smi(*g.nvidia_smi, {"-lmc", std::to_string(mhz)});
-  if (!lock.ok()) return lib::fail(explain_lock_failure(lock.failure));
-  std::optional<std::uint32_t> last;
-  for (int i = 0; i < kReads; ++i) {
-    if (i > 0) std::this_thread::sleep_for(http::scaled(kReadbackWait));
-    SmiRun read = run_smi(*g.nvidia_smi, {"-q", "-d", "CLOCK"});
-    if (!read.ok()) return lib::fail(lib::CommandError::state(read.failure));
-    last = parse_clock_readout(*read.out).memory_mhz;
-    if (last && *last == mhz) {
-      std::lock_guard l(g.report_lock);
-      g.report.memory_lock_mhz = mhz;
-      g.report.memory_clock_mhz = *last;
-      return {};
-    }
+  // No tolerance for the memory clock: it reads back exactly or the lock did not take.
+  Readback r = lock_and_read_back(
+      g, {"-lmc", std::to_string(mhz)}, [](const ClockReadout& c) { return c.memory_mhz; },
+      [&](std::uint32_t read) { return read == mhz; });
+  if (!r.status.ok()) return r.status;
+  if (r.held) {
+    std::lock_guard l(g.report_lock);
+    g.report.memory_lock_mhz = mhz;
+    g.report.memory_clock_mhz = *r.last;
+    return {};
   }
-  if (last)
+  if (r.last)
     return lib::fail(lib::CommandError::state(fmt::format(
         "The memory-clock lock did not take: asked for {} MHz, the GPU is running at {} MHz. Refusing to measure full "
         "bandwidth under a tier label. (Locking clocks usually needs an elevated shell.)",
-        mhz, *last)));
+        mhz, *r.last)));
   return lib::fail(lib::CommandError::state("nvidia-smi reported no memory clock at all, so the lock cannot be verified."));
 }
 

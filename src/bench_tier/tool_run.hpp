@@ -30,7 +30,4 @@ struct ToolOutcome {
 ToolOutcome run_tool(const std::vector<std::string>& argv, std::chrono::milliseconds limit, bool capture_stderr,
                      const std::shared_ptr<ToolCancel>& cancel = nullptr);
 
-// Bytes as UTF-8 text, each invalid sequence replaced by U+FFFD.
-std::string lossy_utf8(std::string_view bytes);
-
 }  // namespace bench_tier

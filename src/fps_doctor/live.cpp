@@ -234,7 +234,7 @@ lib::Task<std::optional<std::string>> probe(std::vector<std::string> argv, std::
   };
   lib::Result<bench_tier::ToolOutcome> r = co_await lib::run_blocking(std::move(job));
   if (!r.ok() || !r->started || r->timed_out || !r->exit_code || *r->exit_code != 0) co_return std::nullopt;
-  co_return bench_tier::lossy_utf8(r->out);
+  co_return util::lossy_utf8(r->out);
 }
 
 }  // namespace

@@ -48,13 +48,13 @@ std::vector<ProcessEntry> list_processes(const fs::path& proc) {
     entry.pid = pid;
     std::error_code lec;
     fs::path exe = fs::read_symlink(it->path() / "exe", lec);
-    if (!lec) entry.exe = bench_tier::lossy_utf8(exe.string());
+    if (!lec) entry.exe = util::lossy_utf8(exe.string());
     auto cmdline = platform::read_kernel_file(it->path() / "cmdline", 1 << 20);
     if (!cmdline) continue;
     std::string_view rest = *cmdline;
     while (!rest.empty()) {
       std::size_t nul = rest.find('\0');
-      entry.args.push_back(bench_tier::lossy_utf8(rest.substr(0, nul)));
+      entry.args.push_back(util::lossy_utf8(rest.substr(0, nul)));
       if (nul == std::string_view::npos) break;
       rest.remove_prefix(nul + 1);
     }

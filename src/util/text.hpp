@@ -9,6 +9,8 @@
 namespace util {
 
 bool valid_utf8(std::string_view s);
+// The bytes as UTF-8 text, each invalid sequence replaced by U+FFFD.
+std::string lossy_utf8(std::string_view bytes);
 // Removes leading and trailing white space (the Unicode White_Space characters, UTF-8 encoded).
 std::string_view trim_unicode_space(std::string_view s);
 // Removes every leading and every trailing '"' (quotes inside stay); a view into `s`.
