@@ -8,7 +8,7 @@
 
 #include <fmt/format.h>
 
-#include "bench_tier/gpu_preference.hpp"
+#include "platform/gpu_pref.hpp"
 #include "bench_tier/smi.hpp"
 #include "core/user_error.hpp"
 #include "http/test_config.hpp"
@@ -65,7 +65,7 @@ void reset_clocks(const std::string& smi) {
 }
 
 void restore_preference(const GpuPreferenceRestore& r) {
-  auto w = write_gpu_preference(r.exe_path, r.previous);
+  auto w = gpu_pref::write_gpu_preference(r.exe_path, r.previous);
   if (!w.ok())
     util::log_line(fmt::format("ostrel bench tier: could not restore the GPU preference — {}", w.error().message));
 }
@@ -89,14 +89,14 @@ std::string quoted_debug(const std::optional<std::string>& v) {
 }
 
 lib::Status ultra_low_preference(TierGuard& g, const std::string& javaw) {
-  std::optional<std::string> before = read_gpu_preference(javaw);
+  std::optional<std::string> before = gpu_pref::read_gpu_preference(javaw);
   {
     std::lock_guard lock(g.restore_lock);
     g.restore = GpuPreferenceRestore{javaw, before};
   }
   write_marker(g);
-  if (auto w = write_gpu_preference(javaw, std::string("GpuPreference=1;")); !w.ok()) return w;
-  std::optional<std::string> after = read_gpu_preference(javaw);
+  if (auto w = gpu_pref::write_gpu_preference(javaw, std::string("GpuPreference=1;")); !w.ok()) return w;
+  std::optional<std::string> after = gpu_pref::read_gpu_preference(javaw);
   if (after && *after == "GpuPreference=1;") {
     std::lock_guard lock(g.report_lock);
     g.report.gpu_preference = "1 (integrated)";

@@ -21,37 +21,18 @@ struct Fd {
   }
 };
 
-bool make_pipe(Fd& read_end, Fd& write_end) {
-  int p[2];
-  if (::pipe2(p, O_CLOEXEC) != 0) return false;
-  read_end.fd = p[0];
-  write_end.fd = p[1];
-  return true;
-}
-
 }  // namespace
 
 ToolOutcome run_tool(const std::vector<std::string>& argv, std::chrono::milliseconds limit, bool capture_stderr,
                      const std::shared_ptr<ToolCancel>& cancel) {
   ToolOutcome o;
-  Fd out_r, out_w, err_r, err_w;
-  if (!make_pipe(out_r, out_w) || (capture_stderr && !make_pipe(err_r, err_w))) {
-    o.start_error = "could not make a pipe";
+  auto child = platform::spawn_piped(argv);
+  if (!child.ok()) {
+    o.start_error = child.error().message;
     return o;
   }
-  Fd null_fd;
-  if (!capture_stderr) null_fd.fd = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-  platform::SpawnOptions opts;
-  opts.stdout_fd = out_w.fd;
-  opts.stderr_fd = capture_stderr ? err_w.fd : null_fd.fd;
-  auto pid = platform::spawn_program(argv, opts);
-  out_w.reset();
-  err_w.reset();
-  null_fd.reset();
-  if (!pid.ok()) {
-    o.start_error = pid.error().message;
-    return o;
-  }
+  auto pid = child->pid;
+  Fd out_r{child->stdout_fd}, err_r{child->stderr_fd};
   o.started = true;
   const auto deadline = std::chrono::steady_clock::now() + limit;
   auto abandoned = [&] {
@@ -73,18 +54,23 @@ ToolOutcome run_tool(const std::vector<std::string>& argv, std::chrono::millisec
     for (nfds_t i = 0; i < n && r > 0; ++i) {
       if (!(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
       ssize_t got = ::read(owners[i]->fd, buf, sizeof buf);
-      if (got > 0) (owners[i] == &out_r ? o.out : o.err).append(buf, static_cast<std::size_t>(got));
-      else if (got == 0 || errno != EINTR) owners[i]->reset();
+      if (got > 0) {
+        // Standard error is read either way, so a chatty tool never blocks on a full pipe.
+        if (owners[i] == &out_r) o.out.append(buf, static_cast<std::size_t>(got));
+        else if (capture_stderr) o.err.append(buf, static_cast<std::size_t>(got));
+      } else if (got == 0 || errno != EINTR) {
+        owners[i]->reset();
+      }
     }
   }
   int status = 0;
   for (;;) {
-    pid_t w = ::waitpid(*pid, &status, WNOHANG);
-    if (w == *pid) break;
+    pid_t w = ::waitpid(pid, &status, WNOHANG);
+    if (w == pid) break;
     if (w < 0 && errno != EINTR) return o;
     if (abandoned()) {
-      ::kill(*pid, SIGKILL);
-      while (::waitpid(*pid, &status, 0) < 0 && errno == EINTR) {
+      ::kill(pid, SIGKILL);
+      while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
       }
       o.timed_out = true;
       return o;

@@ -26,7 +26,7 @@ struct ToolOutcome {
 };
 
 // argv[0] is the program (a path; looked up in PATH when it holds no '/'). Standard input is
-// the null device; standard error is captured when asked, else discarded.
+// the null device; standard error is captured when asked, else read and dropped.
 ToolOutcome run_tool(const std::vector<std::string>& argv, std::chrono::milliseconds limit, bool capture_stderr,
                      const std::shared_ptr<ToolCancel>& cancel = nullptr);
 

@@ -3,7 +3,7 @@
 #include <charconv>
 
 #include "auth/store.hpp"
-#include "bench_tier/gpu_preference.hpp"
+#include "platform/gpu_pref.hpp"
 #include "bench_tier/tool_run.hpp"
 #include "bench_tier/topology.hpp"
 #include "instance/options.hpp"
@@ -105,7 +105,7 @@ StaticDiagnosis diagnose_static(const std::optional<std::string>& requested_drop
   in.adaptive_sync_on = display.adaptive_sync_on;
   in.adapters = platform::display_adapters(bench_tier::sysfs_root());
   out.game_pid = find_game_process(list_processes(), in.game_dir);
-  if (in.meta) in.gpu_preference = bench_tier::read_gpu_preference(jre::javaw_path(in.meta->java_component).string());
+  if (in.meta) in.gpu_preference = gpu_pref::read_gpu_preference(jre::javaw_path(in.meta->java_component).string());
   in.renderer = instance::read_backend_preference(in.game_dir);
   in.total_ram_mib = settings::total_memory_mib();
   in.settings = std::move(s);

@@ -12,7 +12,7 @@
 #include <sstream>
 #include <thread>
 
-#include "bench_tier/gpu_preference.hpp"
+#include "platform/gpu_pref.hpp"
 #include "bench_tier/smi.hpp"
 #include "bench_tier/tier.hpp"
 #include "block_on.hpp"
@@ -235,18 +235,18 @@ TEST(Tiers, HighChangesNothing) {
 TEST(Tiers, UltraLowMovesTheGameToTheIntegratedGraphicsAndBack) {
   for (std::optional<std::string> before : {std::optional<std::string>(), std::optional<std::string>("GpuPreference=2;")}) {
     card("");
-    ASSERT_TRUE(write_gpu_preference(kJavaw, before).ok());
+    ASSERT_TRUE(gpu_pref::write_gpu_preference(kJavaw, before).ok());
     {
       auto guard = apply_tier(HardwareTier::ultra_low, kJavaw);
       ASSERT_TRUE(guard.ok()) << guard.error().message;
-      EXPECT_EQ(read_gpu_preference(kJavaw), "GpuPreference=1;");
+      EXPECT_EQ(gpu_pref::read_gpu_preference(kJavaw), "GpuPreference=1;");
       TierReport r = (*guard)->snapshot();
       EXPECT_EQ(r.gpu_preference, "1 (integrated)");
       EXPECT_EQ(r.affinity_requested_hex, "0x3");
       EXPECT_EQ(describe_affinity(r), "tier ultra-low, ActiveProcessorCount=2, GpuPreference=1 (integrated), driver 610.88");
       EXPECT_TRUE(fs::exists(pending_undo_path()));
     }
-    EXPECT_EQ(read_gpu_preference(kJavaw), before);
+    EXPECT_EQ(gpu_pref::read_gpu_preference(kJavaw), before);
     EXPECT_FALSE(fs::exists(pending_undo_path()));
     EXPECT_EQ(calls(), std::vector<std::string>{kDriverQuery});  // no clock command
   }
@@ -259,7 +259,7 @@ TEST(Tiers, TheUndoMarkerIsReplayedAfterAKilledRun) {
   } cases[] = {{HardwareTier::mid, {"-rgc", "-rmc"}}, {HardwareTier::ultra_low, {}}};
   for (const auto& c : cases) {
     card("");
-    ASSERT_TRUE(write_gpu_preference(kJavaw, std::string("GpuPreference=2;")).ok());
+    ASSERT_TRUE(gpu_pref::write_gpu_preference(kJavaw, std::string("GpuPreference=2;")).ok());
     pid_t pid = ::fork();
     if (pid == 0) {
       auto guard = apply_tier(c.tier, kJavaw);
@@ -275,7 +275,7 @@ TEST(Tiers, TheUndoMarkerIsReplayedAfterAKilledRun) {
     EXPECT_TRUE(replay_pending_undo());
     EXPECT_EQ(calls(), c.reset);
     EXPECT_EQ(read(env->smi_dir / "state").find("locked_"), std::string::npos);
-    EXPECT_EQ(read_gpu_preference(kJavaw), "GpuPreference=2;");
+    EXPECT_EQ(gpu_pref::read_gpu_preference(kJavaw), "GpuPreference=2;");
     EXPECT_FALSE(fs::exists(pending_undo_path()));
     EXPECT_FALSE(replay_pending_undo());
   }
