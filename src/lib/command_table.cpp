@@ -2,6 +2,8 @@
 #include "lib/command_table.hpp"
 
 #include "commands/command_bodies.hpp"
+#include "fps_doctor/doctor.hpp"
+#include "launch/play.hpp"
 
 namespace lib {
 
@@ -13,6 +15,8 @@ const std::vector<CommandRow>& command_table() {
                                          screenshots::command_rows(),
                                          import::command_rows(), update::command_rows(),
                                          skin::command_rows(), capes::command_rows(),
+                                         launch::command_rows(),
+                                         fps_doctor::command_rows(),
                                          unavailable_command_rows()})
       for (CommandRow& row : rows) all.push_back(std::move(row));
     return all;
