@@ -17,6 +17,7 @@
 #include "launch_helpers.hpp"
 #include "lib/command_table.hpp"
 #include "paths/paths.hpp"
+#include "store_ipc/store_link.hpp"
 #include "util/digest.hpp"
 #include "versions/fake_versions.hpp"
 
@@ -76,6 +77,11 @@ TEST(Play, FromAnEmptyDataFolderToTheFakeGameAndBack) {
   store.active = kId;
   ASSERT_TRUE(auth::store::save(store).ok());
 
+  state().runtime().spawn(store_ipc::run_store_link_server(state()), "store link");
+  for (int i = 0; i < 1000 && !store_ipc::published_endpoint(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  auto link = store_ipc::published_endpoint();
+  ASSERT_TRUE(link);
+
   launch_test::Events events(state());
   auto started = call("play", R"({"dropId": "26.1"})");
   ASSERT_TRUE(started.resolved) << started.body;
@@ -106,6 +112,8 @@ TEST(Play, FromAnEmptyDataFolderToTheFakeGameAndBack) {
   EXPECT_LT(at("-Dostrel.presence="), at("-Dostrel.discord.app="));
   EXPECT_LT(at("-Dostrel.discord.app="), at("-Dostrel.play.t0="));
   EXPECT_EQ(at("-Dostrel.launcher.token"), -1) << "the store-link token is never on the command line";
+  ASSERT_GE(at("-Dostrel.launcher.port="), 0);
+  EXPECT_EQ(flags[at("-Dostrel.launcher.port=")], "-Dostrel.launcher.port=" + std::to_string(link->port));
   EXPECT_FALSE(record["gc_names"].empty());
   const std::string cp = record["classpath_text"];
   EXPECT_NE(cp.find(':'), std::string::npos);
@@ -125,7 +133,8 @@ TEST(Play, FromAnEmptyDataFolderToTheFakeGameAndBack) {
   EXPECT_NE(again.body.find("26.1 is not running"), std::string::npos);
 
   // The access token is nowhere but in the game's own argument (which the record hashes).
-  for (const auto& h : holders(paths::data_dir(), kToken, events)) ADD_FAILURE() << "the token is in " << h;
+  for (const auto& secret : {std::string(kToken), link->token})
+    for (const auto& h : holders(paths::data_dir(), secret, events)) ADD_FAILURE() << "a secret is in " << h;
   ::kill(-pid, SIGKILL);
 }
 
