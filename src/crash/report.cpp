@@ -100,7 +100,8 @@ lib::Task<std::optional<std::string>> write_crash_report(lib::AppState& state, s
                                                          std::optional<std::int32_t> code,
                                                          std::vector<std::string> lines,
                                                          std::vector<std::string> secrets) {
-  auto consent = co_await lib::run_blocking([] { return settings::load().crash_reporting; });
+  auto consent_job = [] { return settings::load().crash_reporting; };
+  auto consent = co_await lib::run_blocking(std::move(consent_job));
   const bool upload = consent.ok() && *consent;
   auto now = std::chrono::system_clock::now().time_since_epoch();
   std::int64_t ms = std::chrono::duration_cast<std::chrono::milliseconds>(now).count();
@@ -108,9 +109,10 @@ lib::Task<std::optional<std::string>> write_crash_report(lib::AppState& state, s
   util::json::Json report =
       build_report(at_ms, drop_id, code, redact_log(lines, user_name_from_environment(), secrets));
   const std::string text = report.dump(2);
-  auto saved = co_await lib::run_blocking([folder = paths::data_dir() / "crashes", at_ms, drop_id, text] {
+  auto save_job = [folder = paths::data_dir() / "crashes", at_ms, drop_id, text] {
     return store_report(folder, at_ms, drop_id, text);
-  });
+  };
+  auto saved = co_await lib::run_blocking(std::move(save_job));
   if (upload) {
     auto client = state.http_client ? state.http_client : http::build_client();
     state.runtime().spawn(upload_crash_report(std::move(client), std::move(report)), "crash upload");

@@ -116,6 +116,7 @@ lib::Task<void> pump_game_output(lib::AppState& state, std::shared_ptr<Session> 
     if (end) break;
     if (s->exited.load()) sink.flush();
     if (sink.pending() && Clock::now() >= deadline) sink.flush();
+    stream.pending.store(sink.pending());
     stream.idle.store(true);
     ec.clear();
     if (sink.pending()) {
@@ -143,7 +144,7 @@ lib::Task<void> pump_game_output(lib::AppState& state, std::shared_ptr<Session> 
 
 bool stream_drained(StreamState& st) {
   if (st.ended.load()) return true;
-  if (!st.idle.load()) return false;
+  if (!st.idle.load() || st.pending.load()) return false;
   int fd = st.fd.load();
   int unread = 0;
   if (fd < 0 || ::ioctl(fd, FIONREAD, &unread) != 0) return true;
@@ -195,7 +196,7 @@ lib::Task<void> watch_game(lib::AppState& state, std::shared_ptr<Session> s, std
 
   const ExitDecision d = decide_exit(s->crash_seen.load(), killed, exit.code);
   spawn_aot_assemble(state, s->drop_id, d.clean, d.crashed);
-  if (d.crashed) exit.crash_report = co_await crash::write_crash_report(state, s->drop_id, exit.code, s->tail.copy());
+  if (d.crashed) exit.crash_report = co_await crash::write_crash_report(state, s->drop_id, exit.code, s->tail.copy(), s->secrets);
 
   if (s->from_play) {
     auto secs = std::chrono::duration_cast<std::chrono::seconds>(Clock::now() - start).count();
@@ -205,10 +206,11 @@ lib::Task<void> watch_game(lib::AppState& state, std::shared_ptr<Session> s, std
     props["dur"] = static_cast<std::uint64_t>(secs < 0 ? 0 : secs);
     auto& a = state.subsystem<analytics::Analytics>();
     analytics::track(a, "game.exit", props);
-    co_await lib::run_blocking([&state, dir = game_dir] {
-      analytics::track_session_summary(state.subsystem<analytics::Analytics>(), dir);
-      return lib::Status{};
-    });
+    auto summary_job = [&a, dir = game_dir] {
+      analytics::track_session_summary(a, dir);
+      return 0;
+    };
+    (void)co_await lib::run_blocking(std::move(summary_job));
     if (state.http_client)
       state.runtime().spawn(analytics::analytics_flush(a, state.subsystem<http::ServiceSessionSlot>(), state.http_client),
                             "usage upload");
@@ -228,6 +230,7 @@ lib::Task<lib::Result<std::uint32_t>> spawn_game(lib::AppState& state, LaunchCom
   platform::SpawnOptions options;
   options.working_dir = game_dir.string();
   options.environment = platform::environment_without(dropped_java_variables());
+  options.environment->insert(options.environment->end(), command.environment.begin(), command.environment.end());
   options.own_session = true;
   auto started = platform::spawn_piped(p.argv, options);
   if (!started.ok()) {
@@ -242,6 +245,7 @@ lib::Task<lib::Result<std::uint32_t>> spawn_game(lib::AppState& state, LaunchCom
   auto s = std::make_shared<Session>();
   s->drop_id = meta.drop_id;
   s->from_play = !bench_signal;
+  s->secrets = std::move(command.secrets);
   s->streams[0].fd.store(started->stdout_fd);
   s->streams[1].fd.store(started->stderr_fd);
   const auto start = Clock::now();

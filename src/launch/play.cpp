@@ -26,6 +26,8 @@ namespace launch {
 
 using namespace asio::experimental::awaitable_operators;
 
+const drops::ModCatalogue* play_catalogue(lib::AppState& state) { return state.subsystem<PlayCatalogue>().catalogue; }
+
 namespace {
 
 std::uint64_t unix_ms() {
@@ -44,8 +46,12 @@ lib::Task<lib::Result<std::uint32_t>> launch_inner(lib::AppState& state, std::st
   carry_cosmetic_loadout(state, global);
 
   auto sink = std::make_shared<instance::AppSink>(state.events);
-  auto [account, meta] = co_await (auth::play_account(state, global) &&
-                                   instance::ensure_instance_ready(state, sink, state.http_client, drop_id, global));
+  // The token step and the preparation run together; both finish before either is looked at.
+  auto token_step = auth::play_account(state, global);
+  auto ready_step = instance::ensure_instance_ready(state, sink, state.http_client, drop_id, global, play_catalogue(state));
+  auto both = co_await (std::move(token_step) && std::move(ready_step));
+  auto& account = std::get<0>(both);
+  auto& meta = std::get<1>(both);
   stage.name = "auth";
   if (!account.ok()) co_return lib::fail(std::move(account).error());
   stage.name = "setup";
@@ -53,10 +59,9 @@ lib::Task<lib::Result<std::uint32_t>> launch_inner(lib::AppState& state, std::st
   stage.name = "config";
 
   const settings::Settings mine = settings::settings_for_account(global, account->profile.id);
+  auto dir_job = [drop_id, id = account->profile.id] { return instance::prepare_account_game_dir(drop_id, id); };
   auto game_dir = co_await lib::run_blocking_with("Couldn't prepare this account's game folder — try again.",
-                                                  "account game dir", [drop_id, id = account->profile.id] {
-                                                    return instance::prepare_account_game_dir(drop_id, id);
-                                                  });
+                                                  "account game dir", std::move(dir_job));
   if (!game_dir.ok()) co_return lib::fail(std::move(game_dir).error());
   if (auto w = cosmetics::write_cosmetics_file(*game_dir, global); !w.ok()) co_return lib::fail(std::move(w).error());
   write_modmenu_config(*game_dir);
@@ -76,9 +81,10 @@ lib::Task<lib::Result<std::uint32_t>> launch_inner(lib::AppState& state, std::st
   // Training is decided and claimed under one lock, so two starts never both train.
   const bool training = claim_training(state, drop_id);
   const auto java = jre::javaw_path(meta->java_component);
-  auto aot = co_await lib::run_blocking([m = *meta, args = command.jvm_args, java, training] {
+  auto aot_job = [m = *meta, args = command.jvm_args, java, training] {
     return lib::Result<std::vector<std::string>>(aot_cache_job(m, args, java, training));
-  });
+  };
+  auto aot = co_await lib::run_blocking(std::move(aot_job));
   if (aot.ok()) command.jvm_args.insert(command.jvm_args.end(), aot->begin(), aot->end());
 
   command.jvm_args.push_back(mine.presence_badges ? "-Dostrel.presence=" + http::builtin_service_base_url()
@@ -108,7 +114,8 @@ lib::Task<lib::Result<std::uint32_t>> launch_inner(lib::AppState& state, std::st
 lib::Task<lib::CommandResult> play(lib::CommandContext ctx) {
   lib::AppState& state = *ctx.state;
   const std::string drop_id = ctx.args.str("dropId");
-  auto record = co_await lib::run_blocking([drop_id] { return lib::Result<bool>(instance::load_instance_meta(drop_id).has_value()); });
+  auto cold_job = [drop_id] { return lib::Result<bool>(instance::load_instance_meta(drop_id).has_value()); };
+  auto record = co_await lib::run_blocking(std::move(cold_job));
   const bool cold = record.ok() && !*record;
   auto& a = state.subsystem<analytics::Analytics>();
   analytics::track(a, "game.launch", util::json::Json{{"cold", cold}, {"mc", drop_id}});

@@ -7,6 +7,7 @@
 #include "commands/command.hpp"
 #include "commands/command_row.hpp"
 #include "core/runtime.hpp"
+#include "drops/catalogue.hpp"
 
 namespace launch {
 
@@ -14,6 +15,13 @@ namespace launch {
 inline constexpr const char* kDiscordAppId = "1318263476123947018";
 // The environment variable the game reads the store link's token from.
 inline constexpr const char* kStoreTokenVariable = "OSTREL_LAUNCHER_TOKEN";
+
+// The mod catalogue Play plans from: the built-in one unless the state holds another (tools and
+// tests that serve a catalogue of their own).
+struct PlayCatalogue {
+  const drops::ModCatalogue* catalogue = nullptr;
+};
+const drops::ModCatalogue* play_catalogue(lib::AppState& state);
 
 lib::Task<lib::CommandResult> play(lib::CommandContext ctx);
 // This module's rows of the command table.

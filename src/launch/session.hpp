@@ -43,6 +43,7 @@ class LogTail {
 struct StreamState {
   std::atomic<bool> ended{false};  // its reader has seen the end (or an error) and stopped
   std::atomic<bool> idle{false};   // its reader waits for data with nothing unread in hand
+  std::atomic<bool> pending{false};  // lines wait in its batch (sent within kBatchWait)
   std::atomic<int> fd{-1};         // the reading end while the reader holds it
 };
 
@@ -53,6 +54,7 @@ struct Session {
   LogTail tail;
   std::atomic<bool> exited{false};  // the game's process has ended
   StreamState streams[2];           // stdout, stderr
+  std::vector<std::string> secrets; // kept out of the crash report
 };
 
 // Cuts a byte stream into lines at LF, dropping the LF and one CR before it. A line longer than

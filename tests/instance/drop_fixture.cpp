@@ -28,7 +28,7 @@ ordered_json artifact(Server& server, const std::string& host, const std::string
 
 }  // namespace
 
-ServedDrop serve_drop(Server& server) {
+ServedDrop serve_drop(Server& server, const Options& options) {
   ServedDrop out;
   const std::string drop = kDrop;
   fv::AssetSet assets = fv::serve_assets(server, 40, 7);
@@ -45,18 +45,20 @@ ServedDrop serve_drop(Server& server) {
     server.serve(fv::kMetaHost, path, Reply::ok(assets.index_body, "application/json"));
   }
 
+  ordered_json game_args = ordered_json::array({"--username", "${auth_player_name}",
+                                                {{"rules", {{{"action", "allow"}, {"features", {{"is_demo_user", true}}}}}},
+                                                 {"value", "--demo"}}});
+  for (const auto& a : options.extra_game_args) game_args.push_back(a);
   ordered_json v;
   v["arguments"] = {
-      {"game", ordered_json::array({"--username", "${auth_player_name}",
-                                    {{"rules", {{{"action", "allow"}, {"features", {{"is_demo_user", true}}}}}},
-                                     {"value", "--demo"}}})},
+      {"game", game_args},
       {"jvm", ordered_json::array({{{"rules", {{{"action", "allow"}, {"os", {{"name", "osx"}}}}}},
                                     {"value", ordered_json::array({"-XstartOnFirstThread"})}},
                                    "-Djava.library.path=${natives_directory}", "-cp", "${classpath}"})}};
   v["assetIndex"] = {{"id", "29"}, {"sha1", assets.index_sha1}, {"size", assets.index_body.size()},
                      {"totalSize", 1000}, {"url", assets.index_url}};
   v["assets"] = "29";
-  const std::string client = std::string(4096, 'c');
+  const std::string client = options.client_jar.empty() ? std::string(4096, 'c') : options.client_jar;
   out.client_sha1 = util::sha1_hex(client);
   v["downloads"] = {{"client", artifact(server, fv::kDataHost, "/v1/objects/client/client.jar", client, false)}};
   v["id"] = drop;
@@ -93,9 +95,19 @@ ServedDrop serve_drop(Server& server) {
                                           {"complianceLevel", 1}}}}};
   server.serve(fv::kMetaHost, fv::kManifestPath, Reply::ok(manifest.dump(2), "application/json"));
 
-  fv::serve_runtime(server, "java-runtime-delta", std::string(platform::this_machine().runtime_platform),
-                    fv::typical_runtime_files(platform::this_machine(), 10));
+  auto runtime_files = fv::typical_runtime_files(platform::this_machine(), 10);
+  if (!options.java_program.empty()) {
+    for (auto& f : runtime_files)
+      if (f.path == platform::this_machine().java_program) f.content = options.java_program;
+    runtime_files.push_back({"release", "file", "JAVA_VERSION=\"25.0.3\"\n"});
+  }
+  fv::serve_runtime(server, "java-runtime-delta", std::string(platform::this_machine().runtime_platform), runtime_files);
   fv::serve_fabric(server, drop, fv::fabric_loader_list(drop, {{kLoader, true}}), kLoader, fv::fabric_profile(drop, kLoader));
+  if (!options.loader_jar.empty()) {
+    const std::string path = fmt::format("/net/fabricmc/fabric-loader/{}/fabric-loader-{}.jar", kLoader, kLoader);
+    server.serve(fv::kFabricMavenHost, path, Reply::ok(options.loader_jar));
+    server.serve(fv::kFabricMavenHost, path + ".sha1", Reply::ok(util::sha1_hex(options.loader_jar), "text/plain"));
+  }
 
   // The catalogue: the mod library the in-game mod needs, and one mod, both on the mod CDN.
   out.catalogue.schema = 1;

@@ -1,0 +1,201 @@
+// The started game against the native fake java: what its output becomes ("game://log" batches,
+// one "game://crashed", the tail), how its end is reported, stopping it, and the crash report.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <fstream>
+#include <thread>
+
+#include "block_on.hpp"
+#include "fake_game.hpp"
+#include "fakes.hpp"
+#include "launch/game.hpp"
+#include "launch_helpers.hpp"
+#include "paths/paths.hpp"
+#include "settings/file.hpp"
+#include "test_state.hpp"
+#include "versions/fake_versions.hpp"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kComponent = "java-runtime-fake";
+
+class Game : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    fakes::versions::isolate_data_folder();
+    launch_test::install_runtime(kComponent, fakes::game::native_java());
+  }
+  void SetUp() override {
+    fakes::shared().reset();
+    dir_ = fs::temp_directory_path() / ("ostrel-game-" + std::to_string(::getpid()) + "-" + std::to_string(counter_++));
+    fs::create_directories(dir_);
+  }
+  void TearDown() override {
+    for (pid_t g : groups_) ::kill(-g, SIGKILL);
+    // The watch tasks finish before the next test (or the program's end) goes on.
+    for (int i = 0; i < 2000 && fakes::test_state().running_games.any_running(); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    fs::remove_all(dir_);
+  }
+
+  // Starts the native fake with the scenario; its pid.
+  std::uint32_t start(const std::string& drop, const std::vector<std::string>& scenario,
+                      std::vector<std::string> secrets = {}) {
+    instance::InstanceMeta meta;
+    meta.drop_id = drop;
+    meta.java_component = kComponent;
+    launch::LaunchCommand cmd;
+    cmd.main_class = "net.fabricmc.loader.impl.launch.knot.KnotClient";
+    cmd.environment.push_back(std::string(fakes::game::kScenarioVariable) + "=" +
+                              fakes::game::write_scenario(dir_ / (drop + ".txt"), scenario).string());
+    cmd.secrets = std::move(secrets);
+    auto pid = fakes::block_on(launch::spawn_game(fakes::test_state(), cmd, meta, dir_, settings::Settings{}));
+    EXPECT_TRUE(pid.ok());
+    if (!pid.ok()) return 0;
+    groups_.push_back(static_cast<pid_t>(*pid));
+    return *pid;
+  }
+  util::json::Json exit_of(launch_test::Events& events, const std::string& drop) {
+    return events.wait_for("game://exit", [&](const util::json::Json& p) { return p["drop_id"] == drop; });
+  }
+
+  fs::path dir_;
+  std::vector<pid_t> groups_;
+  static inline int counter_ = 0;
+};
+
+TEST_F(Game, OutputBecomesBatchesOfAtMost256Lines) {
+  launch_test::Events events(fakes::test_state());
+  start("batches", {"lines 1000 out", "sleep 300", "exit 0"});
+  auto exit = exit_of(events, "batches");
+  ASSERT_FALSE(exit.is_null());
+  std::vector<std::size_t> sizes;
+  for (const auto& e : events.named("game://log")) sizes.push_back(e.payload.size());
+  EXPECT_EQ(sizes, (std::vector<std::size_t>{256, 256, 256, 232}));
+  auto lines = events.lines();
+  ASSERT_EQ(lines.size(), 1000u);
+  EXPECT_EQ(lines.front(), "line 1");
+  EXPECT_EQ(lines.back(), "line 1000");
+  EXPECT_EQ(exit, (util::json::Json{{"drop_id", "batches"}, {"code", 0}, {"killed", false}, {"crash_report", nullptr}}));
+  EXPECT_FALSE(fakes::test_state().running_games.is_running("batches"));
+}
+
+TEST_F(Game, LinesAreCutAtLineFeedsWhateverTheBytes) {
+  const std::string long_line(70'000, 'x');
+  const struct {
+    const char* name;
+    std::vector<std::string> scenario;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"partial-lines", {"raw-out par", "sleep 120", "raw-out tial\\nnext", "sleep 120", "raw-out  line\\n", "exit 0"},
+       {"partial", "next line"}},
+      {"crlf", {"raw-out a\\r\\nb\\r\\r\\nc\\rd\\n\\n", "exit 0"}, {"a", "b\r", "c\rd", ""}},
+      {"invalid-utf8", {"raw-out bad \\xff\\xfe end\\n", "out after", "exit 0"}, {"bad \xEF\xBF\xBD\xEF\xBF\xBD end", "after"}},
+      {"cut-long-line", {"out " + long_line, "out next", "exit 0"}, {std::string(launch::kMaxLineBytes, 'x'), "next"}},
+      {"no-final-line-feed", {"raw-out last", "exit 0"}, {"last"}},
+      {"stdout-closed", {"out one", "close-stdout", "err two", "exit 0"}, {"one", "two"}},
+  };
+  launch_test::Events events(fakes::test_state());
+  for (const auto& c : cases) start(c.name, c.scenario);
+  for (const auto& c : cases) {
+    ASSERT_FALSE(exit_of(events, c.name).is_null()) << c.name;
+    std::vector<std::string> got;
+    for (const auto& e : events.named("game://log"))
+      for (const auto& entry : e.payload)
+        if (entry["drop_id"] == c.name) got.push_back(entry["line"].get<std::string>());
+    EXPECT_EQ(got, c.lines) << c.name;
+  }
+}
+
+TEST_F(Game, TheCrashMarkerCountsOncePerRunAndOnlyAtTheStartOfALine) {
+  launch_test::Events events(fakes::test_state());
+  start("marker", {"crash", "err #@!@# Game crashed! again", "crash", "exit 0"});
+  start("chat", {"out <Steve> look: #@!@# Game crashed!", "exit 0"});
+  auto crashed = exit_of(events, "marker");
+  auto chat = exit_of(events, "chat");
+  std::size_t marker = 0, chat_crashes = 0;
+  for (const auto& e : events.named("game://crashed")) (e.payload == "marker" ? marker : chat_crashes)++;
+  EXPECT_EQ(marker, 1u);
+  EXPECT_EQ(chat_crashes, 0u);
+  EXPECT_TRUE(crashed["crash_report"].is_string()) << "exit 0 after the marker is a crash";
+  EXPECT_TRUE(chat["crash_report"].is_null());
+}
+
+TEST_F(Game, TheExitIsNotHeldByAChildThatKeepsThePipes) {
+  launch_test::Events events(fakes::test_state());
+  start("child", {"out before", "child 60000", "out after", "exit 0"});
+  auto exit = exit_of(events, "child");
+  ASSERT_FALSE(exit.is_null());
+  EXPECT_EQ(exit["code"], 0);
+  // Everything the game wrote was read before the exit was decided.
+  EXPECT_EQ(events.lines(), (std::vector<std::string>{"before", "after"}));
+}
+
+TEST_F(Game, AGameThatDiesLeavesItsLast300LinesInTheCrashReport) {
+  launch_test::Events events(fakes::test_state());
+  start("halted", {"lines 350 out", "out Setting user: Alex", "out session secret-access-token-123 end", "halt 3"},
+        {"secret-access-token-123"});
+  auto exit = exit_of(events, "halted");
+  ASSERT_TRUE(exit["crash_report"].is_string());
+  EXPECT_EQ(exit["code"], 3);
+  std::ifstream in(exit["crash_report"].get<std::string>());
+  auto report = nlohmann::json::parse(in);
+  const std::string tail = report["log_tail"];
+  EXPECT_EQ(tail.find("line 52\n"), std::string::npos) << "only the last 300 lines";
+  EXPECT_EQ(tail.rfind("line 53\n", 0), 0u);
+  EXPECT_NE(tail.find("line 350\nSetting user: <redacted>\nsession <redacted> end"), std::string::npos);
+  EXPECT_EQ(tail.find("secret-access-token"), std::string::npos);
+  EXPECT_EQ(report["drop_id"], "halted");
+  EXPECT_EQ(report["exit_code"], 3);
+
+  start("segv", {"out going", "segv"});
+  auto segv = exit_of(events, "segv");
+  EXPECT_EQ(segv["code"], 128 + SIGSEGV);
+  EXPECT_TRUE(segv["crash_report"].is_string());
+}
+
+TEST_F(Game, StopGameEndsEverySessionOfTheDropOnce) {
+  launch_test::Events events(fakes::test_state());
+  start("stopped", {"out running", "hang"});
+  start("stopped", {"out running", "hang"});
+  auto& games = fakes::test_state().running_games;
+  ASSERT_EQ(games.session_counts()["stopped"], 2u);
+  ASSERT_FALSE(events.wait_for("game://log").is_null());
+  EXPECT_TRUE(launch::signal_stop(games, "stopped"));
+  EXPECT_FALSE(launch::signal_stop(games, "stopped")) << "the second stop finds nothing running";
+  auto first = exit_of(events, "stopped");
+  EXPECT_EQ(first["killed"], true);
+  EXPECT_TRUE(first["crash_report"].is_null()) << "a stopped game did not crash";
+  events.wait_for_count("game://exit", 2);
+  EXPECT_EQ(events.named("game://exit").size(), 2u);
+}
+
+TEST_F(Game, AProgramThatCannotStartRegistersNothing) {
+  instance::InstanceMeta meta;
+  meta.drop_id = "missing";
+  meta.java_component = "java-runtime-not-installed";
+  auto pid = fakes::block_on(launch::spawn_game(fakes::test_state(), {}, meta, dir_, settings::Settings{}));
+  ASSERT_FALSE(pid.ok());
+  EXPECT_EQ(pid.error().message, "Couldn't start Java — press Play again to repair it.");
+  EXPECT_FALSE(fakes::test_state().running_games.is_running("missing"));
+}
+
+TEST_F(Game, TheGameSeesNoJavaOptionVariablesAndRunsInItsFolder) {
+  for (const char* v : {"JAVA_TOOL_OPTIONS", "_JAVA_OPTIONS", "JDK_JAVA_OPTIONS", "CLASSPATH", "_java_options"})
+    ::setenv(v, "-Dinjected=1", 1);
+  ::setenv("OSTREL_KEPT", "1", 1);
+  launch_test::Events events(fakes::test_state());
+  start("environment", {"exit 0"});
+  ASSERT_FALSE(exit_of(events, "environment").is_null());
+  for (const char* v : {"JAVA_TOOL_OPTIONS", "_JAVA_OPTIONS", "JDK_JAVA_OPTIONS", "CLASSPATH", "_java_options"}) ::unsetenv(v);
+  std::ifstream in(dir_ / "fake-launch.json");
+  auto record = nlohmann::json::parse(in);
+  EXPECT_EQ(record["java_variables"], nlohmann::json::array());
+  EXPECT_EQ(fs::canonical(record["cwd"].get<std::string>()), fs::canonical(dir_));
+}
+
+}  // namespace

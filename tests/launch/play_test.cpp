@@ -1,0 +1,141 @@
+// Play end to end from an empty data folder: the pipeline against the fakes, then the fake game
+// on a JDK >= 24 through the fake loader, with the launcher's real flags; stop_game after it.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <fstream>
+#include <future>
+
+#include "auth/store.hpp"
+#include "commands/app_state.hpp"
+#include "drop_fixture.hpp"
+#include "fake_game.hpp"
+#include "fakes.hpp"
+#include "http/client.hpp"
+#include "launch/play.hpp"
+#include "launch_helpers.hpp"
+#include "lib/command_table.hpp"
+#include "paths/paths.hpp"
+#include "store_ipc/store_link.hpp"
+#include "util/digest.hpp"
+#include "versions/fake_versions.hpp"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kToken = "seeded-access-token-0123456789abcdef";
+constexpr const char* kId = "0f1e2d3c4b5a69788796a5b4c3d2e1f0";
+
+std::string bytes_of(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+lib::AppState& state() {
+  static lib::AppState* s = new lib::AppState(std::make_shared<lib::PresenceChannel>(), http::build_client());
+  return *s;
+}
+
+lib::Outcome call(const std::string& name, const std::string& args) {
+  auto p = std::make_shared<std::promise<lib::Outcome>>();
+  auto f = p->get_future();
+  lib::Call c;
+  c.name = name;
+  c.args_json = args;
+  c.respond = [p](lib::Outcome o) { p->set_value(std::move(o)); };
+  lib::invoke_handler(state(), std::move(c));
+  return f.get();
+}
+
+// Every file under `dir` and every event, searched for `needle`; what holds it.
+std::vector<std::string> holders(const fs::path& dir, const std::string& needle, launch_test::Events& events) {
+  std::vector<std::string> out;
+  std::error_code ec;
+  for (auto it = fs::recursive_directory_iterator(dir, ec); !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
+    if (it->is_regular_file(ec) && bytes_of(it->path()).find(needle) != std::string::npos) out.push_back(it->path().string());
+  for (const auto& e : events.all())
+    if (e.payload.dump().find(needle) != std::string::npos) out.push_back("event " + e.name);
+  return out;
+}
+
+TEST(Play, FromAnEmptyDataFolderToTheFakeGameAndBack) {
+  fakes::versions::isolate_data_folder();
+  FAKES_REQUIRE_JDK(jdk);
+  auto& fake = fakes::shared();
+  fake.reset();
+  drop_fixture::Options options;
+  options.client_jar = bytes_of(fakes::game::game_jar());
+  options.loader_jar = bytes_of(fakes::game::loader_jar());
+  options.java_program = fakes::game::java_forwarder(jdk);
+  options.extra_game_args = {"--accessToken", "${auth_access_token}"};
+  auto served = drop_fixture::serve_drop(fake, options);
+  state().subsystem<launch::PlayCatalogue>().catalogue = &served.catalogue;
+  auth::store::OnDisk store;
+  store.accounts.push_back(auth::Account{"refresh-secret-0123456789", kToken, 4'000'000'000, {kId, "Alex"}});
+  store.active = kId;
+  ASSERT_TRUE(auth::store::save(store).ok());
+
+  state().runtime().spawn(store_ipc::run_store_link_server(state()), "store link");
+  for (int i = 0; i < 1000 && !store_ipc::published_endpoint(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  auto link = store_ipc::published_endpoint();
+  ASSERT_TRUE(link);
+
+  launch_test::Events events(state());
+  auto started = call("play", R"({"dropId": "26.1"})");
+  ASSERT_TRUE(started.resolved) << started.body;
+  auto reply = nlohmann::json::parse(started.body);
+  ASSERT_TRUE(reply.is_number_unsigned()) << "the reply is a bare pid";
+  const pid_t pid = reply.get<pid_t>();
+
+  const fs::path game_dir = paths::instances_dir() / "26.1" / "accounts" / kId;
+  const fs::path record_file = fs::exists(game_dir) ? game_dir / "fake-launch.json" : paths::instances_dir() / "26.1" / "fake-launch.json";
+  for (int i = 0; i < 3000 && !fs::exists(record_file); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ASSERT_TRUE(fs::exists(record_file));
+  auto record = nlohmann::json::parse(bytes_of(record_file));
+  EXPECT_EQ(record["loader"], "fake-loader");
+  EXPECT_EQ(record["pid"], pid);
+  EXPECT_EQ(record["java_variables"], nlohmann::json::array());
+  auto args = record["input_arguments"];
+  std::vector<std::string> flags;
+  for (const auto& a : args) flags.push_back(a.get<std::string>());
+  auto at = [&](const std::string& prefix) {
+    for (std::size_t i = 0; i < flags.size(); ++i)
+      if (flags[i].rfind(prefix, 0) == 0) return static_cast<long>(i);
+    return -1L;
+  };
+  ASSERT_GE(at("-Xmx"), 0);
+  EXPECT_EQ(flags[at("-Xmx") + 1].substr(0, 4), "-Xms");
+  EXPECT_LT(at("-Dfabric.modsFolder="), at("-Xmx"));
+  EXPECT_LT(at("--enable-native-access"), at("-Dostrel.presence="));
+  EXPECT_LT(at("-Dostrel.presence="), at("-Dostrel.discord.app="));
+  EXPECT_LT(at("-Dostrel.discord.app="), at("-Dostrel.play.t0="));
+  EXPECT_EQ(at("-Dostrel.launcher.token"), -1) << "the store-link token is never on the command line";
+  ASSERT_GE(at("-Dostrel.launcher.port="), 0);
+  EXPECT_EQ(flags[at("-Dostrel.launcher.port=")], "-Dostrel.launcher.port=" + std::to_string(link->port));
+  EXPECT_FALSE(record["gc_names"].empty());
+  const std::string cp = record["classpath_text"];
+  EXPECT_NE(cp.find(':'), std::string::npos);
+  EXPECT_EQ(cp.find(';'), std::string::npos);
+  std::vector<std::string> argv;
+  for (const auto& a : record["argv"]) argv.push_back(a.get<std::string>());
+  auto tok = std::find(argv.begin(), argv.end(), "--accessToken");
+  ASSERT_NE(tok, argv.end());
+  EXPECT_EQ(*(tok + 1), "sha256:" + util::sha256_hex(kToken));
+
+  auto stop = call("stop_game", R"({"dropId": "26.1"})");
+  EXPECT_TRUE(stop.resolved);
+  auto exit = events.wait_for("game://exit");
+  EXPECT_EQ(exit["killed"], true);
+  auto again = call("stop_game", R"({"dropId": "26.1"})");
+  EXPECT_FALSE(again.resolved);
+  EXPECT_NE(again.body.find("26.1 is not running"), std::string::npos);
+
+  // The access token is nowhere but in the game's own argument (which the record hashes).
+  for (const auto& secret : {std::string(kToken), link->token})
+    for (const auto& h : holders(paths::data_dir(), secret, events)) ADD_FAILURE() << "a secret is in " << h;
+  ::kill(-pid, SIGKILL);
+}
+
+}  // namespace
