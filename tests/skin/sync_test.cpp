@@ -42,7 +42,7 @@ class Sync : public SkinFlow {
     ASSERT_TRUE(settings::save(s).ok());
   }
   void launcher_skins(const nlohmann::json& custom) {
-    fs::path dir = test_home::home() / "data" / ".minecraft";
+    fs::path dir = test_home::home() / ".minecraft";  // where the official launcher keeps it on Linux
     test_home::write(dir / "options.txt", "");
     test_home::write(dir / "launcher_custom_skins.json", nlohmann::json({{"customSkins", custom}}).dump());
   }
@@ -74,7 +74,7 @@ TEST_F(Sync, ProfileSkinsLauncherSkinsAndRepeatsRemoved) {
 
   EXPECT_EQ(sync(), nlohmann::json({{"added", 4}, {"found", 4}}));
   // Newest import first, then the sync's finds in the order found.
-  EXPECT_EQ(names(), (std::vector<std::string>{"kept", "Current skin", "Account skin 1", "Blue", "Launcher skin"}));
+  ASSERT_EQ(names(), (std::vector<std::string>{"kept", "Current skin", "Account skin 1", "Blue", "Launcher skin"}));
   EXPECT_FALSE(fs::exists(library() / repeat));
   EXPECT_TRUE(fs::exists(library() / kept));
   EXPECT_EQ(skin::read_library()[1].variant, "slim");
