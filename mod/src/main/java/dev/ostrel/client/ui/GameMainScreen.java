@@ -1,0 +1,121 @@
+package dev.ostrel.client.ui;
+
+import dev.ostrel.client.analytics.SessionSummary;
+import dev.ostrel.client.features.FeaturesConfig;
+import dev.ostrel.client.features.FeaturesManager;
+import dev.ostrel.client.features.Module;
+import dev.ostrel.client.features.WorldLocks;
+import dev.ostrel.client.platform.LevelView;
+import dev.ostrel.client.platform.Platform;
+import dev.ostrel.client.platform.ScreenPort;
+import dev.ostrel.client.share.ProfileShare;
+import java.util.List;
+import java.util.Optional;
+
+/** The main screen in the running game: its host over the game's modules, outfits and emotes. */
+public final class GameMainScreen implements ScreenPort.GameScreen {
+    public static final String KIND = "ostrel.main";
+    private final OstrelScreen screen;
+
+    GameMainScreen(OstrelScreen screen) {
+        this.screen = screen;
+    }
+
+    public OstrelScreen screen() {
+        return screen;
+    }
+
+    @Override
+    public String kind() {
+        return KIND;
+    }
+
+    @Override
+    public String title() {
+        return "Ostrel";
+    }
+
+    /** Opens a fresh main screen on the Mods section and notes the feature for the session summary. */
+    public static void open() {
+        SessionSummary.feature("menu");
+        show(OstrelScreen.mods(host()));
+    }
+
+    public static void show(OstrelScreen s) {
+        Platform.get().screens().set(Optional.of(new GameMainScreen(s)));
+    }
+
+    public static OstrelScreen.Host host() {
+        FeaturesManager fm = FeaturesManager.get();
+        ProfileShare profile = new ProfileShare(FeaturesConfig::get, fm::all, GameScreens.videoPresets(),
+                GameScreens.outfit());
+        var clip = Platform.get().clipboard();
+        ModuleListModel modules = new ModuleListModel(FeaturesConfig::get, fm::all, fm::setEnabled,
+                id -> Module.serverLocked(id) || WorldLocks.blocked(id), WorldLocks::blocked, profile, clip::setText,
+                clip::text);
+        WardrobeModel.Wardrobe pieces = GameScreens.wardrobe();
+        WardrobeModel.EmoteList emotes = GameScreens.emoteList();
+        WardrobeModel wardrobe = new WardrobeModel(pieces, emotes, clip::setText, clip::text);
+        return new OstrelScreen.Host() {
+            @Override
+            public ModuleListModel modules() {
+                return modules;
+            }
+
+            @Override
+            public List<Module> allModules() {
+                return fm.all();
+            }
+
+            @Override
+            public WardrobeModel wardrobe() {
+                return wardrobe;
+            }
+
+            @Override
+            public WardrobeModel.Wardrobe pieces() {
+                return pieces;
+            }
+
+            @Override
+            public WardrobeModel.EmoteList emotes() {
+                return emotes;
+            }
+
+            @Override
+            public Optional<String> playerName() {
+                return Platform.get().world().localPlayer().map(LevelView.PlayerView::name);
+            }
+
+            @Override
+            public long nowMs() {
+                return Platform.get().clock().currentTimeMillis();
+            }
+
+            @Override
+            public void openHudEditor(OstrelScreen parent) {
+                GameSubScreens.hudEditor(parent);
+            }
+
+            @Override
+            public void openPacks(OstrelScreen.Spot back) {
+                GameSubScreens.packs(back);
+            }
+
+            @Override
+            public void openVideo(OstrelScreen.Spot back) {
+                GameSubScreens.video(back);
+            }
+
+            @Override
+            public void backToEditor(Object editorSpot) {
+                GameSubScreens.hudEditor(null);
+            }
+
+            @Override
+            public void close() {
+                Platform.get().screens().set(Optional.empty());
+            }
+        };
+    }
+}

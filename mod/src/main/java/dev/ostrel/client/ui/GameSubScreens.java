@@ -1,0 +1,125 @@
+package dev.ostrel.client.ui;
+
+import dev.ostrel.client.features.FeaturesConfig;
+import dev.ostrel.client.features.FeaturesManager;
+import dev.ostrel.client.packs.GamePacks;
+import dev.ostrel.client.packs.PackHub;
+import dev.ostrel.client.platform.Platform;
+import dev.ostrel.client.platform.ScreenPort;
+import dev.ostrel.client.ui.editor.HudEditorModel;
+import dev.ostrel.client.ui.editor.HudEditorScreen;
+import dev.ostrel.client.video.HardwareProbe;
+import dev.ostrel.client.video.IrisCompat;
+import dev.ostrel.client.video.OstrelVideoScreen;
+import dev.ostrel.client.video.VideoCatalogue;
+import dev.ostrel.client.video.VideoPresets;
+import java.util.List;
+import java.util.Optional;
+
+/** The screens the main screen leads to, made over the running game and shown through the screen port. */
+public final class GameSubScreens {
+    private GameSubScreens() {}
+
+    /** A mod screen as the game's screen stack holds it. */
+    public record Shown(String kind, String title, Object screen) implements ScreenPort.GameScreen {}
+
+    private static void show(String kind, String title, Object screen) {
+        Platform.get().screens().set(Optional.of(new Shown(kind, title, screen)));
+    }
+
+    private static Runnable backTo(OstrelScreen.Spot spot) {
+        return () -> GameMainScreen.show(OstrelScreen.at(GameMainScreen.host(), spot));
+    }
+
+    public static void hudEditor(OstrelScreen parent) {
+        FeaturesManager fm = FeaturesManager.get();
+        HudEditorModel model = new HudEditorModel(FeaturesConfig::get, fm::hudModules, fm::setEnabled,
+                () -> Platform.get().clock().currentTimeMillis());
+        var clip = Platform.get().clipboard();
+        show("ostrel.hud_editor", HudEditorScreen.TITLE, new HudEditorScreen(model, FeaturesConfig::get,
+                fm::hudModules, clip::setText, () -> clip.text().orElse("")));
+    }
+
+    public static void packs(OstrelScreen.Spot back) {
+        var repo = Platform.get().packs();
+        var icons = GamePacks.icons();
+        show("ostrel.packs", "Resource packs", new OstrelPacksScreen(GamePacks.resourcePacks(),
+                new PackHub(GamePacks.model(repo)), url -> icons.remote(url, () -> {}),
+                id -> icons.installed(id, () -> {}), backTo(back)));
+    }
+
+    /** The shader loader for the catalogue's rows. */
+    static VideoCatalogue.Shaders iris() {
+        return new VideoCatalogue.Shaders() {
+            public boolean present() {
+                return IrisCompat.present();
+            }
+
+            public boolean enabled() {
+                return IrisCompat.shadersEnabled();
+            }
+
+            public void setEnabled(boolean on) {
+                IrisCompat.setShadersEnabled(on);
+            }
+
+            public List<String> packs() {
+                return IrisCompat.listPacks();
+            }
+
+            public String currentPack() {
+                return IrisCompat.currentPack();
+            }
+
+            public void selectPack(String name) {
+                IrisCompat.setPack(name);
+            }
+
+            public int shadowDistance() {
+                return IrisCompat.shadowDistance();
+            }
+
+            public void setShadowDistance(int d) {
+                IrisCompat.setShadowDistance(d);
+            }
+        };
+    }
+
+    public static void video(OstrelScreen.Spot back) {
+        var p = Platform.get();
+        boolean windows = p.host().osName().toLowerCase(java.util.Locale.ROOT).contains("win");
+        List<VideoCatalogue.Group> groups = VideoCatalogue.build(new VideoCatalogue.Sources(p.options(), windows,
+                Runtime.getRuntime().availableProcessors(), IrisCompat.present() ? iris() : null, null));
+        HardwareProbe probe = HardwareProbe.get();
+        OstrelVideoScreen.Presets presets = new OstrelVideoScreen.Presets() {
+            public List<VideoPresets> values() {
+                return List.of(VideoPresets.values());
+            }
+
+            public VideoPresets stored() {
+                return VideoPresets.stored();
+            }
+
+            public String summary() {
+                return probe.summary();
+            }
+
+            public HardwareProbe.Tier tier() {
+                return probe.tier();
+            }
+
+            public void apply(VideoPresets preset) {
+                preset.apply(probe.tier());
+            }
+
+            public void markCustom() {
+                VideoPresets.markCustom();
+            }
+
+            public void save() {
+                p.options().save();
+            }
+        };
+        show("ostrel.video", "Video settings", new OstrelVideoScreen(groups, presets, backTo(back)));
+    }
+}

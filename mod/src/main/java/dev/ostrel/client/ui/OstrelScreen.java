@@ -1,0 +1,614 @@
+package dev.ostrel.client.ui;
+
+import dev.ostrel.client.features.Module;
+import dev.ostrel.client.ui.slate.Beam;
+import dev.ostrel.client.ui.slate.Chrome;
+import dev.ostrel.client.ui.slate.Ink;
+import dev.ostrel.client.ui.slate.Motion;
+import dev.ostrel.client.ui.slate.SlateWindow;
+import dev.ostrel.client.ui.slate.Typeface;
+import java.awt.Font;
+import java.awt.Graphics2D;
+import java.util.ArrayList;
+import java.util.List;
+import java.util.Locale;
+import java.util.Optional;
+
+/**
+ * The mod's menu inside the game: a floating window with the sidebar (module categories, cosmetic slots,
+ * emote categories and links), the search field, and the module list, wardrobe or emote list.
+ */
+public final class OstrelScreen extends SlateWindow {
+    public enum Section { COSMETICS, EMOTES, MODS }
+
+    public enum Link { PACKS, VIDEO }
+
+    /** A place in the screen to come back to. */
+    public record Spot(Section section, String slot, Module.Category category, String emoteCategory, String query) {}
+
+    public static final String[] SLOTS = {"head", "back", "waist", "feet", "companion"};
+    public static final long STATUS_MS = 3_500;
+    static final float MIN_SIDEBAR_K = 0.72f;
+
+    /** What the screen reads and where its links and buttons lead. */
+    public interface Host {
+        ModuleListModel modules();
+
+        List<Module> allModules();
+
+        WardrobeModel wardrobe();
+
+        WardrobeModel.Wardrobe pieces();
+
+        WardrobeModel.EmoteList emotes();
+
+        /** The local player's name; empty without a world. */
+        Optional<String> playerName();
+
+        long nowMs();
+
+        void openHudEditor(OstrelScreen parent);
+
+        void openPacks(Spot back);
+
+        void openVideo(Spot back);
+
+        /** Back to the HUD editor at its spot (a screen opened from a widget's settings). */
+        void backToEditor(Object editorSpot);
+
+        void close();
+    }
+
+    /** A sidebar entry: exactly one of slot, category, emote category or link. */
+    record Item(String label, String slot, Module.Category category, String emoteCategory, Link link,
+                Motion.Tween hover, Motion.Tween active, float[] rect) {}
+
+    record Label(String text, float top) {}
+
+    private final Host host;
+    private Section section = Section.MODS;
+    private String slot = "head";
+    private Module.Category category = Module.Category.HUD;
+    private String emoteCategory = "dance";
+    private String query = "";
+    private String status;
+    private long statusUntil;
+    private Object editorSpot;
+    private final List<Item> items = new ArrayList<>();
+    private final List<Label> labels = new ArrayList<>();
+    private final List<String> slotOrder = new ArrayList<>();
+    private float sidebarK = 1;
+    private float[] side = new float[4];
+    private float[] edit = new float[4];
+    private float[] search = new float[4];
+    private float[] list = new float[4];
+    private final Motion.Tween sideAlpha = new Motion.Tween(1);
+    private final Motion.Tween beam = new Motion.Tween(0);
+    private boolean closed;
+    private double beamSeconds;
+
+    public OstrelScreen(Host host) {
+        this.host = host;
+        readSlots();
+    }
+
+    // ---- factories ----
+
+    public static OstrelScreen mods(Host host) {
+        return new OstrelScreen(host);
+    }
+
+    /** The wardrobe on a slot; the Mods section when no slot has cosmetics. */
+    public static OstrelScreen cosmetics(Host host, String slot) {
+        OstrelScreen s = new OstrelScreen(host);
+        if (!s.slotOrder.isEmpty()) {
+            s.section = Section.COSMETICS;
+            s.slot = s.slotOrder.contains(slot) ? slot : s.slotOrder.get(0);
+        }
+        return s;
+    }
+
+    public static OstrelScreen emotes(Host host) {
+        OstrelScreen s = new OstrelScreen(host);
+        s.section = Section.EMOTES;
+        return s;
+    }
+
+    /** Opened from the HUD editor: Mods on the module's category; Esc goes back to the editor at its spot. */
+    public static OstrelScreen widgetSettings(Host host, Module module, Object editorSpot) {
+        OstrelScreen s = new OstrelScreen(host);
+        s.category = module.category();
+        s.editorSpot = editorSpot;
+        return s;
+    }
+
+    /** A fresh screen restored to a spot. */
+    public static OstrelScreen at(Host host, Spot spot) {
+        OstrelScreen s = new OstrelScreen(host);
+        s.section = spot.section() == Section.COSMETICS && s.slotOrder.isEmpty() ? Section.MODS : spot.section();
+        if (spot.slot() != null && s.slotOrder.contains(spot.slot())) {
+            s.slot = spot.slot();
+        }
+        s.category = spot.category();
+        s.emoteCategory = spot.emoteCategory();
+        s.query = spot.query() == null ? "" : spot.query();
+        s.sideAlpha.snap(s.query.isEmpty() ? 1 : 0.4);
+        return s;
+    }
+
+    public Spot spot() {
+        return new Spot(section, slot, category, emoteCategory, query);
+    }
+
+    /** Opens a fresh main screen in the running game. */
+    public static void open() {
+        GameMainScreen.open();
+    }
+
+    private void readSlots() {
+        slotOrder.clear();
+        for (String k : SLOTS) {
+            if (!host.pieces().listed(k).isEmpty()) {
+                slotOrder.add(k);
+            }
+        }
+        if (!slotOrder.isEmpty() && !slotOrder.contains(slot)) {
+            slot = slotOrder.get(0);
+        }
+    }
+
+    // ---- state ----
+
+    public Section section() {
+        return section;
+    }
+
+    public String slot() {
+        return slot;
+    }
+
+    public Module.Category category() {
+        return category;
+    }
+
+    public String query() {
+        return query;
+    }
+
+    public List<String> slotOrder() {
+        return List.copyOf(slotOrder);
+    }
+
+    public List<String> sidebarLabels() {
+        return items.stream().map(Item::label).toList();
+    }
+
+    public float sidebarScale() {
+        return sidebarK;
+    }
+
+    public boolean closed() {
+        return closed;
+    }
+
+    public Optional<String> status() {
+        if (status != null && host.nowMs() >= statusUntil) {
+            status = null;
+        }
+        return Optional.ofNullable(status);
+    }
+
+    public void setStatus(String text) {
+        status = text;
+        statusUntil = host.nowMs() + STATUS_MS;
+    }
+
+    /** The beam around "Edit HUD layout" after a widget was placed by drag. */
+    public void beamOn() {
+        beam.to(1, Motion.BEAM_IN, Motion.Curve.EASE);
+    }
+
+    // ---- layout ----
+
+    public void layout(int fbWidth, int fbHeight, int gui) {
+        measureWindow(fbWidth, fbHeight, gui);
+        readSlots();
+        float top = wy + dp(Chrome.TITLE_BAR) + dp(8);
+        float bottom = wy + wh - dp(28);
+        side = new float[] {wx + dp(28), top, dp(SIDEBAR_W), bottom - top};
+        edit = new float[] {side[0], bottom - dp(40), side[2], dp(40)};
+        float bx = side[0] + side[2] + dp(24);
+        float bw = wx + ww - dp(28) - bx;
+        search = new float[] {bx, top, Math.min(dp(420), bw), dp(SEARCH_H)};
+        list = new float[] {bx, top + dp(SEARCH_H) + dp(14), bw, bottom - (top + dp(SEARCH_H) + dp(14))};
+        layoutSidebar();
+    }
+
+    private void layoutSidebar() {
+        List<String[]> groups = new ArrayList<>();
+        items.clear();
+        labels.clear();
+        record Entry(String group, String label, String slot, Module.Category cat, String emote, Link link) {}
+        List<Entry> entries = new ArrayList<>();
+        entries.add(new Entry("Mods", "HUD widgets", null, Module.Category.HUD, null, null));
+        entries.add(new Entry("Mods", "Gameplay", null, Module.Category.GAMEPLAY, null, null));
+        for (String k : slotOrder) {
+            entries.add(new Entry("Cosmetics", k.substring(0, 1).toUpperCase(Locale.ROOT) + k.substring(1), k,
+                    null, null, null));
+        }
+        entries.add(new Entry("Emotes", "Dances", null, null, "dance", null));
+        entries.add(new Entry("Emotes", "Gestures", null, null, "gesture", null));
+        entries.add(new Entry("Game", "Resource packs", null, null, null, Link.PACKS));
+        entries.add(new Entry("Game", "Video & shaders", null, null, null, Link.VIDEO));
+        int groupCount = (int) entries.stream().map(Entry::group).distinct().count();
+        float natural = groupCount * LABEL_BLOCK + entries.size() * (ITEM_H + ITEM_GAP) + (groupCount - 1) * 22;
+        float room = side[3] / s - 4 - 40 - 16;
+        sidebarK = room > 0 && natural > room ? Math.max(MIN_SIDEBAR_K, room / natural) : 1;
+        float y = side[1] + dp(4);
+        String group = null;
+        for (Entry e : entries) {
+            if (!e.group().equals(group)) {
+                if (group != null) {
+                    y += dp(22 * sidebarK);
+                }
+                group = e.group();
+                labels.add(new Label(group, y));
+                groups.add(new String[] {group});
+                y += dp(LABEL_BLOCK * sidebarK);
+            }
+            Item it = new Item(e.label(), e.slot(), e.cat(), e.emote(), e.link(), new Motion.Tween(0),
+                    new Motion.Tween(0), new float[] {side[0], y, side[2], dp(ITEM_H * sidebarK)});
+            it.active().snap(active(it) ? 1 : 0);
+            items.add(it);
+            y += dp((ITEM_H + ITEM_GAP) * sidebarK);
+        }
+    }
+
+    private boolean active(Item it) {
+        if (it.slot() != null) {
+            return section == Section.COSMETICS && it.slot().equals(slot);
+        }
+        if (it.emoteCategory() != null) {
+            return section == Section.EMOTES && it.emoteCategory().equals(emoteCategory);
+        }
+        if (it.category() != null) {
+            return section == Section.MODS && it.category() == category;
+        }
+        return false;
+    }
+
+    // ---- input ----
+
+    /** A click in framebuffer pixels. */
+    public void click(double px, double py) {
+        if (overClose(px, py)) {
+            close();
+            return;
+        }
+        if (!query.isEmpty()) {
+            float[] c = clearRect(search[0], search[1], search[2]);
+            if (hit(px, py, c[0], c[1], c[2], c[3])) {
+                setQuery("");
+                return;
+            }
+        }
+        if (hit(px, py, search[0], search[1], search[2], search[3])) {
+            return;
+        }
+        for (Item it : items) {
+            float[] r = it.rect();
+            if (hit(px, py, r[0], r[1], r[2], r[3])) {
+                choose(it);
+                return;
+            }
+        }
+        if (hit(px, py, edit[0], edit[1], edit[2], edit[3])) {
+            beam.to(0, Motion.BEAM_OUT, Motion.Curve.EASE);
+            host.openHudEditor(this);
+        }
+    }
+
+    private void choose(Item it) {
+        if (it.link() != null) {
+            if (it.link() == Link.PACKS) {
+                host.openPacks(spot());
+            } else {
+                host.openVideo(spot());
+            }
+            return;
+        }
+        boolean searching = !query.isEmpty();
+        if (!searching && active(it)) {
+            return;
+        }
+        query = "";
+        sideAlpha.to(1, Motion.NAV);
+        status = null;
+        if (it.slot() != null) {
+            section = Section.COSMETICS;
+            slot = it.slot();
+        } else if (it.emoteCategory() != null) {
+            section = Section.EMOTES;
+            emoteCategory = it.emoteCategory();
+        } else {
+            section = Section.MODS;
+            category = it.category();
+        }
+        for (Item x : items) {
+            x.active().to(active(x) ? 1 : 0, Motion.NAV);
+        }
+    }
+
+    /** Chooses a sidebar item by its label (tests and the diagnostic tour). */
+    public void choose(String label) {
+        items.stream().filter(i -> i.label().equals(label)).findFirst().ifPresent(this::choose);
+    }
+
+    private void setQuery(String q) {
+        query = q;
+        sideAlpha.to(q.isEmpty() ? 1 : 0.4, Motion.NAV);
+    }
+
+    public void charTyped(char c) {
+        if (allowedChar(c)) {
+            setQuery(query + c);
+        }
+    }
+
+    public void backspace(boolean ctrl) {
+        if (query.isEmpty()) {
+            return;
+        }
+        setQuery(ctrl ? "" : query.substring(0, query.length() - 1));
+    }
+
+    public void paste(String clip) {
+        String add = pasteFilter(clip == null ? "" : clip);
+        if (!add.isEmpty()) {
+            setQuery(query + add);
+        }
+    }
+
+    /** The menu key closes the screen. */
+    public void menuKey() {
+        close();
+    }
+
+    /** Esc: clears a running search, goes back to the HUD editor when opened from it, else closes. */
+    public void escape() {
+        if (!query.isEmpty()) {
+            setQuery("");
+        } else if (editorSpot != null) {
+            closed = true;
+            host.backToEditor(editorSpot);
+        } else {
+            close();
+        }
+    }
+
+    private void close() {
+        closed = true;
+        host.modules().endSlider();
+        host.close();
+    }
+
+    // ---- painting ----
+
+    /** Paints the whole window in framebuffer pixels (the game blits the result over the blurred world). */
+    public void paint(Graphics2D g) {
+        float alpha = (float) sideAlpha.value();
+        paintFrame(g, "OSTREL");
+        host.playerName().ifPresent(name -> {
+            Font f = Typeface.regular(dp(12), 0);
+            float[] c = closeRect();
+            float right = c[0] - dp(14);
+            float w = Typeface.width(g, f, name);
+            float cy = wy + dp(Chrome.TITLE_BAR) / 2;
+            Typeface.drawCentered(g, f, name, right - w, cy, Ink.BTN_TEXT, false);
+            float face = dp(20);
+            float fx = right - w - dp(10) - face;
+            Ink.fillRound(g, fx, cy - face / 2, face, face, dp(4), Ink.SURFACE_2);
+            Ink.strokeRound(g, fx, cy - face / 2, face, face, dp(4), 1, Ink.ICON_TILE_RING);
+        });
+        for (Label l : labels) {
+            sideLabel(g, l.text(), side[0], l.top(), alpha);
+        }
+        for (Item it : items) {
+            float[] r = it.rect();
+            sideItem(g, it.label(), r[0], r[1], r[2], r[3], it.hover().value(), it.active().value(), alpha);
+        }
+        Ink.fillPill(g, edit[0], edit[1], edit[2], edit[3], Ink.PILL_BG);
+        Ink.strokePill(g, edit[0], edit[1], edit[2], edit[3], hairline(), Ink.CARD_BORDER);
+        Typeface.drawCentered(g, Typeface.medium(dp(13), 0), "Edit HUD layout", edit[0] + edit[2] / 2,
+                edit[1] + edit[3] / 2, Ink.PILL_FG, true);
+        if (beam.value() > 0.004) {
+            Beam.draw(g, edit[0], edit[1], edit[2], edit[3], edit[3] / 2, s, beamSeconds, beam.value(), Beam.Size.SM);
+        }
+        searchField(g, search[0], search[1], search[2], query,
+                search[2] >= dp(360) ? "Search modules and options\u2026" : "Search\u2026", true);
+        if (!query.isEmpty() || section == Section.MODS) {
+            paintModules(g);
+        } else if (section == Section.COSMETICS) {
+            paintWardrobe(g);
+        } else {
+            paintEmotes(g);
+        }
+        status().ifPresent(t -> paintStatus(g, t));
+        paintClose(g);
+    }
+
+    private float head(Graphics2D g, String heading, String sub, float x, float y, float w) {
+        Typeface.drawCentered(g, Typeface.medium(dp(22), 0), heading, x, y + dp(12.6), Ink.HEADING, false);
+        Font f = Typeface.regular(dp(14), 0);
+        Typeface.drawCentered(g, f, Typeface.fit(f, sub, w), x, y + dp(25.3 + 6 + 10.8),
+                Ink.fade(Ink.SUBTITLE, 0.5), false);
+        return y + dp(25.3 + 6 + 21.7 + 10);
+    }
+
+    private void paintModules(Graphics2D g) {
+        boolean searching = !query.isEmpty();
+        List<Module> shown = host.modules().shown(category, query);
+        String sub;
+        if (searching) {
+            sub = shown.size() == 1 ? "1 setting matches \u201c" + query.trim() + "\u201d"
+                    : shown.size() + " settings match \u201c" + query.trim() + "\u201d";
+        } else if (category == Module.Category.HUD) {
+            sub = "Click a row to toggle it, drag it onto the world to place it \u2014 \u203a opens its settings.";
+        } else {
+            sub = "Click a row to turn it on or off \u2014 \u203a opens its settings.";
+        }
+        float x = list[0];
+        float w = list[2];
+        float y = head(g, searching ? "Results" : category == Module.Category.HUD ? "HUD widgets" : "Gameplay", sub,
+                x, list[1], w);
+        if (!searching) {
+            Font f = Typeface.regular(dp(12), 0);
+            Typeface.drawCentered(g, f, "Profile", x, y + dp(12), Ink.TEXT_MID, false);
+            float cx = x + Typeface.width(g, f, "Profile") + dp(10);
+            for (String chip : new String[] {"Copy profile", "Paste"}) {
+                float cw = Typeface.width(g, f, chip) + dp(16);
+                Ink.chip(g, cx, y, cw, dp(24), hairline());
+                Typeface.drawCentered(g, f, chip, cx + cw / 2, y + dp(12), Ink.TEXT_MID, true);
+                cx += cw + dp(4);
+            }
+            y += dp(24 + 18);
+        } else {
+            y += dp(8);
+        }
+        float bottom = list[1] + list[3];
+        float rowsH = shown.size() * dp(46);
+        float cardH = Math.min(bottom - y, rowsH + dp(20));
+        if (shown.isEmpty()) {
+            return;
+        }
+        Ink.card(g, x, y, w, cardH, dp(20), hairline());
+        java.awt.Shape clip = g.getClip();
+        g.clipRect((int) x, (int) y, (int) Math.ceil(w), (int) Math.ceil(cardH));
+        float ry = y + dp(8);
+        boolean first = true;
+        for (Module m : shown) {
+            if (ry > bottom) {
+                break;
+            }
+            if (!first) {
+                Ink.fillRound(g, x + dp(16), ry, w - dp(32), hairline(), 0, Ink.BORDER);
+            }
+            first = false;
+            boolean locked = host.modules().locked(m);
+            boolean on = !locked && m.enabled();
+            float switchX = x + w - dp(20) - dp(Chrome.SWITCH_W);
+            float textRight = (m.optionList().isEmpty() ? switchX : switchX - dp(14 + 24)) - dp(16);
+            Font name = Typeface.medium(dp(14), 0);
+            Font desc = Typeface.regular(dp(12), 0);
+            Typeface.drawCentered(g, name, Typeface.fit(name, m.name(), textRight - x - dp(16)), x + dp(16),
+                    ry + dp(16), locked ? Ink.TEXT_LOW : Ink.HEADING, false);
+            Typeface.drawCentered(g, desc, Typeface.fit(desc, host.modules().description(m), textRight - x - dp(16)),
+                    x + dp(16), ry + dp(32), locked ? Ink.TEXT_LOW : Ink.TEXT_MID, false);
+            if (!m.optionList().isEmpty()) {
+                chevron(g, switchX - dp(14) - dp(12), ry + dp(23), 0);
+            }
+            Chrome.toggle(g, switchX, ry + dp(23) - dp(Chrome.SWITCH_H) / 2, s, on ? 1 : 0, 0, hairline());
+            ry += dp(46);
+        }
+        g.setClip(clip);
+    }
+
+    private void chevron(Graphics2D g, float cx, float cy, double open) {
+        float h = dp(3.4);
+        var old = g.getTransform();
+        g.rotate(Math.toRadians(90 * open), cx, cy);
+        g.setStroke(new java.awt.BasicStroke(Math.max(1, dp(1.5)), java.awt.BasicStroke.CAP_ROUND,
+                java.awt.BasicStroke.JOIN_ROUND));
+        g.setColor(Ink.color(Ink.TEXT_LOW));
+        g.draw(new java.awt.geom.Line2D.Float(cx - h / 2, cy - h, cx + h / 2, cy));
+        g.draw(new java.awt.geom.Line2D.Float(cx + h / 2, cy, cx - h / 2, cy + h));
+        g.setTransform(old);
+    }
+
+    private float[] stageSplit() {
+        float gap = dp(24);
+        double t = Math.max(0, Math.min(1, (list[2] / s - 470) / 290));
+        float card = (float) ((list[2] - gap) * (0.38 + 0.1 * t));
+        return new float[] {card, gap};
+    }
+
+    private void paintStage(Graphics2D g, String title) {
+        float[] sp = stageSplit();
+        Ink.card(g, list[0], list[1], sp[0], list[3], dp(20), hairline());
+        Typeface.drawCentered(g, Typeface.semibold(dp(10.5), 0.09f), title.toUpperCase(Locale.ROOT),
+                list[0] + dp(16), list[1] + dp(22), Ink.TEXT_LOW, false);
+    }
+
+    private void paintRows(Graphics2D g, List<String[]> rows) {
+        float[] sp = stageSplit();
+        float x = list[0] + sp[0] + sp[1];
+        float w = list[2] - sp[0] - sp[1];
+        float h = Math.min(list[3], rows.size() * dp(56) + dp(16));
+        if (rows.isEmpty()) {
+            return;
+        }
+        Ink.card(g, x, list[1], w, h, dp(20), hairline());
+        float y = list[1] + dp(8);
+        for (int i = 0; i < rows.size() && y + dp(56) <= list[1] + list[3]; i++) {
+            String[] r = rows.get(i);
+            if (i > 0) {
+                Ink.fillRound(g, x + dp(16), y, w - dp(32), hairline(), 0, Ink.BORDER);
+            }
+            float tile = dp(46);
+            Ink.fillRound(g, x + dp(14), y + dp(5), tile, tile, dp(10), Ink.CHIP_BG);
+            Ink.strokeRound(g, x + dp(14), y + dp(5), tile, tile, dp(10), hairline(), Ink.ICON_TILE_RING);
+            Font name = Typeface.medium(dp(14), 0);
+            float nx = x + dp(14) + tile + dp(12);
+            Typeface.drawCentered(g, name, r[0], nx, y + dp(28), Ink.HEADING, false);
+            if (r[1] != null && !r[1].isEmpty()) {
+                Typeface.drawCentered(g, Typeface.regular(dp(12), 0), r[1],
+                        nx + Typeface.width(g, name, r[0]) + dp(8), y + dp(28), Ink.TEXT_LOW, false);
+            }
+            if (r[2] != null) {
+                Font f = Typeface.regular(dp(12), 0);
+                float cw = Typeface.width(g, f, r[2]) + dp(24);
+                float cx = x + w - dp(20) - cw;
+                Chrome.choiceChip(g, cx, y + dp(14), cw, dp(28), "on".equals(r[3]), hairline());
+                Typeface.drawCentered(g, f, r[2], cx + cw / 2, y + dp(28), Chrome.choiceLabel("on".equals(r[3])),
+                        true);
+            }
+            y += dp(56);
+        }
+    }
+
+    private void paintWardrobe(Graphics2D g) {
+        paintStage(g, "Preview");
+        List<String[]> rows = new ArrayList<>();
+        for (WardrobeModel.Piece p : host.pieces().listed(slot)) {
+            boolean worn = host.pieces().equipped(slot).map(p.id()::equals).orElse(false);
+            String note = p.stub() ? (p.fetchable() ? "Loading"
+                    : p.release().isEmpty() ? "Coming" : "Coming with " + p.release()) : "";
+            rows.add(new String[] {WardrobeModel.prettyName(p.id()), note, worn ? "Equipped" : "Equip",
+                    worn ? "on" : "off"});
+        }
+        paintRows(g, rows);
+    }
+
+    private void paintEmotes(Graphics2D g) {
+        paintStage(g, "Stage");
+        List<String[]> rows = new ArrayList<>();
+        for (WardrobeModel.ListedEmote e : host.emotes().category(emoteCategory)) {
+            boolean on = host.emotes().onWheel(e.id());
+            rows.add(new String[] {e.name(), e.available() ? "" : e.release().isEmpty() ? "Not out yet"
+                    : "Coming with " + e.release(), on ? "On wheel" : "Add to wheel", on ? "on" : "off"});
+        }
+        paintRows(g, rows);
+    }
+
+    private void paintStatus(Graphics2D g, String text) {
+        Font f = Typeface.regular(dp(12), 0);
+        float w = Math.min(list[2], Typeface.width(g, f, text) + dp(36));
+        float h = dp(30);
+        float x = list[0] + (list[2] - w) / 2;
+        float y = list[1] + list[3] - dp(30) - h;
+        Ink.fillPill(g, x, y, w, h, Ink.CARD_HOVER);
+        Ink.strokePill(g, x, y, w, h, hairline(), Ink.CARD_BORDER);
+        Ink.topHighlight(g, x, y, w, h, h / 2, hairline(), Ink.fade(Ink.PILL_TOP, 0.37));
+        Typeface.drawCentered(g, f, text, x + w / 2, y + h / 2, Ink.SUBTITLE, true);
+    }
+}

@@ -1,0 +1,189 @@
+package dev.ostrel.client.ui.editor;
+
+import dev.ostrel.client.features.FeaturesConfig;
+import dev.ostrel.client.features.HudModule;
+import dev.ostrel.client.features.WidgetPlacement;
+import dev.ostrel.client.ui.slate.Ink;
+import dev.ostrel.client.ui.slate.SlateScreen;
+import dev.ostrel.client.ui.slate.Typeface;
+import dev.ostrel.client.ui.slate.UiScale;
+import java.awt.Font;
+import java.awt.Graphics2D;
+import java.awt.image.BufferedImage;
+import java.util.ArrayList;
+import java.util.List;
+import java.util.Locale;
+import java.util.function.Consumer;
+import java.util.function.Supplier;
+
+/**
+ * The HUD editor drawn over the game: every shown widget in its frame, the toolbar (copy, paste, undo),
+ * the selected widget's read-out, the snap guides of a drag and the hint line. Moves, wheel scaling,
+ * resets and removals go through {@link HudEditorModel}.
+ */
+public final class HudEditorScreen extends SlateScreen {
+    public static final String TITLE = "Ostrel HUD Editor";
+    public static final String HINT = "drag to move \u00b7 scroll over a widget to resize \u00b7 double-click to reset "
+            + "\u00b7 hold shift to place freely \u00b7 esc saves";
+    public static final String SHORT_HINT = "drag to move \u00b7 scroll to resize \u00b7 double-click resets \u00b7 esc saves";
+
+    private final HudEditorModel model;
+    private final Supplier<FeaturesConfig> config;
+    private final Supplier<List<HudModule>> modules;
+    private final Consumer<String> clipboardOut;
+    private final Supplier<String> clipboardIn;
+    private String selected;
+    private final List<float[]> guides = new ArrayList<>();
+    private final List<Object[]> buttons = new ArrayList<>();
+    private float hud = 1;
+
+    public HudEditorScreen(HudEditorModel model, Supplier<FeaturesConfig> config, Supplier<List<HudModule>> modules,
+                           Consumer<String> clipboardOut, Supplier<String> clipboardIn) {
+        this.model = model;
+        this.config = config;
+        this.modules = modules;
+        this.clipboardOut = clipboardOut;
+        this.clipboardIn = clipboardIn;
+    }
+
+    public HudEditorModel model() {
+        return model;
+    }
+
+    public void layout(int fbWidth, int fbHeight, int gui) {
+        fbW = fbWidth;
+        fbH = fbHeight;
+        guiScale = Math.max(1, gui);
+        s = UiScale.overlay(fbW, fbH, guiScale);
+        hud = UiScale.hud(fbW, fbH, guiScale);
+    }
+
+    public void select(String id) {
+        selected = id;
+    }
+
+    /** The snap guides of the drag in progress: {x0, y0, x1, y1} lines in framebuffer pixels. */
+    public void setGuides(List<float[]> lines) {
+        guides.clear();
+        guides.addAll(lines);
+    }
+
+    /** A widget's rectangle in framebuffer pixels: {x, y, w, h}. */
+    public float[] rect(HudModule m) {
+        WidgetPlacement p = config.get().placement(m);
+        float k = hud * p.scale;
+        float w = m.widthDp() * k;
+        float h = m.heightDp() * k;
+        return new float[] {p.anchor.resolveX(fbW, w, p.x, hud), p.anchor.resolveY(fbH, h, p.y, hud), w, h};
+    }
+
+    private List<HudModule> shown() {
+        return modules.get().stream().filter(m -> config.get().enabled(m.id())).toList();
+    }
+
+    /** The widget under a point, topmost first. */
+    public String widgetAt(double px, double py) {
+        List<HudModule> list = shown();
+        for (int i = list.size() - 1; i >= 0; i--) {
+            float[] r = rect(list.get(i));
+            if (hit(px, py, r[0], r[1], r[2], r[3])) {
+                return list.get(i).id();
+            }
+        }
+        return null;
+    }
+
+    public void click(double px, double py) {
+        for (Object[] b : buttons) {
+            float[] r = (float[]) b[1];
+            if (hit(px, py, r[0], r[1], r[2], r[3])) {
+                switch ((String) b[0]) {
+                    case "Copy layout code" -> clipboardOut.accept(model.copyLayout());
+                    case "Paste" -> model.paste(clipboardIn.get());
+                    default -> model.undo();
+                }
+                return;
+            }
+        }
+        selected = widgetAt(px, py);
+    }
+
+    /** The read-out of the selected widget. */
+    public static String readout(HudModule m, WidgetPlacement p) {
+        return m.name() + "   \u00b7   " + p.anchor.label() + "   x " + Math.round(p.x) + "   y " + Math.round(p.y)
+                + "   \u00b7   " + Math.round(p.scale * 100) + "%";
+    }
+
+    public void paint(Graphics2D g) {
+        Ink.fillRound(g, 0, 0, fbW, fbH, 0, Ink.alpha(0, 0.35));
+        for (HudModule m : shown()) {
+            float[] r = rect(m);
+            BufferedImage img = new BufferedImage(Math.max(1, Math.round(r[2])), Math.max(1, Math.round(r[3])),
+                    BufferedImage.TYPE_INT_ARGB);
+            Graphics2D wg = img.createGraphics();
+            try {
+                Ink.quality(wg);
+                m.paint(wg, r[2], r[3], hud * config.get().placement(m).scale);
+            } catch (RuntimeException e) {
+                Ink.plate(wg, 0, 0, r[2], r[3], dp(10), hairline());
+            } finally {
+                wg.dispose();
+            }
+            g.drawImage(img, Math.round(r[0]), Math.round(r[1]), null);
+            boolean sel = m.id().equals(selected);
+            Ink.strokeRound(g, r[0] - dp(3), r[1] - dp(3), r[2] + dp(6), r[3] + dp(6), dp(8), sel ? 2 : 1,
+                    Ink.alpha(0xFFFFFF, sel ? 0.9 : 0.3));
+        }
+        g.setColor(Ink.color(Ink.alpha(0xFFFFFF, 0.5)));
+        for (float[] l : guides) {
+            g.draw(new java.awt.geom.Line2D.Float(l[0], l[1], l[2], l[3]));
+        }
+        paintToolbar(g);
+        String hint = fbW / s >= 900 ? HINT : SHORT_HINT;
+        Font f = Typeface.regular(dp(12), 0);
+        float hw = Typeface.width(g, f, hint) + dp(32);
+        Ink.plate(g, (fbW - hw) / 2, fbH - dp(56), hw, dp(28), dp(14), hairline());
+        Typeface.drawCentered(g, f, hint, fbW / 2f, fbH - dp(42), Ink.TIP_TEXT, true);
+        for (HudModule m : shown()) {
+            if (m.id().equals(selected)) {
+                String text = readout(m, config.get().placement(m));
+                float tw = Typeface.width(g, f, text) + dp(32);
+                Ink.plate(g, (fbW - tw) / 2, fbH - dp(92), tw, dp(28), dp(14), hairline());
+                Typeface.drawCentered(g, f, text, fbW / 2f, fbH - dp(78), Ink.TEXT_HI, true);
+            }
+        }
+        model.status().ifPresent(t -> {
+            float tw = Typeface.width(g, f, t) + dp(36);
+            Ink.fillPill(g, (fbW - tw) / 2, dp(72), tw, dp(30), Ink.CARD_HOVER);
+            Typeface.drawCentered(g, f, t, fbW / 2f, dp(87), Ink.SUBTITLE, true);
+        });
+    }
+
+    private void paintToolbar(Graphics2D g) {
+        buttons.clear();
+        Font title = Typeface.semibold(dp(13), 0.28f);
+        Font f = Typeface.regular(dp(13), 0);
+        List<String> labels = new ArrayList<>(List.of("Copy layout code", "Paste"));
+        if (!model.undoList().isEmpty()) {
+            labels.add("Undo");
+        }
+        float tw = Typeface.width(g, title, TITLE.toUpperCase(Locale.ROOT));
+        float total = tw + dp(24);
+        for (String l : labels) {
+            total += Typeface.width(g, f, l) + dp(24) + dp(6);
+        }
+        float x = (fbW - total - dp(24)) / 2;
+        float y = dp(16);
+        float h = dp(44);
+        Ink.plate(g, x, y, total + dp(24), h, h / 2, hairline());
+        Typeface.drawCentered(g, title, TITLE.toUpperCase(Locale.ROOT), x + dp(20), y + h / 2, Ink.HEADING, false);
+        float bx = x + dp(20) + tw + dp(16);
+        for (String l : labels) {
+            float bw = Typeface.width(g, f, l) + dp(24);
+            Ink.fillPill(g, bx, y + dp(6), bw, h - dp(12), Ink.BTN_HOVER);
+            Typeface.drawCentered(g, f, l, bx + bw / 2, y + h / 2, Ink.BTN_TEXT_HOVER, true);
+            buttons.add(new Object[] {l, new float[] {bx, y + dp(6), bw, h - dp(12)}});
+            bx += bw + dp(6);
+        }
+    }
+}
