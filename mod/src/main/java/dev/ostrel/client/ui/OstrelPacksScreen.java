@@ -24,7 +24,7 @@ public final class OstrelPacksScreen extends ContentBrowser<ModrinthBrowse.Hit> 
     private final List<Object[]> rows = new ArrayList<>();
     private float[] apply = new float[4];
 
-    public OstrelPacksScreen(ModrinthBrowse browse, PackHub hub, Function<String, Optional<BufferedImage>> remoteIcon,
+    public OstrelPacksScreen(dev.ostrel.client.packs.Browse<ModrinthBrowse.Hit> browse, PackHub hub, Function<String, Optional<BufferedImage>> remoteIcon,
                              Function<String, Optional<BufferedImage>> packIcon, Runnable onClose) {
         super(browse, WORDS, remoteIcon);
         this.hub = hub;

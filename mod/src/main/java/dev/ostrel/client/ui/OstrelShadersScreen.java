@@ -37,7 +37,7 @@ public final class OstrelShadersScreen extends ContentBrowser<ShaderBrowse.Hit> 
     private final Runnable onClose;
     private final List<Object[]> rows = new ArrayList<>();
 
-    public OstrelShadersScreen(ShaderBrowse browse, Shaders shaders,
+    public OstrelShadersScreen(dev.ostrel.client.packs.Browse<ShaderBrowse.Hit> browse, Shaders shaders,
                                Function<String, Optional<BufferedImage>> remoteIcon, Runnable onClose) {
         super(browse, WORDS, remoteIcon);
         this.shaders = shaders;

@@ -1,0 +1,453 @@
+package dev.ostrel.client.ui;
+
+import static org.junit.jupiter.api.Assertions.assertEquals;
+import static org.junit.jupiter.api.Assertions.assertFalse;
+import static org.junit.jupiter.api.Assertions.assertTrue;
+
+import dev.ostrel.client.features.FeaturesConfig;
+import dev.ostrel.client.features.FeaturesManager;
+import dev.ostrel.client.features.Module;
+import dev.ostrel.client.features.ModuleCatalogue;
+import dev.ostrel.client.packs.Browse;
+import dev.ostrel.client.packs.ModrinthBrowse;
+import dev.ostrel.client.packs.PackHub;
+import dev.ostrel.client.packs.ShaderBrowse;
+import dev.ostrel.client.packs.GamePacks;
+import dev.ostrel.client.platform.Platform;
+import dev.ostrel.client.share.ProfileShare;
+import dev.ostrel.client.ui.editor.HudEditorModel;
+import dev.ostrel.client.ui.editor.HudEditorScreen;
+import dev.ostrel.client.video.HardwareProbe;
+import dev.ostrel.client.video.OstrelVideoScreen;
+import dev.ostrel.client.video.VideoCatalogue;
+import dev.ostrel.client.video.VideoPresets;
+import dev.ostrel.standin.game.StandinPacks;
+import dev.ostrel.testing.GameFixture;
+import dev.ostrel.testing.Golden;
+import java.nio.file.Files;
+import java.nio.file.Path;
+import java.util.ArrayList;
+import java.util.List;
+import java.util.Map;
+import java.util.Optional;
+import java.util.function.Consumer;
+import org.junit.jupiter.api.AfterEach;
+import org.junit.jupiter.api.BeforeEach;
+import org.junit.jupiter.api.Test;
+import org.junit.jupiter.api.io.TempDir;
+
+/** The drawn screens: a smoke reference image of each, and the main screen's navigation rules. */
+class ScreensTest {
+    static final int W = 1200;
+    static final int H = 760;
+
+    @TempDir
+    Path dir;
+    GameFixture game;
+    FeaturesManager modules;
+    final List<String> calls = new ArrayList<>();
+    final Map<String, List<WardrobeModel.Piece>> pieces = new java.util.HashMap<>();
+    final Map<String, String> worn = new java.util.HashMap<>();
+
+    @BeforeEach
+    void setUp() {
+        game = new GameFixture(dir);
+        modules = FeaturesManager.init(Platform.get(), ModuleCatalogue.create());
+    }
+
+    @AfterEach
+    void tearDown() {
+        game.close();
+    }
+
+    WardrobeModel.Wardrobe wardrobe() {
+        return new WardrobeModel.Wardrobe() {
+            public List<WardrobeModel.Piece> listed(String slot) {
+                return pieces.getOrDefault(slot, List.of());
+            }
+
+            public Optional<String> equipped(String slot) {
+                return Optional.ofNullable(worn.get(slot));
+            }
+
+            public void setEquipped(String slot, String id) {
+                worn.put(slot, id);
+            }
+
+            public int wornCount() {
+                return worn.size();
+            }
+
+            public String ownOption(String id, String key) {
+                return "";
+            }
+
+            public void setOwnOption(String id, String key, String value) {}
+
+            public void refreshOptions(String id) {}
+
+            public void fetchPack(String id) {}
+
+            public String exportFit() {
+                return "";
+            }
+
+            public int applyFit(String text) {
+                return -1;
+            }
+
+            public boolean fitEmpty(int index) {
+                return true;
+            }
+
+            public void saveFit(int index) {}
+
+            public int applySavedFit(int index) {
+                return 0;
+            }
+
+            public int wearBundle(String title) {
+                return 0;
+            }
+        };
+    }
+
+    OstrelScreen.Host host() {
+        List<Module> all = modules.all();
+        ModuleListModel list = new ModuleListModel(FeaturesConfig::get, () -> all, modules::setEnabled,
+                id -> id.equals("freecam"), id -> false, new ProfileShare(FeaturesConfig::get, () -> all, null, null),
+                t -> {}, Optional::empty);
+        WardrobeModel.Wardrobe w = wardrobe();
+        WardrobeModel.EmoteList emotes = new WardrobeModel.EmoteList() {
+            public List<WardrobeModel.ListedEmote> category(String category) {
+                return category.equals("dance")
+                        ? List.of(new WardrobeModel.ListedEmote("floss", "Floss", true, ""),
+                                new WardrobeModel.ListedEmote("moonwalk", "Moonwalk", false, "1.5"))
+                        : List.of(new WardrobeModel.ListedEmote("wave", "Wave", true, ""));
+            }
+
+            public boolean onWheel(String id) {
+                return id.equals("floss");
+            }
+
+            public void setOnWheel(String id, boolean on) {}
+
+            public void play(String id) {
+                calls.add("play " + id);
+            }
+        };
+        WardrobeModel model = new WardrobeModel(w, emotes, t -> {}, Optional::empty);
+        return new OstrelScreen.Host() {
+            public ModuleListModel modules() {
+                return list;
+            }
+
+            public List<Module> allModules() {
+                return all;
+            }
+
+            public WardrobeModel wardrobe() {
+                return model;
+            }
+
+            public WardrobeModel.Wardrobe pieces() {
+                return w;
+            }
+
+            public WardrobeModel.EmoteList emotes() {
+                return emotes;
+            }
+
+            public Optional<String> playerName() {
+                return Optional.of("Steve");
+            }
+
+            public long nowMs() {
+                return game.millis;
+            }
+
+            public void openHudEditor(OstrelScreen parent) {
+                calls.add("hud editor");
+            }
+
+            public void openPacks(OstrelScreen.Spot back) {
+                calls.add("packs " + back);
+            }
+
+            public void openVideo(OstrelScreen.Spot back) {
+                calls.add("video " + back);
+            }
+
+            public void backToEditor(Object spot) {
+                calls.add("editor " + spot);
+            }
+
+            public void close() {
+                calls.add("close");
+            }
+        };
+    }
+
+    static java.awt.image.BufferedImage draw(Consumer<java.awt.Graphics2D> painter) {
+        return Golden.render(W, H, painter);
+    }
+
+    void wardrobeFixture() {
+        pieces.put("head", List.of(new WardrobeModel.Piece("halo_ring", "head", false, "", true),
+                new WardrobeModel.Piece("fox_ears", "head", true, "2.0", false)));
+        pieces.put("back", List.of(new WardrobeModel.Piece("ember_wings", "back", false, "", true)));
+        worn.put("head", "halo_ring");
+    }
+
+    @Test
+    void mainScreenImages() throws Exception {
+        OstrelScreen mods = OstrelScreen.mods(host());
+        mods.layout(W, H, 2);
+        Golden.assertLooksLike("main-mods", draw(mods::paint));
+        wardrobeFixture();
+        OstrelScreen wardrobe = OstrelScreen.cosmetics(host(), "head");
+        wardrobe.layout(W, H, 2);
+        Golden.assertLooksLike("main-wardrobe", draw(wardrobe::paint));
+    }
+
+    @Test
+    void sidebarAndSectionsFollowTheListedCosmetics() {
+        OstrelScreen bare = OstrelScreen.cosmetics(host(), "head");
+        bare.layout(W, H, 2);
+        assertEquals(OstrelScreen.Section.MODS, bare.section(), "no cosmetics: the wardrobe falls back to Mods");
+        assertEquals(List.of("HUD widgets", "Gameplay", "Dances", "Gestures", "Resource packs", "Video & shaders"),
+                bare.sidebarLabels());
+        wardrobeFixture();
+        OstrelScreen s = OstrelScreen.cosmetics(host(), "feet");
+        s.layout(W, H, 2);
+        assertEquals(OstrelScreen.Section.COSMETICS, s.section());
+        assertEquals("head", s.slot(), "an empty slot gives way to the first listed one");
+        assertEquals(List.of("head", "back"), s.slotOrder());
+        assertTrue(s.sidebarLabels().containsAll(List.of("Head", "Back")));
+    }
+
+    @Test
+    void navigationSearchAndKeys() {
+        OstrelScreen s = OstrelScreen.mods(host());
+        s.layout(W, H, 2);
+        OstrelScreen.Spot before = s.spot();
+        s.choose("HUD widgets");
+        assertEquals(before, s.spot(), "choosing the active item again does nothing");
+        s.backspace(false);
+        assertEquals("", s.query(), "backspace on an empty query does nothing");
+        s.charTyped('z');
+        s.charTyped('\u00a7');
+        s.paste("oo\u007fm\n");
+        assertEquals("zoom", s.query());
+        s.choose("HUD widgets");
+        assertEquals("", s.query(), "choosing the active item while searching clears the search");
+        s.charTyped('f');
+        s.escape();
+        assertEquals("", s.query(), "Esc with a query clears it");
+        assertFalse(s.closed());
+        s.choose("Gameplay");
+        s.charTyped('x');
+        s.choose("Video & shaders");
+        OstrelScreen.Spot spot = s.spot();
+        assertEquals("video " + spot, calls.get(calls.size() - 1));
+        OstrelScreen back = OstrelScreen.at(host(), spot);
+        assertEquals(spot, back.spot(), "coming back restores section, category and query");
+        s.menuKey();
+        assertTrue(s.closed());
+        assertEquals("close", calls.get(calls.size() - 1));
+        OstrelScreen fromEditor = OstrelScreen.widgetSettings(host(), modules.byId("zoom").orElseThrow(), "spot-1");
+        assertEquals(Module.Category.GAMEPLAY, fromEditor.category());
+        fromEditor.escape();
+        assertEquals("editor spot-1", calls.get(calls.size() - 1), "Esc goes back to the HUD editor");
+    }
+
+    @Test
+    void aShortWindowShrinksTheSidebarButNotBelowItsFloor() {
+        OstrelScreen s = OstrelScreen.mods(host());
+        s.layout(1920, 1080, 2);
+        assertEquals(1, s.sidebarScale());
+        wardrobeFixture();
+        pieces.put("feet", List.of(new WardrobeModel.Piece("boots", "feet", false, "", true)));
+        pieces.put("waist", List.of(new WardrobeModel.Piece("belt", "waist", false, "", true)));
+        pieces.put("companion", List.of(new WardrobeModel.Piece("fox", "companion", false, "", true)));
+        OstrelScreen tall = OstrelScreen.mods(host());
+        tall.layout(1280, 500, 1);
+        assertTrue(tall.sidebarScale() < 1 && tall.sidebarScale() >= 0.72f, "k = " + tall.sidebarScale());
+    }
+
+    @Test
+    void hudEditorImage() throws Exception {
+        HudEditorModel model = new HudEditorModel(FeaturesConfig::get, modules::hudModules, modules::setEnabled,
+                () -> game.millis);
+        HudEditorScreen editor = new HudEditorScreen(model, FeaturesConfig::get, modules::hudModules, t -> {},
+                () -> "");
+        editor.layout(W, H, 2);
+        editor.select("fps");
+        Golden.assertLooksLike("hud-editor", draw(editor::paint));
+    }
+
+    static final class Presets implements OstrelVideoScreen.Presets {
+        VideoPresets stored = VideoPresets.BALANCED;
+        final List<String> calls = new ArrayList<>();
+
+        public List<VideoPresets> values() {
+            return List.of(VideoPresets.values());
+        }
+
+        public VideoPresets stored() {
+            return stored;
+        }
+
+        public String summary() {
+            return "Test GPU \u00b7 8 cores \u00b7 16 GB";
+        }
+
+        public HardwareProbe.Tier tier() {
+            return HardwareProbe.Tier.values()[1];
+        }
+
+        public void apply(VideoPresets p) {
+            stored = p;
+            calls.add("apply " + p.key());
+        }
+
+        public void markCustom() {
+            calls.add("custom");
+        }
+
+        public void save() {
+            calls.add("save");
+        }
+    }
+
+    @Test
+    void videoScreenImagesAndSearch() throws Exception {
+        List<VideoCatalogue.Group> groups = VideoCatalogue.build(new VideoCatalogue.Sources(Platform.get().options(),
+                false, 8, null, null));
+        Presets presets = new Presets();
+        boolean[] closed = {false};
+        OstrelVideoScreen v = new OstrelVideoScreen(groups, presets, () -> closed[0] = true);
+        v.layout(W, H, 2);
+        Golden.assertLooksLike("video-presets", draw(v::paint));
+        v.choose("Graphics");
+        Golden.assertLooksLike("video-graphics", draw(v::paint));
+        List<String> found = v.results("fps").stream().map(VideoCatalogue.Row::label).toList();
+        assertTrue(found.contains("Max FPS"), found.toString());
+        assertTrue(v.results("no such setting").isEmpty());
+        VideoCatalogue.Row slider = groups.stream().flatMap(gr -> gr.rows().stream())
+                .filter(r -> r.control() == VideoCatalogue.Control.SLIDER).findFirst().orElseThrow();
+        double step = slider.step() > 0 ? slider.step() : 1;
+        double frac = (slider.min() + step * 0.2 - slider.min()) / (slider.max() - slider.min());
+        assertEquals(null, OstrelVideoScreen.sliderValue(slider, frac, slider.min()),
+                "less than a quarter step changes nothing");
+        assertEquals(slider.max(), OstrelVideoScreen.sliderValue(slider, 2, slider.min()));
+        v.escape();
+        assertTrue(closed[0]);
+        assertEquals(List.of("save"), presets.calls);
+    }
+
+    @Test
+    void packScreensImages() throws Exception {
+        Path res = dir.resolve("resourcepacks");
+        Files.createDirectories(res);
+        Files.writeString(res.resolve("Faithful 32x.zip"), "");
+        Files.writeString(res.resolve("Bedwars Pack.zip"), "");
+        StandinPacks repo = new StandinPacks(res);
+        repo.selectAndApply(List.of("vanilla", "file/Faithful 32x.zip"));
+        FakeBrowse<ModrinthBrowse.Hit> browse = new FakeBrowse<>(ModrinthBrowse.TAGS);
+        OstrelPacksScreen packs = new OstrelPacksScreen(browse, new PackHub(GamePacks.model(repo)),
+                u -> Optional.empty(), id -> Optional.empty(), () -> {});
+        packs.layout(W, H, 2);
+        Golden.assertLooksLike("packs-installed", draw(packs::paint));
+
+        ModrinthBrowse.Hit adding = new ModrinthBrowse.Hit("p2", "Stay True", "Haeyeon", "A vanilla-like texture pack",
+                "", 2_480_000);
+        adding.state = dev.ostrel.client.packs.BrowseHit.InstallState.WORKING;
+        adding.progress = 42;
+        browse.results = List.of(new ModrinthBrowse.Hit("p1", "Bare Bones", "RobotPants",
+                "The simplistic look of the trailers", "", 13_400), adding);
+        packs.showTab(ContentBrowser.Tab.FIND);
+        Golden.assertLooksLike("packs-find", draw(packs::paint));
+        browse.status = Browse.Status.ERROR;
+        Golden.assertLooksLike("packs-unreachable", draw(packs::paint));
+
+        FakeBrowse<ShaderBrowse.Hit> shaderBrowse = new FakeBrowse<>(ShaderBrowse.TAGS);
+        OstrelShadersScreen shaders = new OstrelShadersScreen(shaderBrowse, new OstrelShadersScreen.Shaders() {
+            public List<String> installed() {
+                return List.of("ComplementaryReimagined.zip", "BSL_v8.2.zip");
+            }
+
+            public String current() {
+                return "BSL_v8.2.zip";
+            }
+
+            public boolean on() {
+                return true;
+            }
+
+            public void pick(String fileName) {}
+
+            public void off() {}
+        }, u -> Optional.empty(), () -> {});
+        shaders.layout(W, H, 2);
+        Golden.assertLooksLike("shaders-installed", draw(shaders::paint));
+    }
+
+    /** A browser whose results a test sets. */
+    static final class FakeBrowse<H extends dev.ostrel.client.packs.BrowseHit> implements Browse<H> {
+        final List<Browse.Tag> tags;
+        List<H> results = List.of();
+        Browse.Status status = Browse.Status.READY;
+        final List<String> calls = new ArrayList<>();
+
+        FakeBrowse(List<Browse.Tag> tags) {
+            this.tags = tags;
+        }
+
+        public List<H> results() {
+            return results;
+        }
+
+        public Browse.Status status() {
+            return status;
+        }
+
+        public int total() {
+            return results.size();
+        }
+
+        public boolean loadingMore() {
+            return false;
+        }
+
+        public String query() {
+            return "";
+        }
+
+        public Browse.Sort sort() {
+            return Browse.Sort.POPULAR;
+        }
+
+        public Browse.Tag tag() {
+            return null;
+        }
+
+        public List<Browse.Tag> tags() {
+            return tags;
+        }
+
+        public void bind(Runnable listener, Consumer<String> installed) {}
+
+        public void unbind() {}
+
+        public void search(String query, Browse.Sort sort, Browse.Tag tag) {
+            calls.add("search " + query + " " + sort + " " + tag);
+        }
+
+        public void loadMore() {}
+
+        public void install(H hit) {
+            calls.add("install " + hit.projectId);
+        }
+    }
+}
