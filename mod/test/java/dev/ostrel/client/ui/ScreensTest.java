@@ -130,7 +130,9 @@ class ScreensTest {
                 return id.equals("floss");
             }
 
-            public void setOnWheel(String id, boolean on) {}
+            public void setOnWheel(String id, boolean on) {
+                calls.add("wheel " + id + " " + on);
+            }
 
             public void play(String id) {
                 calls.add("play " + id);
@@ -259,6 +261,72 @@ class ScreensTest {
         assertEquals(Module.Category.GAMEPLAY, fromEditor.category());
         fromEditor.escape();
         assertEquals("editor spot-1", calls.get(calls.size() - 1), "Esc goes back to the HUD editor");
+    }
+
+    void clickAt(OstrelScreen s, String key) {
+        s.paint(Golden.render(W, H, g -> {}).createGraphics());
+        float[] c = s.centreOf(key);
+        org.junit.jupiter.api.Assertions.assertNotNull(c, key);
+        s.click(c[0], c[1]);
+    }
+
+    @Test
+    void listRowsActOnTheirModels() throws Exception {
+        OstrelScreen s = OstrelScreen.mods(host());
+        s.layout(W, H, 2);
+        assertFalse(FeaturesConfig.get().enabled("ping"));
+        clickAt(s, "module:ping");
+        assertTrue(FeaturesConfig.get().enabled("ping"), "a row click switches its module");
+        s.choose("Gameplay");
+        boolean before = FeaturesConfig.get().enabled("freecam");
+        clickAt(s, "module:freecam");
+        assertEquals(before, FeaturesConfig.get().enabled("freecam"), "a server-locked module stays as it is");
+
+        wardrobeFixture();
+        OstrelScreen w = OstrelScreen.cosmetics(host(), "head");
+        w.layout(W, H, 2);
+        clickAt(w, "row:halo_ring");
+        assertEquals(null, worn.get("head"), "clicking the worn piece takes it off");
+        clickAt(w, "row:fox_ears");
+        assertEquals(Optional.of("Coming with 2.0"), w.status());
+        game.millis += OstrelScreen.STATUS_MS;
+        assertEquals(Optional.empty(), w.status(), "the toast goes after 3.5 s");
+
+        OstrelScreen e = OstrelScreen.emotes(host());
+        e.layout(W, H, 2);
+        Golden.assertLooksLike("main-emotes", draw(e::paint));
+        clickAt(e, "chip:floss");
+        assertEquals("wheel floss false", calls.get(calls.size() - 1));
+        clickAt(e, "row:moonwalk");
+        assertEquals(Optional.of("Coming with 1.5"), e.status());
+        assertFalse(e.closed());
+        clickAt(e, "row:floss");
+        assertEquals(List.of("play floss", "close"), calls.subList(calls.size() - 2, calls.size()));
+    }
+
+    @Test
+    void aWidgetRowDraggedOutOfTheWindowIsPlaced() {
+        OstrelScreen s = OstrelScreen.mods(host());
+        s.layout(W, H, 2);
+        s.paint(Golden.render(W, H, g -> {}).createGraphics());
+        float[] c = s.centreOf("module:ping");
+        s.press(c[0], c[1]);
+        s.drag(c[0] + 2, c[1] + 2);
+        assertEquals(null, s.ghost(), "under 6 dp it is still a click");
+        s.drag(W - 20, H - 10);
+        assertTrue(s.ghost() != null);
+        s.release(W - 20, H - 10);
+        var p = FeaturesConfig.get().placement((dev.ostrel.client.features.HudModule) modules.byId("ping")
+                .orElseThrow());
+        assertEquals("bottom-right", p.anchor.key());
+        assertTrue(FeaturesConfig.get().enabled("ping"), "a placed widget is switched on");
+        assertTrue(s.status().orElse("").startsWith("Ping placed"), s.status().toString());
+
+        s.press(c[0], c[1]);
+        s.drag(c[0] + 40, c[1]);
+        s.release(c[0] + 40, c[1]);
+        assertEquals("bottom-right", FeaturesConfig.get().placement((dev.ostrel.client.features.HudModule) modules
+                .byId("ping").orElseThrow()).anchor.key(), "a drop over the window does nothing");
     }
 
     @Test

@@ -86,6 +86,15 @@ public final class OstrelScreen extends SlateWindow {
     private final Motion.Tween beam = new Motion.Tween(0);
     private boolean closed;
     private double beamSeconds;
+    /** What the last painted frame offers to clicks in the list area: a rectangle and its action. */
+    private record Target(String key, float[] rect, Runnable action) {}
+    private final List<Target> targets = new ArrayList<>();
+    /** HUD widget rows of the last frame, for drag-to-place. */
+    private final List<Object[]> widgetRows = new ArrayList<>();
+    private dev.ostrel.client.features.HudModule pressed;
+    private float pressX;
+    private float pressY;
+    private float[] ghost;
 
     public OstrelScreen(Host host) {
         this.host = host;
@@ -305,7 +314,84 @@ public final class OstrelScreen extends SlateWindow {
         if (hit(px, py, edit[0], edit[1], edit[2], edit[3])) {
             beam.to(0, Motion.BEAM_OUT, Motion.Curve.EASE);
             host.openHudEditor(this);
+            return;
         }
+        for (Target t : List.copyOf(targets)) {
+            if (hit(px, py, t.rect()[0], t.rect()[1], t.rect()[2], t.rect()[3])) {
+                t.action().run();
+                return;
+            }
+        }
+    }
+
+    /** The centre of a control of the last painted frame ("module:fps", "row:halo_ring", "chip:floss"), or null. */
+    public float[] centreOf(String key) {
+        for (Target t : targets) {
+            if (t.key().equals(key)) {
+                return new float[] {t.rect()[0] + t.rect()[2] / 2, t.rect()[1] + t.rect()[3] / 2};
+            }
+        }
+        return null;
+    }
+
+    /** Advances the beam's clock by a frame's seconds. */
+    public void advance(double seconds) {
+        beamSeconds += seconds;
+    }
+
+    /** Copies the models' status lines into the toast after an action. */
+    private void noteStatus(Optional<String> text) {
+        text.ifPresent(this::setStatus);
+    }
+
+    /** A press on the list: remembered so that a motion of 6 dp or more can drag a HUD widget's row. */
+    public void press(double px, double py) {
+        pressed = null;
+        ghost = null;
+        for (Object[] r : widgetRows) {
+            float[] b = (float[]) r[1];
+            if (hit(px, py, b[0], b[1], b[2], b[3])) {
+                pressed = (dev.ostrel.client.features.HudModule) r[0];
+                pressX = (float) px;
+                pressY = (float) py;
+            }
+        }
+    }
+
+    /** Pointer motion with the button held: starts or moves the drag ghost, centred on the pointer. */
+    public void drag(double px, double py) {
+        if (pressed == null) {
+            return;
+        }
+        if (ghost == null && Math.hypot(px - pressX, py - pressY) < dp(6)) {
+            return;
+        }
+        var p = dev.ostrel.client.features.FeaturesConfig.get().placement(pressed);
+        float k = s * p.scale;
+        float gw = Math.max(dp(24), pressed.widthDp() * k);
+        float gh = Math.max(dp(16), pressed.heightDp() * k);
+        ghost = new float[] {(float) px - gw / 2, (float) py - gh / 2, gw, gh};
+    }
+
+    /** The drag ghost in progress ({x, y, w, h}), or null. */
+    public float[] ghost() {
+        return ghost;
+    }
+
+    /** Release: a ghost dropped outside the window places its widget; otherwise a plain click. */
+    public void release(double px, double py) {
+        if (pressed != null && ghost != null) {
+            if (host.modules().drop(pressed, ghost[0], ghost[1], ghost[2], ghost[3], (float) px, (float) py,
+                    windowRect(), fbW, fbH, s)) {
+                noteStatus(host.modules().status());
+                beamOn();
+            }
+            pressed = null;
+            ghost = null;
+            return;
+        }
+        pressed = null;
+        host.modules().endSlider();
     }
 
     private void choose(Item it) {
@@ -396,6 +482,8 @@ public final class OstrelScreen extends SlateWindow {
 
     /** Paints the whole window in framebuffer pixels (the game blits the result over the blurred world). */
     public void paint(Graphics2D g) {
+        targets.clear();
+        widgetRows.clear();
         float alpha = (float) sideAlpha.value();
         paintFrame(g, "OSTREL");
         host.playerName().ifPresent(name -> {
@@ -435,6 +523,11 @@ public final class OstrelScreen extends SlateWindow {
         }
         status().ifPresent(t -> paintStatus(g, t));
         paintClose(g);
+        if (ghost != null) {
+            Ink.plate(g, ghost[0], ghost[1], ghost[2], ghost[3], dp(10), hairline());
+            Typeface.drawCentered(g, Typeface.medium(dp(12), 0), pressed.name(), ghost[0] + ghost[2] / 2,
+                    ghost[1] + ghost[3] / 2, Ink.TIP_TEXT, true);
+        }
     }
 
     private float head(Graphics2D g, String heading, String sub, float x, float y, float w) {
@@ -469,6 +562,11 @@ public final class OstrelScreen extends SlateWindow {
                 float cw = Typeface.width(g, f, chip) + dp(16);
                 Ink.chip(g, cx, y, cw, dp(24), hairline());
                 Typeface.drawCentered(g, f, chip, cx + cw / 2, y + dp(12), Ink.TEXT_MID, true);
+                Runnable act = chip.equals("Paste") ? host.modules()::pasteProfile : host.modules()::copyProfile;
+                targets.add(new Target("chip:" + chip, new float[] {cx, y, cw, dp(24)}, () -> {
+                    act.run();
+                    noteStatus(host.modules().status());
+                }));
                 cx += cw + dp(4);
             }
             y += dp(24 + 18);
@@ -508,6 +606,13 @@ public final class OstrelScreen extends SlateWindow {
                 chevron(g, switchX - dp(14) - dp(12), ry + dp(23), 0);
             }
             Chrome.toggle(g, switchX, ry + dp(23) - dp(Chrome.SWITCH_H) / 2, s, on ? 1 : 0, 0, hairline());
+            float[] base = {x, ry, w, dp(46)};
+            if (ry >= y) {
+                targets.add(new Target("module:" + m.id(), base, () -> host.modules().clickRow(m)));
+                if (m instanceof dev.ostrel.client.features.HudModule hm && !locked) {
+                    widgetRows.add(new Object[] {hm, base});
+                }
+            }
             ry += dp(46);
         }
         g.setClip(clip);
@@ -539,7 +644,7 @@ public final class OstrelScreen extends SlateWindow {
                 list[0] + dp(16), list[1] + dp(22), Ink.TEXT_LOW, false);
     }
 
-    private void paintRows(Graphics2D g, List<String[]> rows) {
+    private void paintRows(Graphics2D g, List<String[]> rows, List<Runnable[]> actions) {
         float[] sp = stageSplit();
         float x = list[0] + sp[0] + sp[1];
         float w = list[2] - sp[0] - sp[1];
@@ -571,7 +676,12 @@ public final class OstrelScreen extends SlateWindow {
                 Chrome.choiceChip(g, cx, y + dp(14), cw, dp(28), "on".equals(r[3]), hairline());
                 Typeface.drawCentered(g, f, r[2], cx + cw / 2, y + dp(28), Chrome.choiceLabel("on".equals(r[3])),
                         true);
+                if (actions.get(i)[1] != null) {
+                    targets.add(new Target("chip:" + r[4], new float[] {cx, y + dp(14), cw, dp(28)},
+                            actions.get(i)[1]));
+                }
             }
+            targets.add(new Target("row:" + r[4], new float[] {x, y, w, dp(56)}, actions.get(i)[0]));
             y += dp(56);
         }
     }
@@ -579,25 +689,39 @@ public final class OstrelScreen extends SlateWindow {
     private void paintWardrobe(Graphics2D g) {
         paintStage(g, "Preview");
         List<String[]> rows = new ArrayList<>();
+        List<Runnable[]> actions = new ArrayList<>();
         for (WardrobeModel.Piece p : host.pieces().listed(slot)) {
+            Runnable click = () -> {
+                host.wardrobe().clickRow(p);
+                noteStatus(host.wardrobe().status());
+            };
+            actions.add(new Runnable[] {click, null});
             boolean worn = host.pieces().equipped(slot).map(p.id()::equals).orElse(false);
             String note = p.stub() ? (p.fetchable() ? "Loading"
                     : p.release().isEmpty() ? "Coming" : "Coming with " + p.release()) : "";
             rows.add(new String[] {WardrobeModel.prettyName(p.id()), note, worn ? "Equipped" : "Equip",
-                    worn ? "on" : "off"});
+                    worn ? "on" : "off", p.id()});
         }
-        paintRows(g, rows);
+        paintRows(g, rows, actions);
     }
 
     private void paintEmotes(Graphics2D g) {
         paintStage(g, "Stage");
         List<String[]> rows = new ArrayList<>();
+        List<Runnable[]> actions = new ArrayList<>();
         for (WardrobeModel.ListedEmote e : host.emotes().category(emoteCategory)) {
+            actions.add(new Runnable[] {() -> {
+                if (host.wardrobe().clickEmote(e)) {
+                    close();
+                } else {
+                    noteStatus(host.wardrobe().status());
+                }
+            }, () -> host.wardrobe().clickWheelChip(e)});
             boolean on = host.emotes().onWheel(e.id());
             rows.add(new String[] {e.name(), e.available() ? "" : e.release().isEmpty() ? "Not out yet"
-                    : "Coming with " + e.release(), on ? "On wheel" : "Add to wheel", on ? "on" : "off"});
+                    : "Coming with " + e.release(), on ? "On wheel" : "Add to wheel", on ? "on" : "off", e.id()});
         }
-        paintRows(g, rows);
+        paintRows(g, rows, actions);
     }
 
     private void paintStatus(Graphics2D g, String text) {
