@@ -354,6 +354,61 @@ class ScreensTest {
         Golden.assertLooksLike("hud-editor", draw(editor::paint));
     }
 
+    @Test
+    void hudEditorDragsSnapScalesResetsAndRemoves() {
+        HudEditorModel model = new HudEditorModel(FeaturesConfig::get, modules::hudModules, modules::setEnabled,
+                () -> game.millis);
+        HudEditorScreen editor = new HudEditorScreen(model, FeaturesConfig::get, modules::hudModules, t -> {},
+                () -> "");
+        editor.layout(W, H, 2);
+        var fps = (dev.ostrel.client.features.HudModule) modules.byId("fps").orElseThrow();
+        float[] r = editor.rect(fps);
+        float cx = r[0] + r[2] / 2;
+        float cy = r[1] + r[3] / 2;
+        editor.press(cx, cy, game.millis);
+        float towardsCentre = (W - r[2]) / 2 - r[0] + 4;
+        editor.drag(cx + towardsCentre, cy + 200, false);
+        assertTrue(editor.guides().stream().anyMatch(l -> l[0] == W / 2f && l[2] == W / 2f),
+                "within 6 dp of the centre line it snaps and shows a vertical guide");
+        assertEquals((W - r[2]) / 2, editor.rect(fps)[0], 0.01);
+        editor.drag(cx + towardsCentre, cy + 200, true);
+        assertEquals((W - r[2]) / 2 + 4, editor.rect(fps)[0], 0.01, "free placement with shift held");
+        editor.release();
+        assertEquals((W - r[2]) / 2 + 4, editor.rect(fps)[0], 0.5, "the release stores it");
+
+        float[] moved = editor.rect(fps);
+        float mx = moved[0] + moved[2] / 2;
+        float my = moved[1] + moved[3] / 2;
+        float scale = FeaturesConfig.get().placement(fps).scale;
+        editor.scroll(mx, my, 2);
+        assertEquals(Math.min(3, scale + 0.1f), FeaturesConfig.get().placement(fps).scale, 1e-4);
+        float[] bigger = editor.rect(fps);
+        editor.press(bigger[0] + 2, bigger[1] + 2, game.millis + 10_000);
+        editor.release();
+        editor.press(bigger[0] + 2, bigger[1] + 2, game.millis + 10_300);
+        assertEquals(fps.defaultScale(), FeaturesConfig.get().placement(fps).scale, 1e-4, "a double click resets");
+        editor.release();
+
+        List<String> gone = new ArrayList<>();
+        for (var m : modules.hudModules()) {
+            if (FeaturesConfig.get().enabled(m.id()) && gone.size() < 3) {
+                float[] q = editor.rect(m);
+                if (editor.widgetAt(q[0] + q[2] / 2, q[1] + q[3] / 2) == null
+                        || !editor.widgetAt(q[0] + q[2] / 2, q[1] + q[3] / 2).equals(m.id())) {
+                    continue;
+                }
+                editor.delete(q[0] + q[2] / 2, q[1] + q[3] / 2);
+                gone.add(m.id());
+            }
+        }
+        assertEquals(Optional.of(gone.size() + " widgets removed"), model.status());
+        gone.forEach(id -> assertFalse(FeaturesConfig.get().enabled(id)));
+        model.undo();
+        gone.forEach(id -> assertTrue(FeaturesConfig.get().enabled(id), id + " is back"));
+        editor.escape();
+        assertTrue(editor.closed());
+    }
+
     static final class Presets implements OstrelVideoScreen.Presets {
         VideoPresets stored = VideoPresets.BALANCED;
         final List<String> calls = new ArrayList<>();

@@ -36,6 +36,14 @@ public final class HudEditorScreen extends SlateScreen {
     private final List<float[]> guides = new ArrayList<>();
     private final List<Object[]> buttons = new ArrayList<>();
     private float hud = 1;
+    private String dragging;
+    private float grabX;
+    private float grabY;
+    private WidgetPlacement live;
+    private String lastClicked;
+    private long lastClickAt = Long.MIN_VALUE / 2;
+    private boolean closed;
+    public static final long DOUBLE_CLICK_MS = 500;
 
     public HudEditorScreen(HudEditorModel model, Supplier<FeaturesConfig> config, Supplier<List<HudModule>> modules,
                            Consumer<String> clipboardOut, Supplier<String> clipboardIn) {
@@ -70,7 +78,7 @@ public final class HudEditorScreen extends SlateScreen {
 
     /** A widget's rectangle in framebuffer pixels: {x, y, w, h}. */
     public float[] rect(HudModule m) {
-        WidgetPlacement p = config.get().placement(m);
+        WidgetPlacement p = m.id().equals(dragging) && live != null ? live : config.get().placement(m);
         float k = hud * p.scale;
         float w = m.widthDp() * k;
         float h = m.heightDp() * k;
@@ -81,19 +89,28 @@ public final class HudEditorScreen extends SlateScreen {
         return modules.get().stream().filter(m -> config.get().enabled(m.id())).toList();
     }
 
-    /** The widget under a point, topmost first. */
+    /** The widget under a point: its rectangle grown by 3 dp, in registration order, the first hit wins. */
     public String widgetAt(double px, double py) {
-        List<HudModule> list = shown();
-        for (int i = list.size() - 1; i >= 0; i--) {
-            float[] r = rect(list.get(i));
-            if (hit(px, py, r[0], r[1], r[2], r[3])) {
-                return list.get(i).id();
+        for (HudModule m : shown()) {
+            float[] r = rect(m);
+            float g = dp(3);
+            if (hit(px, py, r[0] - g, r[1] - g, r[2] + 2 * g, r[3] + 2 * g)) {
+                return m.id();
             }
         }
         return null;
     }
 
-    public void click(double px, double py) {
+    private java.util.Optional<HudModule> byId(String id) {
+        return modules.get().stream().filter(m -> m.id().equals(id)).findFirst();
+    }
+
+    public boolean closed() {
+        return closed;
+    }
+
+    /** A press at a time: the toolbar's pills, else a double click resets a widget, a single one grabs it. */
+    public void press(double px, double py, long nowMs) {
         for (Object[] b : buttons) {
             float[] r = (float[]) b[1];
             if (hit(px, py, r[0], r[1], r[2], r[3])) {
@@ -102,10 +119,105 @@ public final class HudEditorScreen extends SlateScreen {
                     case "Paste" -> model.paste(clipboardIn.get());
                     default -> model.undo();
                 }
+                lastClicked = null;
                 return;
             }
         }
-        selected = widgetAt(px, py);
+        String id = widgetAt(px, py);
+        selected = id;
+        if (id == null) {
+            lastClicked = null;
+            return;
+        }
+        if (id.equals(lastClicked) && nowMs - lastClickAt <= DOUBLE_CLICK_MS) {
+            model.reset(id);
+            lastClicked = null;
+            return;
+        }
+        lastClicked = id;
+        lastClickAt = nowMs;
+        float[] r = rect(byId(id).orElseThrow());
+        dragging = id;
+        grabX = (float) px - r[0];
+        grabY = (float) py - r[1];
+    }
+
+    /** Pointer motion while pressed: the dragged widget follows, each axis snapped unless {@code free}. */
+    public void drag(double px, double py, boolean free) {
+        if (dragging == null) {
+            return;
+        }
+        HudModule m = byId(dragging).orElseThrow();
+        float[] r = rect(m);
+        float w = r[2];
+        float h = r[3];
+        float left = (float) px - grabX;
+        float top = (float) py - grabY;
+        guides.clear();
+        if (!free) {
+            List<HudEditorModel.Span> xs = new ArrayList<>();
+            List<HudEditorModel.Span> ys = new ArrayList<>();
+            for (HudModule o : shown()) {
+                if (!o.id().equals(dragging)) {
+                    float[] q = rect(o);
+                    xs.add(new HudEditorModel.Span(q[0], q[2]));
+                    ys.add(new HudEditorModel.Span(q[1], q[3]));
+                }
+            }
+            HudEditorModel.Snap sx = HudEditorModel.snapAxis(left, w, fbW, xs, s);
+            HudEditorModel.Snap sy = HudEditorModel.snapAxis(top, h, fbH, ys, s);
+            left = sx.position();
+            top = sy.position();
+            if (sx.guided()) {
+                guides.add(new float[] {sx.guide(), 0, sx.guide(), fbH});
+            }
+            if (sy.guided()) {
+                guides.add(new float[] {0, sy.guide(), fbW, sy.guide()});
+            }
+        }
+        left = Math.max(0, Math.min(fbW - w, left));
+        top = Math.max(0, Math.min(fbH - h, top));
+        live = HudEditorModel.placeAt(left, top, w, h, fbW, fbH, hud, config.get().placement(m).scale);
+    }
+
+    /** The snapping guides of the drag in progress. */
+    public List<float[]> guides() {
+        return List.copyOf(guides);
+    }
+
+    /** Release: a drag that moved commits its placement. */
+    public void release() {
+        if (dragging != null && live != null) {
+            model.commit(dragging, live);
+        }
+        dragging = null;
+        live = null;
+        guides.clear();
+    }
+
+    /** The wheel over a widget scales it at once. */
+    public void scroll(double px, double py, double notches) {
+        String id = widgetAt(px, py);
+        if (id != null) {
+            model.wheel(id, notches);
+        }
+    }
+
+    /** Delete or Backspace removes the hovered widget while nothing is dragged. */
+    public void delete(double px, double py) {
+        String id = widgetAt(px, py);
+        if (id != null && dragging == null) {
+            model.remove(id);
+            if (id.equals(selected)) {
+                selected = null;
+            }
+        }
+    }
+
+    /** Esc: placements are already stored, so leaving keeps them. */
+    public void escape() {
+        release();
+        closed = true;
     }
 
     /** The read-out of the selected widget. */
@@ -116,6 +228,11 @@ public final class HudEditorScreen extends SlateScreen {
 
     public void paint(Graphics2D g) {
         Ink.fillRound(g, 0, 0, fbW, fbH, 0, Ink.alpha(0, 0.35));
+        int thirds = Ink.alpha(0xFFFFFF, 0.04);
+        for (int i = 1; i <= 2; i++) {
+            Ink.fillRound(g, Math.round(fbW * i / 3f), 0, hairline(), fbH, 0, thirds);
+            Ink.fillRound(g, 0, Math.round(fbH * i / 3f), fbW, hairline(), 0, thirds);
+        }
         for (HudModule m : shown()) {
             float[] r = rect(m);
             BufferedImage img = new BufferedImage(Math.max(1, Math.round(r[2])), Math.max(1, Math.round(r[3])),
