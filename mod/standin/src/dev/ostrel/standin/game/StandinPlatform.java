@@ -347,11 +347,6 @@ final class StandinPlatform implements GamePlatform {
         @Override
         public void set(Optional<GameScreen> s) {
             screenSetter.accept(s);
-            if (s.isPresent() && "pause".equals(s.get().kind())) {
-                StandinPauseMenu menu = StandinPauseMenu.game(true);
-                afterInit.forEach(l -> l.accept(s.get(), menu));
-                pauseMenu = menu;
-            }
         }
 
         @Override

@@ -124,7 +124,7 @@ class PauseMenuHookTest {
             assertEquals(40, pause.find("menu.returnToGame").y);
             entry.press.run();
             assertEquals(List.of(GameMainScreen.KIND), shown.stream().map(ScreenPort.GameScreen::kind).toList());
-            OstrelScreen main = ((GameMainScreen) shown.get(0)).screen();
+            OstrelScreen main = (OstrelScreen) ((SlateHost) shown.get(0)).screen();
             assertEquals(OstrelScreen.Section.MODS, main.section());
             assertEquals(dev.ostrel.client.features.Module.Category.HUD, main.category());
         }

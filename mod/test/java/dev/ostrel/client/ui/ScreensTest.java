@@ -409,6 +409,64 @@ class ScreensTest {
         assertTrue(editor.closed());
     }
 
+    @Test
+    void theGameShowsADrawnScreenThroughOneLayer() {
+        Map<String, Integer> uploads = new java.util.HashMap<>();
+        List<String> blits = new ArrayList<>();
+        dev.ostrel.client.platform.TextureRegistry textures = new dev.ostrel.client.platform.TextureRegistry() {
+            public void register(String id, int width, int height, int[] argb) {
+                uploads.merge(id, 1, Integer::sum);
+            }
+
+            public void release(String id) {
+                uploads.remove(id);
+            }
+
+            public boolean has(String id) {
+                return uploads.containsKey(id);
+            }
+        };
+        dev.ostrel.client.platform.RenderSubmission.Canvas canvas =
+                new dev.ostrel.client.platform.RenderSubmission.Canvas() {
+                    public int width() {
+                        return W / 2;
+                    }
+
+                    public int height() {
+                        return H / 2;
+                    }
+
+                    public void blit(String id, int x, int y, int w, int h) {
+                        blits.add(id + " " + x + "," + y + " " + w + "x" + h);
+                    }
+
+                    public void fill(int x, int y, int w, int h, int argb) {}
+
+                    public void text(String text, int x, int y, int argb) {}
+                };
+        OstrelScreen main = OstrelScreen.mods(host());
+        SlateHost shown = new SlateHost("ostrel.main", "Ostrel", main, textures);
+        shown.resize(W, H, 2);
+        shown.render(canvas, 10, 10);
+        shown.render(canvas, 10, 10);
+        String id = shown.layer().textureId();
+        assertEquals(List.of(id + " 0,0 600x380", id + " 0,0 600x380"), blits, "blitted every frame in GUI units");
+        int painted = uploads.get(id);
+        shown.render(canvas, 10, 10);
+        assertEquals(painted, uploads.get(id), "nothing changed: no repaint");
+        shown.charTyped('f');
+        shown.render(canvas, 10, 10);
+        assertEquals(painted + 1, uploads.get(id), "input repaints once");
+        assertEquals("f", main.query());
+        shown.keyPressed(dev.ostrel.client.platform.ScreenPort.KEY_ESCAPE, false, false);
+        assertEquals("", main.query(), "Esc clears the search first");
+        assertFalse(main.closed());
+        shown.keyPressed(dev.ostrel.client.platform.ScreenPort.KEY_ESCAPE, false, false);
+        assertTrue(main.closed());
+        shown.removed();
+        assertFalse(textures.has(id), "the layer's texture is released");
+    }
+
     static final class Presets implements OstrelVideoScreen.Presets {
         VideoPresets stored = VideoPresets.BALANCED;
         final List<String> calls = new ArrayList<>();

@@ -33,6 +33,34 @@ public interface ScreenPort {
     /** Called after every screen has built its widgets (the screen event "after init"); none by default. */
     default void onAfterInit(BiConsumer<GameScreen, InitWidgets> listener) {}
 
+    /** GLFW key codes the mod's screens react to. */
+    int KEY_ESCAPE = 256, KEY_ENTER = 257, KEY_BACKSPACE = 259, KEY_DELETE = 261, KEY_V = 86;
+
+    /**
+     * A screen the mod draws itself. The game calls {@code resize} on open and on every resize, {@code render}
+     * every frame, forwards input with the pointer in framebuffer pixels, and calls {@code removed} once.
+     */
+    interface ModScreen extends GameScreen {
+        void resize(int fbWidth, int fbHeight, int guiScale);
+
+        void render(RenderSubmission.Canvas canvas, double mouseX, double mouseY);
+
+        void mousePressed(double x, double y);
+
+        void mouseDragged(double x, double y, boolean shift);
+
+        void mouseReleased(double x, double y);
+
+        void mouseScrolled(double x, double y, double notches);
+
+        /** A key press; true when the screen used it (Esc that closes is the screen's own business). */
+        boolean keyPressed(int key, boolean ctrl, boolean shift);
+
+        void charTyped(char c);
+
+        void removed();
+    }
+
     /** A screen as the mod sees it: its kind ("title", "pause", "options.video", ...) and title. */
     interface GameScreen {
         String kind();

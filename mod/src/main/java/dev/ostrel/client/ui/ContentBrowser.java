@@ -19,7 +19,7 @@ import java.util.function.Function;
  * The floating window both pack screens share: the "Installed" and "Find new" tabs, and on "Find new" the
  * site search with its sort and filter chips, result cards, "Add" buttons and their progress.
  */
-public abstract class ContentBrowser<H extends BrowseHit> extends SlateWindow {
+public abstract class ContentBrowser<H extends BrowseHit> extends SlateWindow implements SlateHost.Drawn {
     public enum Tab { INSTALLED, FIND }
 
     /** Which kind of pack the window browses: its texts and the folder's count. */
@@ -50,6 +50,7 @@ public abstract class ContentBrowser<H extends BrowseHit> extends SlateWindow {
         return tab;
     }
 
+    @Override
     public boolean closed() {
         return closed;
     }
@@ -72,6 +73,7 @@ public abstract class ContentBrowser<H extends BrowseHit> extends SlateWindow {
 
     protected void onClose() {}
 
+    @Override
     public void layout(int fbWidth, int fbHeight, int gui) {
         measureWindow(fbWidth, fbHeight, gui);
         float top = wy + dp(Chrome.TITLE_BAR) + dp(8);
@@ -128,6 +130,34 @@ public abstract class ContentBrowser<H extends BrowseHit> extends SlateWindow {
         }
     }
 
+
+    @Override
+    public void press(double x, double y) {
+        click(x, y);
+    }
+
+    @Override
+    public void key(int key, boolean ctrl, boolean shift, double x, double y) {
+        if (key == dev.ostrel.client.platform.ScreenPort.KEY_ESCAPE) {
+            escape();
+        } else if (key == dev.ostrel.client.platform.ScreenPort.KEY_BACKSPACE) {
+            backspace(ctrl);
+        } else if (key == dev.ostrel.client.platform.ScreenPort.KEY_ENTER) {
+            enter();
+        }
+    }
+
+    @Override
+    public void typed(char c) {
+        charTyped(c);
+    }
+
+    public void backspace(boolean ctrl) {
+        if (!query.isEmpty()) {
+            query = ctrl ? "" : query.substring(0, query.length() - 1);
+        }
+    }
+
     /** Enter in the search field runs the search. */
     public void enter() {
         browse.search(query, browse.sort(), browse.tag());
@@ -149,6 +179,7 @@ public abstract class ContentBrowser<H extends BrowseHit> extends SlateWindow {
         }
     }
 
+    @Override
     public void paint(Graphics2D g) {
         paintFrame(g, words.title().toUpperCase(Locale.ROOT));
         float top = wy + dp(Chrome.TITLE_BAR) + dp(8);

@@ -13,27 +13,10 @@ import java.util.List;
 import java.util.Optional;
 
 /** The main screen in the running game: its host over the game's modules, outfits and emotes. */
-public final class GameMainScreen implements ScreenPort.GameScreen {
+public final class GameMainScreen {
+    private GameMainScreen() {}
+
     public static final String KIND = "ostrel.main";
-    private final OstrelScreen screen;
-
-    GameMainScreen(OstrelScreen screen) {
-        this.screen = screen;
-    }
-
-    public OstrelScreen screen() {
-        return screen;
-    }
-
-    @Override
-    public String kind() {
-        return KIND;
-    }
-
-    @Override
-    public String title() {
-        return "Ostrel";
-    }
 
     /** Opens a fresh main screen on the Mods section and notes the feature for the session summary. */
     public static void open() {
@@ -42,7 +25,7 @@ public final class GameMainScreen implements ScreenPort.GameScreen {
     }
 
     public static void show(OstrelScreen s) {
-        Platform.get().screens().set(Optional.of(new GameMainScreen(s)));
+        Platform.get().screens().set(Optional.of(new SlateHost(KIND, "Ostrel", s)));
     }
 
     public static OstrelScreen.Host host() {
@@ -94,7 +77,7 @@ public final class GameMainScreen implements ScreenPort.GameScreen {
 
             @Override
             public void openHudEditor(OstrelScreen parent) {
-                GameSubScreens.hudEditor(parent);
+                GameSubScreens.hudEditor(parent.spot());
             }
 
             @Override
@@ -109,7 +92,7 @@ public final class GameMainScreen implements ScreenPort.GameScreen {
 
             @Override
             public void backToEditor(Object editorSpot) {
-                GameSubScreens.hudEditor(null);
+                GameSubScreens.hudEditor((OstrelScreen.Spot) editorSpot);
             }
 
             @Override

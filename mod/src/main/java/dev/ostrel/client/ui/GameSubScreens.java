@@ -20,24 +20,27 @@ import java.util.Optional;
 public final class GameSubScreens {
     private GameSubScreens() {}
 
-    /** A mod screen as the game's screen stack holds it. */
-    public record Shown(String kind, String title, Object screen) implements ScreenPort.GameScreen {}
-
-    private static void show(String kind, String title, Object screen) {
-        Platform.get().screens().set(Optional.of(new Shown(kind, title, screen)));
+    private static void show(String kind, String title, SlateHost.Drawn screen) {
+        Platform.get().screens().set(Optional.of(new SlateHost(kind, title, screen)));
     }
 
     private static Runnable backTo(OstrelScreen.Spot spot) {
         return () -> GameMainScreen.show(OstrelScreen.at(GameMainScreen.host(), spot));
     }
 
-    public static void hudEditor(OstrelScreen parent) {
+    /** The HUD editor; Esc comes back to a fresh main screen at {@code parent}. */
+    public static void hudEditor(OstrelScreen.Spot parent) {
+        dev.ostrel.client.analytics.SessionSummary.feature("hud_editor");
         FeaturesManager fm = FeaturesManager.get();
         HudEditorModel model = new HudEditorModel(FeaturesConfig::get, fm::hudModules, fm::setEnabled,
                 () -> Platform.get().clock().currentTimeMillis());
         var clip = Platform.get().clipboard();
-        show("ostrel.hud_editor", HudEditorScreen.TITLE, new HudEditorScreen(model, FeaturesConfig::get,
-                fm::hudModules, clip::setText, () -> clip.text().orElse("")));
+        HudEditorScreen editor = new HudEditorScreen(model, FeaturesConfig::get, fm::hudModules, clip::setText,
+                () -> clip.text().orElse(""));
+        OstrelScreen.Spot back = parent != null ? parent
+                : OstrelScreen.mods(GameMainScreen.host()).spot();
+        editor.onEscape(backTo(back));
+        show("ostrel.hud_editor", HudEditorScreen.TITLE, editor);
     }
 
     public static void packs(OstrelScreen.Spot back) {

@@ -1,6 +1,8 @@
 package dev.ostrel.client.ui;
 
 import dev.ostrel.client.features.Module;
+import dev.ostrel.client.platform.Platform;
+import dev.ostrel.client.platform.ScreenPort;
 import dev.ostrel.client.ui.slate.Beam;
 import dev.ostrel.client.ui.slate.Chrome;
 import dev.ostrel.client.ui.slate.Ink;
@@ -18,7 +20,7 @@ import java.util.Optional;
  * The mod's menu inside the game: a floating window with the sidebar (module categories, cosmetic slots,
  * emote categories and links), the search field, and the module list, wardrobe or emote list.
  */
-public final class OstrelScreen extends SlateWindow {
+public final class OstrelScreen extends SlateWindow implements SlateHost.Drawn {
     public enum Section { COSMETICS, EMOTES, MODS }
 
     public enum Link { PACKS, VIDEO }
@@ -196,8 +198,17 @@ public final class OstrelScreen extends SlateWindow {
         return sidebarK;
     }
 
+    @Override
     public boolean closed() {
         return closed;
+    }
+
+    /** Leaving the screen: a slider drag is saved, drags are dropped. */
+    @Override
+    public void removed() {
+        host.modules().endSlider();
+        pressed = null;
+        ghost = null;
     }
 
     public Optional<String> status() {
@@ -344,7 +355,11 @@ public final class OstrelScreen extends SlateWindow {
         text.ifPresent(this::setStatus);
     }
 
-    /** A press on the list: remembered so that a motion of 6 dp or more can drag a HUD widget's row. */
+    /**
+     * A press: on a HUD widget's row it is remembered, so that a motion of 6 dp or more drags the widget and
+     * a release without one switches it; anywhere else it is a click.
+     */
+    @Override
     public void press(double px, double py) {
         pressed = null;
         ghost = null;
@@ -354,11 +369,39 @@ public final class OstrelScreen extends SlateWindow {
                 pressed = (dev.ostrel.client.features.HudModule) r[0];
                 pressX = (float) px;
                 pressY = (float) py;
+                return;
+            }
+        }
+        click(px, py);
+    }
+
+    @Override
+    public void key(int key, boolean ctrl, boolean shift, double x, double y) {
+        switch (key) {
+            case ScreenPort.KEY_ESCAPE -> escape();
+            case ScreenPort.KEY_BACKSPACE -> backspace(ctrl);
+            case ScreenPort.KEY_V -> {
+                if (ctrl) {
+                    paste(Platform.get().clipboard().text().orElse(""));
+                }
+            }
+            default -> {
             }
         }
     }
 
+    @Override
+    public void typed(char c) {
+        charTyped(c);
+    }
+
+
     /** Pointer motion with the button held: starts or moves the drag ghost, centred on the pointer. */
+    @Override
+    public void drag(double px, double py, boolean shift) {
+        drag(px, py);
+    }
+
     public void drag(double px, double py) {
         if (pressed == null) {
             return;
@@ -379,7 +422,13 @@ public final class OstrelScreen extends SlateWindow {
     }
 
     /** Release: a ghost dropped outside the window places its widget; otherwise a plain click. */
+    @Override
     public void release(double px, double py) {
+        if (pressed != null && ghost == null) {
+            pressed = null;
+            click(px, py);
+            return;
+        }
         if (pressed != null && ghost != null) {
             if (host.modules().drop(pressed, ghost[0], ghost[1], ghost[2], ghost[3], (float) px, (float) py,
                     windowRect(), fbW, fbH, s)) {

@@ -15,7 +15,7 @@ import java.util.Map;
  * The mod's video settings: a sidebar of "Presets" and the catalogue's groups, a search across every
  * group, preset cards and rows of switches, chips, sliders, actions, shader packs and notes.
  */
-public final class OstrelVideoScreen extends SlateWindow {
+public final class OstrelVideoScreen extends SlateWindow implements dev.ostrel.client.ui.SlateHost.Drawn {
     static final Map<String, String> SUBLINES = Map.of(
             "Presets", "Four tuned starting points, scaled to what this PC can carry \u2014 one click applies the lot.",
             "Display", "The window, the frame rate, and how large the interface is drawn.",
@@ -63,10 +63,12 @@ public final class OstrelVideoScreen extends SlateWindow {
         return active;
     }
 
+    @Override
     public boolean closed() {
         return closed;
     }
 
+    @Override
     public void layout(int fbWidth, int fbHeight, int gui) {
         measureWindow(fbWidth, fbHeight, gui);
         float top = wy + dp(Chrome.TITLE_BAR) + dp(8);
@@ -110,6 +112,32 @@ public final class OstrelVideoScreen extends SlateWindow {
     public void charTyped(char c) {
         if (allowedChar(c)) {
             query += c;
+        }
+    }
+
+
+    @Override
+    public void press(double x, double y) {
+        click(x, y);
+    }
+
+    @Override
+    public void key(int key, boolean ctrl, boolean shift, double x, double y) {
+        if (key == dev.ostrel.client.platform.ScreenPort.KEY_ESCAPE) {
+            escape();
+        } else if (key == dev.ostrel.client.platform.ScreenPort.KEY_BACKSPACE) {
+            backspace(ctrl);
+        }
+    }
+
+    @Override
+    public void typed(char c) {
+        charTyped(c);
+    }
+
+    public void backspace(boolean ctrl) {
+        if (!query.isEmpty()) {
+            query = ctrl ? "" : query.substring(0, query.length() - 1);
         }
     }
 
@@ -187,6 +215,7 @@ public final class OstrelVideoScreen extends SlateWindow {
         return Math.abs(v - current) > step / 4 ? v : null;
     }
 
+    @Override
     public void paint(Graphics2D g) {
         hits.clear();
         paintFrame(g, "VIDEO SETTINGS");

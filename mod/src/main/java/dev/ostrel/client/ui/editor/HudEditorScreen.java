@@ -21,7 +21,7 @@ import java.util.function.Supplier;
  * the selected widget's read-out, the snap guides of a drag and the hint line. Moves, wheel scaling,
  * resets and removals go through {@link HudEditorModel}.
  */
-public final class HudEditorScreen extends SlateScreen {
+public final class HudEditorScreen extends SlateScreen implements dev.ostrel.client.ui.SlateHost.Drawn {
     public static final String TITLE = "Ostrel HUD Editor";
     public static final String HINT = "drag to move \u00b7 scroll over a widget to resize \u00b7 double-click to reset "
             + "\u00b7 hold shift to place freely \u00b7 esc saves";
@@ -43,6 +43,7 @@ public final class HudEditorScreen extends SlateScreen {
     private String lastClicked;
     private long lastClickAt = Long.MIN_VALUE / 2;
     private boolean closed;
+    private Runnable onEscape = () -> {};
     public static final long DOUBLE_CLICK_MS = 500;
 
     public HudEditorScreen(HudEditorModel model, Supplier<FeaturesConfig> config, Supplier<List<HudModule>> modules,
@@ -58,6 +59,7 @@ public final class HudEditorScreen extends SlateScreen {
         return model;
     }
 
+    @Override
     public void layout(int fbWidth, int fbHeight, int gui) {
         fbW = fbWidth;
         fbH = fbHeight;
@@ -105,6 +107,7 @@ public final class HudEditorScreen extends SlateScreen {
         return modules.get().stream().filter(m -> m.id().equals(id)).findFirst();
     }
 
+    @Override
     public boolean closed() {
         return closed;
     }
@@ -143,6 +146,7 @@ public final class HudEditorScreen extends SlateScreen {
     }
 
     /** Pointer motion while pressed: the dragged widget follows, each axis snapped unless {@code free}. */
+    @Override
     public void drag(double px, double py, boolean free) {
         if (dragging == null) {
             return;
@@ -195,14 +199,6 @@ public final class HudEditorScreen extends SlateScreen {
         guides.clear();
     }
 
-    /** The wheel over a widget scales it at once. */
-    public void scroll(double px, double py, double notches) {
-        String id = widgetAt(px, py);
-        if (id != null) {
-            model.wheel(id, notches);
-        }
-    }
-
     /** Delete or Backspace removes the hovered widget while nothing is dragged. */
     public void delete(double px, double py) {
         String id = widgetAt(px, py);
@@ -214,10 +210,47 @@ public final class HudEditorScreen extends SlateScreen {
         }
     }
 
+    @Override
+    public void press(double x, double y) {
+        press(x, y, dev.ostrel.client.platform.Platform.get().clock().currentTimeMillis());
+    }
+
+    @Override
+    public void release(double x, double y) {
+        release();
+    }
+
+    /** The wheel over a widget scales it at once. */
+    @Override
+    public void scroll(double x, double y, double notches) {
+        String id = widgetAt(x, y);
+        if (id != null) {
+            model.wheel(id, notches);
+        }
+    }
+
+    @Override
+    public void key(int key, boolean ctrl, boolean shift, double x, double y) {
+        if (key == dev.ostrel.client.platform.ScreenPort.KEY_DELETE
+                || key == dev.ostrel.client.platform.ScreenPort.KEY_BACKSPACE) {
+            delete(x, y);
+        } else if (key == dev.ostrel.client.platform.ScreenPort.KEY_ESCAPE) {
+            escape();
+        }
+    }
+
+    /** What Esc leads to (the main screen at the spot it was opened from). */
+    public void onEscape(Runnable next) {
+        onEscape = next;
+    }
+
     /** Esc: placements are already stored, so leaving keeps them. */
     public void escape() {
         release();
-        closed = true;
+        if (!closed) {
+            closed = true;
+            onEscape.run();
+        }
     }
 
     /** The read-out of the selected widget. */
@@ -226,6 +259,7 @@ public final class HudEditorScreen extends SlateScreen {
                 + "   \u00b7   " + Math.round(p.scale * 100) + "%";
     }
 
+    @Override
     public void paint(Graphics2D g) {
         Ink.fillRound(g, 0, 0, fbW, fbH, 0, Ink.alpha(0, 0.35));
         int thirds = Ink.alpha(0xFFFFFF, 0.04);
