@@ -467,6 +467,57 @@ class ScreensTest {
         assertFalse(textures.has(id), "the layer's texture is released");
     }
 
+    @Test
+    void theMenuKeyTogglesTheMainScreenAndTheWheelPlaysWhatIsAimedAt() throws Exception {
+        List<Optional<dev.ostrel.client.platform.ScreenPort.GameScreen>> current = new ArrayList<>(
+                List.of(Optional.empty()));
+        game.platform.with("screens", new dev.ostrel.client.platform.ScreenPort() {
+            public Optional<GameScreen> current() {
+                return current.get(0);
+            }
+
+            public void set(Optional<GameScreen> screen) {
+                current.set(0, screen);
+            }
+        });
+        GameMainScreen.menuKey();
+        assertEquals(Optional.of(GameMainScreen.KIND), current.get(0).map(x -> x.kind()));
+        OstrelScreen opened = (OstrelScreen) ((SlateHost) current.get(0).get()).screen();
+        assertEquals(Module.Category.HUD, opened.category(), "the key opens Mods on HUD widgets");
+        GameMainScreen.menuKey();
+        assertEquals(Optional.empty(), current.get(0), "pressed again it closes");
+
+        List<String> wheel = new ArrayList<>();
+        EmoteWheelModel.Emotes emotes = new EmoteWheelModel.Emotes() {
+            public List<EmoteWheelModel.WheelEmote> wheel() {
+                return List.of(new EmoteWheelModel.WheelEmote("wave", "Wave"),
+                        new EmoteWheelModel.WheelEmote("clap", "Clap"));
+            }
+
+            public void play(String id) {
+                wheel.add("play " + id);
+            }
+
+            public void setPreview(int previewId, String id) {
+                wheel.add("preview " + previewId + " " + id);
+            }
+
+            public void clearPreviews() {
+                wheel.add("clear");
+            }
+        };
+        EmoteWheelScreen w = new EmoteWheelScreen(emotes);
+        SlateHost shown = new SlateHost(EmoteWheelScreen.KIND, "Emotes", w);
+        current.set(0, Optional.of(shown));
+        shown.resize(W, H, 2);
+        assertEquals(List.of("preview -1000500 wave", "preview -1000501 clap"), wheel);
+        w.pointer(W / 2f, H / 2f - w.model().outerRadius() * 0.7f);
+        Golden.assertLooksLike("emote-wheel-screen", draw(w::paint));
+        w.keyReleased();
+        assertEquals(List.of("play wave", "clear"), wheel.subList(2, 4), "release plays the emote aimed at");
+        assertTrue(w.closed());
+    }
+
     static final class Presets implements OstrelVideoScreen.Presets {
         VideoPresets stored = VideoPresets.BALANCED;
         final List<String> calls = new ArrayList<>();

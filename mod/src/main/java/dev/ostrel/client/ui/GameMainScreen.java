@@ -18,10 +18,50 @@ public final class GameMainScreen {
 
     public static final String KIND = "ostrel.main";
 
-    /** Opens a fresh main screen on the Mods section and notes the feature for the session summary. */
+    /** Opens a fresh main screen on the Mods section. */
     public static void open() {
-        SessionSummary.feature("menu");
         show(OstrelScreen.mods(host()));
+    }
+
+    /** The menu key: closes the main screen when it shows, else opens a fresh one. */
+    public static void menuKey() {
+        var screens = Platform.get().screens();
+        if (screens.current().map(s -> KIND.equals(s.kind())).orElse(false)) {
+            screens.set(Optional.empty());
+        } else {
+            open();
+        }
+    }
+
+    /** The emote key: opens the wheel (with a player and unless a tap just closed it), or passes it on. */
+    public static void emoteKey() {
+        var screens = Platform.get().screens();
+        Optional<ScreenPort.GameScreen> now = screens.current();
+        if (now.isPresent() && now.get() instanceof SlateHost h && h.screen() instanceof EmoteWheelScreen w) {
+            w.keyAgain();
+            if (w.closed()) {
+                screens.set(Optional.empty());
+            }
+            return;
+        }
+        if (now.isEmpty() && !EmoteWheelModel.reopenSuppressed()
+                && !GameScreens.wheel().wheel().isEmpty()) {
+            screens.set(Optional.of(new SlateHost(EmoteWheelScreen.KIND, "Emotes",
+                    new EmoteWheelScreen(GameScreens.wheel()))));
+        }
+        EmoteWheelModel.clearReopenSuppression();
+    }
+
+    /** Each tick while the wheel shows: a released emote key plays the aimed emote. */
+    public static void emoteKeyState(boolean down) {
+        var screens = Platform.get().screens();
+        Optional<ScreenPort.GameScreen> now = screens.current();
+        if (!down && now.isPresent() && now.get() instanceof SlateHost h && h.screen() instanceof EmoteWheelScreen w) {
+            w.keyReleased();
+            if (w.closed()) {
+                screens.set(Optional.empty());
+            }
+        }
     }
 
     public static void show(OstrelScreen s) {

@@ -19,6 +19,9 @@ public final class SlateHost implements ScreenPort.ModScreen {
 
         void paint(Graphics2D g);
 
+        /** Where the pointer is this frame. */
+        default void pointer(double x, double y) {}
+
         default void press(double x, double y) {}
 
         default void drag(double x, double y, boolean shift) {}
@@ -89,6 +92,10 @@ public final class SlateHost implements ScreenPort.ModScreen {
 
     @Override
     public void render(RenderSubmission.Canvas canvas, double x, double y) {
+        if (x != mouseX || y != mouseY) {
+            screen.pointer(x, y);
+            layer.invalidate();
+        }
         mouseX = x;
         mouseY = y;
         if (Motion.tick() || ++frames % REFRESH_FRAMES == 0) {
@@ -106,6 +113,14 @@ public final class SlateHost implements ScreenPort.ModScreen {
     public void mousePressed(double x, double y) {
         screen.press(x, y);
         changed();
+        closeIfDone();
+    }
+
+    /** A screen that closed itself on input (the wheel after playing) leaves the game's screen stack. */
+    private void closeIfDone() {
+        if (screen.closed() && Platform.get().screens().current().map(c -> c == this).orElse(false)) {
+            Platform.get().screens().set(java.util.Optional.empty());
+        }
     }
 
     @Override
