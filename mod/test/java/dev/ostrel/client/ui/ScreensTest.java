@@ -518,6 +518,43 @@ class ScreensTest {
         assertTrue(w.closed());
     }
 
+    @Test
+    void theGamesVideoAndPackScreensAreTakenOverAndGoBackToTheirParent() {
+        List<Optional<dev.ostrel.client.platform.ScreenPort.GameScreen>> current = new ArrayList<>(
+                List.of(Optional.empty()));
+        game.platform.with("screens", new dev.ostrel.client.platform.ScreenPort() {
+            public Optional<GameScreen> current() {
+                return current.get(0);
+            }
+
+            public void set(Optional<GameScreen> screen) {
+                current.set(0, screen);
+            }
+        });
+        record Screen(String kind, Optional<dev.ostrel.client.platform.ScreenPort.GameScreen> parent)
+                implements dev.ostrel.client.platform.ScreenPort.GameScreen {
+            public String title() {
+                return kind;
+            }
+        }
+        Screen options = new Screen("options", Optional.empty());
+        var video = dev.ostrel.client.video.VideoScreenHook.filter(Optional.of(new Screen("options.video",
+                Optional.of(options))));
+        assertEquals(GameSubScreens.VIDEO_KIND, video.get().kind());
+        SlateHost host = (SlateHost) video.get();
+        host.resize(W, H, 2);
+        host.keyPressed(dev.ostrel.client.platform.ScreenPort.KEY_ESCAPE, false, false);
+        assertEquals(Optional.of(options), current.get(0), "closing goes back to the options screen");
+
+        var packs = dev.ostrel.client.packs.PackScreenHook.filter(Optional.of(new Screen("packs",
+                Optional.of(options))));
+        assertEquals(GameSubScreens.PACKS_KIND, packs.get().kind());
+        Screen dataPacks = new Screen("packs.data", Optional.of(options));
+        assertEquals(Optional.of(dataPacks), dev.ostrel.client.packs.PackScreenHook.filter(Optional.of(dataPacks)),
+                "a world's data packs keep the game's screen");
+        assertEquals(Optional.empty(), dev.ostrel.client.video.VideoScreenHook.filter(Optional.empty()));
+    }
+
     static final class Presets implements OstrelVideoScreen.Presets {
         VideoPresets stored = VideoPresets.BALANCED;
         final List<String> calls = new ArrayList<>();

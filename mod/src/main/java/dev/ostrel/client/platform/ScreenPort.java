@@ -71,5 +71,10 @@ public interface ScreenPort {
         default String className() {
             return kind();
         }
+
+        /** The screen this one goes back to when it closes; empty for none (back to the game). */
+        default Optional<GameScreen> parent() {
+            return Optional.empty();
+        }
     }
 }

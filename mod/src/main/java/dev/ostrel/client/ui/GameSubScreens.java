@@ -14,6 +14,7 @@ import dev.ostrel.client.video.OstrelVideoScreen;
 import dev.ostrel.client.video.VideoCatalogue;
 import dev.ostrel.client.video.VideoPresets;
 import java.util.List;
+import dev.ostrel.client.platform.ScreenPort;
 import java.util.Optional;
 
 /** The screens the main screen leads to, made over the running game and shown through the screen port. */
@@ -44,11 +45,21 @@ public final class GameSubScreens {
     }
 
     public static void packs(OstrelScreen.Spot back) {
+        Platform.get().screens().set(Optional.of(packsScreen(backTo(back))));
+    }
+
+    /** Back to a screen of the game (none: back to the game). */
+    static Runnable backTo(Optional<ScreenPort.GameScreen> screen) {
+        return () -> Platform.get().screens().set(screen);
+    }
+
+    /** The resource packs screen; {@code close} runs when it closes. */
+    public static SlateHost packsScreen(Runnable close) {
         var repo = Platform.get().packs();
         var icons = GamePacks.icons();
-        show("ostrel.packs", "Resource packs", new OstrelPacksScreen(GamePacks.resourcePacks(),
+        return new SlateHost(PACKS_KIND, "Resource packs", new OstrelPacksScreen(GamePacks.resourcePacks(),
                 new PackHub(GamePacks.model(repo)), url -> icons.remote(url, () -> {}),
-                id -> icons.installed(id, () -> {}), backTo(back)));
+                id -> icons.installed(id, () -> {}), close));
     }
 
     /** The shader loader for the catalogue's rows. */
@@ -88,7 +99,15 @@ public final class GameSubScreens {
         };
     }
 
+    public static final String PACKS_KIND = "ostrel.packs";
+    public static final String VIDEO_KIND = "ostrel.video";
+
     public static void video(OstrelScreen.Spot back) {
+        Platform.get().screens().set(Optional.of(videoScreen(backTo(back))));
+    }
+
+    /** The video settings screen; {@code close} runs when it closes. */
+    public static SlateHost videoScreen(Runnable close) {
         var p = Platform.get();
         boolean windows = p.host().osName().toLowerCase(java.util.Locale.ROOT).contains("win");
         List<VideoCatalogue.Group> groups = VideoCatalogue.build(new VideoCatalogue.Sources(p.options(), windows,
@@ -123,6 +142,6 @@ public final class GameSubScreens {
                 p.options().save();
             }
         };
-        show("ostrel.video", "Video settings", new OstrelVideoScreen(groups, presets, backTo(back)));
+        return new SlateHost(VIDEO_KIND, "Video settings", new OstrelVideoScreen(groups, presets, close));
     }
 }

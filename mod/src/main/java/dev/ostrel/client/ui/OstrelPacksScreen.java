@@ -42,8 +42,12 @@ public final class OstrelPacksScreen extends ContentBrowser<ModrinthBrowse.Hit> 
         return hub.active().size() + hub.inactive().size();
     }
 
+    /** Closing applies pending changes, then shows what comes next. */
     @Override
     protected void onClose() {
+        if (hub.dirty()) {
+            hub.apply();
+        }
         onClose.run();
     }
 
