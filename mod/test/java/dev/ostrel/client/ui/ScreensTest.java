@@ -305,6 +305,49 @@ class ScreensTest {
     }
 
     @Test
+    void optionPanelsOpenFromTheChevronAndTheirControlsStoreValues() throws Exception {
+        OstrelScreen s = OstrelScreen.mods(host());
+        s.layout(W, H, 2);
+        Module m = modules.all().stream().filter(x -> x.category() == Module.Category.HUD)
+                .filter(x -> x.optionList().stream().anyMatch(o -> o.kind() == dev.ostrel.client.features.ModuleOption.Kind.BOOL))
+                .findFirst().orElseThrow();
+        var bool = m.optionList().stream().filter(o -> o.kind() == dev.ostrel.client.features.ModuleOption.Kind.BOOL)
+                .findFirst().orElseThrow();
+        clickAt(s, "chevron:" + m.id());
+        String before = FeaturesConfig.get().option(m, bool.key());
+        clickAt(s, "opt:" + m.id() + ":" + bool.key());
+        assertEquals("true".equalsIgnoreCase(before) ? "false" : "true", FeaturesConfig.get().option(m, bool.key()));
+        Golden.assertLooksLike("main-panel", draw(s::paint));
+        clickAt(s, "chevron:" + m.id());
+        s.paint(Golden.render(W, H, g -> {}).createGraphics());
+        assertEquals(null, s.centreOf("opt:" + m.id() + ":" + bool.key()), "unpinned, the panel closes");
+
+        s.choose("Gameplay");
+        Module sl = modules.all().stream().filter(x -> x.category() == Module.Category.GAMEPLAY)
+                .filter(x -> x.optionList().stream().anyMatch(o -> o.kind() == dev.ostrel.client.features.ModuleOption.Kind.SLIDER))
+                .findFirst().orElseThrow();
+        var slider = sl.optionList().stream().filter(o -> o.kind() == dev.ostrel.client.features.ModuleOption.Kind.SLIDER)
+                .findFirst().orElseThrow();
+        clickAt(s, "chevron:" + sl.id());
+        s.scroll(0, 0, -100);
+        float down = s.scrollOffset();
+        s.scroll(0, 0, 1);
+        assertEquals(Math.max(0, down - 40 * s.scale()), s.scrollOffset(), 0.01, "40 dp a notch, clamped");
+        s.scroll(0, 0, 100);
+        assertEquals(0, s.scrollOffset());
+        s.paint(Golden.render(W, H, g -> {}).createGraphics());
+        float[] track = s.sliderTrack(sl.id(), slider.key());
+        org.junit.jupiter.api.Assertions.assertNotNull(track);
+        s.press(track[0] + track[2] / 2, track[1]);
+        s.drag(track[0] + track[2] + 50, track[1]);
+        s.scroll(0, 0, -3);
+        assertEquals(0, s.scrollOffset(), "the wheel does nothing while a slider is dragged");
+        s.release(track[0] + track[2] + 50, track[1]);
+        assertEquals(slider.store(slider.snap(slider.max())), FeaturesConfig.get().option(sl, slider.key()),
+                "past the end of the track is the maximum");
+    }
+
+    @Test
     void aWidgetRowDraggedOutOfTheWindowIsPlaced() {
         OstrelScreen s = OstrelScreen.mods(host());
         s.layout(W, H, 2);

@@ -91,6 +91,12 @@ public final class OstrelScreen extends SlateWindow implements SlateHost.Drawn {
     /** What the last painted frame offers to clicks in the list area: a rectangle and its action. */
     private record Target(String key, float[] rect, Runnable action) {}
     private final List<Target> targets = new ArrayList<>();
+    /** Slider tracks of the last frame: module, option, hit area, track x and width. */
+    private final List<Object[]> sliders = new ArrayList<>();
+    private Object[] sliding;
+    private final java.util.Set<String> pinned = new java.util.HashSet<>();
+    private float scroll;
+    private float maxScroll;
     /** HUD widget rows of the last frame, for drag-to-place. */
     private final List<Object[]> widgetRows = new ArrayList<>();
     private dev.ostrel.client.features.HudModule pressed;
@@ -206,6 +212,7 @@ public final class OstrelScreen extends SlateWindow implements SlateHost.Drawn {
     /** Leaving the screen: a slider drag is saved, drags are dropped. */
     @Override
     public void removed() {
+        sliding = null;
         host.modules().endSlider();
         pressed = null;
         ghost = null;
@@ -345,6 +352,31 @@ public final class OstrelScreen extends SlateWindow implements SlateHost.Drawn {
         return null;
     }
 
+    /** The mouse wheel: 40 dp per notch over the shown list, clamped to its range; nothing while sliding. */
+    @Override
+    public void scroll(double px, double py, double notches) {
+        if (sliding != null) {
+            return;
+        }
+        scroll = (float) Math.max(0, Math.min(maxScroll, scroll - notches * dp(40)));
+    }
+
+    public float scrollOffset() {
+        return scroll;
+    }
+
+    /** A slider's track of the last frame as {x, centre y, width}, or null. */
+    public float[] sliderTrack(String moduleId, String key) {
+        for (Object[] sl : sliders) {
+            if (((Module) sl[0]).id().equals(moduleId)
+                    && ((dev.ostrel.client.features.ModuleOption) sl[1]).key().equals(key)) {
+                float[] r = (float[]) sl[2];
+                return new float[] {(Float) sl[3], r[1] + r[3] / 2, (Float) sl[4]};
+            }
+        }
+        return null;
+    }
+
     /** Advances the beam's clock by a frame's seconds. */
     public void advance(double seconds) {
         beamSeconds += seconds;
@@ -363,6 +395,14 @@ public final class OstrelScreen extends SlateWindow implements SlateHost.Drawn {
     public void press(double px, double py) {
         pressed = null;
         ghost = null;
+        for (Object[] sl : sliders) {
+            float[] r = (float[]) sl[2];
+            if (hit(px, py, r[0], r[1], r[2], r[3])) {
+                sliding = sl;
+                slide(px);
+                return;
+            }
+        }
         for (Object[] r : widgetRows) {
             float[] b = (float[]) r[1];
             if (hit(px, py, b[0], b[1], b[2], b[3])) {
@@ -402,7 +442,18 @@ public final class OstrelScreen extends SlateWindow implements SlateHost.Drawn {
         drag(px, py);
     }
 
+    private void slide(double px) {
+        float tx = (Float) sliding[3];
+        float tw = (Float) sliding[4];
+        host.modules().dragSlider((Module) sliding[0], (dev.ostrel.client.features.ModuleOption) sliding[1],
+                (px - tx) / Math.max(1, tw));
+    }
+
     public void drag(double px, double py) {
+        if (sliding != null) {
+            slide(px);
+            return;
+        }
         if (pressed == null) {
             return;
         }
@@ -424,6 +475,11 @@ public final class OstrelScreen extends SlateWindow implements SlateHost.Drawn {
     /** Release: a ghost dropped outside the window places its widget; otherwise a plain click. */
     @Override
     public void release(double px, double py) {
+        if (sliding != null) {
+            sliding = null;
+            host.modules().endSlider();
+            return;
+        }
         if (pressed != null && ghost == null) {
             pressed = null;
             click(px, py);
@@ -469,6 +525,7 @@ public final class OstrelScreen extends SlateWindow implements SlateHost.Drawn {
             section = Section.MODS;
             category = it.category();
         }
+        scroll = 0;
         for (Item x : items) {
             x.active().to(active(x) ? 1 : 0, Motion.NAV);
         }
@@ -481,6 +538,7 @@ public final class OstrelScreen extends SlateWindow implements SlateHost.Drawn {
 
     private void setQuery(String q) {
         query = q;
+        scroll = 0;
         sideAlpha.to(q.isEmpty() ? 1 : 0.4, Motion.NAV);
     }
 
@@ -533,6 +591,7 @@ public final class OstrelScreen extends SlateWindow implements SlateHost.Drawn {
     public void paint(Graphics2D g) {
         targets.clear();
         widgetRows.clear();
+        sliders.clear();
         float alpha = (float) sideAlpha.value();
         paintFrame(g, "OSTREL");
         host.playerName().ifPresent(name -> {
@@ -623,19 +682,32 @@ public final class OstrelScreen extends SlateWindow implements SlateHost.Drawn {
             y += dp(8);
         }
         float bottom = list[1] + list[3];
-        float rowsH = shown.size() * dp(46);
-        float cardH = Math.min(bottom - y, rowsH + dp(20));
         if (shown.isEmpty()) {
             return;
         }
-        Ink.card(g, x, y, w, cardH, dp(20), hairline());
+        float clipTop = y;
+        float rowsH = 0;
+        for (Module m : shown) {
+            rowsH += dp(rowHeight(m));
+        }
+        maxScroll = Math.max(0, rowsH + dp(8 + 12) - (bottom - clipTop));
+        scroll = Math.max(0, Math.min(maxScroll, scroll));
+        float cardTop = clipTop - scroll;
+        float cardH = rowsH + dp(20);
         java.awt.Shape clip = g.getClip();
-        g.clipRect((int) x, (int) y, (int) Math.ceil(w), (int) Math.ceil(cardH));
-        float ry = y + dp(8);
+        g.clipRect((int) x, (int) clipTop, (int) Math.ceil(w), (int) Math.ceil(bottom - clipTop));
+        Ink.card(g, x, cardTop, w, cardH, dp(20), hairline());
+        float ry = cardTop + dp(8);
         boolean first = true;
         for (Module m : shown) {
+            float rh = dp(rowHeight(m));
             if (ry > bottom) {
                 break;
+            }
+            if (ry + rh < clipTop) {
+                ry += rh;
+                first = false;
+                continue;
             }
             if (!first) {
                 Ink.fillRound(g, x + dp(16), ry, w - dp(32), hairline(), 0, Ink.BORDER);
@@ -651,20 +723,114 @@ public final class OstrelScreen extends SlateWindow implements SlateHost.Drawn {
                     ry + dp(16), locked ? Ink.TEXT_LOW : Ink.HEADING, false);
             Typeface.drawCentered(g, desc, Typeface.fit(desc, host.modules().description(m), textRight - x - dp(16)),
                     x + dp(16), ry + dp(32), locked ? Ink.TEXT_LOW : Ink.TEXT_MID, false);
+            boolean open = panelOpen(m);
             if (!m.optionList().isEmpty()) {
-                chevron(g, switchX - dp(14) - dp(12), ry + dp(23), 0);
+                float chevX = switchX - dp(14) - dp(24);
+                chevron(g, chevX + dp(12), ry + dp(23), open ? 1 : 0);
+                if (ry >= clipTop) {
+                    targets.add(new Target("chevron:" + m.id(), new float[] {chevX, ry + dp(11), dp(24), dp(24)},
+                            () -> {
+                                if (!pinned.remove(m.id())) {
+                                    pinned.add(m.id());
+                                }
+                            }));
+                }
             }
             Chrome.toggle(g, switchX, ry + dp(23) - dp(Chrome.SWITCH_H) / 2, s, on ? 1 : 0, 0, hairline());
             float[] base = {x, ry, w, dp(46)};
-            if (ry >= y) {
+            if (ry >= clipTop) {
                 targets.add(new Target("module:" + m.id(), base, () -> host.modules().clickRow(m)));
                 if (m instanceof dev.ostrel.client.features.HudModule hm && !locked) {
                     widgetRows.add(new Object[] {hm, base});
                 }
             }
-            ry += dp(46);
+            if (open) {
+                paintPanel(g, m, x, ry + dp(46) + dp(2), w, clipTop);
+            }
+            ry += rh;
         }
         g.setClip(clip);
+        Chrome.scrollbar(g, x + w - dp(4), clipTop, bottom - clipTop, rowsH + dp(20), scroll, s, 0);
+    }
+
+    /** A row's height in dp: the base, plus the option panel while it is open. */
+    private float rowHeight(Module m) {
+        return 46 + (panelOpen(m) ? 2 + m.optionList().size() * 34 + 10 : 0);
+    }
+
+    /** A panel is open when pinned, or while a search matches one of its option labels or choices. */
+    private boolean panelOpen(Module m) {
+        if (m.optionList().isEmpty()) {
+            return false;
+        }
+        if (pinned.contains(m.id())) {
+            return true;
+        }
+        String q = query.trim().toLowerCase(Locale.ROOT);
+        return !q.isEmpty() && m.optionList().stream().anyMatch(o -> o.label().toLowerCase(Locale.ROOT).contains(q)
+                || o.choices().stream().anyMatch(c -> c.toLowerCase(Locale.ROOT).contains(q)));
+    }
+
+    private void paintPanel(Graphics2D g, Module m, float x, float top, float w, float clipTop) {
+        var cfg = dev.ostrel.client.features.FeaturesConfig.get();
+        Font label = Typeface.regular(dp(13), 0);
+        Font small = Typeface.regular(dp(12), 0);
+        float right = x + w - dp(20);
+        float ly = top;
+        for (dev.ostrel.client.features.ModuleOption o : m.optionList()) {
+            float cy = ly + dp(17);
+            boolean live = ly >= clipTop;
+            Typeface.drawCentered(g, label, o.label(), x + dp(28), cy, Ink.TEXT_MID, false);
+            String stored = cfg.option(m, o.key());
+            switch (o.kind()) {
+                case BOOL -> {
+                    float sx = right - dp(Chrome.SWITCH_W);
+                    Chrome.toggle(g, sx, cy - dp(Chrome.SWITCH_H) / 2, s, "true".equalsIgnoreCase(stored) ? 1 : 0, 0,
+                            hairline());
+                    if (live) {
+                        targets.add(new Target("opt:" + m.id() + ":" + o.key(), new float[] {sx - dp(6),
+                                cy - dp(Chrome.SWITCH_H) / 2 - dp(4), dp(Chrome.SWITCH_W + 12),
+                                dp(Chrome.SWITCH_H + 8)}, () -> host.modules().clickSwitch(m, o)));
+                    }
+                }
+                case CHOICE -> {
+                    float cx = right;
+                    List<String> choices = o.choices();
+                    for (int i = choices.size() - 1; i >= 0; i--) {
+                        String c = choices.get(i);
+                        String shown = c.isEmpty() ? c : c.substring(0, 1).toUpperCase(Locale.ROOT) + c.substring(1);
+                        float cw = Typeface.width(g, small, shown) + dp(16);
+                        cx -= cw;
+                        boolean sel = c.equals(stored);
+                        Chrome.choiceChip(g, cx, cy - dp(12), cw, dp(24), sel, hairline());
+                        Typeface.drawCentered(g, small, shown, cx + cw / 2, cy, Chrome.choiceLabel(sel), true);
+                        if (live) {
+                            targets.add(new Target("choice:" + m.id() + ":" + o.key() + ":" + c,
+                                    new float[] {cx, cy - dp(12), cw, dp(24)}, () -> host.modules().clickChoice(m, o,
+                                    c)));
+                        }
+                        cx -= dp(4);
+                    }
+                }
+                case SLIDER -> {
+                    float valueW = Math.max(Typeface.width(g, small, o.display(o.min())),
+                            Typeface.width(g, small, o.display(o.max()))) + dp(10);
+                    float trackX = right - valueW - dp(150);
+                    double v = o.snap(o.parse(stored));
+                    double frac = o.max() > o.min() ? (v - o.min()) / (o.max() - o.min()) : 0;
+                    Ink.fillRound(g, trackX, cy - dp(2), dp(150), dp(4), dp(2), Ink.TRACK);
+                    Ink.fillRound(g, trackX, cy - dp(2), (float) (frac * dp(150)), dp(4), dp(2), Ink.ON_FILL);
+                    Typeface.drawCentered(g, small, o.display(v), right - valueW + dp(10), cy, Ink.TEXT_MID, false);
+                    if (live) {
+                        sliders.add(new Object[] {m, o, new float[] {trackX - dp(8), cy - dp(12), dp(150 + 16),
+                            dp(24)}, trackX, dp(150)});
+                    }
+                }
+                default -> {
+                }
+            }
+            ly += dp(34);
+        }
     }
 
     private void chevron(Graphics2D g, float cx, float cy, double open) {
