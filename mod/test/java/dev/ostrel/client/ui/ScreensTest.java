@@ -659,6 +659,34 @@ class ScreensTest {
     }
 
     @Test
+    void videoSlidersFollowTheDragAndMarkThePresetCustomOnRelease() {
+        List<VideoCatalogue.Group> groups = VideoCatalogue.build(new VideoCatalogue.Sources(Platform.get().options(),
+                false, 8, null, null));
+        Presets presets = new Presets();
+        OstrelVideoScreen v = new OstrelVideoScreen(groups, presets, () -> {});
+        v.layout(W, H, 2);
+        v.choose("Graphics");
+        VideoCatalogue.Row row = groups.stream().filter(gr -> gr.label().equals("Graphics"))
+                .flatMap(gr -> gr.rows().stream()).filter(r -> r.control() == VideoCatalogue.Control.SLIDER)
+                .findFirst().orElseThrow();
+        v.paint(Golden.render(W, H, g -> {}).createGraphics());
+        float[] well = v.well(row.id());
+        org.junit.jupiter.api.Assertions.assertNotNull(well);
+        v.press(well[0] + well[2] - 1, well[1]);
+        v.drag(well[0] + well[2] + 40, well[1], false);
+        assertEquals(row.max(), Double.parseDouble(row.binding().read()), 1e-9, "dragged past the end: the maximum");
+        assertEquals(List.of(), presets.calls, "nothing is stored before the release");
+        v.release(0, 0);
+        assertEquals(List.of("custom", "save"), presets.calls);
+        presets.calls.clear();
+        v.press(well[0] + well[2] - 1, well[1]);
+        v.release(0, 0);
+        assertEquals(List.of(), presets.calls, "a press that moves nothing marks nothing");
+        v.scroll(well[0], well[1], -5);
+        assertTrue(v.scrollOffset() >= 0);
+    }
+
+    @Test
     void packScreensImages() throws Exception {
         Path res = dir.resolve("resourcepacks");
         Files.createDirectories(res);

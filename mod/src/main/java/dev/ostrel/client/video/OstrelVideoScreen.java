@@ -52,6 +52,12 @@ public final class OstrelVideoScreen extends SlateWindow implements dev.ostrel.c
     private final List<Object[]> sideItems = new ArrayList<>();
     private final List<Object[]> hits = new ArrayList<>();
     private boolean closed;
+    /** A slider's well: its row, left edge and width. */
+    private record Well(VideoCatalogue.Row row, float x, float w) {}
+    private Well sliding;
+    private boolean slid;
+    private float scroll;
+    private float maxScroll;
 
     public OstrelVideoScreen(List<VideoCatalogue.Group> groups, Presets presets, Runnable onClose) {
         this.groups = List.copyOf(groups);
@@ -112,6 +118,7 @@ public final class OstrelVideoScreen extends SlateWindow implements dev.ostrel.c
     public void charTyped(char c) {
         if (allowedChar(c)) {
             query += c;
+            scroll = 0;
         }
     }
 
@@ -145,6 +152,7 @@ public final class OstrelVideoScreen extends SlateWindow implements dev.ostrel.c
         if (!label.equals(active) || !query.isEmpty()) {
             query = "";
             active = label;
+            scroll = 0;
         }
     }
 
@@ -181,7 +189,11 @@ public final class OstrelVideoScreen extends SlateWindow implements dev.ostrel.c
             if (!hit(px, py, r[0], r[1], r[2], r[3])) {
                 continue;
             }
-            if (h[0] instanceof VideoPresets p) {
+            if (h[0] instanceof Well well) {
+                sliding = well;
+                slid = false;
+                slide(px);
+            } else if (h[0] instanceof VideoPresets p) {
                 presets.apply(p);
             } else if (h[0] instanceof Object[] chip) {
                 VideoCatalogue.Row row = (VideoCatalogue.Row) chip[0];
@@ -196,6 +208,65 @@ public final class OstrelVideoScreen extends SlateWindow implements dev.ostrel.c
             }
             return;
         }
+    }
+
+    private static double current(VideoCatalogue.Row row) {
+        try {
+            return Double.parseDouble(row.binding().read());
+        } catch (NumberFormatException e) {
+            return row.min();
+        }
+    }
+
+    private void slide(double px) {
+        double frac = (px - sliding.x()) / Math.max(1, sliding.w());
+        Double v = sliderValue(sliding.row(), frac, current(sliding.row()));
+        if (v != null) {
+            double step = sliding.row().step() > 0 ? sliding.row().step() : 1;
+            sliding.row().binding().write(step == Math.rint(step) ? Long.toString(Math.round(v)) : Double.toString(v));
+            slid = true;
+        }
+    }
+
+    @Override
+    public void drag(double px, double py, boolean shift) {
+        if (sliding != null) {
+            slide(px);
+        }
+    }
+
+    /** Release after a slider moved: the preset becomes "custom" and the options are saved. */
+    @Override
+    public void release(double px, double py) {
+        if (sliding != null && slid) {
+            presets.markCustom();
+            presets.save();
+        }
+        sliding = null;
+        slid = false;
+    }
+
+    /** The wheel scrolls the body 40 dp a notch while the pointer is over it. */
+    @Override
+    public void scroll(double px, double py, double notches) {
+        if (hit(px, py, body[0] - dp(8), body[1], body[2] + dp(16), body[3])) {
+            scroll = (float) Math.max(0, Math.min(maxScroll, scroll - notches * dp(40)));
+        }
+    }
+
+    public float scrollOffset() {
+        return scroll;
+    }
+
+    /** A slider's well of the last frame as {x, centre y, width}, or null. */
+    public float[] well(String rowId) {
+        for (Object[] h : hits) {
+            if (h[0] instanceof Well w && w.row().id().equals(rowId)) {
+                float[] r = (float[]) h[1];
+                return new float[] {w.x(), r[1] + r[3] / 2, w.w()};
+            }
+        }
+        return null;
     }
 
     private void changed(VideoCatalogue.Row row) {
@@ -316,15 +387,26 @@ public final class OstrelVideoScreen extends SlateWindow implements dev.ostrel.c
             total += rowHeight(r);
         }
         float bottom = body[1] + body[3];
-        Ink.card(g, x, y, w, Math.min(dp(total), bottom - y), dp(20), hairline());
+        maxScroll = Math.max(0, dp(total) + dp(4) - (bottom - y));
+        scroll = Math.min(scroll, maxScroll);
+        java.awt.Shape clip = g.getClip();
+        g.clipRect((int) (x - dp(8)), (int) y, (int) (w + dp(16)), (int) Math.ceil(bottom - y));
+        float top = y;
+        y -= scroll;
+        Ink.card(g, x, y, w, dp(total), dp(20), hairline());
         float ry = y + dp(8);
         boolean first = true;
         Font label = Typeface.medium(dp(14), 0);
         Font note = Typeface.regular(dp(12), 0);
         for (VideoCatalogue.Row r : rows) {
             float h = dp(rowHeight(r));
-            if (ry + h > bottom) {
+            if (ry > bottom) {
                 break;
+            }
+            if (ry + h < top) {
+                ry += h;
+                first = false;
+                continue;
             }
             if (!first) {
                 Ink.fillRound(g, x + dp(8), ry, w - dp(16), hairline(), 0, Ink.BORDER);
@@ -385,6 +467,7 @@ public final class OstrelVideoScreen extends SlateWindow implements dev.ostrel.c
                     Typeface.drawCentered(g, Typeface.regular(dp(12), 0), r.display(), sx + dp(11), sy + dp(12),
                             Ink.TEXT_MID, false);
                     labelEnd = sx - dp(16);
+                    hits.add(new Object[] {new Well(r, sx, ww0), new float[] {sx - dp(10), sy, ww0 + dp(20), dp(24)}});
                 }
                 case ACTION -> {
                     Font f = Typeface.regular(dp(13), 0);
@@ -418,5 +501,6 @@ public final class OstrelVideoScreen extends SlateWindow implements dev.ostrel.c
             }
             ry += h;
         }
+        g.setClip(clip);
     }
 }
