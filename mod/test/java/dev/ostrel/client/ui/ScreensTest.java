@@ -598,6 +598,40 @@ class ScreensTest {
         assertEquals(Optional.empty(), dev.ostrel.client.video.VideoScreenHook.filter(Optional.empty()));
     }
 
+    @Test
+    void theReadoutRemovesAWidgetAndUndoBringsItBack() {
+        HudEditorModel model = new HudEditorModel(FeaturesConfig::get, modules::hudModules, modules::setEnabled,
+                () -> game.millis);
+        HudEditorScreen editor = new HudEditorScreen(model, FeaturesConfig::get, modules::hudModules, t -> {},
+                () -> "");
+        List<String> settings = new ArrayList<>();
+        editor.onSettings(m -> settings.add(m.id()));
+        editor.layout(W, H, 2);
+        var fps = (dev.ostrel.client.features.HudModule) modules.byId("fps").orElseThrow();
+        float[] r = editor.rect(fps);
+        editor.press(r[0] + 2, r[1] + 2, game.millis);
+        editor.release();
+        editor.paint(Golden.render(W, H, g -> {}).createGraphics());
+        float[] row = editor.readoutRow();
+        assertTrue(row[1] >= r[1] + r[3], "a widget at the top gets its read-out below it");
+        float[] remove = editor.removeButton();
+        editor.press(remove[0], remove[1], game.millis + 1_000);
+        assertFalse(FeaturesConfig.get().enabled("fps"));
+        assertEquals(Optional.of("FPS removed"), model.status());
+        var other = modules.hudModules().stream().filter(m -> FeaturesConfig.get().enabled(m.id())).findFirst()
+                .orElseThrow();
+        float scale = FeaturesConfig.get().placement(other).scale;
+        editor.press(remove[0], remove[1], game.millis + 1_200);
+        assertEquals(Optional.of("FPS removed"), model.status(), "the double click's second press is swallowed");
+        assertEquals(scale, FeaturesConfig.get().placement(other).scale);
+        editor.paint(Golden.render(W, H, g -> {}).createGraphics());
+        float[] undo = editor.undoButton();
+        editor.press(undo[0], undo[1], game.millis + 2_000);
+        assertTrue(FeaturesConfig.get().enabled("fps"));
+        assertEquals(Optional.of("FPS is back"), model.status());
+        assertEquals(List.of(), settings);
+    }
+
     static final class Presets implements OstrelVideoScreen.Presets {
         VideoPresets stored = VideoPresets.BALANCED;
         final List<String> calls = new ArrayList<>();

@@ -41,6 +41,7 @@ public final class GameSubScreens {
         OstrelScreen.Spot back = parent != null ? parent
                 : OstrelScreen.mods(GameMainScreen.host()).spot();
         editor.onEscape(backTo(back));
+        editor.onSettings(m -> GameMainScreen.show(OstrelScreen.widgetSettings(GameMainScreen.host(), m, back)));
         show("ostrel.hud_editor", HudEditorScreen.TITLE, editor);
     }
 

@@ -43,6 +43,12 @@ public final class HudEditorScreen extends SlateScreen implements dev.ostrel.cli
     private String lastClicked;
     private long lastClickAt = Long.MIN_VALUE / 2;
     private boolean closed;
+    private float[] readoutRow;
+    private float[] readoutRemove;
+    private float[] readoutSettings;
+    private float[] undoPill;
+    private long swallowUntil = Long.MIN_VALUE;
+    private java.util.function.Consumer<HudModule> openSettings = m -> {};
     private Runnable onEscape = () -> {};
     public static final long DOUBLE_CLICK_MS = 500;
 
@@ -114,6 +120,32 @@ public final class HudEditorScreen extends SlateScreen implements dev.ostrel.cli
 
     /** A press at a time: the toolbar's pills, else a double click resets a widget, a single one grabs it. */
     public void press(double px, double py, long nowMs) {
+        if (nowMs <= swallowUntil) {
+            // the second click of a double click on remove or undo
+            return;
+        }
+        if (readoutRemove != null && hit(px, py, readoutRemove[0], readoutRemove[1], readoutRemove[2],
+                readoutRemove[3])) {
+            model.remove(selected);
+            selected = null;
+            readoutRemove = null;
+            swallowUntil = nowMs + DOUBLE_CLICK_MS;
+            lastClicked = null;
+            return;
+        }
+        if (readoutSettings != null && hit(px, py, readoutSettings[0], readoutSettings[1], readoutSettings[2],
+                readoutSettings[3])) {
+            byId(selected).ifPresent(openSettings);
+            return;
+        }
+        if (undoPill != null && hit(px, py, undoPill[0], undoPill[1], undoPill[2], undoPill[3])) {
+            model.undo();
+            swallowUntil = nowMs + DOUBLE_CLICK_MS;
+            return;
+        }
+        if (readoutRow != null && hit(px, py, readoutRow[0], readoutRow[1], readoutRow[2], readoutRow[3])) {
+            return;
+        }
         for (Object[] b : buttons) {
             float[] r = (float[]) b[1];
             if (hit(px, py, r[0], r[1], r[2], r[3])) {
@@ -239,6 +271,27 @@ public final class HudEditorScreen extends SlateScreen implements dev.ostrel.cli
         }
     }
 
+    /** What the read-out's settings button opens (the main screen on that widget's settings). */
+    public void onSettings(java.util.function.Consumer<HudModule> open) {
+        openSettings = open;
+    }
+
+    /** The centre of the read-out's remove button of the last frame, or null. */
+    public float[] removeButton() {
+        return readoutRemove == null ? null
+                : new float[] {readoutRemove[0] + readoutRemove[2] / 2, readoutRemove[1] + readoutRemove[3] / 2};
+    }
+
+    /** The centre of the "Undo" pill of the last frame, or null. */
+    public float[] undoButton() {
+        return undoPill == null ? null : new float[] {undoPill[0] + undoPill[2] / 2, undoPill[1] + undoPill[3] / 2};
+    }
+
+    /** The read-out row of the last frame ({x, y, w, h}), or null. */
+    public float[] readoutRow() {
+        return readoutRow;
+    }
+
     /** What Esc leads to (the main screen at the spot it was opened from). */
     public void onEscape(Runnable next) {
         onEscape = next;
@@ -261,6 +314,7 @@ public final class HudEditorScreen extends SlateScreen implements dev.ostrel.cli
 
     @Override
     public void paint(Graphics2D g) {
+        readoutRow = null;
         Ink.fillRound(g, 0, 0, fbW, fbH, 0, Ink.alpha(0, 0.35));
         int thirds = Ink.alpha(0xFFFFFF, 0.04);
         for (int i = 1; i <= 2; i++) {
@@ -295,19 +349,109 @@ public final class HudEditorScreen extends SlateScreen implements dev.ostrel.cli
         float hw = Typeface.width(g, f, hint) + dp(32);
         Ink.plate(g, (fbW - hw) / 2, fbH - dp(56), hw, dp(28), dp(14), hairline());
         Typeface.drawCentered(g, f, hint, fbW / 2f, fbH - dp(42), Ink.TIP_TEXT, true);
+        readoutRemove = null;
+        readoutSettings = null;
         for (HudModule m : shown()) {
             if (m.id().equals(selected)) {
-                String text = readout(m, config.get().placement(m));
-                float tw = Typeface.width(g, f, text) + dp(32);
-                Ink.plate(g, (fbW - tw) / 2, fbH - dp(92), tw, dp(28), dp(14), hairline());
-                Typeface.drawCentered(g, f, text, fbW / 2f, fbH - dp(78), Ink.TEXT_HI, true);
+                paintReadout(g, m, f);
             }
         }
+        undoPill = null;
         model.status().ifPresent(t -> {
             float tw = Typeface.width(g, f, t) + dp(36);
-            Ink.fillPill(g, (fbW - tw) / 2, dp(72), tw, dp(30), Ink.CARD_HOVER);
-            Typeface.drawCentered(g, f, t, fbW / 2f, dp(87), Ink.SUBTITLE, true);
+            boolean undo = !model.undoList().isEmpty();
+            float uw = Typeface.width(g, f, "Undo") + dp(36);
+            float total = tw + (undo ? dp(8) + uw : 0);
+            float x = Math.max(dp(8), (fbW - total) / 2);
+            Ink.plate(g, x, dp(72), tw, dp(32), dp(16), hairline());
+            Typeface.drawCentered(g, f, t, x + tw / 2, dp(88), Ink.TIP_TEXT, true);
+            if (undo) {
+                undoPill = new float[] {x + tw + dp(8), dp(72), uw, dp(32)};
+                Ink.plate(g, undoPill[0], undoPill[1], uw, dp(32), dp(16), hairline());
+                Typeface.drawCentered(g, f, "Undo", undoPill[0] + uw / 2, dp(88), Ink.TIP_TEXT, true);
+            }
         });
+    }
+
+    /**
+     * The selected widget's read-out: the chip, then (while not dragging) a settings button for widgets with
+     * options and a remove button; 8 dp above the widget, or below it when there is no room above.
+     */
+    private void paintReadout(Graphics2D g, HudModule m, Font f) {
+        float[] r = rect(m);
+        String text = readout(m, config.get().placement(m));
+        float tw = Typeface.width(g, f, text) + dp(36);
+        boolean buttons = dragging == null;
+        boolean settings = buttons && !m.optionList().isEmpty();
+        float rowW = tw + (buttons ? dp(6 + 32) : 0) + (settings ? dp(6 + 32) : 0);
+        float h = dp(32);
+        float x = Math.max(dp(8), Math.min(fbW - rowW - dp(8), r[0]));
+        float y = r[1] - dp(8) - h;
+        if (y < dp(8)) {
+            y = r[1] + r[3] + dp(8);
+        }
+        readoutRow = new float[] {x, y, rowW, h};
+        Ink.plate(g, x, y, tw, h, dp(16), hairline());
+        Typeface.drawCentered(g, f, text, x + tw / 2, y + h / 2, Ink.TIP_TEXT, true);
+        float bx = x + tw + dp(6);
+        if (settings) {
+            readoutSettings = new float[] {bx, y, h, h};
+            Ink.plate(g, bx, y, h, h, dp(16), hairline());
+            sliders(g, bx + h / 2, y + h / 2);
+            bx += h + dp(6);
+        }
+        if (buttons) {
+            readoutRemove = new float[] {bx, y, h, h};
+            Ink.plate(g, bx, y, h, h, dp(16), hairline());
+            trash(g, bx + h / 2, y + h / 2);
+        }
+    }
+
+    private java.awt.BasicStroke iconStroke() {
+        return new java.awt.BasicStroke(Math.max(1, dp(16) / 24f * 2), java.awt.BasicStroke.CAP_ROUND,
+                java.awt.BasicStroke.JOIN_ROUND);
+    }
+
+    /** The sliders icon: three lanes with knobs, in a 24-unit box drawn 16 dp across. */
+    private void sliders(Graphics2D g, float cx, float cy) {
+        float k = dp(16) / 24f;
+        float ox = cx - 12 * k;
+        float oy = cy - 12 * k;
+        g.setStroke(iconStroke());
+        g.setColor(Ink.color(Ink.TIP_TEXT));
+        float[][] lanes = {{6, 15}, {12, 8}, {18, 13}};
+        for (float[] l : lanes) {
+            g.draw(new java.awt.geom.Line2D.Float(ox + 3 * k, oy + l[0] * k, ox + (l[1] - 1.5f - 2.5f) * k, oy + l[0] * k));
+            g.draw(new java.awt.geom.Line2D.Float(ox + (l[1] + 1.5f + 2.5f) * k, oy + l[0] * k, ox + 21 * k, oy + l[0] * k));
+            g.draw(new java.awt.geom.Ellipse2D.Float(ox + (l[1] - 2.5f) * k, oy + (l[0] - 2.5f) * k, 5 * k, 5 * k));
+        }
+    }
+
+    /** The trash icon: lid, handle, body and two inner lines, in a 24-unit box drawn 16 dp across. */
+    private void trash(Graphics2D g, float cx, float cy) {
+        float k = dp(16) / 24f;
+        float ox = cx - 12 * k;
+        float oy = cy - 12 * k;
+        g.setStroke(iconStroke());
+        g.setColor(Ink.color(Ink.TIP_TEXT));
+        java.awt.geom.Path2D p = new java.awt.geom.Path2D.Float();
+        p.moveTo(ox + 3 * k, oy + 6 * k);
+        p.lineTo(ox + 21 * k, oy + 6 * k);
+        p.moveTo(ox + 9 * k, oy + 6 * k);
+        p.lineTo(ox + 9 * k, oy + 3 * k);
+        p.lineTo(ox + 15 * k, oy + 3 * k);
+        p.lineTo(ox + 15 * k, oy + 6 * k);
+        p.moveTo(ox + 5.5f * k, oy + 6 * k);
+        p.lineTo(ox + 6.5f * k, oy + 19.5f * k);
+        p.quadTo(ox + 6.7f * k, oy + 21 * k, ox + 8.2f * k, oy + 21 * k);
+        p.lineTo(ox + 15.8f * k, oy + 21 * k);
+        p.quadTo(ox + 17.3f * k, oy + 21 * k, ox + 17.5f * k, oy + 19.5f * k);
+        p.lineTo(ox + 18.5f * k, oy + 6 * k);
+        p.moveTo(ox + 10 * k, oy + 10.5f * k);
+        p.lineTo(ox + 10 * k, oy + 16.5f * k);
+        p.moveTo(ox + 14 * k, oy + 10.5f * k);
+        p.lineTo(ox + 14 * k, oy + 16.5f * k);
+        g.draw(p);
     }
 
     private void paintToolbar(Graphics2D g) {
