@@ -767,6 +767,51 @@ class ScreensTest {
         Golden.assertLooksLike("shaders-installed", draw(shaders::paint));
     }
 
+    @Test
+    void packsMoveByArrowsAndDragsAndApplyOnce() throws Exception {
+        Path res = dir.resolve("resourcepacks");
+        Files.createDirectories(res);
+        for (String n : List.of("A.zip", "B.zip", "C.zip")) {
+            Files.writeString(res.resolve(n), "");
+        }
+        StandinPacks repo = new StandinPacks(res);
+        repo.selectAndApply(List.of("vanilla", "file/A.zip", "file/B.zip"));
+        repo.applied.clear();
+        PackHub hub = new PackHub(GamePacks.model(repo));
+        OstrelPacksScreen screen = new OstrelPacksScreen(new FakeBrowse<>(ModrinthBrowse.TAGS), hub,
+                u -> Optional.empty(), id -> Optional.empty(), () -> {});
+        screen.layout(W, H, 2);
+        java.util.function.Supplier<List<String>> on = () -> hub.active().stream().map(PackHub.Entry::id).toList();
+        assertEquals(List.of("file/B.zip", "file/A.zip", "vanilla"), on.get());
+        screen.paint(Golden.render(W, H, g -> {}).createGraphics());
+        assertEquals(null, screen.centreOf("up:file/B.zip"), "the top pack has no way up");
+        float[] up = screen.centreOf("up:file/A.zip");
+        screen.press(up[0], up[1]);
+        screen.release(up[0], up[1]);
+        assertEquals(List.of("file/A.zip", "file/B.zip", "vanilla"), on.get());
+
+        screen.paint(Golden.render(W, H, g -> {}).createGraphics());
+        float[] c = screen.centreOf("off:file/C.zip");
+        float[] top = screen.centreOf("on:file/A.zip");
+        screen.press(c[0], c[1]);
+        screen.drag(top[0], top[1] - 10, false);
+        screen.release(top[0], top[1] - 10);
+        assertEquals(List.of("file/C.zip", "file/A.zip", "file/B.zip", "vanilla"), on.get(),
+                "dropped above the top row it goes first");
+
+        screen.paint(Golden.render(W, H, g -> {}).createGraphics());
+        float[] b = screen.centreOf("on:file/B.zip");
+        float[] offList = screen.centreOf("off:file/C.zip") == null ? new float[] {W * 0.75f, b[1]} : null;
+        screen.press(b[0], b[1]);
+        screen.drag(offList[0], offList[1], false);
+        screen.release(offList[0], offList[1]);
+        assertEquals(List.of("file/C.zip", "file/A.zip", "vanilla"), on.get(), "dropped on Off it goes off");
+        assertEquals(List.of(), repo.applied, "nothing applied before Apply or closing");
+        screen.escape();
+        assertEquals(List.of(List.of("vanilla", "file/A.zip", "file/C.zip")), repo.applied,
+                "closing applies the pending changes once");
+    }
+
     /** A browser whose results a test sets. */
     static final class FakeBrowse<H extends dev.ostrel.client.packs.BrowseHit> implements Browse<H> {
         final List<Browse.Tag> tags;
