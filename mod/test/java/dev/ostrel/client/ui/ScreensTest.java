@@ -263,6 +263,22 @@ class ScreensTest {
         assertEquals("editor spot-1", calls.get(calls.size() - 1), "Esc goes back to the HUD editor");
     }
 
+    /** Installs a screen stack of one place; the list's only element is what shows. */
+    List<Optional<dev.ostrel.client.platform.ScreenPort.GameScreen>> screensPort() {
+        List<Optional<dev.ostrel.client.platform.ScreenPort.GameScreen>> current = new ArrayList<>(
+                List.of(Optional.empty()));
+        game.platform.with("screens", new dev.ostrel.client.platform.ScreenPort() {
+            public Optional<GameScreen> current() {
+                return current.get(0);
+            }
+
+            public void set(Optional<GameScreen> screen) {
+                current.set(0, screen);
+            }
+        });
+        return current;
+    }
+
     void clickAt(OstrelScreen s, String key) {
         s.paint(Golden.render(W, H, g -> {}).createGraphics());
         float[] c = s.centreOf(key);
@@ -512,17 +528,7 @@ class ScreensTest {
 
     @Test
     void theMenuKeyTogglesTheMainScreenAndTheWheelPlaysWhatIsAimedAt() throws Exception {
-        List<Optional<dev.ostrel.client.platform.ScreenPort.GameScreen>> current = new ArrayList<>(
-                List.of(Optional.empty()));
-        game.platform.with("screens", new dev.ostrel.client.platform.ScreenPort() {
-            public Optional<GameScreen> current() {
-                return current.get(0);
-            }
-
-            public void set(Optional<GameScreen> screen) {
-                current.set(0, screen);
-            }
-        });
+        List<Optional<dev.ostrel.client.platform.ScreenPort.GameScreen>> current = screensPort();
         GameMainScreen.menuKey();
         assertEquals(Optional.of(GameMainScreen.KIND), current.get(0).map(x -> x.kind()));
         OstrelScreen opened = (OstrelScreen) ((SlateHost) current.get(0).get()).screen();
@@ -563,17 +569,7 @@ class ScreensTest {
 
     @Test
     void theGamesVideoAndPackScreensAreTakenOverAndGoBackToTheirParent() {
-        List<Optional<dev.ostrel.client.platform.ScreenPort.GameScreen>> current = new ArrayList<>(
-                List.of(Optional.empty()));
-        game.platform.with("screens", new dev.ostrel.client.platform.ScreenPort() {
-            public Optional<GameScreen> current() {
-                return current.get(0);
-            }
-
-            public void set(Optional<GameScreen> screen) {
-                current.set(0, screen);
-            }
-        });
+        List<Optional<dev.ostrel.client.platform.ScreenPort.GameScreen>> current = screensPort();
         record Screen(String kind, Optional<dev.ostrel.client.platform.ScreenPort.GameScreen> parent)
                 implements dev.ostrel.client.platform.ScreenPort.GameScreen {
             public String title() {

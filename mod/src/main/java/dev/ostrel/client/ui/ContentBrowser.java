@@ -29,7 +29,6 @@ public abstract class ContentBrowser<H extends BrowseHit> extends SlateWindow im
     protected final Words words;
     protected final Function<String, Optional<BufferedImage>> remoteIcon;
     protected Tab tab = Tab.INSTALLED;
-    protected String query = "";
     protected float[] body = new float[4];
     private final List<float[]> addButtons = new ArrayList<>();
     private final List<H> shownHits = new ArrayList<>();
@@ -124,37 +123,19 @@ public abstract class ContentBrowser<H extends BrowseHit> extends SlateWindow im
         }
     }
 
-    public void charTyped(char c) {
-        if (allowedChar(c)) {
-            query += c;
-        }
-    }
-
 
     @Override
     public void press(double x, double y) {
         click(x, y);
     }
 
+    /** Enter runs the search; the other keys edit it. */
     @Override
     public void key(int key, boolean ctrl, boolean shift, double x, double y) {
-        if (key == dev.ostrel.client.platform.ScreenPort.KEY_ESCAPE) {
-            escape();
-        } else if (key == dev.ostrel.client.platform.ScreenPort.KEY_BACKSPACE) {
-            backspace(ctrl);
-        } else if (key == dev.ostrel.client.platform.ScreenPort.KEY_ENTER) {
+        if (key == dev.ostrel.client.platform.ScreenPort.KEY_ENTER) {
             enter();
-        }
-    }
-
-    @Override
-    public void typed(char c) {
-        charTyped(c);
-    }
-
-    public void backspace(boolean ctrl) {
-        if (!query.isEmpty()) {
-            query = ctrl ? "" : query.substring(0, query.length() - 1);
+        } else {
+            super.key(key, ctrl, shift, x, y);
         }
     }
 
@@ -163,14 +144,7 @@ public abstract class ContentBrowser<H extends BrowseHit> extends SlateWindow im
         browse.search(query, browse.sort(), browse.tag());
     }
 
-    public void escape() {
-        if (!query.isEmpty()) {
-            query = "";
-        } else {
-            close();
-        }
-    }
-
+    @Override
     protected void close() {
         if (!closed) {
             closed = true;

@@ -72,7 +72,6 @@ public final class OstrelScreen extends SlateWindow implements SlateHost.Drawn {
     private String slot = "head";
     private Module.Category category = Module.Category.HUD;
     private String emoteCategory = "dance";
-    private String query = "";
     private String status;
     private long statusUntil;
     private Object editorSpot;
@@ -186,10 +185,6 @@ public final class OstrelScreen extends SlateWindow implements SlateHost.Drawn {
 
     public Module.Category category() {
         return category;
-    }
-
-    public String query() {
-        return query;
     }
 
     public List<String> slotOrder() {
@@ -415,25 +410,6 @@ public final class OstrelScreen extends SlateWindow implements SlateHost.Drawn {
         click(px, py);
     }
 
-    @Override
-    public void key(int key, boolean ctrl, boolean shift, double x, double y) {
-        switch (key) {
-            case ScreenPort.KEY_ESCAPE -> escape();
-            case ScreenPort.KEY_BACKSPACE -> backspace(ctrl);
-            case ScreenPort.KEY_V -> {
-                if (ctrl) {
-                    paste(Platform.get().clipboard().text().orElse(""));
-                }
-            }
-            default -> {
-            }
-        }
-    }
-
-    @Override
-    public void typed(char c) {
-        charTyped(c);
-    }
 
 
     /** Pointer motion with the button held: starts or moves the drag ghost, centred on the pointer. */
@@ -536,30 +512,10 @@ public final class OstrelScreen extends SlateWindow implements SlateHost.Drawn {
         items.stream().filter(i -> i.label().equals(label)).findFirst().ifPresent(this::choose);
     }
 
-    private void setQuery(String q) {
-        query = q;
+    @Override
+    protected void queryChanged() {
         scroll = 0;
-        sideAlpha.to(q.isEmpty() ? 1 : 0.4, Motion.NAV);
-    }
-
-    public void charTyped(char c) {
-        if (allowedChar(c)) {
-            setQuery(query + c);
-        }
-    }
-
-    public void backspace(boolean ctrl) {
-        if (query.isEmpty()) {
-            return;
-        }
-        setQuery(ctrl ? "" : query.substring(0, query.length() - 1));
-    }
-
-    public void paste(String clip) {
-        String add = pasteFilter(clip == null ? "" : clip);
-        if (!add.isEmpty()) {
-            setQuery(query + add);
-        }
+        sideAlpha.to(query.isEmpty() ? 1 : 0.4, Motion.NAV);
     }
 
     /** The menu key closes the screen. */
@@ -568,6 +524,7 @@ public final class OstrelScreen extends SlateWindow implements SlateHost.Drawn {
     }
 
     /** Esc: clears a running search, goes back to the HUD editor when opened from it, else closes. */
+    @Override
     public void escape() {
         if (!query.isEmpty()) {
             setQuery("");
@@ -579,7 +536,8 @@ public final class OstrelScreen extends SlateWindow implements SlateHost.Drawn {
         }
     }
 
-    private void close() {
+    @Override
+    protected void close() {
         closed = true;
         host.modules().endSlider();
         host.close();

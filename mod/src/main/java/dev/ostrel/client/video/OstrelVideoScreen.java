@@ -46,7 +46,6 @@ public final class OstrelVideoScreen extends SlateWindow implements dev.ostrel.c
     private final Presets presets;
     private final Runnable onClose;
     private String active = "Presets";
-    private String query = "";
     private float[] body = new float[4];
     private float[] search = new float[4];
     private final List<Object[]> sideItems = new ArrayList<>();
@@ -115,37 +114,15 @@ public final class OstrelVideoScreen extends SlateWindow implements dev.ostrel.c
         return out;
     }
 
-    public void charTyped(char c) {
-        if (allowedChar(c)) {
-            query += c;
-            scroll = 0;
-        }
+    @Override
+    protected void queryChanged() {
+        scroll = 0;
     }
 
 
     @Override
     public void press(double x, double y) {
         click(x, y);
-    }
-
-    @Override
-    public void key(int key, boolean ctrl, boolean shift, double x, double y) {
-        if (key == dev.ostrel.client.platform.ScreenPort.KEY_ESCAPE) {
-            escape();
-        } else if (key == dev.ostrel.client.platform.ScreenPort.KEY_BACKSPACE) {
-            backspace(ctrl);
-        }
-    }
-
-    @Override
-    public void typed(char c) {
-        charTyped(c);
-    }
-
-    public void backspace(boolean ctrl) {
-        if (!query.isEmpty()) {
-            query = ctrl ? "" : query.substring(0, query.length() - 1);
-        }
     }
 
     public void choose(String label) {
@@ -156,15 +133,8 @@ public final class OstrelVideoScreen extends SlateWindow implements dev.ostrel.c
         }
     }
 
-    public void escape() {
-        if (!query.isEmpty()) {
-            query = "";
-        } else {
-            close();
-        }
-    }
-
-    private void close() {
+    @Override
+    protected void close() {
         if (!closed) {
             closed = true;
             presets.save();

@@ -1,5 +1,7 @@
 package dev.ostrel.client.ui.slate;
 
+import dev.ostrel.client.platform.Platform;
+import dev.ostrel.client.platform.ScreenPort;
 import java.awt.Graphics2D;
 import java.awt.geom.Path2D;
 
@@ -17,6 +19,72 @@ public abstract class SlateWindow extends SlateScreen {
     protected float ww;
     protected float wh;
     protected final Motion.Tween closeHover = new Motion.Tween(0);
+    protected String query = "";
+
+    public String query() {
+        return query;
+    }
+
+    /** Runs after every edit of the search query (re-layout, scroll reset, sidebar dimming). */
+    protected void queryChanged() {}
+
+    protected final void setQuery(String q) {
+        query = q;
+        queryChanged();
+    }
+
+    /** A typed character the chat allows is appended to the query. */
+    public void charTyped(char c) {
+        if (allowedChar(c)) {
+            setQuery(query + c);
+        }
+    }
+
+    /** Backspace drops the last character, with Ctrl the whole query; nothing on an empty one. */
+    public void backspace(boolean ctrl) {
+        if (!query.isEmpty()) {
+            setQuery(ctrl ? "" : query.substring(0, query.length() - 1));
+        }
+    }
+
+    /** The paste shortcut appends the clipboard's printable characters. */
+    public void paste(String clip) {
+        String add = pasteFilter(clip == null ? "" : clip);
+        if (!add.isEmpty()) {
+            setQuery(query + add);
+        }
+    }
+
+    /** Esc empties a running search, else closes the window. */
+    public void escape() {
+        if (!query.isEmpty()) {
+            setQuery("");
+        } else {
+            close();
+        }
+    }
+
+    /** The search keys: Esc, Backspace (Ctrl: all of it) and the paste shortcut. */
+    public void key(int key, boolean ctrl, boolean shift, double x, double y) {
+        switch (key) {
+            case ScreenPort.KEY_ESCAPE -> escape();
+            case ScreenPort.KEY_BACKSPACE -> backspace(ctrl);
+            case ScreenPort.KEY_V -> {
+                if (ctrl) {
+                    paste(Platform.get().clipboard().text().orElse(""));
+                }
+            }
+            default -> {
+            }
+        }
+    }
+
+    public void typed(char c) {
+        charTyped(c);
+    }
+
+    /** Leaves the window for whatever comes after it. */
+    protected abstract void close();
 
     /** Measures the window for a framebuffer and GUI scale: the menu factor, then the centred rectangle. */
     public void measureWindow(int fbWidth, int fbHeight, int gui) {
