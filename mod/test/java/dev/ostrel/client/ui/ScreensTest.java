@@ -107,7 +107,16 @@ class ScreensTest {
             }
 
             public int wearBundle(String title) {
-                return 0;
+                calls.add("wear " + title);
+                return 2;
+            }
+
+            public List<String> bundles() {
+                return List.of("Royal");
+            }
+
+            public String bundleOf(String id) {
+                return id.equals("halo_ring") ? "Royal" : "";
             }
         };
     }
@@ -361,6 +370,24 @@ class ScreensTest {
         s.release(track[0] + track[2] + 50, track[1]);
         assertEquals(slider.store(slider.snap(slider.max())), FeaturesConfig.get().option(sl, slider.key()),
                 "past the end of the track is the maximum");
+    }
+
+    @Test
+    void theWardrobesFitAndSetChipsSpeakThroughTheToast() {
+        wardrobeFixture();
+        OstrelScreen w = OstrelScreen.cosmetics(host(), "head");
+        w.layout(W, H, 2);
+        clickAt(w, "fit:2");
+        assertEquals(Optional.of("Fit 2 is empty \u2014 hit Save, then pick it"), w.status());
+        clickAt(w, "chip:Save");
+        assertEquals(Optional.of("Pick a slot to save this fit into"), w.status());
+        clickAt(w, "fit:2");
+        assertEquals(Optional.of("Saved as fit 2"), w.status());
+        clickAt(w, "set:Royal");
+        assertEquals(Optional.of("Royal set on (2 pieces)"), w.status());
+        assertEquals("wear Royal", calls.get(calls.size() - 1));
+        clickAt(w, "chip:Paste fit");
+        assertEquals(Optional.of("Clipboard has no Ostrel fit code"), w.status());
     }
 
     @Test

@@ -127,6 +127,21 @@ public final class GameScreens {
             public int wearBundle(String title) {
                 return CosmeticBundle.byTitle(title).map(CosmeticBundle::wear).orElse(0);
             }
+
+            @Override
+            public List<String> bundles() {
+                return CosmeticBundle.values().stream().map(CosmeticBundle::title).toList();
+            }
+
+            @Override
+            public boolean bundleWorn(String title) {
+                return CosmeticBundle.byTitle(title).map(b -> b.wornIn(CosmeticsManager.ownLoadout())).orElse(false);
+            }
+
+            @Override
+            public String bundleOf(String id) {
+                return CosmeticBundle.of(id).map(CosmeticBundle::title).orElse("");
+            }
         };
     }
 

@@ -817,84 +817,185 @@ public final class OstrelScreen extends SlateWindow implements SlateHost.Drawn {
                 list[0] + dp(16), list[1] + dp(22), Ink.TEXT_LOW, false);
     }
 
-    private void paintRows(Graphics2D g, List<String[]> rows, List<Runnable[]> actions) {
+    /** One list row: name, note, right-side control ("toggle" or a chip label), whether it is on, and its id. */
+    private record Row(String name, String note, String control, boolean on, String id, Runnable click,
+                       Runnable chip) {}
+
+    private float column(Graphics2D g, String heading, String sub, float[] xw) {
         float[] sp = stageSplit();
-        float x = list[0] + sp[0] + sp[1];
-        float w = list[2] - sp[0] - sp[1];
-        float h = Math.min(list[3], rows.size() * dp(56) + dp(16));
+        xw[0] = list[0] + sp[0] + sp[1];
+        xw[1] = list[2] - sp[0] - sp[1];
+        return head(g, heading, sub, xw[0], list[1], xw[1]);
+    }
+
+    /** A chip of a fits or sets line; returns its width. */
+    private float lineChip(Graphics2D g, String key, String label, float x, float y, float w, boolean on,
+                           boolean dashed, Runnable action) {
+        Font f = Typeface.regular(dp(12), 0);
+        if (dashed) {
+            g.setColor(Ink.color(Ink.BORDER_STRONG));
+            g.setStroke(new java.awt.BasicStroke(hairline(), java.awt.BasicStroke.CAP_BUTT,
+                    java.awt.BasicStroke.JOIN_ROUND, 10, new float[] {dp(3), dp(3)}, 0));
+            g.draw(Ink.round(x, y, w, dp(24), dp(12)));
+            Typeface.drawCentered(g, f, label, x + w / 2, y + dp(12), Ink.TEXT_LOW, true);
+        } else if (on) {
+            Chrome.choiceChip(g, x, y, w, dp(24), true, hairline());
+            Typeface.drawCentered(g, f, label, x + w / 2, y + dp(12), Chrome.choiceLabel(true), true);
+        } else {
+            Ink.chip(g, x, y, w, dp(24), hairline());
+            Typeface.drawCentered(g, f, label, x + w / 2, y + dp(12), Ink.TAG_TEXT, true);
+        }
+        targets.add(new Target(key, new float[] {x, y, w, dp(24)}, () -> {
+            action.run();
+            noteStatus(host.wardrobe().status());
+        }));
+        return w;
+    }
+
+    /** The Fits line: chips 1 to 4, Save, then Copy fit and Paste (right-aligned when they fit). */
+    private float fitsLine(Graphics2D g, float x, float y, float w) {
+        Font f = Typeface.regular(dp(12), 0);
+        WardrobeModel model = host.wardrobe();
+        Typeface.drawCentered(g, f, "Fits", x, y + dp(12), Ink.TEXT_MID, false);
+        float cx = x + Typeface.width(g, f, "Fits") + dp(10);
+        for (int k = 1; k <= 4; k++) {
+            int fit = k;
+            boolean empty = host.pieces().fitEmpty(k - 1);
+            cx += lineChip(g, "fit:" + k, Integer.toString(k), cx, y, dp(30), false, empty,
+                    () -> model.clickFit(fit)) + dp(4);
+        }
+        cx += dp(4);
+        float sw = Typeface.width(g, f, "Save") + dp(16);
+        cx += lineChip(g, "chip:Save", "Save", cx, y, sw, model.saveArmed(), false, model::clickSave);
+        float copyW = Typeface.width(g, f, "Copy fit") + dp(16);
+        float pasteW = Typeface.width(g, f, "Paste") + dp(16);
+        float lineY = y;
+        float sx;
+        if (cx + dp(16) + copyW + dp(4) + pasteW <= x + w) {
+            sx = x + w - copyW - dp(4) - pasteW;
+        } else {
+            lineY = y + dp(24 + 6);
+            sx = x;
+        }
+        lineChip(g, "chip:Copy fit", "Copy fit", sx, lineY, copyW, false, false, model::copyFit);
+        lineChip(g, "chip:Paste fit", "Paste", sx + copyW + dp(4), lineY, pasteW, false, false, model::pasteFit);
+        return lineY + dp(24) + dp(14);
+    }
+
+    /** The Sets line: one chip per bundle, on when all of it is worn, wrapping 4 dp lower. */
+    private float setsLine(Graphics2D g, float x, float y, float w) {
+        List<String> sets = host.pieces().bundles();
+        if (sets.isEmpty()) {
+            return y;
+        }
+        Font f = Typeface.regular(dp(12), 0);
+        Typeface.drawCentered(g, f, "Sets", x, y + dp(12), Ink.TEXT_MID, false);
+        float left = x + Typeface.width(g, f, "Sets") + dp(10);
+        float cx = left;
+        for (String title : sets) {
+            float cw = Typeface.width(g, f, title) + dp(16);
+            if (cx > left && cx + cw > x + w) {
+                cx = left;
+                y += dp(24 + 4);
+            }
+            cx += lineChip(g, "set:" + title, title, cx, y, cw, host.pieces().bundleWorn(title), false,
+                    () -> host.wardrobe().clickSet(title)) + dp(4);
+        }
+        return y + dp(24) + dp(14);
+    }
+
+    private void paintRows(Graphics2D g, List<Row> rows, float x, float top, float w, String empty) {
+        float cardBottom = list[1] + list[3];
+        float h = Math.min(cardBottom - top, dp(16) + Math.max(rows.size() * dp(56), dp(56)));
+        Ink.card(g, x, top, w, h, dp(20), hairline());
         if (rows.isEmpty()) {
+            Typeface.drawCentered(g, Typeface.regular(dp(14), 0), empty, x + dp(20), top + dp(30), Ink.TEXT_LOW, false);
             return;
         }
-        Ink.card(g, x, list[1], w, h, dp(20), hairline());
-        float y = list[1] + dp(8);
-        for (int i = 0; i < rows.size() && y + dp(56) <= list[1] + list[3]; i++) {
-            String[] r = rows.get(i);
+        float y = top + dp(8);
+        for (int i = 0; i < rows.size() && y + dp(56) <= top + h; i++) {
+            Row r = rows.get(i);
             if (i > 0) {
                 Ink.fillRound(g, x + dp(16), y, w - dp(32), hairline(), 0, Ink.BORDER);
             }
             float tile = dp(46);
             Ink.fillRound(g, x + dp(14), y + dp(5), tile, tile, dp(10), Ink.CHIP_BG);
             Ink.strokeRound(g, x + dp(14), y + dp(5), tile, tile, dp(10), hairline(), Ink.ICON_TILE_RING);
-            Font name = Typeface.medium(dp(14), 0);
-            float nx = x + dp(14) + tile + dp(12);
-            Typeface.drawCentered(g, name, r[0], nx, y + dp(28), Ink.HEADING, false);
-            if (r[1] != null && !r[1].isEmpty()) {
-                Typeface.drawCentered(g, Typeface.regular(dp(12), 0), r[1],
-                        nx + Typeface.width(g, name, r[0]) + dp(8), y + dp(28), Ink.TEXT_LOW, false);
-            }
-            if (r[2] != null) {
-                Font f = Typeface.regular(dp(12), 0);
-                float cw = Typeface.width(g, f, r[2]) + dp(24);
-                float cx = x + w - dp(20) - cw;
-                Chrome.choiceChip(g, cx, y + dp(14), cw, dp(28), "on".equals(r[3]), hairline());
-                Typeface.drawCentered(g, f, r[2], cx + cw / 2, y + dp(28), Chrome.choiceLabel("on".equals(r[3])),
-                        true);
-                if (actions.get(i)[1] != null) {
-                    targets.add(new Target("chip:" + r[4], new float[] {cx, y + dp(14), cw, dp(28)},
-                            actions.get(i)[1]));
+            float right = x + w - dp(20);
+            float controlX = right;
+            if ("toggle".equals(r.control())) {
+                controlX = right - dp(Chrome.SWITCH_W);
+                Chrome.toggle(g, controlX, y + dp(28) - dp(Chrome.SWITCH_H) / 2, s, r.on() ? 1 : 0, 0, hairline());
+            } else if (r.control() != null) {
+                controlX = right - dp(56);
+                Chrome.choiceChip(g, controlX, y + dp(16), dp(56), dp(24), r.on(), hairline());
+                Typeface.drawCentered(g, Typeface.regular(dp(12), 0), r.control(), controlX + dp(28), y + dp(28),
+                        Chrome.choiceLabel(r.on()), true);
+                if (r.chip() != null) {
+                    targets.add(new Target("chip:" + r.id(), new float[] {controlX, y + dp(16), dp(56), dp(24)},
+                            r.chip()));
                 }
             }
-            targets.add(new Target("row:" + r[4], new float[] {x, y, w, dp(56)}, actions.get(i)[0]));
+            Font name = Typeface.medium(dp(14), 0);
+            float nx = x + dp(14) + tile + dp(12);
+            float room = controlX - dp(10) - nx;
+            String shown = Typeface.fit(name, r.name(), room);
+            Typeface.drawCentered(g, name, shown, nx, y + dp(28), Ink.HEADING, false);
+            Font noteFont = Typeface.regular(dp(12), 0);
+            float noteX = nx + Typeface.width(g, name, shown) + dp(8);
+            if (!r.note().isEmpty() && noteX + Typeface.width(g, noteFont, r.note()) <= controlX - dp(10)) {
+                Typeface.drawCentered(g, noteFont, r.note(), noteX, y + dp(28), Ink.TEXT_LOW, false);
+            }
+            targets.add(new Target("row:" + r.id(), new float[] {x, y, w, dp(56)}, r.click()));
             y += dp(56);
         }
     }
 
     private void paintWardrobe(Graphics2D g) {
         paintStage(g, "Preview");
-        List<String[]> rows = new ArrayList<>();
-        List<Runnable[]> actions = new ArrayList<>();
+        float[] xw = new float[2];
+        float y = column(g, slot.substring(0, 1).toUpperCase(Locale.ROOT) + slot.substring(1),
+                "Pick one \u2014 it equips instantly.", xw);
+        y = fitsLine(g, xw[0], y, xw[1]);
+        y = setsLine(g, xw[0], y, xw[1]);
+        List<Row> rows = new ArrayList<>();
         for (WardrobeModel.Piece p : host.pieces().listed(slot)) {
-            Runnable click = () -> {
+            boolean worn = host.pieces().equipped(slot).map(p.id()::equals).orElse(false);
+            String bundle = host.pieces().bundleOf(p.id());
+            String note;
+            if (p.stub() && !p.fetchable()) {
+                note = p.release().isEmpty() ? "Coming" : "Coming with " + p.release();
+            } else if (p.stub()) {
+                note = bundle.isEmpty() ? "Loading" : bundle + "  \u00b7  Loading";
+            } else {
+                note = bundle;
+            }
+            rows.add(new Row(WardrobeModel.prettyName(p.id()), note, p.stub() ? null : "toggle", worn, p.id(), () -> {
                 host.wardrobe().clickRow(p);
                 noteStatus(host.wardrobe().status());
-            };
-            actions.add(new Runnable[] {click, null});
-            boolean worn = host.pieces().equipped(slot).map(p.id()::equals).orElse(false);
-            String note = p.stub() ? (p.fetchable() ? "Loading"
-                    : p.release().isEmpty() ? "Coming" : "Coming with " + p.release()) : "";
-            rows.add(new String[] {WardrobeModel.prettyName(p.id()), note, worn ? "Equipped" : "Equip",
-                    worn ? "on" : "off", p.id()});
+            }, null));
         }
-        paintRows(g, rows, actions);
+        paintRows(g, rows, xw[0], y, xw[1], "No cosmetics yet.");
     }
 
     private void paintEmotes(Graphics2D g) {
         paintStage(g, "Stage");
-        List<String[]> rows = new ArrayList<>();
-        List<Runnable[]> actions = new ArrayList<>();
+        float[] xw = new float[2];
+        float y = column(g, emoteCategory.equals("dance") ? "Dances" : "Gestures",
+                "Click one to play it \u2014 hold B in game for the wheel.", xw) + dp(4);
+        List<Row> rows = new ArrayList<>();
         for (WardrobeModel.ListedEmote e : host.emotes().category(emoteCategory)) {
-            actions.add(new Runnable[] {() -> {
-                if (host.wardrobe().clickEmote(e)) {
-                    close();
-                } else {
-                    noteStatus(host.wardrobe().status());
-                }
-            }, () -> host.wardrobe().clickWheelChip(e)});
-            boolean on = host.emotes().onWheel(e.id());
-            rows.add(new String[] {e.name(), e.available() ? "" : e.release().isEmpty() ? "Not out yet"
-                    : "Coming with " + e.release(), on ? "On wheel" : "Add to wheel", on ? "on" : "off", e.id()});
+            String note = e.available() ? "" : e.release().isEmpty() ? "Coming" : "Coming with " + e.release();
+            rows.add(new Row(e.name(), note, e.available() ? "Wheel" : null, host.emotes().onWheel(e.id()), e.id(),
+                    () -> {
+                        if (host.wardrobe().clickEmote(e)) {
+                            close();
+                        } else {
+                            noteStatus(host.wardrobe().status());
+                        }
+                    }, () -> host.wardrobe().clickWheelChip(e)));
         }
-        paintRows(g, rows, actions);
+        paintRows(g, rows, xw[0], y, xw[1], "No emotes yet.");
     }
 
     private void paintStatus(Graphics2D g, String text) {

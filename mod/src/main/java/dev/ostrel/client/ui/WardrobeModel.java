@@ -48,6 +48,21 @@ public final class WardrobeModel {
 
         /** Pieces put on by a bundle. */
         int wearBundle(String title);
+
+        /** The bundles' titles, in their order. */
+        default List<String> bundles() {
+            return List.of();
+        }
+
+        /** Whether every slot of the bundle is worn from it. */
+        default boolean bundleWorn(String title) {
+            return false;
+        }
+
+        /** The title of the bundle a piece belongs to, or empty. */
+        default String bundleOf(String id) {
+            return "";
+        }
     }
 
     /** An emote as the list shows it. */
