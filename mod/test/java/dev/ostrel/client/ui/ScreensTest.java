@@ -391,6 +391,21 @@ class ScreensTest {
     }
 
     @Test
+    void aSearchAlsoOffersMatchingCosmeticsAndEmotes() throws Exception {
+        wardrobeFixture();
+        OstrelScreen s = OstrelScreen.mods(host());
+        s.layout(W, H, 2);
+        s.paste("o");
+        assertEquals(List.of("Halo Ring", "Fox Ears", "Floss", "Moonwalk"),
+                s.jumpHits().stream().map(OstrelScreen.Jump::label).toList());
+        Golden.assertLooksLike("main-search", draw(s::paint));
+        clickAt(s, "jump:Fox Ears");
+        assertEquals(OstrelScreen.Section.COSMETICS, s.section());
+        assertEquals("head", s.slot());
+        assertEquals("", s.query(), "a jump ends the search");
+    }
+
+    @Test
     void aWidgetRowDraggedOutOfTheWindowIsPlaced() {
         OstrelScreen s = OstrelScreen.mods(host());
         s.layout(W, H, 2);

@@ -360,6 +360,78 @@ public final class OstrelScreen extends SlateWindow implements SlateHost.Drawn {
         return scroll;
     }
 
+    /** A search hit outside the module list: its label and the sidebar item it leads to. */
+    record Jump(String label, String slot, String emoteCategory) {}
+
+    /** Listed cosmetics whose pretty name holds the query, then emotes whose name does. */
+    List<Jump> jumpHits() {
+        String q = query.trim().toLowerCase(Locale.ROOT);
+        List<Jump> out = new ArrayList<>();
+        if (q.isEmpty()) {
+            return out;
+        }
+        for (String k : slotOrder) {
+            for (WardrobeModel.Piece p : host.pieces().listed(k)) {
+                String name = WardrobeModel.prettyName(p.id());
+                if (name.toLowerCase(Locale.ROOT).contains(q)) {
+                    out.add(new Jump(name, k, null));
+                }
+            }
+        }
+        for (String c : new String[] {"dance", "gesture"}) {
+            for (WardrobeModel.ListedEmote e : host.emotes().category(c)) {
+                if (e.name().toLowerCase(Locale.ROOT).contains(q)) {
+                    out.add(new Jump(e.name(), null, c));
+                }
+            }
+        }
+        return out;
+    }
+
+    /** The "Elsewhere" strip while searching: up to 10 jump chips, the rest counted; its bottom. */
+    private float jumpStrip(Graphics2D g, float x, float y, float w) {
+        List<Jump> hits = jumpHits();
+        if (hits.isEmpty()) {
+            return y + dp(8);
+        }
+        Font f = Typeface.regular(dp(12), 0);
+        Typeface.drawCentered(g, f, "Elsewhere", x, y + dp(12), Ink.TEXT_MID, false);
+        float left = x + Typeface.width(g, f, "Elsewhere") + dp(10);
+        float cx = left;
+        for (int i = 0; i < Math.min(10, hits.size()); i++) {
+            Jump j = hits.get(i);
+            float cw = Typeface.width(g, f, j.label()) + dp(16);
+            if (cx > left && cx + cw > x + w) {
+                cx = left;
+                y += dp(24 + 4);
+            }
+            Ink.chip(g, cx, y, cw, dp(24), hairline());
+            Typeface.drawCentered(g, f, j.label(), cx + cw / 2, y + dp(12), Ink.TAG_TEXT, true);
+            targets.add(new Target("jump:" + j.label(), new float[] {cx, y, cw, dp(24)}, () -> jump(j)));
+            cx += cw + dp(4);
+        }
+        if (hits.size() > 10) {
+            String more = "+" + (hits.size() - 10) + " more";
+            if (cx + Typeface.width(g, f, more) > x + w) {
+                cx = left;
+                y += dp(24 + 4);
+            }
+            Typeface.drawCentered(g, f, more, cx + dp(4), y + dp(12), Ink.TEXT_LOW, false);
+        }
+        return y + dp(24) + dp(14);
+    }
+
+    /** A jump chip selects its slot's or emote category's sidebar item, which ends the search. */
+    private void jump(Jump j) {
+        for (Item it : items) {
+            if ((j.slot() != null && j.slot().equals(it.slot()))
+                    || (j.emoteCategory() != null && j.emoteCategory().equals(it.emoteCategory()))) {
+                choose(it);
+                return;
+            }
+        }
+    }
+
     /** A slider's track of the last frame as {x, centre y, width}, or null. */
     public float[] sliderTrack(String moduleId, String key) {
         for (Object[] sl : sliders) {
@@ -611,6 +683,10 @@ public final class OstrelScreen extends SlateWindow implements SlateHost.Drawn {
         if (searching) {
             sub = shown.size() == 1 ? "1 setting matches \u201c" + query.trim() + "\u201d"
                     : shown.size() + " settings match \u201c" + query.trim() + "\u201d";
+            int k = jumpHits().size();
+            if (k > 0) {
+                sub += " \u2014 plus " + k + (k == 1 ? " hit" : " hits") + " in cosmetics & emotes";
+            }
         } else if (category == Module.Category.HUD) {
             sub = "Click a row to toggle it, drag it onto the world to place it \u2014 \u203a opens its settings.";
         } else {
@@ -637,7 +713,7 @@ public final class OstrelScreen extends SlateWindow implements SlateHost.Drawn {
             }
             y += dp(24 + 18);
         } else {
-            y += dp(8);
+            y = jumpStrip(g, x, y, w);
         }
         float bottom = list[1] + list[3];
         if (shown.isEmpty()) {
