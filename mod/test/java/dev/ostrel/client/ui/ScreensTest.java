@@ -48,6 +48,7 @@ class ScreensTest {
     final List<String> calls = new ArrayList<>();
     final Map<String, List<WardrobeModel.Piece>> pieces = new java.util.HashMap<>();
     final Map<String, String> worn = new java.util.HashMap<>();
+    final Map<String, String> options = new java.util.HashMap<>();
 
     @BeforeEach
     void setUp() {
@@ -79,12 +80,22 @@ class ScreensTest {
             }
 
             public String ownOption(String id, String key) {
-                return "";
+                return options.getOrDefault(id + ":" + key, "");
             }
 
-            public void setOwnOption(String id, String key, String value) {}
+            public void setOwnOption(String id, String key, String value) {
+                options.put(id + ":" + key, value);
+            }
 
-            public void refreshOptions(String id) {}
+            public void refreshOptions(String id) {
+                calls.add("refresh " + id);
+            }
+
+            public List<WardrobeModel.PieceOption> options(String id) {
+                return id.equals("halo_ring") ? List.of(new WardrobeModel.PieceOption("spin", "Spin", "BOOL", 0, 1, 1),
+                        new WardrobeModel.PieceOption("speed", "Speed", "FLOAT", 0, 2, 1),
+                        new WardrobeModel.PieceOption("tint", "Tint", "COLOR", 0, 0xFFFFFF, 0x336699)) : List.of();
+            }
 
             public void fetchPack(String id) {}
 
@@ -403,6 +414,27 @@ class ScreensTest {
         assertEquals(OstrelScreen.Section.COSMETICS, s.section());
         assertEquals("head", s.slot());
         assertEquals("", s.query(), "a jump ends the search");
+    }
+
+    @Test
+    void aWornPiecesOptionPanelStoresSwitchesSlidersAndColourChannels() {
+        wardrobeFixture();
+        OstrelScreen w = OstrelScreen.cosmetics(host(), "head");
+        w.layout(W, H, 2);
+        clickAt(w, "popt:halo_ring:spin");
+        assertEquals("0", options.get("halo_ring:spin"), "the default is on, so the first click stores 0");
+        assertEquals("refresh halo_ring", calls.get(calls.size() - 1));
+        float[] speed = w.sliderTrack("halo_ring:speed");
+        w.press(speed[0] + speed[2], speed[1]);
+        w.release(speed[0] + speed[2], speed[1]);
+        assertEquals("2.00", options.get("halo_ring:speed"));
+        float[] green = w.sliderTrack("halo_ring:tint:1");
+        w.press(green[0] - 4, green[1]);
+        w.release(green[0] - 4, green[1]);
+        assertEquals(Integer.toString(0x330099), options.get("halo_ring:tint"), "only the green byte changes");
+        worn.remove("head");
+        w.paint(Golden.render(W, H, g -> {}).createGraphics());
+        assertEquals(null, w.sliderTrack("halo_ring:speed"), "a piece that is not worn shows no panel");
     }
 
     @Test

@@ -129,6 +129,15 @@ public final class GameScreens {
             }
 
             @Override
+            public List<WardrobeModel.PieceOption> options(String id) {
+                return CosmeticsCatalog.get().byId(id).filter(c -> c instanceof DataCosmetic)
+                        .map(c -> ((DataCosmetic) c).descriptor().options.values().stream()
+                                .map(o -> new WardrobeModel.PieceOption(o.name, o.label, o.type.name(), o.min, o.max,
+                                        o.defaultValue)).toList())
+                        .orElse(List.of());
+            }
+
+            @Override
             public List<String> bundles() {
                 return CosmeticBundle.values().stream().map(CosmeticBundle::title).toList();
             }

@@ -91,8 +91,11 @@ public final class OstrelScreen extends SlateWindow implements SlateHost.Drawn {
     private record Target(String key, float[] rect, Runnable action) {}
     private final List<Target> targets = new ArrayList<>();
     /** Slider tracks of the last frame: module, option, hit area, track x and width. */
-    private final List<Object[]> sliders = new ArrayList<>();
-    private Object[] sliding;
+    private final List<Slider> sliders = new ArrayList<>();
+    private Slider sliding;
+    /** A slider of the last frame: its key ("fps:scale", "halo_ring:hue:0"), hit area, track and what it sets. */
+    private record Slider(String key, float[] hit, float trackX, float trackW,
+                          java.util.function.DoubleConsumer apply) {}
     private final java.util.Set<String> pinned = new java.util.HashSet<>();
     private float scroll;
     private float maxScroll;
@@ -434,11 +437,14 @@ public final class OstrelScreen extends SlateWindow implements SlateHost.Drawn {
 
     /** A slider's track of the last frame as {x, centre y, width}, or null. */
     public float[] sliderTrack(String moduleId, String key) {
-        for (Object[] sl : sliders) {
-            if (((Module) sl[0]).id().equals(moduleId)
-                    && ((dev.ostrel.client.features.ModuleOption) sl[1]).key().equals(key)) {
-                float[] r = (float[]) sl[2];
-                return new float[] {(Float) sl[3], r[1] + r[3] / 2, (Float) sl[4]};
+        return sliderTrack(moduleId + ":" + key);
+    }
+
+    /** A slider's track by its key ("module:option", "piece:option" or "piece:option:channel"), or null. */
+    public float[] sliderTrack(String key) {
+        for (Slider sl : sliders) {
+            if (sl.key().equals(key)) {
+                return new float[] {sl.trackX(), sl.hit()[1] + sl.hit()[3] / 2, sl.trackW()};
             }
         }
         return null;
@@ -462,8 +468,8 @@ public final class OstrelScreen extends SlateWindow implements SlateHost.Drawn {
     public void press(double px, double py) {
         pressed = null;
         ghost = null;
-        for (Object[] sl : sliders) {
-            float[] r = (float[]) sl[2];
+        for (Slider sl : sliders) {
+            float[] r = sl.hit();
             if (hit(px, py, r[0], r[1], r[2], r[3])) {
                 sliding = sl;
                 slide(px);
@@ -491,10 +497,7 @@ public final class OstrelScreen extends SlateWindow implements SlateHost.Drawn {
     }
 
     private void slide(double px) {
-        float tx = (Float) sliding[3];
-        float tw = (Float) sliding[4];
-        host.modules().dragSlider((Module) sliding[0], (dev.ostrel.client.features.ModuleOption) sliding[1],
-                (px - tx) / Math.max(1, tw));
+        sliding.apply().accept(Math.max(0, Math.min(1, (px - sliding.trackX()) / Math.max(1, sliding.trackW()))));
     }
 
     public void drag(double px, double py) {
@@ -856,8 +859,8 @@ public final class OstrelScreen extends SlateWindow implements SlateHost.Drawn {
                     Ink.fillRound(g, trackX, cy - dp(2), (float) (frac * dp(150)), dp(4), dp(2), Ink.ON_FILL);
                     Typeface.drawCentered(g, small, o.display(v), right - valueW + dp(10), cy, Ink.TEXT_MID, false);
                     if (live) {
-                        sliders.add(new Object[] {m, o, new float[] {trackX - dp(8), cy - dp(12), dp(150 + 16),
-                            dp(24)}, trackX, dp(150)});
+                        sliders.add(new Slider(m.id() + ":" + o.key(), new float[] {trackX - dp(8), cy - dp(12),
+                            dp(150 + 16), dp(24)}, trackX, dp(150), f -> host.modules().dragSlider(m, o, f)));
                     }
                 }
                 default -> {
@@ -895,7 +898,90 @@ public final class OstrelScreen extends SlateWindow implements SlateHost.Drawn {
 
     /** One list row: name, note, right-side control ("toggle" or a chip label), whether it is on, and its id. */
     private record Row(String name, String note, String control, boolean on, String id, Runnable click,
-                       Runnable chip) {}
+                       Runnable chip, List<WardrobeModel.PieceOption> options) {}
+
+    /** Lines of a piece's option panel: one per option, three for a colour. */
+    private static int panelLines(List<WardrobeModel.PieceOption> options) {
+        int n = 0;
+        for (WardrobeModel.PieceOption o : options) {
+            n += o.type().equals("COLOR") ? 3 : 1;
+        }
+        return n;
+    }
+
+    private float rowHeight(Row r) {
+        return dp(56) + (r.options().isEmpty() ? 0 : dp(2 + panelLines(r.options()) * 30 + 8));
+    }
+
+    /** The option panel under a worn data cosmetic: switches and sliders (three channel sliders a colour). */
+    private void piecePanel(Graphics2D g, Row r, float x, float top, float w) {
+        Ink.fillRound(g, x + dp(16), top, w - dp(32), hairline(), 0, Ink.BORDER);
+        Font f = Typeface.regular(dp(12), 0);
+        float right = x + w - dp(20);
+        float trackW = Math.min(dp(150), Math.max(dp(60), 0.42f * w));
+        float ly = top + dp(2);
+        String[] channels = {"red", "green", "blue"};
+        for (WardrobeModel.PieceOption o : r.options()) {
+            String stored = host.pieces().ownOption(r.id(), o.key());
+            int lines = o.type().equals("COLOR") ? 3 : 1;
+            for (int c = 0; c < lines; c++) {
+                float cy = ly + dp(15);
+                String label = o.type().equals("COLOR") ? o.label() + " \u00b7 " + channels[c] : o.label();
+                Typeface.drawCentered(g, f, label, x + dp(16), cy, Ink.TEXT_MID, false);
+                if (o.type().equals("BOOL")) {
+                    boolean on = stored.isEmpty() ? o.def() != 0 : stored.equals("1") || stored.equalsIgnoreCase("true");
+                    float sx = right - dp(Chrome.SWITCH_W);
+                    Chrome.toggle(g, sx, cy - dp(Chrome.SWITCH_H) / 2, s, on ? 1 : 0, 0, hairline());
+                    targets.add(new Target("popt:" + r.id() + ":" + o.key(), new float[] {sx - dp(6),
+                            cy - dp(Chrome.SWITCH_H) / 2 - dp(4), dp(Chrome.SWITCH_W + 12), dp(Chrome.SWITCH_H + 8)},
+                            () -> host.wardrobe().clickBool(r.id(), o.key(), o.def() != 0)));
+                } else {
+                    double frac;
+                    String value;
+                    int channel = c;
+                    if (o.type().equals("COLOR")) {
+                        int rgb;
+                        try {
+                            rgb = (int) Long.parseLong(stored);
+                        } catch (NumberFormatException e) {
+                            rgb = (int) o.def();
+                        }
+                        int byteValue = (rgb >> (16 - 8 * c)) & 0xFF;
+                        frac = byteValue / 255.0;
+                        value = Integer.toString(byteValue);
+                    } else {
+                        double v;
+                        try {
+                            v = Double.parseDouble(stored);
+                        } catch (NumberFormatException e) {
+                            v = o.def();
+                        }
+                        frac = o.max() > o.min() ? Math.max(0, Math.min(1, (v - o.min()) / (o.max() - o.min()))) : 0;
+                        value = String.format(Locale.ROOT, "%.2f", v);
+                    }
+                    float valueRight = right;
+                    float trackX = valueRight - dp(38) - trackW;
+                    Ink.fillRound(g, trackX, cy - dp(2), trackW, dp(4), dp(2), Ink.SURFACE_3);
+                    Ink.fillRound(g, trackX, cy - dp(2), Math.max(dp(4), (float) (frac * trackW)), dp(4), dp(2),
+                            Ink.ON_FILL);
+                    float kx = trackX + (float) (frac * trackW);
+                    g.setColor(Ink.color(Ink.ON_FILL));
+                    g.fill(new java.awt.geom.Ellipse2D.Float(kx - dp(6), cy - dp(6), dp(12), dp(12)));
+                    Typeface.drawCentered(g, f, value, valueRight - dp(30), cy, Ink.TEXT_MID, false);
+                    String key = r.id() + ":" + o.key() + (o.type().equals("COLOR") ? ":" + c : "");
+                    sliders.add(new Slider(key, new float[] {trackX - dp(8), cy - dp(12), trackW + dp(16), dp(24)},
+                            trackX, trackW, fr -> {
+                                if (o.type().equals("COLOR")) {
+                                    host.wardrobe().dragChannel(r.id(), o.key(), channel, fr, (int) o.def());
+                                } else {
+                                    host.wardrobe().dragFloat(r.id(), o.key(), fr, o.min(), o.max());
+                                }
+                            }));
+                }
+                ly += dp(30);
+            }
+        }
+    }
 
     private float column(Graphics2D g, String heading, String sub, float[] xw) {
         float[] sp = stageSplit();
@@ -982,14 +1068,18 @@ public final class OstrelScreen extends SlateWindow implements SlateHost.Drawn {
 
     private void paintRows(Graphics2D g, List<Row> rows, float x, float top, float w, String empty) {
         float cardBottom = list[1] + list[3];
-        float h = Math.min(cardBottom - top, dp(16) + Math.max(rows.size() * dp(56), dp(56)));
+        float total = 0;
+        for (Row r : rows) {
+            total += rowHeight(r);
+        }
+        float h = Math.min(cardBottom - top, dp(16) + Math.max(total, dp(56)));
         Ink.card(g, x, top, w, h, dp(20), hairline());
         if (rows.isEmpty()) {
             Typeface.drawCentered(g, Typeface.regular(dp(14), 0), empty, x + dp(20), top + dp(30), Ink.TEXT_LOW, false);
             return;
         }
         float y = top + dp(8);
-        for (int i = 0; i < rows.size() && y + dp(56) <= top + h; i++) {
+        for (int i = 0; i < rows.size() && y + rowHeight(rows.get(i)) <= top + h; i++) {
             Row r = rows.get(i);
             if (i > 0) {
                 Ink.fillRound(g, x + dp(16), y, w - dp(32), hairline(), 0, Ink.BORDER);
@@ -1023,7 +1113,10 @@ public final class OstrelScreen extends SlateWindow implements SlateHost.Drawn {
                 Typeface.drawCentered(g, noteFont, r.note(), noteX, y + dp(28), Ink.TEXT_LOW, false);
             }
             targets.add(new Target("row:" + r.id(), new float[] {x, y, w, dp(56)}, r.click()));
-            y += dp(56);
+            if (!r.options().isEmpty()) {
+                piecePanel(g, r, x, y + dp(56), w);
+            }
+            y += rowHeight(r);
         }
     }
 
@@ -1046,10 +1139,11 @@ public final class OstrelScreen extends SlateWindow implements SlateHost.Drawn {
             } else {
                 note = bundle;
             }
+            List<WardrobeModel.PieceOption> options = worn && !p.stub() ? host.pieces().options(p.id()) : List.of();
             rows.add(new Row(WardrobeModel.prettyName(p.id()), note, p.stub() ? null : "toggle", worn, p.id(), () -> {
                 host.wardrobe().clickRow(p);
                 noteStatus(host.wardrobe().status());
-            }, null));
+            }, null, options));
         }
         paintRows(g, rows, xw[0], y, xw[1], "No cosmetics yet.");
     }
@@ -1069,7 +1163,7 @@ public final class OstrelScreen extends SlateWindow implements SlateHost.Drawn {
                         } else {
                             noteStatus(host.wardrobe().status());
                         }
-                    }, () -> host.wardrobe().clickWheelChip(e)));
+                    }, () -> host.wardrobe().clickWheelChip(e), List.of()));
         }
         paintRows(g, rows, xw[0], y, xw[1], "No emotes yet.");
     }
