@@ -702,6 +702,24 @@ class ScreensTest {
         assertEquals(List.of(), settings);
     }
 
+    @Test
+    void theToolbarMovesOffWidgetsAtTheTopCentre() {
+        HudEditorModel model = new HudEditorModel(FeaturesConfig::get, modules::hudModules, modules::setEnabled,
+                () -> game.millis);
+        HudEditorScreen editor = new HudEditorScreen(model, FeaturesConfig::get, modules::hudModules, t -> {},
+                () -> "");
+        modules.hudModules().stream().filter(m -> !m.id().equals("fps"))
+                .forEach(m -> FeaturesConfig.get().setEnabled(m.id(), false));
+        editor.layout(W, H, 2);
+        editor.paint(Golden.render(W, H, g -> {}).createGraphics());
+        assertEquals(0, editor.toolbarSlot(), "nothing at the top centre: the toolbar stays there");
+        FeaturesConfig.get().setPlacement("fps", dev.ostrel.client.features.HudAnchor.byKey("top"), 0, 0, 3f);
+        editor.paint(Golden.render(W, H, g -> {}).createGraphics());
+        assertTrue(editor.toolbarSlot() != 0, "slot " + editor.toolbarSlot());
+        float[] fps = editor.rect((dev.ostrel.client.features.HudModule) modules.byId("fps").orElseThrow());
+        assertTrue(fps[1] + fps[3] > 0);
+    }
+
     static final class Presets implements OstrelVideoScreen.Presets {
         VideoPresets stored = VideoPresets.BALANCED;
         final List<String> calls = new ArrayList<>();

@@ -44,6 +44,8 @@ public final class HudEditorScreen extends SlateScreen implements dev.ostrel.cli
     private long lastClickAt = Long.MIN_VALUE / 2;
     private boolean closed;
     private float[] readoutRow;
+    private int toolbarSlot;
+    private float[] toolbar = {0, 0, 0, 0};
     private float[] readoutRemove;
     private float[] readoutSettings;
     private float[] undoPill;
@@ -362,13 +364,15 @@ public final class HudEditorScreen extends SlateScreen implements dev.ostrel.cli
             boolean undo = !model.undoList().isEmpty();
             float uw = Typeface.width(g, f, "Undo") + dp(36);
             float total = tw + (undo ? dp(8) + uw : 0);
-            float x = Math.max(dp(8), (fbW - total) / 2);
-            Ink.plate(g, x, dp(72), tw, dp(32), dp(16), hairline());
-            Typeface.drawCentered(g, f, t, x + tw / 2, dp(88), Ink.TIP_TEXT, true);
+            float x = Math.max(dp(8), Math.min(fbW - total - dp(8), toolbar[0] + (toolbar[2] - total) / 2));
+            float y = toolbar[1] + toolbar[3] / 2 < fbH / 2f ? toolbar[1] + toolbar[3] + dp(8)
+                    : toolbar[1] - dp(8) - dp(32);
+            Ink.plate(g, x, y, tw, dp(32), dp(16), hairline());
+            Typeface.drawCentered(g, f, t, x + tw / 2, y + dp(16), Ink.TIP_TEXT, true);
             if (undo) {
-                undoPill = new float[] {x + tw + dp(8), dp(72), uw, dp(32)};
+                undoPill = new float[] {x + tw + dp(8), y, uw, dp(32)};
                 Ink.plate(g, undoPill[0], undoPill[1], uw, dp(32), dp(16), hairline());
-                Typeface.drawCentered(g, f, "Undo", undoPill[0] + uw / 2, dp(88), Ink.TIP_TEXT, true);
+                Typeface.drawCentered(g, f, "Undo", undoPill[0] + uw / 2, y + dp(16), Ink.TIP_TEXT, true);
             }
         });
     }
@@ -454,22 +458,81 @@ public final class HudEditorScreen extends SlateScreen implements dev.ostrel.cli
         g.draw(p);
     }
 
+    /** The toolbar's slot: 0 top centre, 1 top right, 2 top left, 3 bottom centre, 4 bottom right, 5 bottom left. */
+    public int toolbarSlot() {
+        return toolbarSlot;
+    }
+
+    private float[] slotRect(int slot, float w, float h) {
+        float m = dp(18);
+        float hintTop = fbH - dp(56);
+        float x = switch (slot % 3) {
+            case 0 -> (fbW - w) / 2;
+            case 1 -> fbW - m - w;
+            default -> m;
+        };
+        float y = slot < 3 ? m : slot == 3 ? hintTop - dp(10) - h : fbH - m - h;
+        return new float[] {x, y, w, h};
+    }
+
+    private static float overlap(float[] a, float[] b) {
+        float w = Math.min(a[0] + a[2], b[0] + b[2]) - Math.max(a[0], b[0]);
+        float h = Math.min(a[1] + a[3], b[1] + b[3]) - Math.max(a[1], b[1]);
+        return w > 0 && h > 0 ? w * h : 0;
+    }
+
+    /** The area the toolbar at a slot, grown by 8 dp, shares with the widgets and the hint. */
+    private float covered(int slot, float w, float h, List<float[]> obstacles) {
+        float[] r = slotRect(slot, w, h);
+        float[] grown = {r[0] - dp(8), r[1] - dp(8), r[2] + dp(16), r[3] + dp(16)};
+        float sum = 0;
+        for (float[] o : obstacles) {
+            sum += overlap(grown, o);
+        }
+        return sum;
+    }
+
+    /** Moves the toolbar off the widgets: when its slot is covered, the slot with the least cover wins. */
+    private void dodge(float w, float h) {
+        List<float[]> obstacles = new ArrayList<>();
+        for (HudModule m : shown()) {
+            obstacles.add(rect(m));
+        }
+        obstacles.add(new float[] {0, fbH - dp(56), fbW, dp(28)});
+        if (covered(toolbarSlot, w, h, obstacles) == 0) {
+            return;
+        }
+        int best = toolbarSlot;
+        float least = Float.MAX_VALUE;
+        for (int slot = 0; slot < 6; slot++) {
+            float c = covered(slot, w, h, obstacles);
+            if (c < least) {
+                least = c;
+                best = slot;
+            }
+            if (c == 0) {
+                break;
+            }
+        }
+        toolbarSlot = best;
+    }
+
     private void paintToolbar(Graphics2D g) {
         buttons.clear();
         Font title = Typeface.semibold(dp(13), 0.28f);
         Font f = Typeface.regular(dp(13), 0);
-        List<String> labels = new ArrayList<>(List.of("Copy layout code", "Paste"));
-        if (!model.undoList().isEmpty()) {
-            labels.add("Undo");
-        }
+        List<String> labels = List.of("Copy layout code", "Paste");
         float tw = Typeface.width(g, title, TITLE.toUpperCase(Locale.ROOT));
         float total = tw + dp(24);
         for (String l : labels) {
             total += Typeface.width(g, f, l) + dp(24) + dp(6);
         }
-        float x = (fbW - total - dp(24)) / 2;
-        float y = dp(16);
         float h = dp(44);
+        dodge(total + dp(24), h);
+        float[] at = slotRect(toolbarSlot, total + dp(24), h);
+        toolbar = at;
+        float x = at[0];
+        float y = at[1];
         Ink.plate(g, x, y, total + dp(24), h, h / 2, hairline());
         Typeface.drawCentered(g, title, TITLE.toUpperCase(Locale.ROOT), x + dp(20), y + h / 2, Ink.HEADING, false);
         float bx = x + dp(20) + tw + dp(16);
