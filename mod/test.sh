@@ -1,8 +1,15 @@
 #!/usr/bin/env bash
 # Builds the mod jar and the stand-in game, runs the mod's JUnit tests and prints, as its last line,
 # "mod: N passed, N failed" (", N skipped" when tests were skipped). Exits non-zero on failures.
-# Usage: mod/test.sh [OUTDIR]   (default mod/out)
+# Usage: mod/test.sh [--write-golden] [OUTDIR]   (default mod/out)
+#   --write-golden rewrites the reference images in test/golden from this run instead of comparing.
 set -euo pipefail
+
+WRITE_GOLDEN=false
+if [ "${1:-}" = "--write-golden" ]; then
+    WRITE_GOLDEN=true
+    shift
+fi
 
 MOD_DIR="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 OUT="${1:-$MOD_DIR/out}"
@@ -26,7 +33,7 @@ find "$MOD_DIR/test/java" -name '*.java' | LC_ALL=C sort > "$OUT/test-sources.tx
 javac --release 17 -encoding UTF-8 -nowarn -cp "$CP:$JUNIT_JAR" -d "$CLASSES" @"$OUT/test-sources.txt"
 
 set +e
-JVM_PROPS=(-Dmodtest.modDir="$MOD_DIR" -Dmodtest.outDir="$OUT")
+JVM_PROPS=(-Dmodtest.modDir="$MOD_DIR" -Dmodtest.outDir="$OUT" -Dmodtest.writeGolden="$WRITE_GOLDEN")
 # MODTEST_JVM_DIR replaces /usr/lib/jvm where the tests look for a JDK >= 25.
 if [ -n "${MODTEST_JVM_DIR:-}" ]; then JVM_PROPS+=(-Dmodtest.jvmDir="$MODTEST_JVM_DIR"); fi
 java "${JVM_PROPS[@]}" -jar "$JUNIT_JAR" \

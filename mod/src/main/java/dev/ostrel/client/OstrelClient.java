@@ -10,6 +10,7 @@ import dev.ostrel.client.discord.OstrelDiscord;
 import dev.ostrel.client.emotes.engine.EmoteEngine;
 import dev.ostrel.client.features.FeaturesManager;
 import dev.ostrel.client.features.ModuleCatalogue;
+import dev.ostrel.client.features.ScreenshotActions;
 import dev.ostrel.client.features.ServerPolicy;
 import dev.ostrel.client.features.ServerRules;
 import dev.ostrel.client.features.WorldLocks;
@@ -86,6 +87,7 @@ public final class OstrelClient {
                 new Step("presence client", () -> OstrelPresence.init(contract)),
                 new Step("discord activity", () -> OstrelDiscord.init(contract.discordApp())),
                 new Step("pause-menu entry", PauseMenuHook::init),
+                new Step("screenshot chat actions", () -> ScreenshotActions.install(ScreenshotActions.forGame(platform))),
                 new Step("window mode, inactivity frame rate and terrain budget", () -> {
                     WindowMode.init();
                     InactivityFpsMode.init();

@@ -208,6 +208,9 @@ public final class StandinGame implements GameControl {
         platform.canvas.clear();
         platform.gameElements.values().forEach(layer -> layer.render(platform.canvas, 0));
         platform.hudLayers.values().forEach(layer -> layer.render(platform.canvas, 0));
+        if (platform.screen.isPresent() && platform.screen.get() instanceof ScreenPort.ModScreen shown) {
+            shown.render(platform.canvas, 0, 0);
+        }
         if (woven.contains("CommandEncoderSubmitMixin")) {
             CommandEncoderSubmitMixin.ostrel$submitStart();
             CommandEncoderSubmitMixin.ostrel$submitReturn();
@@ -233,7 +236,36 @@ public final class StandinGame implements GameControl {
         if (woven.contains("SetScreenMixin")) {
             s = SetScreenMixin.ostrel$setScreen(s);
         }
+        Optional<ScreenPort.GameScreen> before = platform.screen;
         platform.screen = s;
+        if (before.isPresent() && before.get() instanceof ScreenPort.ModScreen old
+                && !(s.isPresent() && s.get() == old)) {
+            old.removed();
+        }
+        if (s.isPresent() && s.get() instanceof ScreenPort.ModScreen shown) {
+            shown.resize(platform.canvas.width(), platform.canvas.height(), 1);
+        }
+        if (s.isPresent() && "pause".equals(s.get().kind())) {
+            StandinPauseMenu menu = StandinPauseMenu.game(true);
+            ScreenPort.GameScreen pause = s.get();
+            platform.afterInit.forEach(l -> l.accept(pause, menu));
+            platform.pauseMenu = menu;
+        }
+    }
+
+    /** The pause screen's widgets as the mod's hook left them, or null before a pause screen opened. */
+    public StandinPauseMenu pauseMenu() {
+        return platform.pauseMenu;
+    }
+
+    /** Local chat lines and action-bar messages the mod added. */
+    public List<String> chatLines() {
+        return List.copyOf(platform.chatLines);
+    }
+
+    /** The screen being shown, as the mod's port sees it. */
+    public Optional<ScreenPort.GameScreen> currentScreen() {
+        return platform.screen;
     }
 
     @Override

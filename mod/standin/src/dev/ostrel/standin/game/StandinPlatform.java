@@ -331,6 +331,13 @@ final class StandinPlatform implements GamePlatform {
         }
     };
 
+    final List<java.util.function.BiConsumer<ScreenPort.GameScreen, ScreenPort.InitWidgets>> afterInit =
+            new CopyOnWriteArrayList<>();
+    /** Local chat lines the mod added: the lead text, then the link in brackets when there is one. */
+    final List<String> chatLines = new CopyOnWriteArrayList<>();
+    StandinPacks packs;
+    StandinPauseMenu pauseMenu;
+
     private final ScreenPort screens = new ScreenPort() {
         @Override
         public Optional<GameScreen> current() {
@@ -341,7 +348,37 @@ final class StandinPlatform implements GamePlatform {
         public void set(Optional<GameScreen> s) {
             screenSetter.accept(s);
         }
+
+        @Override
+        public void onAfterInit(java.util.function.BiConsumer<GameScreen, InitWidgets> listener) {
+            afterInit.add(listener);
+        }
     };
+
+    private final dev.ostrel.client.platform.ChatPort chatPort = new dev.ostrel.client.platform.ChatPort() {
+        @Override
+        public void systemLine(String lead, String link, String command, String hover) {
+            chatLines.add(link.isEmpty() ? lead : lead + link + " -> " + command);
+        }
+
+        @Override
+        public void actionBar(String message) {
+            chatLines.add("[action bar] " + message);
+        }
+    };
+
+    @Override
+    public dev.ostrel.client.platform.ChatPort chat() {
+        return chatPort;
+    }
+
+    @Override
+    public synchronized dev.ostrel.client.platform.PackRepository packs() {
+        if (packs == null) {
+            packs = new StandinPacks(options.gameDir().resolve("resourcepacks"));
+        }
+        return packs;
+    }
 
     private final ClipboardPort clipboard = new ClipboardPort() {
         @Override

@@ -232,4 +232,17 @@ class DiscordPresenceTest {
         assertEquals("false", discord.findOption("world").defaultValue());
         assertEquals("false", discord.findOption("server").defaultValue());
     }
+
+    @Test
+    void switchingTheModuleOffClearsTheActivityOnce() {
+        int[] clears = {0};
+        boolean[] seq = {true, true, false, false, true, false};
+        List<Boolean> mayUpdate = new ArrayList<>();
+        for (boolean on : seq) {
+            mayUpdate.add(OstrelDiscord.switched(on, () -> clears[0]++));
+        }
+        OstrelDiscord.switched(true, () -> {});
+        assertEquals(2, clears[0], "each switch-off clears once, staying off clears nothing more");
+        assertEquals(List.of(true, true, false, false, true, false), mayUpdate);
+    }
 }

@@ -322,4 +322,38 @@ class PackBrowseTest {
         assertEquals("Cool Pack.zip", hit.installedFile);
         assertEquals(List.of("Cool Pack.zip"), handled);
     }
+
+    @Test
+    void theResourcePacksScreenSwitchesAnInstalledPackOnInTheGamesRepository() throws Exception {
+        byte[] body = "a pack".getBytes(StandardCharsets.UTF_8);
+        site.on(VERSIONS, Answer.json(version("https://cdn.modrinth.com/data/p1/cool.zip", sha512(body),
+                body.length)));
+        site.on("cdn.modrinth.com /data/p1/cool.zip", Answer.bytes(body));
+        Path res = dir.resolve("resourcepacks");
+        Files.createDirectories(res);
+        Files.writeString(res.resolve("Old.zip"), "");
+        dev.ostrel.standin.game.StandinPacks repo = new dev.ostrel.standin.game.StandinPacks(res);
+        repo.selectAndApply(List.of("vanilla", "file/Old.zip"));
+        repo.applied.clear();
+        ModrinthBrowse rp = new ModrinthBrowse(new PackBrowser.Env(PackHttp.apiBase(site.api()), "26.2",
+                new PackHttp(site.transport(), "1.4.0"), worker, Runnable::run, GamePacks.target(repo)));
+        PackHub hub = new PackHub(GamePacks.model(repo));
+        dev.ostrel.client.ui.OstrelPacksScreen screen = new dev.ostrel.client.ui.OstrelPacksScreen(rp, hub,
+                u -> java.util.Optional.empty(), id -> java.util.Optional.empty(), () -> {});
+        ModrinthBrowse.Hit hit = new ModrinthBrowse.Hit("p1", "Cool", "me", "", "", 1);
+        rp.install(hit);
+        worker.runAll();
+        assertEquals(BrowseHit.InstallState.DONE, hit.state, platform.log.toString());
+        assertEquals(List.of(List.of("vanilla", "file/Old.zip", "file/Cool Pack.zip")), repo.applied,
+                "switched on once, on top of the packs already on");
+        assertEquals(List.of("file/Cool Pack.zip", "file/Old.zip", "vanilla"),
+                hub.active().stream().map(PackHub.Entry::id).toList(), "listed highest first");
+        PackHub.Entry vanilla = hub.active().get(2);
+        assertFalse(vanilla.canUnselect() || vanilla.canMoveUp(), "the built-in pack stays on, at the bottom");
+        hub.click(hub.active().get(0), true);
+        assertTrue(hub.dirty());
+        hub.apply();
+        assertEquals(List.of("vanilla", "file/Old.zip"), repo.selected());
+        screen.escape();
+    }
 }

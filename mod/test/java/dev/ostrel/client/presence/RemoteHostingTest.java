@@ -4,6 +4,7 @@ import static org.junit.jupiter.api.Assertions.assertEquals;
 import static org.junit.jupiter.api.Assertions.assertFalse;
 import static org.junit.jupiter.api.Assertions.assertTrue;
 
+import com.google.gson.JsonParser;
 import java.util.ArrayList;
 import java.util.List;
 import java.util.Map;
@@ -56,5 +57,27 @@ class RemoteHostingTest {
         assertFalse(h.isHosting(alex));
         h.applyPush(sam, null, own);
         assertEquals(Set.of(), h.hosts());
+    }
+
+    @Test
+    void presenceAnswersAndEventsReachTheHostList() {
+        List<String> announced = new ArrayList<>();
+        RemoteHosting h = new RemoteHosting((n, a) -> announced.add(n + " " + a));
+        UUID own = UUID.fromString("00000000-0000-0000-0000-000000000001");
+        String alex = "a1b2c3d4000000000000000000000002";
+        UUID alexId = UUID.fromString("a1b2c3d4-0000-0000-0000-000000000002");
+        String relay = "castle." + RemoteHosting.RELAY_DOMAIN;
+        h.syncFrom(JsonParser.parseString("{\"" + alex + "\":\"" + relay + "\",\"nope\":\"x." + RemoteHosting.RELAY_DOMAIN
+                + "\",\"ffff0000000000000000000000000003\":7}").getAsJsonObject(), Set.of(alexId), own);
+        assertEquals(Set.of(alexId), h.hosts(), "bad ids and non-text addresses are skipped");
+        h.pushFrom(JsonParser.parseString("{\"uuid\":\"" + alex + "\",\"address\":\"" + relay + "\"}")
+                .getAsJsonObject(), own);
+        h.pushFrom(JsonParser.parseString("{\"uuid\":\"" + alex + "\"}").getAsJsonObject(), own);
+        assertEquals(1, announced.size(), "the same address again, or an event without one, changes nothing");
+        h.pushFrom(JsonParser.parseString("{\"uuid\":\"" + alex + "\",\"address\":\"x.evil.net\"}")
+                .getAsJsonObject(), own);
+        assertEquals(Optional.of(relay), h.addressOf(alexId), "an address off the relay domain is ignored");
+        h.pushFrom(JsonParser.parseString("{\"uuid\":\"" + alex + "\",\"address\":null}").getAsJsonObject(), own);
+        assertFalse(h.isHosting(alexId), "a null address ends the hosting");
     }
 }

@@ -4,6 +4,8 @@ import static org.junit.jupiter.api.Assertions.assertEquals;
 import static org.junit.jupiter.api.Assertions.assertFalse;
 import static org.junit.jupiter.api.Assertions.assertTrue;
 
+import dev.ostrel.client.platform.ScreenPort;
+import dev.ostrel.standin.game.StandinPauseMenu;
 import java.util.ArrayList;
 import java.util.List;
 import org.junit.jupiter.api.Test;
@@ -86,5 +88,45 @@ class PauseMenuHookTest {
         assertFalse(PauseMenuHook.afterInit(m, () -> {}));
         assertEquals(List.of(16, 72, 72, 120), m.widgets.stream().map(b -> b.y).toList());
         assertEquals(4, m.widgets.size());
+    }
+
+    @Test
+    void theGamesPauseScreenGetsTheEntryAndItOpensTheMainScreen(@org.junit.jupiter.api.io.TempDir java.nio.file.Path dir) {
+        try (dev.ostrel.testing.GameFixture game = new dev.ostrel.testing.GameFixture(dir)) {
+            dev.ostrel.client.features.FeaturesManager.init(dev.ostrel.client.platform.Platform.get(),
+                    dev.ostrel.client.features.ModuleCatalogue.create());
+            List<java.util.function.BiConsumer<ScreenPort.GameScreen, ScreenPort.InitWidgets>> hooks = new ArrayList<>();
+            List<ScreenPort.GameScreen> shown = new ArrayList<>();
+            game.platform.with("screens", new ScreenPort() {
+                public java.util.Optional<GameScreen> current() {
+                    return java.util.Optional.empty();
+                }
+
+                public void set(java.util.Optional<GameScreen> screen) {
+                    screen.ifPresent(shown::add);
+                }
+
+                public void onAfterInit(java.util.function.BiConsumer<GameScreen, InitWidgets> listener) {
+                    hooks.add(listener);
+                }
+            });
+            PauseMenuHook.init();
+            assertEquals(1, hooks.size());
+            record Screen(String kind, String title) implements ScreenPort.GameScreen {}
+            StandinPauseMenu title = StandinPauseMenu.game(true);
+            hooks.get(0).accept(new Screen("title", "Minecraft"), title);
+            assertEquals(6, title.buttons.size(), "only the pause screen gets the entry");
+            StandinPauseMenu pause = StandinPauseMenu.game(true);
+            hooks.get(0).accept(new Screen("pause", "Game Menu"), pause);
+            StandinPauseMenu.Button entry = pause.find(PauseMenuHook.OPEN_KEY);
+            assertEquals(40 + 24, entry.y);
+            assertEquals(64 + 24, pause.find("gui.stats").y);
+            assertEquals(40, pause.find("menu.returnToGame").y);
+            entry.press.run();
+            assertEquals(List.of(GameMainScreen.KIND), shown.stream().map(ScreenPort.GameScreen::kind).toList());
+            OstrelScreen main = (OstrelScreen) ((SlateHost) shown.get(0)).screen();
+            assertEquals(OstrelScreen.Section.MODS, main.section());
+            assertEquals(dev.ostrel.client.features.Module.Category.HUD, main.category());
+        }
     }
 }

@@ -49,10 +49,24 @@ public final class OstrelDiscord {
         }
         Optional<Module> m = FeaturesManager.get().byId("discord");
         DiscordPresence d = presence;
-        if (d == null || m.isEmpty() || !m.get().enabled()) {
+        if (!switched(m.isPresent() && m.get().enabled(), OstrelDiscord::shutdown) || d == null) {
             return;
         }
         d.update(situation(Platform.get().state()), m.get().boolOption("world"), m.get().boolOption("server"));
+    }
+
+    private static boolean wasOn = true;
+
+    /**
+     * The module's switch at a check: the first check after it went off (by the player, a server policy or
+     * a lock) clears the activity and closes the socket. Returns whether the activity may be updated.
+     */
+    static boolean switched(boolean on, Runnable clear) {
+        if (wasOn && !on) {
+            clear.run();
+        }
+        wasOn = on;
+        return on;
     }
 
     static DiscordPresence.Situation situation(ClientState s) {

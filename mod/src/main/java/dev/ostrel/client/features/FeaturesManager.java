@@ -150,6 +150,7 @@ public final class FeaturesManager implements ModuleDirectory {
     void tick(GamePlatform platform) {
         for (int i = presses("key.ostrel.menu"); i > 0; i--) {
             SessionSummary.feature("menu");
+            dev.ostrel.client.ui.GameMainScreen.menuKey();
         }
         boolean zoomDown = down(Zoom.KEY);
         if (SessionSummary.enabled() && zoomDown && !zoomWasDown && byId("zoom").map(Module::enabled).orElse(false)) {
@@ -159,8 +160,10 @@ public final class FeaturesManager implements ModuleDirectory {
         for (int i = presses("key.ostrel.emotes"); i > 0; i--) {
             if (platform.state().hasPlayer()) {
                 SessionSummary.feature("emote_wheel");
+                dev.ostrel.client.ui.GameMainScreen.emoteKey();
             }
         }
+        dev.ostrel.client.ui.GameMainScreen.emoteKeyState(down("key.ostrel.emotes"));
         ServerRules.tick();
         for (int i = presses("key.ostrel.freecam"); i > 0; i--) {
             SessionSummary.feature("freecam");

@@ -71,6 +71,40 @@ public final class ScreenshotActions {
         instance = actions;
     }
 
+    /** The actions of the running game: its folder, chat, clipboard and client thread. */
+    public static ScreenshotActions forGame(dev.ostrel.client.platform.GamePlatform p) {
+        return new ScreenshotActions(MARK, new Ports() {
+            @Override
+            public Path gameDir() {
+                return p.loader().gameDir();
+            }
+
+            @Override
+            public void actionBar(String message) {
+                p.chat().actionBar(message);
+            }
+
+            @Override
+            public void clipboardText(String text) {
+                p.clipboard().setText(text);
+            }
+
+            @Override
+            public void clipboardImage(BufferedImage image) throws IOException {
+                int w = image.getWidth();
+                int h = image.getHeight();
+                if (!p.clipboard().setImage(w, h, image.getRGB(0, 0, w, h, null, 0, w))) {
+                    throw new IOException("the clipboard takes no images");
+                }
+            }
+
+            @Override
+            public void onClient(Runnable task) {
+                dev.ostrel.client.ClientTasks.executor().execute(task);
+            }
+        }, copyThread());
+    }
+
     /** The payload of the copy action for a file name. */
     public String payload(String fileName) {
         return mark + ":" + fileName;

@@ -54,4 +54,14 @@ public interface GamePlatform {
     default VideoPort video() {
         return VideoPort.NONE;
     }
+
+    /** Local chat lines and the action bar; none by default. */
+    default ChatPort chat() {
+        return ChatPort.NONE;
+    }
+
+    /** The game's resource-pack repository and the shader-pack folder; none by default. */
+    default PackRepository packs() {
+        return PackRepository.NONE;
+    }
 }

@@ -1,5 +1,8 @@
 package dev.ostrel.client.platform;
 
+import java.util.List;
+import java.util.function.BiConsumer;
+
 import java.util.Optional;
 
 /** The screen stack of the client. */
@@ -8,6 +11,55 @@ public interface ScreenPort {
 
     /** Opens a screen; empty closes the open one. */
     void set(Optional<GameScreen> screen);
+
+    /** A widget of a screen being initialised: the translatable key of its message and its top. */
+    interface Widget {
+        String messageKey();
+
+        int y();
+
+        void setY(int y);
+    }
+
+    /** A screen's widgets while it is initialised, in GUI pixels. */
+    interface InitWidgets {
+        int width();
+
+        List<? extends Widget> widgets();
+
+        void addButton(String messageKey, int x, int y, int width, int height, Runnable onPress);
+    }
+
+    /** Called after every screen has built its widgets (the screen event "after init"); none by default. */
+    default void onAfterInit(BiConsumer<GameScreen, InitWidgets> listener) {}
+
+    /** GLFW key codes the mod's screens react to. */
+    int KEY_ESCAPE = 256, KEY_ENTER = 257, KEY_BACKSPACE = 259, KEY_DELETE = 261, KEY_V = 86;
+
+    /**
+     * A screen the mod draws itself. The game calls {@code resize} on open and on every resize, {@code render}
+     * every frame, forwards input with the pointer in framebuffer pixels, and calls {@code removed} once.
+     */
+    interface ModScreen extends GameScreen {
+        void resize(int fbWidth, int fbHeight, int guiScale);
+
+        void render(RenderSubmission.Canvas canvas, double mouseX, double mouseY);
+
+        void mousePressed(double x, double y);
+
+        void mouseDragged(double x, double y, boolean shift);
+
+        void mouseReleased(double x, double y);
+
+        void mouseScrolled(double x, double y, double notches);
+
+        /** A key press; true when the screen used it (Esc that closes is the screen's own business). */
+        boolean keyPressed(int key, boolean ctrl, boolean shift);
+
+        void charTyped(char c);
+
+        void removed();
+    }
 
     /** A screen as the mod sees it: its kind ("title", "pause", "options.video", ...) and title. */
     interface GameScreen {
@@ -18,6 +70,11 @@ public interface ScreenPort {
         /** The screen's class name (screens of other mods are told apart by it). */
         default String className() {
             return kind();
+        }
+
+        /** The screen this one goes back to when it closes; empty for none (back to the game). */
+        default Optional<GameScreen> parent() {
+            return Optional.empty();
         }
     }
 }

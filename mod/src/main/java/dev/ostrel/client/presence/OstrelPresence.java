@@ -1,6 +1,7 @@
 package dev.ostrel.client.presence;
 
 import com.google.gson.JsonObject;
+import dev.ostrel.client.ClientTasks;
 import dev.ostrel.client.DevEnvironment;
 import dev.ostrel.client.LauncherContract;
 import dev.ostrel.client.api.cosmetics.AnimMaps;
@@ -35,6 +36,19 @@ public final class OstrelPresence {
     private static final AtomicBoolean IN_FLIGHT = new AtomicBoolean();
     private static volatile long manifestNextAt;
     private static int lastPlayers = -1;
+    private static final RemoteHosting HOSTING = new RemoteHosting((name, address) ->
+            ClientTasks.executor().execute(() -> announceHost(name, address)));
+
+    /** Product users around the player who host a world. */
+    public static RemoteHosting hosting() {
+        return HOSTING;
+    }
+
+    /** The chat line for a new or moved host, with its "[Join]" link. */
+    static void announceHost(String name, String address) {
+        Platform.get().chat().systemLine(OstrelUsers.BADGE + name + " is hosting a world  ", "[Join]",
+                "/ostrel join " + name, address);
+    }
 
     /**
      * The game integration hands over the vendor session join and the game's access token; until it
@@ -148,6 +162,18 @@ public final class OstrelPresence {
             }
 
             @Override
+            public void hosting(JsonObject hosting, Set<UUID> asked) {
+                PresenceClient c = client;
+                HOSTING.syncFrom(hosting, asked, c == null ? null : c.ownId());
+            }
+
+            @Override
+            public void pushedHosting(JsonObject event) {
+                PresenceClient c = client;
+                HOSTING.pushFrom(event, c == null ? null : c.ownId());
+            }
+
+            @Override
             public void pushedEmote(JsonObject event) {
                 PresenceClient c = client;
                 PresenceEmotes.pushed(EmoteEngine.current(), event, c == null ? null : c.ownId());
@@ -226,6 +252,7 @@ public final class OstrelPresence {
     /** Forgets every other player: roster, remote loadouts, capes and per-entity maps. */
     public static void forgetRemotePlayers() {
         OstrelUsers.roster().clear();
+        HOSTING.clear();
         CosmeticsManager.remote().clear();
         CustomCapes.clear();
         AnimMaps.clear();

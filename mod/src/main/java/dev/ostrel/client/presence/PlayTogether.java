@@ -7,6 +7,6 @@ public final class PlayTogether {
     private PlayTogether() {}
 
     public static boolean isHosting(UUID id) {
-        return false;
+        return id != null && OstrelPresence.hosting().isHosting(id);
     }
 }

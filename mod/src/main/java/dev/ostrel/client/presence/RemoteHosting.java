@@ -1,6 +1,10 @@
 package dev.ostrel.client.presence;
 
+import com.google.gson.JsonElement;
+import com.google.gson.JsonObject;
+import com.google.gson.JsonPrimitive;
 import dev.ostrel.client.OstrelLog;
+import dev.ostrel.client.cosmetics.CosmeticIds;
 import java.util.LinkedHashMap;
 import java.util.Locale;
 import java.util.Map;
@@ -79,6 +83,33 @@ public final class RemoteHosting {
             if (!round.containsKey(id)) {
                 hosts.remove(id);
             }
+        }
+    }
+
+    /** A round's "hosting" object (player id → address; text values only) for the asked-about players. */
+    public void syncFrom(JsonObject hosting, Set<UUID> asked, UUID own) {
+        Map<UUID, String> round = new LinkedHashMap<>();
+        for (Map.Entry<String, JsonElement> e : hosting.entrySet()) {
+            UUID id = CosmeticIds.playerId(e.getKey());
+            if (id != null && e.getValue() instanceof JsonPrimitive p && p.isString()) {
+                round.put(id, p.getAsString());
+            }
+        }
+        sync(round, asked, own);
+    }
+
+    /** A pushed "hosting" event: {"uuid", "address" (text, or null when hosting stopped)}. */
+    public void pushFrom(JsonObject event, UUID own) {
+        UUID id = event.get("uuid") instanceof JsonPrimitive u && u.isString()
+                ? CosmeticIds.playerId(u.getAsString()) : null;
+        if (id == null || !event.has("address")) {
+            return;
+        }
+        JsonElement a = event.get("address");
+        if (a.isJsonNull()) {
+            applyPush(id, null, own);
+        } else if (a instanceof JsonPrimitive p && p.isString()) {
+            applyPush(id, p.getAsString(), own);
         }
     }
 

@@ -1,5 +1,7 @@
 package dev.ostrel.client.ui;
 
+import dev.ostrel.client.platform.Platform;
+import dev.ostrel.client.platform.ScreenPort;
 import java.util.List;
 
 /** Adds the main screen's entry to the pause menu, right below the button back to the game. */
@@ -15,24 +17,18 @@ public final class PauseMenuHook {
     private static volatile boolean ready;
 
     /** A widget of the pause screen: the translatable key of its message and its top. */
-    public interface MenuWidget {
-        String messageKey();
-
-        int y();
-
-        void setY(int y);
-    }
+    public interface MenuWidget extends ScreenPort.Widget {}
 
     /** The pause screen while its widgets are initialised. */
-    public interface PauseMenu {
-        int width();
+    public interface PauseMenu extends ScreenPort.InitWidgets {}
 
-        List<? extends MenuWidget> widgets();
-
-        void addButton(String messageKey, int x, int y, int width, int height, Runnable onPress);
-    }
-
+    /** Hooks the pause screen; its entry opens a fresh main screen. */
     public static void init() {
+        Platform.get().screens().onAfterInit((screen, widgets) -> {
+            if ("pause".equals(screen.kind())) {
+                afterInit(widgets, OstrelScreen::open);
+            }
+        });
         ready = true;
     }
 
@@ -41,9 +37,9 @@ public final class PauseMenuHook {
     }
 
     /** Moves every widget below "back to game" down 24 px and puts the entry in the gap; true when added. */
-    public static boolean afterInit(PauseMenu menu, Runnable openMainScreen) {
-        MenuWidget back = null;
-        for (MenuWidget w : menu.widgets()) {
+    public static boolean afterInit(ScreenPort.InitWidgets menu, Runnable openMainScreen) {
+        ScreenPort.Widget back = null;
+        for (ScreenPort.Widget w : menu.widgets()) {
             if (RETURN_KEY.equals(w.messageKey())) {
                 back = w;
                 break;
@@ -53,7 +49,7 @@ public final class PauseMenuHook {
             return false;
         }
         int y = back.y();
-        for (MenuWidget w : List.copyOf(menu.widgets())) {
+        for (ScreenPort.Widget w : List.copyOf(menu.widgets())) {
             if (w.y() > y) {
                 w.setY(w.y() + SHIFT);
             }

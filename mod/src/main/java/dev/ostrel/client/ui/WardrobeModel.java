@@ -13,6 +13,9 @@ public final class WardrobeModel {
     /** A listed cosmetic. */
     public record Piece(String id, String slot, boolean stub, String release, boolean fetchable) {}
 
+    /** An option of a data cosmetic: its key, label, kind ("FLOAT", "BOOL" or "COLOR"), range and default. */
+    public record PieceOption(String key, String label, String type, double min, double max, double def) {}
+
     /** What the wardrobe lists and what it calls. */
     public interface Wardrobe {
         List<Piece> listed(String slot);
@@ -48,6 +51,26 @@ public final class WardrobeModel {
 
         /** Pieces put on by a bundle. */
         int wearBundle(String title);
+
+        /** A data cosmetic's options, in their order; none for other pieces. */
+        default List<PieceOption> options(String id) {
+            return List.of();
+        }
+
+        /** The bundles' titles, in their order. */
+        default List<String> bundles() {
+            return List.of();
+        }
+
+        /** Whether every slot of the bundle is worn from it. */
+        default boolean bundleWorn(String title) {
+            return false;
+        }
+
+        /** The title of the bundle a piece belongs to, or empty. */
+        default String bundleOf(String id) {
+            return "";
+        }
     }
 
     /** An emote as the list shows it. */
@@ -150,6 +173,13 @@ public final class WardrobeModel {
             wardrobe.setOwnOption(id, key, value);
             wardrobe.refreshOptions(id);
         }
+    }
+
+    /** An option switch: stores 1 or 0, the flip of the current value (the default when none is stored). */
+    public void clickBool(String id, String key, boolean def) {
+        String now = wardrobe.ownOption(id, key);
+        boolean on = now.isEmpty() ? def : now.equals("1") || now.equalsIgnoreCase("true");
+        write(id, key, on ? "0" : "1");
     }
 
     public void copyFit() {

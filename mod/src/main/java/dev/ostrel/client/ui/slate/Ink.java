@@ -114,7 +114,7 @@ public final class Ink {
         return (a << 24) | (colour & 0xFFFFFF);
     }
 
-    static Color color(int argb) {
+    public static Color color(int argb) {
         return new Color(argb, true);
     }
 

@@ -1,0 +1,97 @@
+package dev.ostrel.standin.game;
+
+import dev.ostrel.client.platform.PackRepository;
+import java.io.IOException;
+import java.io.InputStream;
+import java.nio.file.Files;
+import java.nio.file.Path;
+import java.util.ArrayList;
+import java.util.List;
+import java.util.Optional;
+import java.util.concurrent.CopyOnWriteArrayList;
+import java.util.stream.Stream;
+import java.util.zip.ZipEntry;
+import java.util.zip.ZipFile;
+
+/**
+ * The stand-in's pack repository: the built-in "vanilla" pack (required, fixed at the bottom) and every
+ * .zip or folder in its folder as "file/{name}"; the selection is kept lowest first, as the game's is.
+ */
+public final class StandinPacks implements PackRepository {
+    private final Path dir;
+    private final List<Pack> available = new CopyOnWriteArrayList<>();
+    public final List<String> selected = new CopyOnWriteArrayList<>(List.of("vanilla"));
+    /** Each selection the mod stored and applied, in order. */
+    public final List<List<String>> applied = new CopyOnWriteArrayList<>();
+
+    public StandinPacks(Path dir) {
+        this.dir = dir;
+        reload();
+    }
+
+    @Override
+    public Path resourcePackDir() {
+        return dir;
+    }
+
+    @Override
+    public synchronized List<Pack> reload() {
+        List<Pack> found = new ArrayList<>(List.of(new Pack("vanilla", "Default", true, true)));
+        if (Files.isDirectory(dir)) {
+            try (Stream<Path> s = Files.list(dir)) {
+                s.sorted().forEach(p -> {
+                    String n = p.getFileName().toString();
+                    if (Files.isDirectory(p) || n.toLowerCase(java.util.Locale.ROOT).endsWith(".zip")) {
+                        found.add(new Pack("file/" + n, n, false, false));
+                    }
+                });
+            } catch (IOException e) {
+                // the packs read so far
+            }
+        }
+        available.clear();
+        available.addAll(found);
+        return List.copyOf(found);
+    }
+
+    @Override
+    public List<Pack> available() {
+        return List.copyOf(available);
+    }
+
+    @Override
+    public List<String> selected() {
+        return List.copyOf(selected);
+    }
+
+    @Override
+    public void selectAndApply(List<String> ids) {
+        selected.clear();
+        selected.addAll(ids);
+        applied.add(List.copyOf(ids));
+    }
+
+    @Override
+    public Optional<byte[]> rootFile(String packId, String name) throws IOException {
+        if (!packId.startsWith("file/")) {
+            return Optional.empty();
+        }
+        Path p = dir.resolve(packId.substring(5));
+        if (Files.isDirectory(p)) {
+            Path f = p.resolve(name);
+            return Files.isRegularFile(f) ? Optional.of(Files.readAllBytes(f)) : Optional.empty();
+        }
+        if (!Files.isRegularFile(p)) {
+            return Optional.empty();
+        }
+        try (ZipFile zip = new ZipFile(p.toFile())) {
+            ZipEntry e = zip.getEntry(name);
+            if (e == null) {
+                return Optional.empty();
+            }
+            try (InputStream in = zip.getInputStream(e)) {
+                return Optional.of(in.readAllBytes());
+            }
+        }
+    }
+}
