@@ -42,15 +42,16 @@ struct PipedProcess {
 // is the system's description of why it could not start.
 lib::Result<pid_t> spawn_program(const std::vector<std::string>& argv, const SpawnOptions& options = {});
 
-// Waits up to `limit` for a started program; true when it ended with status 0. One still running
-// then is reaped in the background and counts as failed.
-bool wait_succeeded(pid_t pid, std::chrono::milliseconds limit);
 // The same with the child's standard output and error piped to us (pipe2, close-on-exec on our
 // ends). On failure no descriptor is left open.
 lib::Result<PipedProcess> spawn_piped(const std::vector<std::string>& argv, const SpawnOptions& options = {});
 
 // Our environment without the variables `drop` names (compared without case).
 std::vector<std::string> environment_without(const std::vector<std::string>& drop);
+
+// Waits up to `limit` for a started program; true when it ended with status 0. One still running
+// then is reaped in the background and counts as failed.
+bool wait_succeeded(pid_t pid, std::chrono::milliseconds limit);
 
 // Marks a descriptor close-on-exec; false when it cannot be.
 bool set_close_on_exec(int fd);
