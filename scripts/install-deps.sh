@@ -13,6 +13,9 @@ APT_PACKAGES=(
   chromium
 )
 
+# `--bench`: also what the benchmarks use beyond the build (a real web server for the prepare benchmark).
+if [ "${1:-}" = "--bench" ]; then APT_PACKAGES+=(nginx-light); fi
+
 missing=()
 for p in "${APT_PACKAGES[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then

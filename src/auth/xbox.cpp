@@ -1,6 +1,7 @@
 #include "auth/xbox.hpp"
 
 #include <fmt/format.h>
+#include <nlohmann/json.hpp>
 
 #include "auth/auth.hpp"
 #include "auth/decode.hpp"

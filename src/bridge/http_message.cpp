@@ -2,24 +2,12 @@
 
 #include <charconv>
 
+#include "util/text.hpp"
 #include "util/url.hpp"
 
 namespace bridge {
 
 namespace {
-
-std::string lower(std::string_view s) {
-  std::string o(s);
-  for (char& c : o)
-    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-  return o;
-}
-
-std::string_view trim(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
-  return s;
-}
 
 // Splits the head into lines; fills headers from every line after the first.
 bool parse_headers(std::string_view head, std::string_view& first,
@@ -35,13 +23,14 @@ bool parse_headers(std::string_view head, std::string_view& first,
     if (line.empty()) break;
     auto colon = line.find(':');
     if (colon == std::string_view::npos || colon == 0) return false;
-    out.emplace_back(lower(trim(line.substr(0, colon))), std::string(trim(line.substr(colon + 1))));
+    out.emplace_back(util::ascii_lower(util::trim_ascii(line.substr(0, colon))),
+                     std::string(util::trim_ascii(line.substr(colon + 1))));
   }
   return true;
 }
 
 std::optional<std::string> find(const std::vector<std::pair<std::string, std::string>>& hs, std::string_view name) {
-  std::string n = lower(name);
+  std::string n = util::ascii_lower(name);
   for (const auto& [k, v] : hs)
     if (k == n) return v;
   return std::nullopt;
@@ -80,8 +69,8 @@ std::optional<std::size_t> Request::declared_length() const {
 
 bool Request::wants_close() const {
   auto c = header("connection");
-  if (c && lower(*c) == "close") return true;
-  return version == "HTTP/1.0" && !(c && lower(*c) == "keep-alive");
+  if (c && util::ascii_lower(*c) == "close") return true;
+  return version == "HTTP/1.0" && !(c && util::ascii_lower(*c) == "keep-alive");
 }
 
 std::string Request::path() const { return target.substr(0, target.find('?')); }

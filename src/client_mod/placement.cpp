@@ -8,6 +8,7 @@
 
 #include "util/digest.hpp"
 #include "util/fs.hpp"
+#include "util/text.hpp"
 
 namespace client_mod {
 
@@ -16,24 +17,6 @@ std::string_view embedded_jar();  // generated at build time
 }
 
 namespace {
-
-bool equals_ignoring_ascii_case(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-    if (x != y) return false;
-  }
-  return true;
-}
-
-std::string_view trim_space(std::string_view s) {
-  auto space = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; };
-  while (!s.empty() && space(s.front())) s.remove_prefix(1);
-  while (!s.empty() && space(s.back())) s.remove_suffix(1);
-  return s;
-}
 
 // Strict UTF-8 (no overlong forms, surrogates or code points past U+10FFFF).
 bool valid_utf8(std::string_view s) {
@@ -119,7 +102,7 @@ lib::Status deploy_mod_bytes(const fs::path& folder, std::string_view jar, std::
   auto size = fs::file_size(target, ec);  // follows links
   if (!ec && size == jar.size()) {
     if (auto marker = util::read_file(folder / kMarkerName); marker.ok() && valid_utf8(*marker) &&
-                                                             equals_ignoring_ascii_case(trim_space(*marker), sha1_hex))
+                                                             util::equals_ascii_nocase(util::trim_ascii(*marker), sha1_hex))
       return {};  // in place: nothing is written
     if (auto present = util::read_file(target); present.ok() && *present == jar) {
       write_marker_text(folder, sha1_hex);

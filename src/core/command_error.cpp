@@ -1,6 +1,7 @@
 #include "core/command_error.hpp"
 
 #include <fmt/format.h>
+#include <nlohmann/json.hpp>
 
 namespace lib {
 

@@ -3,17 +3,11 @@
 #include <fmt/format.h>
 
 #include "http/client.hpp"
+#include "util/text.hpp"
 
 namespace http {
 
-static std::string lower(std::string_view s) {
-  std::string out(s);
-  for (char& c : out)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return out;
-}
-
-bool is_https_url(std::string_view url) { return lower(url.substr(0, 8)) == "https://" && url.size() > 8; }
+bool is_https_url(std::string_view url) { return util::ascii_lower(url.substr(0, 8)) == "https://" && url.size() > 8; }
 
 std::string url_host(std::string_view url) {
   auto scheme = url.find("://");
@@ -21,8 +15,8 @@ std::string url_host(std::string_view url) {
   std::string_view rest = url.substr(scheme + 3);
   std::string_view authority = rest.substr(0, rest.find_first_of("/?#"));
   if (auto at = authority.rfind('@'); at != std::string_view::npos) authority = authority.substr(at + 1);
-  if (!authority.empty() && authority.front() == '[') return lower(authority.substr(0, authority.find(']') + 1));
-  return lower(authority.substr(0, authority.find(':')));
+  if (!authority.empty() && authority.front() == '[') return util::ascii_lower(authority.substr(0, authority.find(']') + 1));
+  return util::ascii_lower(authority.substr(0, authority.find(':')));
 }
 
 lib::Status require_same_origin(const http::Response& response, std::string_view requested_url) {

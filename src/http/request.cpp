@@ -1,22 +1,14 @@
-#include <cctype>
-
 #include <curl/curl.h>
 #include <fmt/format.h>
 
 #include "http/client.hpp"
 #include "http/transfer.hpp"
+#include "util/text.hpp"
+#include "util/url.hpp"
 
 namespace http {
 
 namespace {
-
-bool iequals(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-      return false;
-  return true;
-}
 
 bool bad_header_byte(unsigned char c) { return (c <= 8) || (c >= 10 && c <= 31) || c == 127; }
 
@@ -64,16 +56,6 @@ const char* reason(int status) {
   }
 }
 
-std::string form_encode(std::string_view s) {
-  std::string out;
-  for (unsigned char c : s) {
-    if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '*') out += static_cast<char>(c);
-    else if (c == ' ') out += '+';
-    else out += fmt::format("%{:02X}", c);
-  }
-  return out;
-}
-
 }  // namespace
 
 Request::Request(std::shared_ptr<Client> client, std::string method, std::string url)
@@ -116,7 +98,7 @@ Request& Request::stop_on(std::stop_token stop) {
 
 bool Request::has_header(std::string_view name) const {
   for (const auto& h : headers_)
-    if (iequals(h.name, name)) return true;
+    if (util::equals_ascii_nocase(h.name, name)) return true;
   return false;
 }
 
@@ -138,7 +120,7 @@ Request& form_body(Request& request, const std::vector<std::pair<std::string, st
   std::string out;
   for (const auto& [k, v] : fields) {
     if (!out.empty()) out += '&';
-    out += form_encode(k) + "=" + form_encode(v);
+    out += util::form_encode(k) + "=" + util::form_encode(v);
   }
   return request.body(std::move(out), "application/x-www-form-urlencoded");
 }
@@ -189,7 +171,7 @@ std::optional<std::uint64_t> Response::content_length() const {
 std::optional<std::string> Response::header(std::string_view name) const {
   if (!transfer_) return std::nullopt;
   for (const auto& h : transfer_->head.headers)
-    if (iequals(h.name, name)) return h.value;
+    if (util::equals_ascii_nocase(h.name, name)) return h.value;
   return std::nullopt;
 }
 const std::vector<Header>& Response::headers() const {

@@ -11,6 +11,7 @@
 #include <fmt/format.h>
 
 #include "http/test_config.hpp"
+#include "util/text.hpp"
 
 namespace http::detail {
 
@@ -23,13 +24,6 @@ constexpr unsigned kMaxThreads = 96;
 void global_init() {
   static std::once_flag once;
   std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
-std::string trim(std::string_view s) {
-  std::size_t a = 0, b = s.size();
-  while (a < b && (s[a] == ' ' || s[a] == '\t' || s[a] == '\r' || s[a] == '\n')) ++a;
-  while (b > a && (s[b - 1] == ' ' || s[b - 1] == '\t' || s[b - 1] == '\r' || s[b - 1] == '\n')) --b;
-  return std::string(s.substr(a, b - a));
 }
 
 void capture_head(Transfer& t, CURL* h) {
@@ -118,7 +112,8 @@ size_t on_header(char* data, size_t size, size_t count, void* user) {
     curl_easy_getinfo(ctx->easy, CURLINFO_RESPONSE_CODE, &code);
     if (code >= 200 && !t.head_sent && !is_followed_redirect(t, code)) head_complete(*ctx);
   } else if (auto colon = line.find(':'); colon != std::string_view::npos) {
-    t.incoming.push_back({trim(line.substr(0, colon)), trim(line.substr(colon + 1))});
+    t.incoming.push_back(
+        {std::string(util::trim_ascii(line.substr(0, colon))), std::string(util::trim_ascii(line.substr(colon + 1)))});
   }
   return size * count;
 }

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "paths/safe_name.hpp"
+#include "util/url.hpp"
 
 namespace modrinth {
 
@@ -10,44 +11,21 @@ namespace {
 
 bool ascii_alnum(unsigned char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
-void percent(std::string& out, unsigned char c) {
-  static const char* digits = "0123456789ABCDEF";
-  out.push_back('%');
-  out.push_back(digits[c >> 4]);
-  out.push_back(digits[c & 15]);
-}
-
 }  // namespace
-
-std::string form_encode(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (unsigned char c : text) {
-    if (ascii_alnum(c) || c == '*' || c == '-' || c == '.' || c == '_') out.push_back(static_cast<char>(c));
-    else if (c == ' ') out.push_back('+');
-    else percent(out, c);
-  }
-  return out;
-}
 
 std::string form_query(const std::vector<std::pair<std::string, std::string>>& pairs) {
   std::string out;
   for (const auto& [key, value] : pairs) {
     if (!out.empty()) out.push_back('&');
-    out += form_encode(key);
+    out += util::form_encode(key);
     out.push_back('=');
-    out += form_encode(value);
+    out += util::form_encode(value);
   }
   return out;
 }
 
 std::string path_segment(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (unsigned char c : text) {
-    if (ascii_alnum(c) || c == '-' || c == '.' || c == '_' || c == '~') out.push_back(static_cast<char>(c));
-    else percent(out, c);
-  }
+  std::string out = util::percent_encode(text);
   // "." and ".." would be read as dot segments; spell their dots out.
   if (out == "." || out == "..") {
     std::string dots;

@@ -15,9 +15,7 @@ inline constexpr std::string_view CDN_PREFIX = "https://cdn.modrinth.com/";
 // The web site, for the project page of an added mod: SITE_ORIGIN + "/mod/" + slug.
 inline constexpr std::string_view SITE_ORIGIN = "https://modrinth.com";
 
-// application/x-www-form-urlencoded pairs joined with '&': letters, digits, '*', '-', '.', '_'
-// stay, a space becomes '+', every other byte is '%' and two upper-case hex digits.
-std::string form_encode(std::string_view text);
+// application/x-www-form-urlencoded pairs (util::form_encode) joined with '&'.
 std::string form_query(const std::vector<std::pair<std::string, std::string>>& pairs);
 
 // One path segment: every byte but letters, digits, '-', '.', '_' and '~' percent-encoded, so a

@@ -15,4 +15,11 @@ std::string_view trim_unicode_space(std::string_view s);
 // fstat, so a FIFO or device under that name is never waited on. Nothing on any fault.
 std::optional<std::string> read_regular_file(const std::filesystem::path& path, std::uint64_t cap);
 
+// `text` without leading and trailing ASCII white space (space, tab, CR, LF, FF, VT).
+std::string_view trim_ascii(std::string_view text);
+// `text` with the ASCII letters A-Z lowered; every other byte as it is.
+std::string ascii_lower(std::string_view text);
+// Whether `a` and `b` are equal when ASCII letters are compared without case.
+bool equals_ascii_nocase(std::string_view a, std::string_view b);
+
 }  // namespace util

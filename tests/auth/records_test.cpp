@@ -1,6 +1,8 @@
 // The Xbox and Minecraft answer records, the request bodies, and the redirect's request line.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "auth/decode.hpp"
 #include "auth/redirect.hpp"
 #include "auth/xbox.hpp"

@@ -104,6 +104,9 @@ class Server {
   // Answers in turn; the last one repeats.
   void script(std::string host, std::string path, std::vector<Reply> replies);
   void clear_routes();
+  // Calls `fn` with every exact route's answer to a plain GET (scripted routes give their next
+  // reply). For tools that copy what a fake serves into files for another server.
+  void for_each_route(const std::function<void(const std::string& host, const std::string& path, const Reply&)>& fn);
   void clear_log();
   void reset();  // routes and log
 

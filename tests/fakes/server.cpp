@@ -25,6 +25,7 @@
 
 #include "certs.hpp"
 #include "fakes.hpp"
+#include "util/text.hpp"
 
 namespace fakes {
 
@@ -35,20 +36,6 @@ namespace {
 constexpr std::size_t kMaxHead = 64 * 1024;
 constexpr std::size_t kMaxBody = 512u * 1024 * 1024;
 constexpr std::size_t kWriteSlice = 256 * 1024;
-
-std::string lower(std::string_view s) {
-  std::string out(s);
-  for (char& c : out)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return out;
-}
-
-std::string trim(std::string_view s) {
-  std::size_t a = 0, b = s.size();
-  while (a < b && (s[a] == ' ' || s[a] == '\t')) ++a;
-  while (b > a && (s[b - 1] == ' ' || s[b - 1] == '\t' || s[b - 1] == '\r')) --b;
-  return std::string(s.substr(a, b - a));
-}
 
 const char* reason(int status) {
   switch (status) {
@@ -89,10 +76,11 @@ bool parse_head(std::string_view head, LoggedRequest& r) {
     if (h.empty()) break;
     std::size_t colon = h.find(':');
     if (colon == std::string_view::npos) return false;
-    r.headers.emplace_back(lower(trim(h.substr(0, colon))), trim(h.substr(colon + 1)));
+    r.headers.emplace_back(util::ascii_lower(util::trim_ascii(h.substr(0, colon))),
+                           std::string(util::trim_ascii(h.substr(colon + 1))));
   }
   if (auto host = r.header("host")) {
-    std::string hs = lower(*host);
+    std::string hs = util::ascii_lower(*host);
     if (!hs.empty() && hs[0] == '[') {
       auto close = hs.find(']');
       r.host = hs.substr(0, close == std::string::npos ? hs.size() : close + 1);
@@ -113,7 +101,7 @@ struct Route {
 // LoggedRequest ---------------------------------------------------------------------------------
 
 std::optional<std::string> LoggedRequest::header(std::string_view name) const {
-  std::string want = lower(name);
+  std::string want = util::ascii_lower(name);
   for (const auto& [k, v] : headers)
     if (k == want) return v;
   return std::nullopt;
@@ -242,7 +230,7 @@ namespace {
 int on_servername(SSL* ssl, int*, void* arg) {
   auto* impl = static_cast<Server::Impl*>(arg);
   const char* name = SSL_get_servername(ssl, TLSEXT_NAMETYPE_host_name);
-  std::string host = name ? lower(name) : "127.0.0.1";
+  std::string host = name ? util::ascii_lower(name) : "127.0.0.1";
   try {
     SSL_set_SSL_CTX(ssl, impl->ca.context_for(host));
   } catch (...) {
@@ -357,7 +345,7 @@ void serve_connection(Server::Impl* impl, SSL* ssl) {
     --impl->in_flight;
     if (!keep) return;
     auto conn = r.header("connection");
-    if (conn && lower(*conn) == "close") return;
+    if (conn && util::ascii_lower(*conn) == "close") return;
   }
 }
 
@@ -480,17 +468,33 @@ void Server::write_config(const nlohmann::json& extra) {
 
 void Server::route(std::string host, std::string path, Handler handler) {
   std::lock_guard lock(impl_->m);
-  impl_->exact[{lower(host), std::move(path)}] = Route{std::move(handler), ++impl_->next_order};
+  impl_->exact[{util::ascii_lower(host), std::move(path)}] = Route{std::move(handler), ++impl_->next_order};
 }
 
 void Server::route_prefix(std::string host, std::string path_prefix, Handler handler) {
   std::lock_guard lock(impl_->m);
-  impl_->prefix[{lower(host), std::move(path_prefix)}] = Route{std::move(handler), ++impl_->next_order};
+  impl_->prefix[{util::ascii_lower(host), std::move(path_prefix)}] = Route{std::move(handler), ++impl_->next_order};
 }
 
 void Server::serve(std::string host, std::string path, Reply reply) {
   auto shared = std::make_shared<const Reply>(std::move(reply));
   route(std::move(host), std::move(path), [shared](const LoggedRequest&) { return *shared; });
+}
+
+void Server::for_each_route(const std::function<void(const std::string&, const std::string&, const Reply&)>& fn) {
+  std::vector<std::pair<std::pair<std::string, std::string>, Handler>> routes;
+  {
+    std::lock_guard lock(impl_->m);
+    for (const auto& [key, route] : impl_->exact) routes.push_back({key, route.handler});
+  }
+  for (const auto& [key, handler] : routes) {
+    LoggedRequest request;
+    request.method = "GET";
+    request.host = key.first;
+    request.target = key.second;
+    request.time = std::chrono::steady_clock::now();
+    fn(key.first, key.second, handler(request));
+  }
 }
 
 void Server::script(std::string host, std::string path, std::vector<Reply> replies) {
@@ -537,7 +541,7 @@ std::vector<LoggedRequest> Server::requests(std::string_view host, std::string_v
   std::lock_guard lock(impl_->m);
   std::vector<LoggedRequest> out;
   for (const auto& r : impl_->log)
-    if (r.host == lower(host) && r.path() == path) out.push_back(r);
+    if (r.host == util::ascii_lower(host) && r.path() == path) out.push_back(r);
   return out;
 }
 
