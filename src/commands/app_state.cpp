@@ -20,7 +20,7 @@ GameSession RunningGames::register_session(const std::string& drop_id) {
   return s;
 }
 
-void RunningGames::retire(const std::string& drop_id, std::uint64_t session) {
+bool RunningGames::retire(const std::string& drop_id, std::uint64_t session) {
   std::lock_guard lock(m_);
   auto it = games_.find(drop_id);
   if (it != games_.end()) {
@@ -29,7 +29,9 @@ void RunningGames::retire(const std::string& drop_id, std::uint64_t session) {
                list.end());
     if (list.empty()) games_.erase(it);
   }
-  if (games_.empty() && presence_) presence_->send(2);
+  if (!games_.empty()) return false;
+  if (presence_) presence_->send(2);
+  return true;
 }
 
 bool RunningGames::signal_stop(const std::string& drop_id) {

@@ -70,8 +70,9 @@ class RunningGames {
 
   // Registers a started game; returns its session number and its stop signal.
   GameSession register_session(const std::string& drop_id);
-  // Retires one session after its game ended; sends presence 2 when no game is left.
-  void retire(const std::string& drop_id, std::uint64_t session);
+  // Retires one session after its game ended; sends presence 2 and answers true when no game is
+  // left.
+  bool retire(const std::string& drop_id, std::uint64_t session);
   // Removes the drop's entry and fires each session's signal; false when nothing ran.
   bool signal_stop(const std::string& drop_id);
   bool any_running() const;

@@ -13,7 +13,6 @@ lib::CommandResult stop_game(lib::CommandContext ctx);
 lib::CommandResult analytics_track(lib::CommandContext ctx);
 lib::CommandResult analytics_context(lib::CommandContext ctx);
 
-lib::Task<lib::CommandResult> play(lib::CommandContext ctx);
 lib::Task<lib::CommandResult> sign_in(lib::CommandContext ctx);
 lib::Task<lib::CommandResult> sign_out(lib::CommandContext ctx);
 lib::Task<lib::CommandResult> switch_account(lib::CommandContext ctx);

@@ -7,21 +7,11 @@
 #include "http/session.hpp"
 #include "commands/app_state.hpp"
 #include "settle/settle.hpp"
+#include "store_ipc/store_link.hpp"
 
 namespace lib {
 
-namespace {
-
 using namespace std::chrono_literals;
-
-// Subsystems that are not part of this build yet: the call returns at once and is replaced by
-// the subsystem's own function as it lands.
-
-// The in-game mod subsystem's store_ipc::run_store_link_server: serves the loopback link for the
-// in-game Buy button until the process ends.
-Task<void> store_link_server_pending() { co_return; }
-
-}  // namespace
 
 Task<void> preread_after_start() {
   co_await sleep_for(3s);
@@ -54,7 +44,7 @@ Task<void> periodic_refresh(AppState& state) {
 void spawn_boot_tasks(AppState& state) {
   Runtime& rt = state.runtime();
   rt.spawn(token_prewarm(state), "token prewarm");
-  rt.spawn(store_link_server_pending(), "store link");
+  rt.spawn(store_ipc::run_store_link_server(state), "store link");
   rt.spawn(preread_after_start(), "pre-read");
   settle::schedule_settle(state, "boot", 10s);
   rt.spawn(analytics_upload_loop(state), "analytics upload");

@@ -2,6 +2,7 @@
 #include "lib/command_table.hpp"
 
 #include "commands/command_bodies.hpp"
+#include "launch/play.hpp"
 
 namespace lib {
 
@@ -9,7 +10,7 @@ const std::vector<CommandRow>& command_table() {
   static const std::vector<CommandRow> table = [] {
     std::vector<CommandRow> all;
     for (std::vector<CommandRow> rows : {core_command_rows(), auth::command_rows(), settings::command_rows(),
-                                         piston::command_rows(), mod_deps::command_rows(), modrinth::command_rows(),
+                                         piston::command_rows(), mod_deps::command_rows(), modrinth::command_rows(), launch::command_rows(),
                                          unavailable_command_rows()})
       for (CommandRow& row : rows) all.push_back(std::move(row));
     return all;

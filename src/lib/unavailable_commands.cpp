@@ -6,7 +6,6 @@
 
 namespace cmd {
 
-lib::Task<lib::CommandResult> play(lib::CommandContext) { co_return lib::unavailable("play"); }
 lib::Task<lib::CommandResult> get_skin(lib::CommandContext) { co_return lib::unavailable("get_skin"); }
 lib::Task<lib::CommandResult> skins_list(lib::CommandContext) { co_return lib::unavailable("skins_list"); }
 lib::Task<lib::CommandResult> skin_current(lib::CommandContext) { co_return lib::unavailable("skin_current"); }
@@ -51,7 +50,6 @@ namespace lib {
 // The rows of this module's commands in the command table.
 std::vector<CommandRow> unavailable_command_rows() {
   return {
-      {.name = "play", .args = {{.key = "dropId", .type = ArgType::string}}, .body = TaskBody{&cmd::play}},
       {.name = "get_skin", .args = {{.key = "id", .type = ArgType::opt_string}}, .body = TaskBody{&cmd::get_skin}},
       {.name = "skins_list", .body = TaskBody{&cmd::skins_list}},
       {.name = "skin_current", .body = TaskBody{&cmd::skin_current}},

@@ -5,6 +5,7 @@
 #pragma once
 #include <sys/types.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,11 +15,32 @@ namespace platform {
 
 struct SpawnOptions {
   bool stdin_from_null = true;  // the child reads nothing from us
+  // The child's working folder; ours when empty.
+  std::string working_dir;
+  // The child's whole environment as "NAME=value" entries; ours when absent.
+  std::optional<std::vector<std::string>> environment;
+  // The child leads a new session (and process group), so signals to its group reach what it
+  // started and nothing of ours.
+  bool own_session = false;
+};
+
+// A child whose standard output and error are pipes; the reading ends are ours (close-on-exec).
+struct PipedProcess {
+  pid_t pid = -1;
+  int stdout_fd = -1;
+  int stderr_fd = -1;
 };
 
 // Starts argv[0] (looked up in PATH when it holds no '/') with argv as its arguments. The error
 // is the system's description of why it could not start.
 lib::Result<pid_t> spawn_program(const std::vector<std::string>& argv, const SpawnOptions& options = {});
+
+// The same with the child's standard output and error piped to us (pipe2, close-on-exec on our
+// ends). On failure no descriptor is left open.
+lib::Result<PipedProcess> spawn_piped(const std::vector<std::string>& argv, const SpawnOptions& options = {});
+
+// Our environment without the variables `drop` names (compared without case).
+std::vector<std::string> environment_without(const std::vector<std::string>& drop);
 
 // Marks a descriptor close-on-exec; false when it cannot be.
 bool set_close_on_exec(int fd);

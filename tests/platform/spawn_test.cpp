@@ -72,3 +72,62 @@ TEST(Spawn, AProgramThatCannotStartSaysWhy) {
   EXPECT_EQ(pid.error().message, "No such file or directory");
   EXPECT_FALSE(platform::spawn_program({}).ok());
 }
+
+namespace {
+std::string drain(int fd) {
+  std::string out;
+  char buf[512];
+  ssize_t n;
+  while ((n = ::read(fd, buf, sizeof buf)) > 0) out.append(buf, static_cast<std::size_t>(n));
+  ::close(fd);
+  return out;
+}
+}  // namespace
+
+TEST(Spawn, APipedChildWritesToUsInItsOwnSessionFolderAndEnvironment) {
+  LeakyDescriptors leaky;
+  fs::path dir = fs::temp_directory_path() / ("ostrel-spawn-piped-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  platform::SpawnOptions options;
+  options.working_dir = dir.string();
+  options.own_session = true;
+  options.environment = std::vector<std::string>{"OSTREL_PROBE=seen", "PATH=/usr/bin:/bin"};
+  auto child = platform::spawn_piped(
+      {"/bin/sh", "-c", "echo \"$$ $(cut -d' ' -f6 /proc/$$/stat)\"; pwd; echo \"$OSTREL_PROBE ${HOME:-none}\" >&2; " +
+                            std::string(FD_PROBE) + " fds.txt"},
+      options);
+  ASSERT_TRUE(child.ok()) << child.error().message;
+  for (int fd : {child->stdout_fd, child->stderr_fd}) EXPECT_NE(::fcntl(fd, F_GETFD) & FD_CLOEXEC, 0);
+  std::string out = drain(child->stdout_fd), err = drain(child->stderr_fd);
+  int status = 0;
+  ASSERT_EQ(::waitpid(child->pid, &status, 0), child->pid);
+  std::istringstream lines(out);
+  std::string pid, sid, cwd;
+  lines >> pid >> sid >> cwd;
+  EXPECT_EQ(pid, std::to_string(child->pid));
+  EXPECT_EQ(sid, pid) << "the child leads its own session";
+  EXPECT_EQ(fs::canonical(cwd), fs::canonical(dir));
+  EXPECT_EQ(err, "seen none\n");
+  EXPECT_EQ(read_all(dir / "fds.txt"), "0\n1\n2\n");
+  fs::remove_all(dir);
+
+  auto missing = platform::spawn_piped({"/nonexistent/ostrel-no-such-program"});
+  ASSERT_FALSE(missing.ok());
+  EXPECT_EQ(missing.error().message, "No such file or directory");
+}
+
+TEST(Spawn, TheEnvironmentCopyDropsNamesWhateverTheirCase) {
+  ::setenv("OSTREL_DROP_ME", "1", 1);
+  ::setenv("ostrel_drop_me_too", "1", 1);
+  ::setenv("OSTREL_KEEP_ME", "1", 1);
+  auto env = platform::environment_without({"OSTREL_DROP_ME", "OSTREL_DROP_ME_TOO"});
+  auto has = [&](std::string_view name) {
+    for (const auto& e : env)
+      if (e.starts_with(std::string(name) + "=")) return true;
+    return false;
+  };
+  EXPECT_FALSE(has("OSTREL_DROP_ME"));
+  EXPECT_FALSE(has("ostrel_drop_me_too"));
+  EXPECT_TRUE(has("OSTREL_KEEP_ME"));
+  for (const char* n : {"OSTREL_DROP_ME", "ostrel_drop_me_too", "OSTREL_KEEP_ME"}) ::unsetenv(n);
+}

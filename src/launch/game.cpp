@@ -1,0 +1,256 @@
+#include "launch/game.hpp"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <asio/posix/stream_descriptor.hpp>
+#include <asio/redirect_error.hpp>
+#include <asio/strand.hpp>
+#include <fmt/format.h>
+
+#include "analytics/analytics.hpp"
+#include "analytics/session_summary.hpp"
+#include "commands/app_state.hpp"
+#include "crash/crash.hpp"
+#include "http/client.hpp"
+#include "http/session.hpp"
+#include "jre/installer.hpp"
+#include "launch/aot.hpp"
+#include "launch/nvidia.hpp"
+#include "platform/spawn.hpp"
+#include "settle/settle.hpp"
+#include "core/user_error.hpp"
+
+namespace launch {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+util::json::Json game_exit_json(const GameExit& e) {
+  util::json::Json j;
+  j["drop_id"] = e.drop_id;
+  j["code"] = e.code ? util::json::Json(*e.code) : util::json::Json(nullptr);
+  j["killed"] = e.killed;
+  j["crash_report"] = e.crash_report ? util::json::Json(*e.crash_report) : util::json::Json(nullptr);
+  return j;
+}
+
+const std::vector<std::string>& dropped_java_variables() {
+  static const std::vector<std::string> names = {"JAVA_TOOL_OPTIONS", "_JAVA_OPTIONS", "JDK_JAVA_OPTIONS", "CLASSPATH"};
+  return names;
+}
+
+GameProcess game_process(const instance::InstanceMeta& meta, const LaunchCommand& command) {
+  GameProcess p;
+  p.program = jre::javaw_path(meta.java_component);
+  p.argv.push_back(p.program.string());
+  p.argv.insert(p.argv.end(), command.jvm_args.begin(), command.jvm_args.end());
+  p.argv.push_back(command.main_class);
+  p.argv.insert(p.argv.end(), command.game_args.begin(), command.game_args.end());
+  return p;
+}
+
+std::optional<std::int32_t> exit_code_of(int status) {
+  if (WIFEXITED(status)) return WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
+  return std::nullopt;
+}
+
+ExitDecision decide_exit(bool crash_seen, bool killed, const std::optional<std::int32_t>& code) {
+  ExitDecision d;
+  d.crashed = crash_seen || (!killed && (!code || *code != 0));
+  d.clean = !crash_seen && !killed && code && *code == 0;
+  return d;
+}
+
+namespace {
+
+// The game's process until it has been reaped: a stop ends its whole session group.
+struct Process {
+  pid_t pid = -1;
+  std::mutex m;
+  bool reaped = false;
+  bool killed = false;
+  void stop() {
+    std::lock_guard lock(m);
+    if (reaped) return;
+    killed = true;
+    ::kill(-pid, SIGKILL);
+    ::kill(pid, SIGKILL);
+  }
+};
+
+lib::Task<void> pump_game_output(lib::AppState& state, std::shared_ptr<Session> s, int which) {
+  auto ex = co_await asio::this_coro::executor;
+  StreamState& stream = s->streams[which];
+  const int fd = stream.fd.load();
+  asio::posix::stream_descriptor sd(ex, fd);
+  std::error_code ec;
+  sd.non_blocking(true, ec);
+  asio::steady_timer timer(ex);
+  LineSink sink(state, *s, which == 0 ? "stdout" : "stderr");
+  auto deadline = Clock::now();
+  LineCutter cutter([&](std::string line) {
+    sink.line(std::move(line));
+    deadline = Clock::now() + kBatchWait;
+  });
+  std::vector<char> buf(kReadBuffer);
+  std::uint64_t generation = 0;
+  bool end = false;
+  while (!end) {
+    for (;;) {
+      ssize_t n = ::read(fd, buf.data(), buf.size());
+      if (n > 0) {
+        cutter.feed(std::string_view(buf.data(), static_cast<std::size_t>(n)));
+        continue;
+      }
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
+      end = true;  // end of stream or a read error
+      break;
+    }
+    if (end) break;
+    if (s->exited.load()) sink.flush();
+    if (sink.pending() && Clock::now() >= deadline) sink.flush();
+    stream.idle.store(true);
+    ec.clear();
+    if (sink.pending()) {
+      const std::uint64_t mine = ++generation;
+      timer.expires_at(deadline);
+      timer.async_wait([&sd, &generation, mine](std::error_code e) {
+        if (!e && generation == mine) sd.cancel();
+      });
+      co_await sd.async_wait(asio::posix::descriptor_base::wait_read, asio::redirect_error(asio::use_awaitable, ec));
+      ++generation;
+      timer.cancel();
+      if (ec == asio::error::operation_aborted) sink.flush();
+      else if (ec) end = true;
+    } else {
+      co_await sd.async_wait(asio::posix::descriptor_base::wait_read, asio::redirect_error(asio::use_awaitable, ec));
+      if (ec && ec != asio::error::operation_aborted) end = true;
+    }
+    stream.idle.store(false);
+  }
+  cutter.finish();
+  sink.flush();
+  stream.fd.store(-1);
+  stream.ended.store(true);
+}
+
+bool stream_drained(StreamState& st) {
+  if (st.ended.load()) return true;
+  if (!st.idle.load()) return false;
+  int fd = st.fd.load();
+  int unread = 0;
+  if (fd < 0 || ::ioctl(fd, FIONREAD, &unread) != 0) return true;
+  return unread == 0 && st.idle.load();
+}
+
+// Waits for the process to end; the wait status, or none when waiting failed.
+lib::Task<std::optional<int>> wait_for_exit(pid_t pid) {
+  auto ex = co_await asio::this_coro::executor;
+  int pidfd = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+  if (pidfd >= 0) {
+    asio::posix::stream_descriptor pd(ex, pidfd);
+    std::error_code ec;
+    co_await pd.async_wait(asio::posix::descriptor_base::wait_read, asio::redirect_error(asio::use_awaitable, ec));
+  }
+  for (;;) {
+    int status = 0;
+    pid_t r = ::waitpid(pid, &status, WNOHANG);
+    if (r == pid) co_return status;
+    if (r < 0 && errno != EINTR) co_return std::nullopt;
+    co_await lib::sleep_for(std::chrono::milliseconds(10));
+  }
+}
+
+lib::Task<void> watch_game(lib::AppState& state, std::shared_ptr<Session> s, std::shared_ptr<Process> proc,
+                           std::uint64_t session_number, fs::path game_dir, Clock::time_point start,
+                           BenchSignal bench_signal) {
+  auto status = co_await wait_for_exit(proc->pid);
+  bool killed = false;
+  {
+    std::lock_guard lock(proc->m);
+    proc->reaped = true;
+    killed = proc->killed;
+  }
+  GameExit exit;
+  exit.drop_id = s->drop_id;
+  exit.code = status ? exit_code_of(*status) : std::nullopt;
+  exit.killed = killed;
+
+  // The readers take in what the game wrote before its end: both streams at their end, or with
+  // nothing left unread (a child of the game may hold the pipes open).
+  s->exited.store(true);
+  const auto drain_until = Clock::now() + kDrainLimit;
+  while (Clock::now() < drain_until && !(stream_drained(s->streams[0]) && stream_drained(s->streams[1])))
+    co_await lib::sleep_for(std::chrono::milliseconds(2));
+
+  if (state.running_games.retire(s->drop_id, session_number))
+    settle::schedule_settle(state, "game exit", std::chrono::milliseconds(1500));
+
+  const ExitDecision d = decide_exit(s->crash_seen.load(), killed, exit.code);
+  spawn_aot_assemble(state, s->drop_id, d.clean, d.crashed);
+  if (d.crashed) exit.crash_report = co_await crash::write_crash_report(state, s->drop_id, exit.code, s->tail.copy());
+
+  if (s->from_play) {
+    auto secs = std::chrono::duration_cast<std::chrono::seconds>(Clock::now() - start).count();
+    util::json::Json props;
+    props["code"] = exit.code ? util::json::Json(*exit.code) : util::json::Json(nullptr);
+    props["crashed"] = d.crashed;
+    props["dur"] = static_cast<std::uint64_t>(secs < 0 ? 0 : secs);
+    auto& a = state.subsystem<analytics::Analytics>();
+    analytics::track(a, "game.exit", props);
+    co_await lib::run_blocking([&state, dir = game_dir] {
+      analytics::track_session_summary(state.subsystem<analytics::Analytics>(), dir);
+      return lib::Status{};
+    });
+    if (state.http_client)
+      state.runtime().spawn(analytics::analytics_flush(a, state.subsystem<http::ServiceSessionSlot>(), state.http_client),
+                            "usage upload");
+  }
+  state.events.emit("game://exit", game_exit_json(exit));
+  if (bench_signal) bench_signal(exit);
+}
+
+}  // namespace
+
+lib::Task<lib::Result<std::uint32_t>> spawn_game(lib::AppState& state, LaunchCommand command,
+                                                 const instance::InstanceMeta& meta, fs::path game_dir,
+                                                 const settings::Settings& settings, BenchSignal bench_signal) {
+  GameProcess p = game_process(meta, command);
+  co_await driver_profile_before_start(state, p.program, settings);
+
+  platform::SpawnOptions options;
+  options.working_dir = game_dir.string();
+  options.environment = platform::environment_without(dropped_java_variables());
+  options.own_session = true;
+  auto started = platform::spawn_piped(p.argv, options);
+  if (!started.ok()) {
+    util::log_error(fmt::format("start java at {}", display_text(p.program)), started.error().message);
+    co_return lib::fail(lib::CommandError::state("Couldn't start Java — press Play again to repair it."));
+  }
+  auto proc = std::make_shared<Process>();
+  proc->pid = started->pid;
+  lib::GameSession reg = state.running_games.register_session(meta.drop_id);
+  reg.stop->on_fire([proc] { proc->stop(); });
+
+  auto s = std::make_shared<Session>();
+  s->drop_id = meta.drop_id;
+  s->from_play = !bench_signal;
+  s->streams[0].fd.store(started->stdout_fd);
+  s->streams[1].fd.store(started->stderr_fd);
+  const auto start = Clock::now();
+  auto ex = state.runtime().executor();
+  for (int which : {0, 1})
+    asio::co_spawn(asio::make_strand(ex), pump_game_output(state, s, which), asio::detached);
+  state.runtime().spawn(watch_game(state, s, proc, reg.session, std::move(game_dir), start, std::move(bench_signal)),
+                        "game watch");
+  co_return static_cast<std::uint32_t>(started->pid);
+}
+
+}  // namespace launch

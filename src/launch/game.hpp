@@ -1,0 +1,70 @@
+// Starting and supervising the game: the process start with its output piped to two readers,
+// the session in RunningGames, and the watch task that sees the end, decides whether the game
+// crashed and reports "game://exit".
+#pragma once
+#include <sys/types.h>
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/result.hpp"
+#include "core/runtime.hpp"
+#include "instance/meta.hpp"
+#include "launch/command_line.hpp"
+#include "launch/session.hpp"
+#include "settings/record.hpp"
+#include "util/json.hpp"
+
+namespace lib {
+struct AppState;
+}
+
+namespace launch {
+
+struct GameExit {
+  std::string drop_id;
+  std::optional<std::int32_t> code;  // the exit status, 128 + the signal for a signal's end
+  bool killed = false;
+  std::optional<std::string> crash_report;
+};
+util::json::Json game_exit_json(const GameExit& e);
+
+// How a game started outside Play (a benchmark side) hears of its end; absent for Play.
+using BenchSignal = std::function<void(const GameExit&)>;
+
+// The environment variables the game never inherits: each one would put options of ours or the
+// player's shell into the game's JVM or class path.
+const std::vector<std::string>& dropped_java_variables();
+
+// The program, arguments, folder and environment of the game; never logged (it holds the token).
+struct GameProcess {
+  std::filesystem::path program;
+  std::vector<std::string> argv;
+};
+GameProcess game_process(const instance::InstanceMeta& meta, const LaunchCommand& command);
+
+// Starts the game for this drop; its pid. Registers the session, starts both readers and the
+// watch task. The state owns everything started here.
+lib::Task<lib::Result<std::uint32_t>> spawn_game(lib::AppState& state, LaunchCommand command,
+                                                 const instance::InstanceMeta& meta, std::filesystem::path game_dir,
+                                                 const settings::Settings& settings, BenchSignal bench_signal = {});
+
+// Exit status to code: the exit code, or 128 + the signal number.
+std::optional<std::int32_t> exit_code_of(int wait_status);
+// The crashed and clean decisions from the crash flag, killed and the code.
+struct ExitDecision {
+  bool crashed = false;
+  bool clean = false;
+};
+ExitDecision decide_exit(bool crash_seen, bool killed, const std::optional<std::int32_t>& code);
+
+// The longest the watch waits, after the game's end, for its readers to take in what it wrote.
+inline constexpr std::chrono::milliseconds kDrainLimit{2000};
+
+}  // namespace launch

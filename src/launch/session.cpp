@@ -1,0 +1,131 @@
+#include "launch/session.hpp"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "analytics/analytics.hpp"
+#include "commands/app_state.hpp"
+
+namespace launch {
+
+void LogTail::push(std::string line) {
+  std::lock_guard lock(m_);
+  if (lines_.size() >= kTailLines) lines_.pop_front();
+  lines_.push_back(std::move(line));
+}
+
+std::vector<std::string> LogTail::copy() const {
+  std::lock_guard lock(m_);
+  return {lines_.begin(), lines_.end()};
+}
+
+void LineCutter::feed(std::string_view bytes) {
+  while (!bytes.empty()) {
+    std::size_t lf = bytes.find('\n');
+    std::string_view part = bytes.substr(0, lf);
+    if (!skipping_) {
+      std::size_t room = kMaxLineBytes + 1 - pending_.size();  // one more for a CR before the LF
+      pending_.append(part.substr(0, room));
+      if (pending_.size() > kMaxLineBytes && lf == std::string_view::npos) {
+        pending_.resize(kMaxLineBytes);
+        deliver();
+        skipping_ = true;
+      }
+    }
+    if (lf == std::string_view::npos) return;
+    if (!skipping_) {
+      if (!pending_.empty() && pending_.back() == '\r') pending_.pop_back();
+      if (pending_.size() > kMaxLineBytes) pending_.resize(kMaxLineBytes);
+      deliver();
+    }
+    skipping_ = false;
+    bytes.remove_prefix(lf + 1);
+  }
+}
+
+void LineCutter::finish() {
+  if (!skipping_ && !pending_.empty()) deliver();
+  skipping_ = false;
+}
+
+void LineCutter::deliver() {
+  std::string line;
+  line.swap(pending_);
+  on_line_(std::move(line));
+}
+
+std::string lossy_utf8(std::string_view s) {
+  std::string out;
+  out.reserve(s.size());
+  std::size_t i = 0;
+  while (i < s.size()) {
+    unsigned char c = static_cast<unsigned char>(s[i]);
+    if (c < 0x80) {
+      out += static_cast<char>(c);
+      ++i;
+      continue;
+    }
+    std::size_t len = 0;
+    std::uint32_t cp = 0;
+    if (c >= 0xC2 && c <= 0xDF) len = 2, cp = c & 0x1F;
+    else if (c >= 0xE0 && c <= 0xEF) len = 3, cp = c & 0x0F;
+    else if (c >= 0xF0 && c <= 0xF4) len = 4, cp = c & 0x07;
+    bool ok = len != 0 && i + len <= s.size();
+    for (std::size_t k = 1; ok && k < len; ++k) {
+      unsigned char cc = static_cast<unsigned char>(s[i + k]);
+      if ((cc & 0xC0) != 0x80) ok = false;
+      else cp = (cp << 6) | (cc & 0x3F);
+    }
+    if (ok && ((len == 3 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF))) || (len == 4 && (cp < 0x10000 || cp > 0x10FFFF))))
+      ok = false;
+    if (ok) {
+      out.append(s.substr(i, len));
+      i += len;
+    } else {
+      out += "\xEF\xBF\xBD";
+      ++i;
+    }
+  }
+  return out;
+}
+
+bool is_crash_line(std::string_view line) { return line.starts_with(kCrashMarker); }
+
+std::optional<std::uint64_t> startup_ms(std::string_view line) {
+  std::size_t at = line.find(kStartupNeedle);
+  if (at == std::string_view::npos) return std::nullopt;
+  std::string_view rest = line.substr(at + kStartupNeedle.size());
+  while (!rest.empty() && (rest.front() == ' ' || rest.front() == '\t')) rest.remove_prefix(1);
+  std::size_t n = 0;
+  while (n < rest.size() && (std::isdigit(static_cast<unsigned char>(rest[n])) || rest[n] == '.')) ++n;
+  if (n == 0) return std::nullopt;
+  std::string number(rest.substr(0, n));
+  rest.remove_prefix(n);
+  while (!rest.empty() && (rest.front() == ' ' || rest.front() == '\t')) rest.remove_prefix(1);
+  if (rest.empty() || rest.front() != 's') return std::nullopt;
+  char* end = nullptr;
+  double seconds = std::strtod(number.c_str(), &end);
+  if (end != number.c_str() + number.size() || !std::isfinite(seconds) || seconds < 0) return std::nullopt;
+  return static_cast<std::uint64_t>(std::llround(seconds * 1000.0));
+}
+
+void LineSink::line(std::string raw) {
+  std::string text = lossy_utf8(raw);
+  if (is_crash_line(text) && !session_.crash_seen.exchange(true))
+    state_.events.emit("game://crashed", util::json::Json(session_.drop_id));
+  if (session_.from_play)
+    if (auto ms = startup_ms(text))
+      analytics::track(state_.subsystem<analytics::Analytics>(), "game.ready", util::json::Json{{"ms", *ms}});
+  session_.tail.push(text);
+  batch_.push_back(util::json::Json{{"drop_id", session_.drop_id}, {"stream", stream_}, {"line", std::move(text)}});
+  if (batch_.size() >= kBatchLines) flush();
+}
+
+void LineSink::flush() {
+  if (batch_.empty()) return;
+  util::json::Json out = util::json::Json::array();
+  out.swap(batch_);
+  state_.events.emit("game://log", out);
+}
+
+}  // namespace launch

@@ -1,0 +1,54 @@
+#include "fake_game.hpp"
+
+#include <fstream>
+#include <sstream>
+
+namespace fakes::game {
+
+int release_feature(const std::filesystem::path& release_file) {
+  std::ifstream in(release_file);
+  std::string line;
+  while (std::getline(in, line)) {
+    const std::string key = "JAVA_VERSION=\"";
+    if (line.rfind(key, 0) != 0) continue;
+    std::string version = line.substr(key.size());
+    if (version.rfind("1.", 0) == 0) version = version.substr(2);
+    try {
+      return std::stoi(version);
+    } catch (...) {
+      return 0;
+    }
+  }
+  return 0;
+}
+
+std::optional<Jdk> find_jdk(int min_feature, const std::filesystem::path& root) {
+  std::optional<Jdk> best;
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(root, ec)) {
+    std::filesystem::path home = entry.path();
+    if (!std::filesystem::is_regular_file(home / "bin" / "java", ec)) continue;
+    int feature = release_feature(home / "release");
+    if (feature < min_feature) continue;
+    if (!best || feature > best->feature || (feature == best->feature && home < best->home)) best = Jdk{home, feature};
+  }
+  return best;
+}
+
+std::filesystem::path game_jar() { return OSTREL_FAKE_GAME_JAR; }
+std::filesystem::path loader_jar() { return OSTREL_FAKE_LOADER_JAR; }
+std::filesystem::path native_java() { return OSTREL_FAKE_NATIVE_JAVA; }
+
+std::filesystem::path write_scenario(const std::filesystem::path& file, const std::vector<std::string>& commands) {
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  for (const auto& c : commands) out << c << '\n';
+  return file;
+}
+
+std::string java_forwarder(const Jdk& jdk) {
+  std::string quoted = "'";
+  for (char c : (jdk.home / "bin" / "java").string()) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return "#!/bin/sh\nexec " + quoted + "' \"$@\"\n";
+}
+
+}  // namespace fakes::game

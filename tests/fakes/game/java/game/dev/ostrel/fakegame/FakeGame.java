@@ -1,0 +1,267 @@
+package dev.ostrel.fakegame;
+
+import java.io.File;
+import java.io.FileDescriptor;
+import java.io.FileOutputStream;
+import java.io.IOException;
+import java.io.OutputStream;
+import java.lang.management.GarbageCollectorMXBean;
+import java.lang.management.ManagementFactory;
+import java.nio.charset.StandardCharsets;
+import java.nio.file.Files;
+import java.nio.file.Path;
+import java.nio.file.Paths;
+import java.nio.file.StandardCopyOption;
+import java.security.MessageDigest;
+import java.util.ArrayList;
+import java.util.Arrays;
+import java.util.List;
+import java.util.Map;
+import java.util.TreeMap;
+
+/**
+ * A scriptable stand-in for the game. It first writes {@code fake-launch.json} into its working
+ * folder (or the folder named by OSTREL_FAKE_GAME_OUT): what it was started with, the access token
+ * hashed. Then it runs the scenario file named by OSTREL_FAKE_GAME_SCENARIO, one command a line
+ * (see tests/fakes/README.md); without one it prints two lines and waits to be stopped.
+ */
+public final class FakeGame {
+  private static final OutputStream OUT = new FileOutputStream(FileDescriptor.out);
+  private static final OutputStream ERR = new FileOutputStream(FileDescriptor.err);
+
+  private FakeGame() {}
+
+  public static void run(String[] args) throws Exception {
+    writeLaunchRecord(args);
+    String scenario = System.getenv("OSTREL_FAKE_GAME_SCENARIO");
+    if (scenario == null || scenario.isEmpty()) {
+      line(OUT, "[00:00:00] [main/INFO]: (Minecraft) Setting user: " + argAfter(args, "--username"));
+      line(OUT, "[00:00:01] [Render thread/INFO]: (ostrel) startup: click-to-title 1.5s");
+      hang();
+      return;
+    }
+    List<String> commands = Files.readAllLines(Paths.get(scenario), StandardCharsets.UTF_8);
+    for (String command : commands) step(command.strip().isEmpty() ? "" : command);
+    System.exit(0);
+  }
+
+  private static void step(String command) throws Exception {
+    if (command.isEmpty() || command.startsWith("#")) return;
+    int space = command.indexOf(' ');
+    String verb = space < 0 ? command : command.substring(0, space);
+    String rest = space < 0 ? "" : command.substring(space + 1);
+    switch (verb) {
+      case "out" -> line(OUT, rest);
+      case "err" -> line(ERR, rest);
+      case "raw-out" -> raw(OUT, unescape(rest));
+      case "raw-err" -> raw(ERR, unescape(rest));
+      case "lines" -> lines(rest);
+      case "flood" -> flood(Long.parseLong(rest.strip()));
+      case "crash" -> line(OUT, "#@!@# Game crashed! Crash report saved to: #@!@# crash-reports/crash-fake.txt");
+      case "startup" -> line(OUT, "[00:00:01] [Render thread/INFO]: (ostrel) startup: click-to-title " + rest.strip() + "s");
+      case "sleep" -> Thread.sleep(Long.parseLong(rest.strip()));
+      case "write" -> write(rest);
+      case "wait-file" -> waitFile(rest.strip());
+      case "child" -> child(rest.strip());
+      case "close-stdout" -> OUT.close();
+      case "exit" -> System.exit(Integer.parseInt(rest.strip()));
+      case "halt" -> Runtime.getRuntime().halt(Integer.parseInt(rest.strip()));
+      case "hang" -> hang();
+      default -> throw new IllegalArgumentException("unknown scenario command: " + command);
+    }
+  }
+
+  // "lines N [out|err] [PREFIX]": N lines "PREFIX i", i from 1 (prefix "line" by default).
+  private static void lines(String rest) throws IOException {
+    String[] parts = rest.strip().split(" ", 3);
+    long n = Long.parseLong(parts[0]);
+    OutputStream to = parts.length > 1 && parts[1].equals("err") ? ERR : OUT;
+    String prefix = parts.length > 2 ? parts[2] : "line";
+    StringBuilder batch = new StringBuilder();
+    for (long i = 1; i <= n; i++) batch.append(prefix).append(' ').append(i).append('\n');
+    raw(to, batch.toString().getBytes(StandardCharsets.UTF_8));
+  }
+
+  // N numbered lines as fast as the pipe takes them, written in large blocks.
+  private static void flood(long n) throws IOException {
+    StringBuilder block = new StringBuilder(1 << 17);
+    for (long i = 1; i <= n; i++) {
+      block.append("[00:00:02] [Render thread/INFO]: (flood) line ").append(i).append('\n');
+      if (block.length() > (1 << 16)) {
+        OUT.write(block.toString().getBytes(StandardCharsets.UTF_8));
+        block.setLength(0);
+      }
+    }
+    OUT.write(block.toString().getBytes(StandardCharsets.UTF_8));
+    OUT.flush();
+  }
+
+  // "write PATH TEXT": TEXT (escapes decoded) into PATH, relative to the working folder.
+  private static void write(String rest) throws IOException {
+    int space = rest.indexOf(' ');
+    String path = space < 0 ? rest : rest.substring(0, space);
+    byte[] bytes = space < 0 ? new byte[0] : unescape(rest.substring(space + 1));
+    Path target = Paths.get(path);
+    if (target.getParent() != null) Files.createDirectories(target.getParent());
+    Files.write(target, bytes);
+  }
+
+  private static void waitFile(String path) throws InterruptedException {
+    while (!new File(path).exists()) Thread.sleep(5);
+  }
+
+  // "child MS": a child process that inherits our stdout and stderr and lives MS milliseconds.
+  private static void child(String ms) throws IOException {
+    String seconds = String.valueOf(Math.max(1, Long.parseLong(ms)) / 1000.0);
+    new ProcessBuilder("sleep", seconds).redirectInput(ProcessBuilder.Redirect.INHERIT)
+        .redirectOutput(ProcessBuilder.Redirect.INHERIT).redirectError(ProcessBuilder.Redirect.INHERIT).start();
+  }
+
+  private static void hang() throws InterruptedException {
+    while (true) Thread.sleep(60_000);
+  }
+
+  private static void line(OutputStream to, String text) throws IOException {
+    byte[] body = unescape(text);
+    byte[] withEnd = Arrays.copyOf(body, body.length + 1);
+    withEnd[body.length] = '\n';
+    raw(to, withEnd);
+  }
+
+  private static void raw(OutputStream to, byte[] bytes) throws IOException {
+    to.write(bytes);
+    to.flush();
+  }
+
+  // Text as UTF-8 with \n, \r, \t, \\ and \xHH (one raw byte) decoded.
+  static byte[] unescape(String text) {
+    byte[] utf8 = text.getBytes(StandardCharsets.UTF_8);
+    java.io.ByteArrayOutputStream out = new java.io.ByteArrayOutputStream(utf8.length);
+    for (int i = 0; i < utf8.length; i++) {
+      byte b = utf8[i];
+      if (b != '\\' || i + 1 >= utf8.length) {
+        out.write(b);
+        continue;
+      }
+      char next = (char) utf8[++i];
+      switch (next) {
+        case 'n' -> out.write('\n');
+        case 'r' -> out.write('\r');
+        case 't' -> out.write('\t');
+        case '\\' -> out.write('\\');
+        case 'x' -> {
+          if (i + 2 < utf8.length) {
+            out.write(Integer.parseInt(new String(utf8, i + 1, 2, StandardCharsets.US_ASCII), 16));
+            i += 2;
+          } else {
+            out.write('\\');
+            out.write('x');
+          }
+        }
+        default -> {
+          out.write('\\');
+          out.write(next);
+        }
+      }
+    }
+    return out.toByteArray();
+  }
+
+  private static String argAfter(String[] args, String name) {
+    for (int i = 0; i + 1 < args.length; i++) if (args[i].equals(name)) return args[i + 1];
+    return "";
+  }
+
+  private static void writeLaunchRecord(String[] args) throws Exception {
+    StringBuilder json = new StringBuilder("{\n");
+    List<String> argv = new ArrayList<>();
+    for (int i = 0; i < args.length; i++) {
+      boolean token = i > 0 && args[i - 1].equals("--accessToken");
+      argv.add(token ? "sha256:" + sha256(args[i]) : args[i]);
+    }
+    field(json, "argv", list(argv));
+    String cp = System.getProperty("java.class.path", "");
+    field(json, "classpath_text", quote(cp));
+    field(json, "classpath", list(cp.isEmpty() ? List.of() : Arrays.asList(cp.split(File.pathSeparator, -1))));
+    Map<String, String> props = new TreeMap<>();
+    for (String key : System.getProperties().stringPropertyNames()) {
+      if (key.startsWith("ostrel.") || key.startsWith("fabric.") || key.startsWith("log4j.")) {
+        props.put(key, System.getProperty(key));
+      }
+    }
+    field(json, "properties", map(props));
+    field(json, "input_arguments", list(ManagementFactory.getRuntimeMXBean().getInputArguments()));
+    field(json, "max_memory", String.valueOf(Runtime.getRuntime().maxMemory()));
+    List<String> gcs = new ArrayList<>();
+    for (GarbageCollectorMXBean gc : ManagementFactory.getGarbageCollectorMXBeans()) gcs.add(gc.getName());
+    field(json, "gc_names", list(gcs));
+    List<String> javaVars = new ArrayList<>();
+    for (String name : new TreeMap<>(System.getenv()).keySet()) {
+      if (name.startsWith("JAVA_") || name.startsWith("_JAVA_") || name.startsWith("JDK_JAVA_") || name.equals("CLASSPATH")) {
+        javaVars.add(name);
+      }
+    }
+    field(json, "java_variables", list(javaVars));
+    field(json, "cwd", quote(Paths.get("").toAbsolutePath().toString()));
+    field(json, "java_version", quote(System.getProperty("java.version", "")));
+    field(json, "loader", quote(System.getProperty("fakegame.loader", "")));
+    field(json, "pid", String.valueOf(ProcessHandle.current().pid()));
+    String modsDir = System.getProperty("fabric.modsFolder", "mods");
+    String[] mods = new File(modsDir).list();
+    List<String> modList = mods == null ? List.of() : new ArrayList<>(Arrays.asList(mods));
+    modList = new ArrayList<>(modList);
+    modList.sort(null);
+    json.append("  \"mods\": ").append(list(modList)).append("\n}\n");
+
+    String outDir = System.getenv("OSTREL_FAKE_GAME_OUT");
+    Path dir = Paths.get(outDir == null || outDir.isEmpty() ? "" : outDir).toAbsolutePath();
+    Path tmp = dir.resolve("fake-launch.json.tmp");
+    Files.writeString(tmp, json.toString(), StandardCharsets.UTF_8);
+    Files.move(tmp, dir.resolve("fake-launch.json"), StandardCopyOption.REPLACE_EXISTING, StandardCopyOption.ATOMIC_MOVE);
+  }
+
+  private static String sha256(String text) throws Exception {
+    byte[] d = MessageDigest.getInstance("SHA-256").digest(text.getBytes(StandardCharsets.UTF_8));
+    StringBuilder hex = new StringBuilder();
+    for (byte b : d) hex.append(String.format("%02x", b & 0xff));
+    return hex.toString();
+  }
+
+  private static void field(StringBuilder json, String name, String value) {
+    json.append("  ").append(quote(name)).append(": ").append(value).append(",\n");
+  }
+
+  private static String list(List<String> items) {
+    StringBuilder s = new StringBuilder("[");
+    for (int i = 0; i < items.size(); i++) s.append(i == 0 ? "" : ", ").append(quote(items.get(i)));
+    return s.append(']').toString();
+  }
+
+  private static String map(Map<String, String> items) {
+    StringBuilder s = new StringBuilder("{");
+    boolean first = true;
+    for (Map.Entry<String, String> e : items.entrySet()) {
+      s.append(first ? "" : ", ").append(quote(e.getKey())).append(": ").append(quote(e.getValue()));
+      first = false;
+    }
+    return s.append('}').toString();
+  }
+
+  private static String quote(String text) {
+    StringBuilder s = new StringBuilder("\"");
+    for (char c : text.toCharArray()) {
+      switch (c) {
+        case '"' -> s.append("\\\"");
+        case '\\' -> s.append("\\\\");
+        case '\n' -> s.append("\\n");
+        case '\r' -> s.append("\\r");
+        case '\t' -> s.append("\\t");
+        default -> {
+          if (c < 0x20) s.append(String.format("\\u%04x", (int) c));
+          else s.append(c);
+        }
+      }
+    }
+    return s.append('"').toString();
+  }
+}
