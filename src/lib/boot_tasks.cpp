@@ -4,6 +4,7 @@
 
 #include "analytics/analytics.hpp"
 #include "auth/auth.hpp"
+#include "bench_tier/tier.hpp"
 #include "http/session.hpp"
 #include "commands/app_state.hpp"
 #include "settle/settle.hpp"
@@ -12,6 +13,16 @@
 namespace lib {
 
 using namespace std::chrono_literals;
+
+namespace {
+
+// A hardware tier the previous run left applied (it ended before undoing it) is undone first.
+Task<void> replay_tier_undo() {
+  auto done = co_await run_blocking([] { bench_tier::replay_pending_undo(); });
+  (void)done;
+}
+
+}  // namespace
 
 Task<void> preread_after_start() {
   co_await sleep_for(3s);
@@ -43,6 +54,7 @@ Task<void> periodic_refresh(AppState& state) {
 
 void spawn_boot_tasks(AppState& state) {
   Runtime& rt = state.runtime();
+  rt.spawn(replay_tier_undo(), "tier undo");
   rt.spawn(token_prewarm(state), "token prewarm");
   rt.spawn(store_ipc::run_store_link_server(state), "store link");
   rt.spawn(preread_after_start(), "pre-read");

@@ -1,10 +1,13 @@
 #include "platform/spawn.hpp"
 
 #include <fcntl.h>
+#include <pthread.h>
+#include <sched.h>
 #include <spawn.h>
 #include <strings.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 
 extern char** environ;
@@ -54,18 +57,36 @@ lib::Result<pid_t> start(const std::vector<std::string>& argv, const SpawnOption
   }
   int rc = 0;
   if (options.stdin_from_null) rc = posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-  // dup2 clears close-on-exec on the copies the child keeps.
-  if (rc == 0 && out) rc = posix_spawn_file_actions_adddup2(&actions, out->write, STDOUT_FILENO);
-  if (rc == 0 && err) rc = posix_spawn_file_actions_adddup2(&actions, err->write, STDERR_FILENO);
+  // dup2 clears close-on-exec on the copies the child keeps; a pipe wins over a given descriptor.
+  int out_fd = out ? out->write : options.stdout_fd;
+  int err_fd = err ? err->write : options.stderr_fd;
+  if (rc == 0 && out_fd >= 0) rc = posix_spawn_file_actions_adddup2(&actions, out_fd, STDOUT_FILENO);
+  if (rc == 0 && err_fd >= 0) rc = posix_spawn_file_actions_adddup2(&actions, err_fd, STDERR_FILENO);
   // Everything above the standard streams is closed in the child, flagged close-on-exec or not.
   if (rc == 0) rc = posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
   if (rc == 0 && !options.working_dir.empty())
     rc = posix_spawn_file_actions_addchdir_np(&actions, options.working_dir.c_str());
   if (rc == 0 && options.own_session) rc = posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSID);
   pid_t pid = 0;
+  // CPU affinity: a child starts with the mask of the thread that creates it, so the mask is put
+  // on this thread for the moment of the spawn and taken off again; the child runs under it from
+  // its first instruction, before exec, and every thread of the program inherits it.
+  cpu_set_t previous;
+  bool pinned = false;
+  if (rc == 0 && options.cpu_affinity) {
+    cpu_set_t wanted;
+    CPU_ZERO(&wanted);
+    for (int n = 0; n < 64; ++n)
+      if ((*options.cpu_affinity >> n) & 1u) CPU_SET(n, &wanted);
+    if (CPU_COUNT(&wanted) == 0) rc = EINVAL;
+    if (rc == 0) rc = pthread_getaffinity_np(pthread_self(), sizeof previous, &previous);
+    if (rc == 0) rc = pthread_setaffinity_np(pthread_self(), sizeof wanted, &wanted);
+    pinned = rc == 0;
+  }
   if (rc == 0)
     rc = posix_spawnp(&pid, copy.front().c_str(), &actions, &attr, args.data(),
                       options.environment ? env.data() : environ);
+  if (pinned) pthread_setaffinity_np(pthread_self(), sizeof previous, &previous);
   posix_spawnattr_destroy(&attr);
   posix_spawn_file_actions_destroy(&actions);
   if (rc != 0) return lib::fail(lib::CommandError::state(std::strerror(rc)));

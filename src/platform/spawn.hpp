@@ -5,6 +5,7 @@
 #pragma once
 #include <sys/types.h>
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,6 +23,12 @@ struct SpawnOptions {
   // The child leads a new session (and process group), so signals to its group reach what it
   // started and nothing of ours.
   bool own_session = false;
+  // Descriptors that become the child's standard output and error; -1 keeps ours.
+  int stdout_fd = -1;
+  int stderr_fd = -1;
+  // Logical processors (bit n = processor n) the child may run on, set before it execs so that
+  // every thread it ever starts inherits the mask. Absent: no restriction.
+  std::optional<std::uint64_t> cpu_affinity;
 };
 
 // A child whose standard output and error are pipes; the reading ends are ours (close-on-exec).
