@@ -90,6 +90,10 @@ std::string set_properties_line(std::string_view text, std::string_view key, std
 }
 
 std::string set_perf_option(std::string_view text, std::string_view name, bool value) {
+  return set_perf_text_option(text, name, value ? "true" : "false");
+}
+
+std::string set_perf_text_option(std::string_view text, std::string_view name, std::string_view value) {
   // A plain (key-sorted) document: the file is written with its members in byte order.
   nlohmann::json root = nlohmann::json::parse(text, nullptr, false);
   if (root.is_discarded() || !root.is_object()) root = nlohmann::json{{"schema", 1}};
@@ -98,7 +102,7 @@ std::string set_perf_option(std::string_view text, std::string_view name, bool v
     if (!m.is_object()) m = nlohmann::json::object();
     return m;
   };
-  member(member(member(root, "modules"), "perf"), "options")[std::string(name)] = value ? "true" : "false";
+  member(member(member(root, "modules"), "perf"), "options")[std::string(name)] = std::string(value);
   try {
     return root.dump(2);
   } catch (const std::exception&) {

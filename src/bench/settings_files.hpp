@@ -21,6 +21,8 @@ std::string set_options_line(std::string_view text, std::string_view key, std::s
 std::string set_properties_line(std::string_view text, std::string_view key, std::string_view value);
 // features.json: modules -> perf -> options -> name = "true" / "false"; other members kept.
 std::string set_perf_option(std::string_view text, std::string_view name, bool value);
+// The same with a text value (a number written as its decimal digits).
+std::string set_perf_text_option(std::string_view text, std::string_view name, std::string_view value);
 
 // Of the drop's per-account game folders (the folders beside `account_game_dir` in its parent
 // "accounts" folder), the one whose options.txt was written last; on equal times the first
