@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "bench/mods_folders.hpp"
 #include "bench/settings_files.hpp"
 #include "paths/safe_name.hpp"
 
@@ -67,7 +68,11 @@ lib::Status validate_config(const std::filesystem::path& game_dir, const BenchCo
     }
   }
   if (c.mods_profile) {
-    if (*c.mods_profile == "vanilla_plus_bench") {
+    if (*c.mods_profile == "gauntlet") {
+      // Refused here, before anything of the player's is touched, while its pins cannot be checked.
+      OSTREL_TRY(auto downloads, gauntlet_downloads({}));
+      (void)downloads;
+    } else if (*c.mods_profile == "vanilla_plus_bench") {
       if (c.shaders == true || c.shader_pack)
         return refuse("The vanilla_plus_bench profile has no Iris \u2014 shaders cannot be part of that side");
     } else if (!one_of(*c.mods_profile, mods_profiles)) {

@@ -118,6 +118,9 @@ TEST(SideValidation, RefusalsInOrder) {
       {cfg([](auto& c) { c.mods_profile = "vanilla_plus_bench", c.shaders = false; }), ""},
       {cfg([](auto& c) { c.mods_profile = "vanilla_plus_bench", c.shaders = true; }),
        "The vanilla_plus_bench profile has no Iris \u2014 shaders cannot be part of that side"},
+      {cfg([](auto& c) { c.mods_profile = "gauntlet"; }),
+       "The gauntlet profile isn't available in this build yet — the checksum of its pinned distanthorizons "
+       "download hasn't been filled in, so it can't be checked. Pick another mods profile."},
       {cfg([](auto& c) { c.mods_profile = "vanilla"; }),
        "'vanilla' is not a mods profile \u2014 pick one of full, vanilla_plus_bench, gauntlet"},
   };
