@@ -6,6 +6,7 @@
 #include "auth/store.hpp"
 #include "bench/config.hpp"
 #include "bench/history.hpp"
+#include "bench/runner.hpp"
 #include "bench/settings_files.hpp"
 #include "commands/app_state.hpp"
 #include "commands/command.hpp"
@@ -125,11 +126,13 @@ RecordRead read_record_bench_config(const util::json::Value& v) { return typed_r
 namespace bench {
 
 std::vector<lib::CommandRow> command_rows() {
-  return {
+  std::vector<lib::CommandRow> rows = {
       {.name = "bench_ab_options", .args = {{.key = "dropId", .type = lib::ArgType::opt_string}},
        .body = lib::TaskBody{&cmd::bench_ab_options}},
       {.name = "bench_ab_history", .body = lib::TaskBody{&cmd::bench_ab_history}},
   };
+  for (auto& row : runner_command_rows()) rows.push_back(std::move(row));
+  return rows;
 }
 
 }  // namespace bench

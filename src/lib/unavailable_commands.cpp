@@ -29,7 +29,6 @@ lib::Task<lib::CommandResult> cape_reveal_png(lib::CommandContext) { co_return l
 lib::Task<lib::CommandResult> scan_import(lib::CommandContext) { co_return lib::unavailable("scan_import"); }
 lib::Task<lib::CommandResult> import_settings(lib::CommandContext) { co_return lib::unavailable("import_settings"); }
 lib::Task<lib::CommandResult> import_client_layout(lib::CommandContext) { co_return lib::unavailable("import_client_layout"); }
-lib::Task<lib::CommandResult> bench_ab_run(lib::CommandContext) { co_return lib::unavailable("bench_ab_run"); }
 lib::Task<lib::CommandResult> screenshots_list(lib::CommandContext) { co_return lib::unavailable("screenshots_list"); }
 lib::Task<lib::CommandResult> screenshot_thumb(lib::CommandContext) { co_return lib::unavailable("screenshot_thumb"); }
 lib::Task<lib::CommandResult> screenshot_read(lib::CommandContext) { co_return lib::unavailable("screenshot_read"); }
@@ -70,7 +69,6 @@ std::vector<CommandRow> unavailable_command_rows() {
       {.name = "scan_import", .body = TaskBody{&cmd::scan_import}},
       {.name = "import_settings", .args = {{.key = "dropId", .type = ArgType::opt_string}, {.key = "options", .type = ArgType::boolean}, {.key = "servers", .type = ArgType::boolean}, {.key = "packs", .type = ArgType::boolean}, {.key = "worlds", .type = ArgType::boolean}}, .body = TaskBody{&cmd::import_settings}},
       {.name = "import_client_layout", .args = {{.key = "client", .type = ArgType::one_of, .allowed = {"lunar", "labymod"}}, {.key = "dropId", .type = ArgType::opt_string}, {.key = "overwrite", .type = ArgType::boolean}}, .body = TaskBody{&cmd::import_client_layout}},
-      {.name = "bench_ab_run", .args = {{.key = "dropId", .type = ArgType::opt_string}, {.key = "configA", .type = ArgType::record, .read = &read_record_bench_config}, {.key = "configB", .type = ArgType::record, .read = &read_record_bench_config}, {.key = "measureSecs", .type = ArgType::opt_u32}}, .body = TaskBody{&cmd::bench_ab_run}},
       {.name = "screenshots_list", .args = {{.key = "dropId", .type = ArgType::opt_string}}, .body = TaskBody{&cmd::screenshots_list}},
       {.name = "screenshot_thumb", .args = {{.key = "path", .type = ArgType::string}}, .body = TaskBody{&cmd::screenshot_thumb}},
       {.name = "screenshot_read", .args = {{.key = "path", .type = ArgType::string}}, .body = TaskBody{&cmd::screenshot_read}},
