@@ -144,17 +144,21 @@ lib::Task<lib::Result<BenchRun>> run_bench_side(lib::AppState& state, SideInputs
   }
 
   auto ex = co_await asio::this_coro::executor;
+  // Two waits on one end: the limit's, then the grace after a stop; the game's end fulfils both.
   auto done = lib::Completion<ExitOrTimeout>::create(ex);
+  auto after_stop = lib::Completion<ExitOrTimeout>::create(ex);
   auto pid = co_await launch::spawn_game(state, std::move(command), *in.meta, in.game_dir, *in.settings,
-                                         [done](const launch::GameExit& e) { done->set(e); });
+                                         [done, after_stop](const launch::GameExit& e) {
+                                           done->set(e);
+                                           after_stop->set(e);
+                                         });
   if (!pid.ok()) co_return lib::fail(std::move(pid).error());
 
   std::uint32_t limit = side_limit_secs(in.measure, in.warmup);
   ExitOrTimeout exit = co_await wait_exit(done, std::chrono::seconds(limit));
   if (!exit) {
     launch::signal_stop(state.running_games, in.meta->drop_id);
-    auto grace = lib::Completion<ExitOrTimeout>::create(ex);
-    (void)co_await wait_exit(done, 30s);
+    (void)co_await wait_exit(after_stop, 30s);
     co_return lib::fail(state_error(fmt::format(
         "Run {} never finished \u2014 the game was still up after {} minutes and has been stopped. Your settings were "
         "restored.",
