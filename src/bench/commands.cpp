@@ -100,18 +100,22 @@ namespace cmd {
 lib::Task<lib::CommandResult> bench_ab_options(lib::CommandContext ctx) {
   std::optional<std::string> drop = ctx.args.opt_str("dropId");
   bool running = ctx.state->running_games.any_running();
-  OSTREL_CO_TRY(util::json::Json reply,
-                co_await lib::run_blocking_with("Couldn't read the benchmark setup \u2014 try again.", "benchmark scan",
-                                                [drop, running] { return bench::scan_options(drop, running); }));
-  co_return lib::Reply(std::move(reply));
+  // The job is a named local: a lambda made inside the awaited expression is destroyed twice by
+  // this compiler's coroutines.
+  auto scan = [drop, running] { return bench::scan_options(drop, running); };
+  auto reply = co_await lib::run_blocking_with("Couldn't read the benchmark setup \u2014 try again.", "benchmark scan",
+                                               std::move(scan));
+  if (!reply.ok()) co_return lib::fail(std::move(reply).error());
+  co_return lib::Reply(std::move(*reply));
 }
 
 lib::Task<lib::CommandResult> bench_ab_history(lib::CommandContext) {
-  OSTREL_CO_TRY(std::vector<bench::BenchReport> list,
-                co_await lib::run_blocking_with("Benchmark history read failed: the read ended abnormally.",
-                                                "bench history", [] { return bench::deserialize_bench_report(); }));
+  auto read = [] { return bench::deserialize_bench_report(); };
+  auto list = co_await lib::run_blocking_with("Benchmark history read failed: the read ended abnormally.",
+                                              "bench history", std::move(read));
+  if (!list.ok()) co_return lib::fail(std::move(list).error());
   util::json::Json a = util::json::Json::array();
-  for (const auto& r : list) a.push_back(bench::report_json(r));
+  for (const auto& r : *list) a.push_back(bench::report_json(r));
   co_return lib::Reply(std::move(a));
 }
 

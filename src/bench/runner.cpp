@@ -147,11 +147,12 @@ lib::Task<lib::Result<BenchRun>> run_bench_side(lib::AppState& state, SideInputs
   // Two waits on one end: the limit's, then the grace after a stop; the game's end fulfils both.
   auto done = lib::Completion<ExitOrTimeout>::create(ex);
   auto after_stop = lib::Completion<ExitOrTimeout>::create(ex);
+  launch::BenchSignal on_exit = [done, after_stop](const launch::GameExit& e) {
+    done->set(e);
+    after_stop->set(e);
+  };
   auto pid = co_await launch::spawn_game(state, std::move(command), *in.meta, in.game_dir, *in.settings,
-                                         [done, after_stop](const launch::GameExit& e) {
-                                           done->set(e);
-                                           after_stop->set(e);
-                                         });
+                                         std::move(on_exit));
   if (!pid.ok()) co_return lib::fail(std::move(pid).error());
 
   std::uint32_t limit = side_limit_secs(in.measure, in.warmup);
@@ -240,11 +241,11 @@ lib::Task<lib::Result<BenchReport>> run_ab_benchmark(lib::AppState& state, Bench
   emit_phase(state, "setup", "Checking the installation\u2026");
   OSTREL_CO_TRY(auth::Account account, co_await auth::fresh_active_account(state, global));
   const settings::Settings mine = settings::settings_for_account(global, account.profile.id);
-  OSTREL_CO_TRY(fs::path game_dir,
-                co_await lib::run_blocking_with("Couldn't prepare this account's game folder \u2014 try again.",
-                                                "account game dir", [d = *drop, id = account.profile.id] {
-                                                  return instance::prepare_account_game_dir(d, id);
-                                                }));
+  auto prepare = [d = *drop, id = account.profile.id] { return instance::prepare_account_game_dir(d, id); };
+  auto prepared = co_await lib::run_blocking_with("Couldn't prepare this account's game folder \u2014 try again.",
+                                                  "account game dir", std::move(prepare));
+  if (!prepared.ok()) co_return lib::fail(std::move(prepared).error());
+  const fs::path game_dir = *prepared;
   OSTREL_CO_CHECK(validate_config(game_dir, a));
   OSTREL_CO_CHECK(validate_config(game_dir, b));
   OSTREL_CO_CHECK(check_same_world(a, b));
