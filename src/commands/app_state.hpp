@@ -97,6 +97,9 @@ struct AppState {
   std::shared_ptr<http::Network> network;
   std::shared_ptr<http::Client> http_client;
   RunningGames running_games;
+  // Set while an A/B benchmark runs: it owns the game folder's settings files until it ends, so
+  // Play and the imports wait for it.
+  std::atomic<bool> benchmark_running{false};
   Events events;
   // Held by every writer of settings.json from its load to its save.
   std::mutex settings_lock;

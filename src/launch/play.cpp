@@ -114,6 +114,9 @@ lib::Task<lib::Result<std::uint32_t>> launch_inner(lib::AppState& state, std::st
 lib::Task<lib::CommandResult> play(lib::CommandContext ctx) {
   lib::AppState& state = *ctx.state;
   const std::string drop_id = ctx.args.str("dropId");
+  // A running benchmark owns the game folder's settings files until it has put them back.
+  if (state.benchmark_running.load())
+    co_return lib::fail(lib::CommandError::state("A benchmark is running — wait for it to finish."));
   auto cold_job = [drop_id] { return lib::Result<bool>(instance::load_instance_meta(drop_id).has_value()); };
   auto record = co_await lib::run_blocking(std::move(cold_job));
   const bool cold = record.ok() && !*record;

@@ -112,6 +112,10 @@ lib::Status read_renderer_preference(const fs::path& game_dir, std::string_view 
   if (!offers_vulkan(drop_id)) return {};
   const fs::path file = game_dir / "options.txt";
   auto text = util::read_file(file);
+  // Only a file that is not there starts empty; one that cannot be read is left as it is, never
+  // replaced by the one backend line.
+  std::error_code missing;
+  if (!text.ok() && (fs::exists(file, missing) || missing)) return {};
   std::string body = text.ok() ? *text : std::string();
   std::vector<std::string> lines;
   bool had_vulkan = false;

@@ -4,8 +4,10 @@
 
 #include "analytics/analytics.hpp"
 #include "auth/auth.hpp"
+#include "bench/backup.hpp"
 #include "bench_tier/tier.hpp"
 #include "http/session.hpp"
+#include "paths/paths.hpp"
 #include "commands/app_state.hpp"
 #include "settle/settle.hpp"
 #include "store_ipc/store_link.hpp"
@@ -19,6 +21,12 @@ namespace {
 // A hardware tier the previous run left applied (it ended before undoing it) is undone first.
 Task<void> replay_tier_undo() {
   auto done = co_await run_blocking([] { bench_tier::replay_pending_undo(); });
+  (void)done;
+}
+
+// Settings files a benchmark left changed (the launcher ended during the run) are put back.
+Task<void> restore_bench_settings() {
+  auto done = co_await run_blocking([] { bench::restore_pending_backup(bench::backup_journal_path(), paths::instances_dir()); });
   (void)done;
 }
 
@@ -55,6 +63,7 @@ Task<void> periodic_refresh(AppState& state) {
 void spawn_boot_tasks(AppState& state) {
   Runtime& rt = state.runtime();
   rt.spawn(replay_tier_undo(), "tier undo");
+  rt.spawn(restore_bench_settings(), "bench restore");
   rt.spawn(token_prewarm(state), "token prewarm");
   rt.spawn(store_ipc::run_store_link_server(state), "store link");
   rt.spawn(preread_after_start(), "pre-read");

@@ -1,6 +1,7 @@
 // The command table of the web UI: every module's rows, gathered once.
 #include "lib/command_table.hpp"
 
+#include "bench/commands.hpp"
 #include "commands/command_bodies.hpp"
 #include "fps_doctor/doctor.hpp"
 #include "launch/play.hpp"
@@ -16,7 +17,7 @@ const std::vector<CommandRow>& command_table() {
                                          import::command_rows(), update::command_rows(),
                                          skin::command_rows(), capes::command_rows(),
                                          launch::command_rows(),
-                                         fps_doctor::command_rows(),
+                                         fps_doctor::command_rows(), bench::command_rows(),
                                          unavailable_command_rows()})
       for (CommandRow& row : rows) all.push_back(std::move(row));
     return all;

@@ -4,11 +4,5 @@
 
 namespace lib {
 
-static RecordRead object_only(const util::json::Value& v, const char* name) {
-  if (v.is_object()) return {};
-  return {util::json::invalid_type(v, std::string("struct ") + name).message};
-}
-
-RecordRead read_record_bench_config(const util::json::Value& v) { return object_only(v, "BenchConfig"); }
 
 }  // namespace lib

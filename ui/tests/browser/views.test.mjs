@@ -424,6 +424,64 @@ export default [
 		}
 	},
 	{
+		name: 'settings: the A/B test card — shader comparisons, two equal sides, a phase, the deltas',
+		needs: 'stub',
+		async run(t) {
+			const stats = (avg, frames) => ({
+				avg_fps: avg, median_fps: 100, one_percent_low_fps: 60, point_one_percent_low_fps: 40,
+				p99_frame_ms: 20, stutter_time_pct: 1, frames,
+				histogram: [{ label: '8–11 ms', frames, share: 1 }]
+			});
+			const side = (label, avg, frames) => ({ config: { label }, applied: ['Dynamic FPS off'], stats: stats(avg, frames) });
+			let finish;
+			const report = {
+				id: 1765800000000, drop_id: '26.2', renderer: 'opengl', measure_secs: 60,
+				a: side('Current settings', 120.0, 7200), b: side('Shaders off', 131.5, 7150),
+				delta: { verdict: 'b_faster', avg_fps_delta: 11.5, avg_fps_uncertainty: 0.8, summary: 'Shaders off is faster than Current settings.' },
+				caveats: ['One run per side.']
+			};
+			const page = await t.open('/', {
+				script: {
+					...accounts([{ id: 'a1', name: 'Alex' }], 'a1'),
+					...settingsStore({ usage_stats: true }).script,
+					get_versions: [V('26.2')],
+					bench_ab_options: {
+						drop_id: '26.2', game_running: false, shader_packs: ['Complementary.zip'],
+						current: { vsync: null, max_fps: null, render_distance: null, shaders: null, shader_pack: null, shadow_distance: null },
+						bench_world_exists: true, default_measure_secs: 60
+					},
+					bench_ab_history: [],
+					bench_ab_run: () => new Promise((resolve) => (finish = resolve))
+				}
+			});
+			await t.booted();
+			await page.locator('.tab-btn', { hasText: 'Settings' }).click();
+			const card = view(page, 'settings').locator('section.bench');
+			const row = (name) => card.locator('.list-row', { hasText: name }).first();
+			const seg = (name) => row(name).locator('.segmented .seg');
+			await t.until(async () => (await seg('What to compare').count()) > 0, 'the comparisons');
+			assert.deepEqual((await seg('What to compare').allInnerTexts()).map((x) => x.trim()),
+				['Shaders', 'Shadow distance', 'VSync', 'Render distance']);
+			assert.deepEqual((await seg('B · Shaders').allInnerTexts()).map((x) => x.trim()),
+				['Current settings', 'Shaders off', 'Complementary']);
+			const runButton = row('Compare two setups').getByRole('button');
+			await seg('B · Shaders').filter({ hasText: 'Current settings' }).click();
+			assert.equal((await row('Compare two setups').locator('.row-hint').innerText()).trim(), 'Pick two different things to compare.');
+			assert.ok(await runButton.isDisabled());
+			await seg('B · Shaders').filter({ hasText: 'Shaders off' }).click();
+			await runButton.click();
+			await t.until(async () => typeof finish === 'function', 'the run call');
+			await t.server.emit('bench://phase', { phase: 'run_b', detail: 'Run B — Shaders off — is playing…' });
+			await t.until(async () => (await runButton.innerText()).trim() === 'Measuring B…', 'the phase on the button');
+			finish(report);
+			await t.until(async () => (await card.locator('.bench-table').count()) === 1, 'the result table');
+			const diffs = (await card.locator('.bench-table td.diff').allInnerTexts()).map((x) => x.trim());
+			assert.equal(diffs[0], '+11.5');
+			assert.equal(diffs[1], '—');
+			assert.equal(diffs[6], '-50');
+		}
+	},
+	{
 		name: 'settings: a row whose back end is not built says so, without a command name',
 		async run(t) {
 			const page = await t.open('/', {

@@ -1,0 +1,21 @@
+// The benchmark's commands: its options scan and its history.
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "commands/command_row.hpp"
+#include "util/json.hpp"
+
+namespace bench {
+
+// What the panel needs before a test: the drop, whether a game runs, its shader packs, its
+// present video settings and whether the benchmark world exists. Reads only; blocking.
+util::json::Json scan_options(const std::optional<std::string>& drop_id, bool game_running);
+
+// Whether saves/<world>/level.dat exists in the game folder.
+bool world_exists(const std::filesystem::path& game_dir, const std::string& world);
+
+std::vector<lib::CommandRow> command_rows();
+
+}  // namespace bench

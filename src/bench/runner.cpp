@@ -1,0 +1,347 @@
+#include "bench/runner.hpp"
+
+#include <chrono>
+#include <cstdio>
+#include <system_error>
+
+#include <fmt/format.h>
+
+#include "analytics/analytics.hpp"
+#include "auth/auth.hpp"
+#include "bench/backup.hpp"
+#include "bench/compare.hpp"
+#include "bench/history.hpp"
+#include "bench/mod_report.hpp"
+#include "bench/mods_folders.hpp"
+#include "bench/settings_writer.hpp"
+#include "bench/validate.hpp"
+#include "bench_tier/tier.hpp"
+#include "commands/app_state.hpp"
+#include "commands/command.hpp"
+#include "commands/records.hpp"
+#include "util/fs.hpp"
+#include "core/completion.hpp"
+#include "downloader/downloader.hpp"
+#include "instance/account_dirs.hpp"
+#include "instance/options.hpp"
+#include "instance/prepare.hpp"
+#include "instance/sink.hpp"
+#include "jre/installer.hpp"
+#include "launch/command_line.hpp"
+#include "launch/game.hpp"
+#include "launch/prep.hpp"
+#include "paths/data_folders.hpp"
+#include "paths/paths.hpp"
+#include "settings/account.hpp"
+#include "settings/file.hpp"
+#include "util/text.hpp"
+
+namespace bench {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+namespace {
+
+lib::CommandError state_error(std::string sentence) { return lib::CommandError::state(std::move(sentence)); }
+
+void emit_phase(lib::AppState& state, std::string_view phase, std::string_view detail) {
+  util::json::Json p = util::json::Json::object();
+  p["phase"] = phase;
+  p["detail"] = detail;
+  state.events.emit("bench://phase", p);
+}
+
+std::string renderer_text(instance::RendererPreference r) {
+  switch (r) {
+    case instance::RendererPreference::default_: return "default (OpenGL first)";
+    case instance::RendererPreference::opengl: return "opengl";
+    case instance::RendererPreference::vulkan: return "vulkan";
+    case instance::RendererPreference::unset: break;
+  }
+  return "unknown";
+}
+
+std::optional<bench_tier::HardwareTier> parse_tier(std::string_view text) {
+  std::string t = util::ascii_lower(util::trim_ascii(text));
+  if (t == "high") return bench_tier::HardwareTier::high;
+  if (t == "mid") return bench_tier::HardwareTier::mid;
+  if (t == "low") return bench_tier::HardwareTier::low;
+  if (t == "ultra-low" || t == "ultra_low" || t == "ultralow") return bench_tier::HardwareTier::ultra_low;
+  return std::nullopt;
+}
+
+std::uint64_t unix_ms() {
+  auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch());
+  return ms.count() < 0 ? 0 : static_cast<std::uint64_t>(ms.count());
+}
+
+// The game's end, or nothing when the wait ran out first.
+using ExitOrTimeout = std::optional<launch::GameExit>;
+
+lib::Task<ExitOrTimeout> wait_exit(std::shared_ptr<lib::Completion<ExitOrTimeout>> done,
+                                   std::chrono::steady_clock::duration limit) {
+  auto ex = co_await asio::this_coro::executor;
+  lib::spawn(
+      ex,
+      [](std::shared_ptr<lib::Completion<ExitOrTimeout>> d, std::chrono::steady_clock::duration l) -> lib::Task<void> {
+        co_await lib::sleep_for(l);
+        d->set(std::nullopt);
+      }(done, limit),
+      "bench side limit");
+  co_return co_await done->wait();
+}
+
+struct SideInputs {
+  std::string side;
+  const BenchConfig* config;
+  std::uint32_t measure, warmup;
+  fs::path game_dir;
+  const instance::InstanceMeta* meta;
+  const settings::Settings* settings;
+  launch::Identity identity;
+  const bench_tier::TierGuard* tier;
+  std::shared_ptr<instance::SetupSink> sink;
+};
+
+lib::Task<lib::Result<BenchRun>> run_bench_side(lib::AppState& state, SideInputs in) {
+  const BenchConfig& config = *in.config;
+  OSTREL_CO_TRY(std::vector<std::string> applied, apply_bench_settings(in.game_dir, config));
+  std::string stem = report_stem(in.side);
+  fs::path report = in.game_dir / (stem + ".json"), frames = in.game_dir / (stem + "-frames.csv");
+  std::error_code ec;
+  fs::remove(report, ec);
+  fs::remove(frames, ec);
+
+  OSTREL_CO_TRY(piston::VersionJson version, launch::check_version_details(in.meta->version_id));
+  launch::LaunchCommand command = launch::build_launch_command(version, *in.meta, *in.settings, in.identity, in.game_dir);
+  launch::strip_private_mod_properties(command.jvm_args);
+  command.secrets.push_back(in.identity.access_token);
+
+  std::optional<std::string> mods_folder;
+  fs::path instance_dir = paths::instances_dir() / in.meta->drop_id;
+  if (config.mods_profile == "vanilla_plus_bench") {
+    OSTREL_CO_TRY(fs::path dir, vanilla_plus_mods(instance_dir));
+    mods_folder = dir.string();
+  } else if (config.mods_profile == "gauntlet") {
+    fs::path cache = paths::cache_dir() / "bench-mods";
+    OSTREL_CO_TRY(std::vector<PinDownload> pins, gauntlet_downloads(cache));
+    fs::create_directories(cache, ec);
+    if (ec) co_return lib::fail(util::io_error(ec));
+    std::vector<downloader::DownloadItem> items;
+    for (const auto& p : pins)
+      items.push_back({p.url, p.destination, p.size, downloader::Digest::sha512(p.sha512), true});
+    OSTREL_CO_CHECK(co_await downloader::download_all(std::move(items), instance::progress_callback(in.sink),
+                                                      state.http_client, "Benchmark mods"));
+    OSTREL_CO_TRY(fs::path dir, gauntlet_mods(instance_dir, cache, paths::cache_dir() / "bench-gauntlet-mods"));
+    mods_folder = dir.string();
+  }
+  for (auto& p : bench_properties(in.side, config, in.measure, in.warmup, mods_folder))
+    command.jvm_args.push_back(std::move(p));
+  if (in.tier && in.tier->plan) {
+    // Pinning a benchmarked game to a tier's processors is not part of this build's launch path.
+    co_return lib::fail(state_error("This build can't pin the game to a tier's processors \u2014 nothing was measured."));
+  }
+
+  auto ex = co_await asio::this_coro::executor;
+  // Two waits on one end: the limit's, then the grace after a stop; the game's end fulfils both.
+  auto done = lib::Completion<ExitOrTimeout>::create(ex);
+  auto after_stop = lib::Completion<ExitOrTimeout>::create(ex);
+  launch::BenchSignal on_exit = [done, after_stop](const launch::GameExit& e) {
+    done->set(e);
+    after_stop->set(e);
+  };
+  auto pid = co_await launch::spawn_game(state, std::move(command), *in.meta, in.game_dir, *in.settings,
+                                         std::move(on_exit));
+  if (!pid.ok()) co_return lib::fail(std::move(pid).error());
+
+  std::uint32_t limit = side_limit_secs(in.measure, in.warmup);
+  ExitOrTimeout exit = co_await wait_exit(done, std::chrono::seconds(limit));
+  if (!exit) {
+    launch::signal_stop(state.running_games, in.meta->drop_id);
+    (void)co_await wait_exit(after_stop, 30s);
+    co_return lib::fail(state_error(fmt::format(
+        "Run {} never finished \u2014 the game was still up after {} minutes and has been stopped. Your settings were "
+        "restored.",
+        in.side, limit / 60)));
+  }
+  if (exit->killed)
+    co_return lib::fail(state_error(fmt::format("Run {} was stopped before it finished. Your settings were restored.", in.side)));
+  if (!exit->code || *exit->code != 0)
+    co_return lib::fail(state_error(fmt::format("Run {} ended with an error (exit code {}). Your settings were restored.",
+                                                in.side, exit->code ? std::to_string(*exit->code) : "unknown")));
+
+  OSTREL_CO_TRY(ReadReport read, read_bench_report(report, frames, in.side, config));
+  BenchRun run;
+  run.config = config;
+  run.applied = std::move(applied);
+  run.stats = frame_stats(read.frames, reported_stalls(read.report));
+  run.render_distance = read.report.renderDistance;
+  run.warmup_secs = read.report.warmupSecs ? read.report.warmupSecs : in.warmup;
+  run.measure_secs = read.report.measureSecs ? read.report.measureSecs : in.measure;
+  run.display = read.report.display;
+  co_return run;
+}
+
+// Clears the single-run mark on every way out of the driver.
+struct RunFlagGuard {
+  std::atomic<bool>& flag;
+  ~RunFlagGuard() { flag.store(false); }
+};
+
+lib::CommandError joined(const lib::CommandError& first, const lib::CommandError& second) {
+  return state_error(lib::fmt_command_error(first) + " " + lib::fmt_command_error(second));
+}
+
+}  // namespace
+
+std::uint32_t clamp_measure_secs(std::optional<std::uint32_t> requested) {
+  if (!requested) return 60;
+  return std::clamp<std::uint32_t>(*requested, 20, 300);
+}
+
+std::uint32_t side_limit_secs(std::uint32_t measure, std::uint32_t warmup) { return measure + warmup + 420; }
+
+std::vector<std::string> bench_properties(const std::string& side, const BenchConfig& config, std::uint32_t measure,
+                                          std::uint32_t warmup, const std::optional<std::string>& mods_folder) {
+  std::vector<std::string> out = {fmt::format("-Dostrel.bench={}", measure),
+                                  fmt::format("-Dostrel.bench.warmup={}", warmup),
+                                  fmt::format("-Dostrel.bench.out={}", report_stem(side)),
+                                  fmt::format("-Dostrel.bench.label={}", side),
+                                  fmt::format("-Dostrel.bench.world={}", bench_world_name(config))};
+  if (config.scene) out.push_back(fmt::format("-Dostrel.bench.scene={}", *config.scene));
+  if (config.fullscreen == true) out.emplace_back("-Dostrel.bench.fullscreen=true");
+  if (mods_folder) out.push_back(fmt::format("-Dfabric.modsFolder={}", *mods_folder));
+  out.emplace_back("-Dostrel.bench.quit=true");
+  return out;
+}
+
+lib::Task<lib::Result<BenchReport>> run_ab_benchmark(lib::AppState& state, BenchConfig a, BenchConfig b,
+                                                     std::optional<std::string> drop_id,
+                                                     std::optional<std::string> tier_text,
+                                                     std::optional<std::uint32_t> measure_secs) {
+  if (state.benchmark_running.exchange(true))
+    co_return lib::fail(state_error("A benchmark is already running \u2014 wait for it to finish."));
+  RunFlagGuard flag{state.benchmark_running};
+  if (state.running_games.any_running())
+    co_return lib::fail(state_error(
+        "Close the game first \u2014 a benchmark needs the PC to itself, and it launches the game on its own."));
+  const std::uint32_t measure = clamp_measure_secs(measure_secs);
+  auto tier = parse_tier(tier_text.value_or("high"));
+  if (!tier)
+    co_return lib::fail(state_error(fmt::format("'{}' is not a hardware tier \u2014 pick one of high, mid, low, ultra-low",
+                                                util::ascii_lower(util::trim_ascii(*tier_text)))));
+  settings::Settings global = settings::load();
+  auto drop = instance::pick_drop(drop_id, global);
+  if (!drop) co_return lib::fail(state_error("No Minecraft version is installed yet \u2014 press Play once first."));
+  for (BenchConfig* c : {&a, &b})
+    if (util::trim_unicode_space(c->label).empty()) c->label = describe_settings(*c);
+  if (a == b) co_return lib::fail(state_error("Both sides are set to the same thing \u2014 there is nothing to compare."));
+
+  emit_phase(state, "setup", "Checking the installation\u2026");
+  OSTREL_CO_TRY(auth::Account account, co_await auth::fresh_active_account(state, global));
+  const settings::Settings mine = settings::settings_for_account(global, account.profile.id);
+  auto prepare = [d = *drop, id = account.profile.id] { return instance::prepare_account_game_dir(d, id); };
+  auto prepared = co_await lib::run_blocking_with("Couldn't prepare this account's game folder \u2014 try again.",
+                                                  "account game dir", std::move(prepare));
+  if (!prepared.ok()) co_return lib::fail(std::move(prepared).error());
+  const fs::path game_dir = *prepared;
+  OSTREL_CO_CHECK(validate_config(game_dir, a));
+  OSTREL_CO_CHECK(validate_config(game_dir, b));
+  OSTREL_CO_CHECK(check_same_world(a, b));
+
+  auto sink = std::make_shared<instance::AppSink>(state.events);
+  OSTREL_CO_TRY(instance::InstanceMeta meta,
+                co_await instance::ensure_instance_ready(state, sink, state.http_client, *drop, global));
+  OSTREL_CO_CHECK(launch::read_renderer_preference(game_dir, *drop, mine.prefer_vulkan));
+  const std::string renderer = renderer_text(instance::read_backend_preference(game_dir));
+  launch::Identity identity{account.profile.name, account.profile.id, account.mc_access_token};
+  const std::string world = bench_world_name(a);
+  std::error_code ec;
+  const bool world_missing = !fs::exists(game_dir / "saves" / world / "level.dat", ec);
+
+  OSTREL_CO_TRY(SettingsBackup backup, backup_settings(collect_settings_files(game_dir), backup_journal_path()));
+  OSTREL_CO_TRY(std::unique_ptr<bench_tier::TierGuard> guard,
+                co_await bench_tier::apply_tier_job(*tier, jre::javaw_path(meta.java_component).string()));
+  if (*tier != bench_tier::HardwareTier::high) {
+    std::fprintf(stderr, "ostrel bench: %s\n", bench_tier::describe_affinity(guard->snapshot()).c_str());
+    emit_phase(state, "setup", fmt::format("Simulating {} hardware\u2026", bench_tier::tier_name(*tier)));
+  }
+
+  SideInputs side{"A", &a, measure, warmup_secs, game_dir, &meta, &mine, identity, guard.get(), sink};
+  lib::Result<BenchRun> run_a = lib::fail(state_error(""));
+  lib::Result<BenchRun> run_b = lib::fail(state_error(""));
+  emit_phase(state, "run_a", fmt::format("Run A \u2014 {} \u2014 is playing\u2026", a.label));
+  run_a = co_await run_bench_side(state, side);
+  lib::Status units = run_a.ok() ? lib::Status{} : lib::Status(lib::fail(run_a.error()));
+  if (units.ok()) units = backup.restore();
+  if (units.ok()) {
+    emit_phase(state, "run_b", fmt::format("Run B \u2014 {} \u2014 is playing\u2026", b.label));
+    side.side = "B";
+    side.config = &b;
+    run_b = co_await run_bench_side(state, side);
+    if (!run_b.ok()) units = lib::fail(run_b.error());
+  }
+  emit_phase(state, "restoring", "Putting your settings back\u2026");
+  lib::Status final_restore = backup.final_restore();
+  auto release = [&]() -> lib::Task<void> { co_await bench_tier::release_tier_job(std::move(guard)); };
+  if (!units.ok()) {
+    co_await release();
+    if (!final_restore.ok()) co_return lib::fail(joined(units.error(), final_restore.error()));
+    co_return lib::fail(units.error());
+  }
+  if (!final_restore.ok()) {
+    co_await release();
+    co_return lib::fail(final_restore.error());
+  }
+  emit_phase(state, "analyzing", "Working out the difference\u2026");
+  if (auto w = check_window_sizes(*run_a, *run_b); !w.ok()) {
+    co_await release();
+    co_return lib::fail(w.error());
+  }
+  BenchReport report;
+  report.delta = compute_delta(run_a->stats, run_b->stats, a.label, b.label);
+  report.id = unix_ms();
+  report.caveats = collect_caveats({world_missing, renderer, world, a.mods_profile == "gauntlet",
+                                    static_cast<int>(*tier), run_a->stats.segment_avg_fps.size(),
+                                    run_a->stats.stalls_discarded, run_b->stats.segment_avg_fps.size(),
+                                    run_b->stats.stalls_discarded});
+  report.tier = guard->snapshot();
+  report.drop_id = *drop;
+  report.renderer = renderer;
+  report.measure_secs = measure;
+  report.a = std::move(*run_a);
+  report.b = std::move(*run_b);
+  serialize_result(report);
+  co_await release();
+  co_return report;
+}
+
+}  // namespace bench
+
+namespace cmd {
+
+lib::Task<lib::CommandResult> bench_ab_run(lib::CommandContext ctx) {
+  analytics::track(ctx.state->subsystem<analytics::Analytics>(), "feature.use", {{"id", "benchmark"}});
+  bench::BenchConfig a = ctx.args.typed<bench::BenchConfig>("configA");
+  bench::BenchConfig b = ctx.args.typed<bench::BenchConfig>("configB");
+  OSTREL_CO_TRY(bench::BenchReport report,
+                co_await bench::run_ab_benchmark(*ctx.state, std::move(a), std::move(b), ctx.args.opt_str("dropId"),
+                                                 std::nullopt, ctx.args.opt_u32("measureSecs")));
+  co_return lib::Reply(bench::report_json(report));
+}
+
+}  // namespace cmd
+
+namespace bench {
+
+std::vector<lib::CommandRow> runner_command_rows() {
+  return {{.name = "bench_ab_run",
+           .args = {{.key = "dropId", .type = lib::ArgType::opt_string},
+                    {.key = "configA", .type = lib::ArgType::record, .read = &lib::read_record_bench_config},
+                    {.key = "configB", .type = lib::ArgType::record, .read = &lib::read_record_bench_config},
+                    {.key = "measureSecs", .type = lib::ArgType::opt_u32}},
+           .body = lib::TaskBody{&cmd::bench_ab_run}}};
+}
+
+}  // namespace bench

@@ -1,0 +1,123 @@
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "bench/backup.hpp"
+#include "scratch.hpp"
+#include "util/fs.hpp"
+
+namespace fs = std::filesystem;
+
+namespace {
+std::string read(const fs::path& p) { return util::read_file(p).ok() ? *util::read_file(p) : std::string("<none>"); }
+}  // namespace
+
+TEST(SettingsBackup, TheListHoldsTheFixedFilesThenThePresetsOnce) {
+  Scratch s("bench-collect");
+  auto game = s.dir / "accounts" / "p";
+  fs::create_directories(game);
+  auto list = bench::collect_settings_files(game);
+  ASSERT_EQ(list.size(), 6u);
+  EXPECT_EQ(list[2], game / "config" / "ostrel" / "features.json");
+  s.put("accounts/p/shaderpacks/a.txt", "");
+  s.put("accounts/p/shaderpacks/B.txt", "");
+  s.put("accounts/p/config/iris.properties", "shaderPack=a\n");
+  list = bench::collect_settings_files(game);
+  ASSERT_EQ(list.size(), 8u);
+  EXPECT_EQ(list[6], game / "shaderpacks" / "B.txt");
+  EXPECT_EQ(list[7], game / "shaderpacks" / "a.txt");
+}
+
+TEST(SettingsBackup, PutsBackBytesAndRemovesWhatASideCreated) {
+  Scratch s("bench-backup");
+  auto game = s.dir / "instances" / "26.2";
+  auto options = s.put("instances/26.2/options.txt", "");  // empty, but there
+  auto iris = s.put("instances/26.2/config/iris.properties", "shaderPack=x\r\n\xff");
+  auto journal = s.dir / "data" / "journal.json";
+  {
+    auto backup = bench::backup_settings(bench::collect_settings_files(game), journal);
+    ASSERT_TRUE(backup.ok());
+    EXPECT_TRUE(fs::exists(journal));
+    s.put("instances/26.2/options.txt", "maxFps:260\n");
+    s.put("instances/26.2/config/sodium-options.json", "{}");
+    ASSERT_TRUE(backup->restore().ok());
+    EXPECT_EQ(read(options), "");
+    EXPECT_FALSE(fs::exists(game / "config" / "sodium-options.json"));
+    EXPECT_FALSE(backup->restored());
+    s.put("instances/26.2/config/iris.properties", "changed");
+    ASSERT_TRUE(backup->final_restore().ok());
+    EXPECT_EQ(read(iris), "shaderPack=x\r\n\xff");
+    EXPECT_FALSE(fs::exists(journal));
+    s.put("instances/26.2/options.txt", "after the run");
+  }
+  EXPECT_EQ(read(options), "after the run");  // a marked guard restores nothing more
+
+  {
+    auto backup = bench::backup_settings(bench::collect_settings_files(game), journal);
+    s.put("instances/26.2/options.txt", "side A");
+  }
+  EXPECT_EQ(read(options), "after the run");  // dropping an unmarked guard restores
+}
+
+TEST(SettingsBackup, ARestoreGoesOnPastAFileItCannotWrite) {
+  if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
+  Scratch s("bench-restore-fail");
+  auto a = s.put("g/locked/a.txt", "a");
+  auto b = s.put("g/b.txt", "b");
+  auto backup = bench::backup_settings({a, b}, s.dir / "j.json");
+  ASSERT_TRUE(backup.ok());
+  s.put("g/b.txt", "changed");
+  fs::permissions(s.dir / "g" / "locked", fs::perms::owner_read | fs::perms::owner_exec);
+  auto r = backup->final_restore();
+  fs::permissions(s.dir / "g" / "locked", fs::perms::owner_all);
+  ASSERT_FALSE(r.ok());
+  EXPECT_EQ(r.error().message,
+            "The benchmark couldn't put all your settings back \u2014 check your video settings before you play.");
+  EXPECT_EQ(read(b), "b");
+  EXPECT_TRUE(fs::exists(s.dir / "j.json"));  // kept for the next start
+}
+
+TEST(SettingsBackup, AnUnreadableFileRefusesTheBackup) {
+  if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
+  Scratch s("bench-backup-fail");
+  auto a = s.put("g/a.txt", "a");
+  fs::permissions(a, fs::perms::none);
+  auto r = bench::backup_settings({a}, s.dir / "j.json");
+  fs::permissions(a, fs::perms::owner_all);
+  ASSERT_FALSE(r.ok());
+  EXPECT_EQ(r.error().message, "Couldn't back up your settings before the test \u2014 nothing was changed.");
+  EXPECT_FALSE(fs::exists(s.dir / "j.json"));
+}
+
+// A launcher killed between the sides leaves the journal; the next start puts the files back.
+TEST(SettingsBackup, AKilledRunIsRestoredAtTheNextStart) {
+  Scratch s("bench-journal");
+  auto root = s.dir / "instances";
+  auto options = s.put("instances/26.2/accounts/p/options.txt", "renderDistance:12\n");
+  auto journal = s.dir / "data" / "bench-settings-backup.json";
+  pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    auto backup = bench::backup_settings(bench::collect_settings_files(options.parent_path()), journal);
+    s.put("instances/26.2/accounts/p/options.txt", "renderDistance:2\n");
+    s.put("instances/26.2/accounts/p/config/ostrel/features.json", "{}");
+    ::_exit(backup.ok() ? 0 : 1);  // no destructor runs
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  ASSERT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(read(options), "renderDistance:2\n");
+  bench::restore_pending_backup(journal, root);
+  EXPECT_EQ(read(options), "renderDistance:12\n");
+  EXPECT_FALSE(fs::exists(options.parent_path() / "config" / "ostrel" / "features.json"));
+  EXPECT_FALSE(fs::exists(journal));
+
+  // A journal naming a file outside the instances folder is not followed.
+  auto outside = s.put("elsewhere.txt", "mine");
+  s.put("data/bench-settings-backup.json",
+        R"({"files":[{"path":")" + outside.string() + R"(","content":null}]})");
+  bench::restore_pending_backup(journal, root);
+  EXPECT_EQ(read(outside), "mine");
+  EXPECT_FALSE(fs::exists(journal));
+}
