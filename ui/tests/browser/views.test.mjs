@@ -483,15 +483,15 @@ export default [
 	},
 	{
 		name: 'settings: a row whose back end is not built says so, without a command name',
+		// Every command of this build has its back end: only the stub can answer "not available".
+		needs: 'stub',
 		async run(t) {
 			const page = await t.open('/', {
 				script: {
 					...accounts([{ id: 'a1', name: 'Alex' }], 'a1'),
 					...settingsStore({ usage_stats: true }).script,
 					get_versions: [V('1.21.4')],
-					...(t.server.kind === 'stub'
-						? { fps_doctor_run: rejectWith({ kind: 'state', message: 'fps_doctor_run is not available in this build of Ostrel yet.' }) }
-						: {})
+					fps_doctor_run: rejectWith({ kind: 'state', message: 'fps_doctor_run is not available in this build of Ostrel yet.' })
 				}
 			});
 			await t.booted();
