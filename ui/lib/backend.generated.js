@@ -54,8 +54,8 @@ export const COMMANDS = {
 	play: ["dropId"],
 	fps_doctor_run: ["dropId"],
 	bench_ab_options: ["dropId"],
-	bench_ab_run: ["dropId","configA","configB","measureSecs"],
-	bench_ab_history: []
+	bench_ab_history: [],
+	bench_ab_run: ["dropId","configA","configB","measureSecs"]
 };
 
 /** The settings record of a fresh data folder, as get_settings answers it. */
