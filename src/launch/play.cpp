@@ -18,6 +18,7 @@
 #include "launch/command_line.hpp"
 #include "launch/game.hpp"
 #include "launch/prep.hpp"
+#include "presence/worker.hpp"
 #include "settings/account.hpp"
 #include "settings/file.hpp"
 #include "store_ipc/store_link.hpp"
@@ -95,7 +96,8 @@ lib::Task<lib::Result<std::uint32_t>> launch_inner(lib::AppState& state, std::st
     command.environment.push_back(std::string(kStoreTokenVariable) + "=" + link->token);
     command.secrets.push_back(link->token);
   }
-  command.jvm_args.push_back(std::string("-Dostrel.discord.app=") + kDiscordAppId);
+  // The in-game mod shows the same application as the launcher's presence worker.
+  command.jvm_args.push_back(std::string("-Dostrel.discord.app=") + presence::application_id());
   command.jvm_args.push_back(fmt::format("-Dostrel.play.t0={}", t0));
   if (analytics::is_enabled(state.subsystem<analytics::Analytics>())) command.jvm_args.push_back("-Dostrel.analytics=true");
 

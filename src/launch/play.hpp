@@ -11,8 +11,6 @@
 
 namespace launch {
 
-// The product's Discord application id (the presence worker's).
-inline constexpr const char* kDiscordAppId = "1318263476123947018";
 // The environment variable the game reads the store link's token from.
 inline constexpr const char* kStoreTokenVariable = "OSTREL_LAUNCHER_TOKEN";
 

@@ -17,6 +17,7 @@
 #include "launch_helpers.hpp"
 #include "lib/command_table.hpp"
 #include "paths/paths.hpp"
+#include "presence/worker.hpp"
 #include "store_ipc/store_link.hpp"
 #include "util/digest.hpp"
 #include "versions/fake_versions.hpp"
@@ -111,6 +112,8 @@ TEST(Play, FromAnEmptyDataFolderToTheFakeGameAndBack) {
   EXPECT_LT(at("--enable-native-access"), at("-Dostrel.presence="));
   EXPECT_LT(at("-Dostrel.presence="), at("-Dostrel.discord.app="));
   EXPECT_LT(at("-Dostrel.discord.app="), at("-Dostrel.play.t0="));
+  EXPECT_EQ(flags[at("-Dostrel.discord.app=")], std::string("-Dostrel.discord.app=") + presence::application_id())
+      << "the game shows the presence worker's application";
   EXPECT_EQ(at("-Dostrel.launcher.token"), -1) << "the store-link token is never on the command line";
   ASSERT_GE(at("-Dostrel.launcher.port="), 0);
   EXPECT_EQ(flags[at("-Dostrel.launcher.port=")], "-Dostrel.launcher.port=" + std::to_string(link->port));
