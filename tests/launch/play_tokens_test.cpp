@@ -20,6 +20,7 @@
 #include "http/client.hpp"
 #include "launch/play.hpp"
 #include "launch_helpers.hpp"
+#include "play_calls.hpp"
 #include "lib/command_table.hpp"
 #include "platform/opener.hpp"
 #include "versions/fake_versions.hpp"
@@ -35,21 +36,8 @@ constexpr const char* kFallbackLine = "launching with the cached token";
 // The game: keeps its arguments on its command line and waits to be stopped.
 constexpr const char* kSleepingGame = "#!/bin/sh\nwhile :; do sleep 1; done\n";
 
-lib::AppState& state() {
-  static lib::AppState* s = new lib::AppState(std::make_shared<lib::PresenceChannel>(), http::build_client());
-  return *s;
-}
-
-lib::Outcome call(const std::string& name, const std::string& args) {
-  auto p = std::make_shared<std::promise<lib::Outcome>>();
-  auto f = p->get_future();
-  lib::Call c;
-  c.name = name;
-  c.args_json = args;
-  c.respond = [p](lib::Outcome o) { p->set_value(std::move(o)); };
-  lib::invoke_handler(state(), std::move(c));
-  return f.get();
-}
+lib::AppState& state() { return launch_test::play_state(); }
+using launch_test::call;
 
 // The argument after "--accessToken" on a process's command line.
 std::string access_token_of(pid_t pid) {
