@@ -2,7 +2,10 @@
 //   1. start: p50/p95 over 50 starts, split into the command line, the AOT job, the driver
 //      marker check and the process start, beside a bare process start of /bin/true;
 //   2. readers: 10^6 lines printed at once, lines per second to the last "game://exit", beside a
-//      plain read loop over the same bytes, with the launcher's resident memory before and after.
+//      plain read loop over the same bytes, with the launcher's resident memory before and after;
+//   3. warm Play: p50/p95 over 50 starts through the play command (an instance already prepared
+//      from the fake services, a stored account with hours left), split into its steps, beside
+//      the same bare process start measured in the same runs.
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,7 +21,12 @@
 #include <thread>
 #include <vector>
 
+#include "auth/store.hpp"
 #include "commands/app_state.hpp"
+#include "drop_fixture.hpp"
+#include "fakes.hpp"
+#include "http/client.hpp"
+#include "launch/play.hpp"
 #include "jre/installer.hpp"
 #include "launch/aot.hpp"
 #include "launch/command_line.hpp"
@@ -177,6 +185,64 @@ int main() {
               static_cast<unsigned long long>(lf), base_s);
   std::printf("  launcher resident    %ld KiB before, %ld KiB after (peak %ld KiB)\n", rss_before, rss_after,
               rss_kib("VmHWM:"));
+
+  // Warm Play.
+  auto& fake = fakes::shared();
+  state.http_client = http::build_client();
+  drop_fixture::Options options;
+  {
+    std::ifstream in(FAKE_JAVA, std::ios::binary);
+    options.java_program.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  auto served = drop_fixture::serve_drop(fake, options);
+  state.subsystem<launch::PlayCatalogue>().catalogue = &served.catalogue;
+  auth::store::OnDisk accounts;
+  accounts.accounts.push_back(auth::Account{"bench-refresh", "bench-access", 4'000'000'000, {"0f1e2d3c4b5a69788796a5b4c3d2e1f0", "Bench"}});
+  accounts.active = "0f1e2d3c4b5a69788796a5b4c3d2e1f0";
+  if (!auth::store::save(accounts).ok()) return 1;
+  ::setenv("OSTREL_FAKE_GAME_SCENARIO", scenario.c_str(), 1);
+  const std::vector<std::string> phase_names = {"instant path", "account folder", "details", "arguments", "AOT", "spawn"};
+  std::vector<std::pair<std::string, Clock::time_point>> marks;
+  state.subsystem<launch::PlayPhases>().mark = [&marks](std::string_view phase) { marks.emplace_back(phase, Clock::now()); };
+  auto play_once = [&]() -> bool {
+    lib::Args args;
+    args.add("dropId", std::string(drop_fixture::kDrop));
+    int before_exit = exits.load();
+    auto reply = run(state, launch::play(lib::CommandContext{&state, std::move(args)}));
+    if (!reply.ok()) {
+      std::fprintf(stderr, "play failed: %s\n", reply.error().message.c_str());
+      return false;
+    }
+    while (exits.load() == before_exit) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return true;
+  };
+  if (!play_once()) return 1;  // cold: the pipeline prepares the instance and the AOT run trains
+  std::vector<std::vector<double>> phase_ms(phase_names.size());
+  std::vector<double> play_total, play_bare;
+  for (int i = 0; i < 50; ++i) {
+    marks.clear();
+    auto t0 = Clock::now();
+    if (!play_once()) return 1;
+    if (marks.size() != phase_names.size()) {
+      std::fprintf(stderr, "play marked %zu steps\n", marks.size());
+      return 1;
+    }
+    auto last = t0;
+    for (std::size_t k = 0; k < marks.size(); ++k) {
+      phase_ms[k].push_back(ms(marks[k].second - last));
+      last = marks[k].second;
+    }
+    play_total.push_back(ms(marks.back().second - t0));
+    auto b0 = Clock::now();
+    auto bare = platform::spawn_program({"/bin/true"});
+    play_bare.push_back(ms(Clock::now() - b0));
+    if (bare.ok()) ::waitpid(*bare, nullptr, 0);
+  }
+  std::printf("warm Play -> process start, 50 runs through the play command:\n");
+  for (std::size_t k = 0; k < phase_names.size(); ++k) show(phase_names[k].c_str(), phase_ms[k]);
+  show("total (target p95 <= 250 ms)", play_total);
+  show("baseline: bare /bin/true", play_bare);
+
   std::error_code ec;
   fs::remove_all(home, ec);
   return 0;

@@ -18,6 +18,7 @@
 #include "launch/command_line.hpp"
 #include "launch/game.hpp"
 #include "launch/prep.hpp"
+#include "presence/worker.hpp"
 #include "settings/account.hpp"
 #include "settings/file.hpp"
 #include "store_ipc/store_link.hpp"
@@ -42,6 +43,10 @@ struct Stage {
 // Steps 4 to 22 of a launch; `stage` names where a failure happened.
 lib::Task<lib::Result<std::uint32_t>> launch_inner(lib::AppState& state, std::string drop_id, Stage& stage) {
   const std::uint64_t t0 = unix_ms();
+  const auto& phases = state.subsystem<PlayPhases>();
+  auto mark = [&phases](std::string_view phase) {
+    if (phases.mark) phases.mark(phase);
+  };
   settings::Settings global = settings::load();
   carry_cosmetic_loadout(state, global);
 
@@ -57,6 +62,7 @@ lib::Task<lib::Result<std::uint32_t>> launch_inner(lib::AppState& state, std::st
   stage.name = "setup";
   if (!meta.ok()) co_return lib::fail(std::move(meta).error());
   stage.name = "config";
+  mark("instant path");
 
   const settings::Settings mine = settings::settings_for_account(global, account->profile.id);
   auto dir_job = [drop_id, id = account->profile.id] { return instance::prepare_account_game_dir(drop_id, id); };
@@ -68,8 +74,10 @@ lib::Task<lib::Result<std::uint32_t>> launch_inner(lib::AppState& state, std::st
   if (auto v = check_vulkan_mods(drop_id, mine.prefer_vulkan); !v.ok()) co_return lib::fail(std::move(v).error());
   if (auto r = read_renderer_preference(*game_dir, drop_id, mine.prefer_vulkan); !r.ok())
     co_return lib::fail(std::move(r).error());
+  mark("account folder");
   auto version = check_version_details(meta->version_id);
   if (!version.ok()) co_return lib::fail(std::move(version).error());
+  mark("details");
 
   LaunchCommand command = build_launch_command(
       *version, *meta, mine, Identity{account->profile.name, account->profile.id, account->mc_access_token}, *game_dir);
@@ -77,6 +85,7 @@ lib::Task<lib::Result<std::uint32_t>> launch_inner(lib::AppState& state, std::st
   strip_private_mod_properties(command.jvm_args);
   command.secrets.push_back(account->mc_access_token);
   command.secrets.push_back(account->msa_refresh_token);
+  mark("arguments");
 
   // Training is decided and claimed under one lock, so two starts never both train.
   const bool training = claim_training(state, drop_id);
@@ -86,6 +95,7 @@ lib::Task<lib::Result<std::uint32_t>> launch_inner(lib::AppState& state, std::st
   };
   auto aot = co_await lib::run_blocking(std::move(aot_job));
   if (aot.ok()) command.jvm_args.insert(command.jvm_args.end(), aot->begin(), aot->end());
+  mark("AOT");
 
   command.jvm_args.push_back(mine.presence_badges ? "-Dostrel.presence=" + http::builtin_service_base_url()
                                                   : std::string("-Dostrel.presence=off"));
@@ -95,7 +105,8 @@ lib::Task<lib::Result<std::uint32_t>> launch_inner(lib::AppState& state, std::st
     command.environment.push_back(std::string(kStoreTokenVariable) + "=" + link->token);
     command.secrets.push_back(link->token);
   }
-  command.jvm_args.push_back(std::string("-Dostrel.discord.app=") + kDiscordAppId);
+  // The in-game mod shows the same application as the launcher's presence worker.
+  command.jvm_args.push_back(std::string("-Dostrel.discord.app=") + presence::application_id());
   command.jvm_args.push_back(fmt::format("-Dostrel.play.t0={}", t0));
   if (analytics::is_enabled(state.subsystem<analytics::Analytics>())) command.jvm_args.push_back("-Dostrel.analytics=true");
 
@@ -105,6 +116,7 @@ lib::Task<lib::Result<std::uint32_t>> launch_inner(lib::AppState& state, std::st
     if (training) release_training(state, drop_id);
     co_return lib::fail(std::move(pid).error());
   }
+  mark("spawn");
   state.send_presence(3);
   co_return *pid;
 }

@@ -1,7 +1,9 @@
 // The play command: a drop to a running game for the active account, in a fixed order of steps,
 // every failure recorded as "launch.failed" with the stage it reached.
 #pragma once
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "commands/command.hpp"
@@ -11,8 +13,6 @@
 
 namespace launch {
 
-// The product's Discord application id (the presence worker's).
-inline constexpr const char* kDiscordAppId = "1318263476123947018";
 // The environment variable the game reads the store link's token from.
 inline constexpr const char* kStoreTokenVariable = "OSTREL_LAUNCHER_TOKEN";
 
@@ -22,6 +22,12 @@ struct PlayCatalogue {
   const drops::ModCatalogue* catalogue = nullptr;
 };
 const drops::ModCatalogue* play_catalogue(lib::AppState& state);
+
+// Told the name of each step of a start as it ends ("instant path", "account folder",
+// "details", "arguments", "AOT", "spawn"), when set; the launch benchmark times them.
+struct PlayPhases {
+  std::function<void(std::string_view phase)> mark;
+};
 
 lib::Task<lib::CommandResult> play(lib::CommandContext ctx);
 // This module's rows of the command table.

@@ -76,6 +76,7 @@ Acl Acl::built_in() {
 }
 
 bool Acl::allows(std::string_view key, const Caller& caller) const {
+  if (!caller.command_rights) return false;
   if (!key.starts_with("plugin:")) return caller.local && caller.window_label == "main";
   if (auto d = denied_.find(key); d != denied_.end() && any_match(d->second, caller.window_label)) return false;
   auto it = table_.find(key);

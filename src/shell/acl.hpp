@@ -16,6 +16,7 @@ struct Caller {
   std::string window_label;
   std::string webview_label;
   bool local = false;
+  bool command_rights = true;  // false for a window that shows an outside page (the checkout)
 };
 
 struct Grant {

@@ -116,6 +116,7 @@ int run_window(const shell::Context& context, AppState& state, HandOver& hand_ov
   options.cache_dir = shell::webview_cache_dir(context.config.identifier);
   shell::WebKitShell app(std::move(options));
   app.create_main_window();
+  app.register_checkout_opener();
   hand_over.publish(&app);
   int status = app.run([&state] { lib::spawn_boot_tasks(state); });
   hand_over.publish(nullptr);

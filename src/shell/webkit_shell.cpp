@@ -15,6 +15,7 @@
 #include "paths/paths.hpp"
 #include "commands/dropped_files.hpp"
 #include "shell/file_drop.hpp"
+#include "store_ipc/store_link.hpp"
 
 namespace shell {
 
@@ -137,6 +138,9 @@ class ShellWindow : public Window {
   }
 
   std::string_view label() const override { return label_; }
+  // A window without rights gets no events and every bridge request from it is refused.
+  bool has_command_rights() const { return rights_; }
+  void drop_command_rights() { rights_ = false; }
   void minimize() override { gtk_window_iconify(gtk()); }
   void toggle_maximize() override {
     if (gtk_window_is_maximized(gtk())) gtk_window_unmaximize(gtk());
@@ -163,7 +167,7 @@ class ShellWindow : public Window {
 
   // Calls window.__ostrelEvent(name, payload) in the page, when the page is the local one.
   void deliver(std::string_view name, const util::json::Json& payload) {
-    if (!showing_local_page()) return;
+    if (!rights_ || !showing_local_page()) return;
     std::string js = fmt::format("window.__ostrelEvent && window.__ostrelEvent({}, {});",
                                  util::json::dump_compact(util::json::Json(std::string(name))),
                                  util::json::dump_compact(payload));
@@ -280,6 +284,7 @@ class ShellWindow : public Window {
 
   WebKitShell::Impl* owner_;
   std::string label_;
+  bool rights_ = true;
   GtkWidget* widget_ = nullptr;
   WebKitWebView* view_ = nullptr;
   FileDropTracker drops_;
@@ -307,6 +312,7 @@ struct WebKitShell::Impl : std::enable_shared_from_this<WebKitShell::Impl> {
   std::uint64_t event_listener = 0;
   bool loop_running = false;
   bool quit_requested = false;
+  bool checkout_opener_registered = false;
 
   ShellWindow* find(std::string_view label) {
     for (auto& w : windows)
@@ -457,6 +463,8 @@ void WebKitShell::Impl::serve_ipc(WebKitURISchemeRequest* request, gpointer self
   ipc.caller.window_label = label ? label : "";
   ipc.caller.webview_label = ipc.caller.window_label;
   // Local: the calling view shows the embedded UI and the request comes from that origin.
+  ShellWindow* caller_window = label ? impl->find(label) : nullptr;
+  ipc.caller.command_rights = caller_window && caller_window->has_command_rights();
   ipc.caller.local = view && is_local_uri(webkit_web_view_get_uri(view)) && (origin.empty() || origin == local_origin);
 
   RequestRef held = hold(request);
@@ -468,7 +476,7 @@ void WebKitShell::Impl::serve_ipc(WebKitURISchemeRequest* request, gpointer self
              cors);
     });
   };
-  impl->bridge.handle(ipc, label ? impl->find(label) : nullptr, std::move(respond));
+  impl->bridge.handle(ipc, caller_window, std::move(respond));
 }
 
 WebKitShell::WebKitShell(WebKitShellOptions options) : impl_(std::make_shared<Impl>(std::move(options))) {
@@ -498,6 +506,7 @@ WebKitShell::WebKitShell(WebKitShellOptions options) : impl_(std::make_shared<Im
 }
 
 WebKitShell::~WebKitShell() {
+  if (impl_->checkout_opener_registered) store_ipc::set_checkout_opener(nullptr);
   impl_->options.state->events.remove_listener(impl_->event_listener);
   impl_->windows.clear();
   if (impl_->web_context) g_object_unref(impl_->web_context);
@@ -515,6 +524,32 @@ Window* WebKitShell::create_window(const std::string& label, const std::string& 
   impl_->windows.push_back(std::move(w));
   raw->build(impl_->web_context, impl_->options.context->config.window, url);
   return raw;
+}
+
+Window* WebKitShell::open_checkout_window(const std::string& url) {
+  if (!store_ipc::is_checkout_url(url)) return nullptr;
+  if (ShellWindow* open = impl_->find(kCheckoutLabel)) {
+    if (open->has_command_rights()) return nullptr;  // a window of that label made otherwise
+    webkit_web_view_load_uri(open->view(), url.c_str());
+    open->restore_and_focus();
+    return open;
+  }
+  auto w = std::make_unique<ShellWindow>(impl_.get(), kCheckoutLabel);
+  ShellWindow* raw = w.get();
+  raw->drop_command_rights();  // before its page can load
+  impl_->windows.push_back(std::move(w));
+  raw->build(impl_->web_context, impl_->options.context->config.window, url);
+  return raw;
+}
+
+void WebKitShell::register_checkout_opener() {
+  std::weak_ptr<Impl> weak = impl_;
+  store_ipc::set_checkout_opener([this, weak](const std::string& url) {
+    post_to_main([this, weak, url] {
+      if (weak.lock()) open_checkout_window(url);
+    });
+  });
+  impl_->checkout_opener_registered = true;
 }
 
 int WebKitShell::run(std::function<void()> setup) {

@@ -19,6 +19,8 @@ struct AppState;
 
 namespace shell {
 
+inline constexpr const char* kCheckoutLabel = "checkout";
+
 struct WebKitShellOptions {
   const Context* context = nullptr;  // outlives the shell
   lib::AppState* state = nullptr;    // outlives the shell: its events reach the pages, its runtime opens URLs
@@ -44,6 +46,13 @@ class WebKitShell : public AppShell {
   // A further window showing `url`, with its own label (no permission table entry names any
   // label but "main").
   Window* create_window(const std::string& label, const std::string& url);
+
+  // The store's checkout page (an https page of the web store, nothing else) in window
+  // "checkout", opened or reused. That window has no command rights: the bridge refuses it and
+  // no event reaches it. nullptr for any other URL.
+  Window* open_checkout_window(const std::string& url);
+  // Makes store_ipc::open_checkout_window open the checkout here, until the shell is destroyed.
+  void register_checkout_opener();
 
   int run(std::function<void()> setup) override;
   Window* window(std::string_view label) override;

@@ -103,10 +103,13 @@ TEST_F(Game, LinesAreCutAtLineFeedsWhateverTheBytes) {
   for (const auto& c : cases) start(c.name, c.scenario);
   for (const auto& c : cases) {
     ASSERT_FALSE(exit_of(events, c.name).is_null()) << c.name;
-    std::vector<std::string> got;
+    // The two streams have readers of their own: stdout's lines, then stderr's.
+    std::vector<std::string> got, err;
     for (const auto& e : events.named("game://log"))
       for (const auto& entry : e.payload)
-        if (entry["drop_id"] == c.name) got.push_back(entry["line"].get<std::string>());
+        if (entry["drop_id"] == c.name)
+          (entry["stream"] == "stderr" ? err : got).push_back(entry["line"].get<std::string>());
+    got.insert(got.end(), err.begin(), err.end());
     EXPECT_EQ(got, c.lines) << c.name;
   }
 }

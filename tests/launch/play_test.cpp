@@ -15,8 +15,10 @@
 #include "http/client.hpp"
 #include "launch/play.hpp"
 #include "launch_helpers.hpp"
+#include "play_calls.hpp"
 #include "lib/command_table.hpp"
 #include "paths/paths.hpp"
+#include "presence/worker.hpp"
 #include "store_ipc/store_link.hpp"
 #include "util/digest.hpp"
 #include "versions/fake_versions.hpp"
@@ -33,21 +35,8 @@ std::string bytes_of(const fs::path& p) {
   return {std::istreambuf_iterator<char>(in), {}};
 }
 
-lib::AppState& state() {
-  static lib::AppState* s = new lib::AppState(std::make_shared<lib::PresenceChannel>(), http::build_client());
-  return *s;
-}
-
-lib::Outcome call(const std::string& name, const std::string& args) {
-  auto p = std::make_shared<std::promise<lib::Outcome>>();
-  auto f = p->get_future();
-  lib::Call c;
-  c.name = name;
-  c.args_json = args;
-  c.respond = [p](lib::Outcome o) { p->set_value(std::move(o)); };
-  lib::invoke_handler(state(), std::move(c));
-  return f.get();
-}
+lib::AppState& state() { return launch_test::play_state(); }
+using launch_test::call;
 
 // Every file under `dir` and every event, searched for `needle`; what holds it.
 std::vector<std::string> holders(const fs::path& dir, const std::string& needle, launch_test::Events& events) {
@@ -111,6 +100,8 @@ TEST(Play, FromAnEmptyDataFolderToTheFakeGameAndBack) {
   EXPECT_LT(at("--enable-native-access"), at("-Dostrel.presence="));
   EXPECT_LT(at("-Dostrel.presence="), at("-Dostrel.discord.app="));
   EXPECT_LT(at("-Dostrel.discord.app="), at("-Dostrel.play.t0="));
+  EXPECT_EQ(flags[at("-Dostrel.discord.app=")], std::string("-Dostrel.discord.app=") + presence::application_id())
+      << "the game shows the presence worker's application";
   EXPECT_EQ(at("-Dostrel.launcher.token"), -1) << "the store-link token is never on the command line";
   ASSERT_GE(at("-Dostrel.launcher.port="), 0);
   EXPECT_EQ(flags[at("-Dostrel.launcher.port=")], "-Dostrel.launcher.port=" + std::to_string(link->port));

@@ -26,6 +26,7 @@
 #include "shell/context.hpp"
 #include "shell/startup.hpp"
 #include "shell/webkit_shell.hpp"
+#include "store_ipc/store_link.hpp"
 #include "gtk_session.hpp"
 
 #ifdef OSTREL_HAVE_XTEST
@@ -304,6 +305,64 @@ TEST_F(ShellWindow, EventsReachLocalPagesOnly) {
   ASSERT_TRUE(run_until([&] { return js(view, "return window.got.length") == "1"; }));
   EXPECT_EQ(js(view, "return window.got"), R"([["setup://progress",{"phase":"libraries","done_files":3}]])");
   EXPECT_EQ(js(remote, "return window.got.length"), "0");
+}
+
+TEST_F(ShellWindow, TheCheckoutWindowHasNoCommandRights) {
+  int commands_run = 0;
+  auto app = make_shell(test_pages(), [&](lib::Call c) {
+    ++commands_run;
+    c.respond(lib::resolve_with(lib::Reply()));
+  });
+  app->create_main_window();
+  app->register_checkout_opener();
+  WebKitWebView* view = app->web_view("main");
+  ASSERT_TRUE(wait_loaded(view));
+
+  // Only an https page of the web store opens it.
+  for (const char* url : {"http://store.ostrel.dev/checkout", "https://store.ostrel.dev.example/checkout",
+                          "https://elsewhere.example/checkout", "ostrel://localhost/"})
+    EXPECT_EQ(app->open_checkout_window(url), nullptr) << url;
+  EXPECT_EQ(app->window(shell::kCheckoutLabel), nullptr);
+
+  // The store link's request (from its own thread) reaches the shell's hook.
+  std::thread([] { store_ipc::open_checkout_window(fakes::test_state(), "https://store.ostrel.dev/checkout?item=cape"); })
+      .join();
+  ASSERT_TRUE(run_until([&] { return app->window(shell::kCheckoutLabel) != nullptr; }));
+  WebKitWebView* checkout = app->web_view(shell::kCheckoutLabel);
+  EXPECT_EQ(std::string(webkit_web_view_get_uri(checkout)), "https://store.ostrel.dev/checkout?item=cape");
+  // The store is out of reach here: no error page for its failed loads, which could otherwise
+  // replace the local page loaded below.
+  g_signal_connect(checkout, "load-failed",
+                   G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent, gchar*, GError*, gpointer) -> gboolean { return TRUE; }),
+                   nullptr);
+  // A second request reuses the window.
+  EXPECT_EQ(app->open_checkout_window("https://store.ostrel.dev/checkout?item=hat"), app->window(shell::kCheckoutLabel));
+  EXPECT_EQ(std::string(webkit_web_view_get_uri(checkout)), "https://store.ostrel.dev/checkout?item=hat");
+  ASSERT_TRUE(run_until([&] { return !webkit_web_view_is_loading(checkout); }));
+
+  // Even with the embedded UI in it, the window gets no command and no event.
+  webkit_web_view_load_uri(checkout, "ostrel://localhost/");
+  ASSERT_TRUE(run_until([&] { return std::string_view(webkit_web_view_get_uri(checkout)) == "ostrel://localhost/"; }));
+  ASSERT_TRUE(wait_loaded(checkout));
+  ASSERT_TRUE(run_until([&] { return js(checkout, "return location.origin") == "\"ostrel://localhost\""; }));
+  EXPECT_EQ(ipc(checkout, "get_settings"), R"([422,"\"Command get_settings not allowed by ACL\""])");
+  EXPECT_EQ(ipc(checkout, "__shell/close"), R"([422,"\"Command plugin:window|close not allowed by ACL\""])");
+  EXPECT_EQ(ipc(checkout, "__shell/open_url", R"({"url":"https://modrinth.com/x"})"),
+            R"([422,"\"Command plugin:opener|open_url not allowed by ACL\""])");
+  EXPECT_EQ(commands_run, 0);
+  EXPECT_TRUE(opened.empty());
+  const char* collect = "window.got = []; window.__ostrelEvent = (n, p) => window.got.push([n, p]); return true";
+  ASSERT_EQ(js(view, collect), "true");
+  ASSERT_EQ(js(checkout, collect), "true");
+  std::thread([] { fakes::test_state().events.emit("setup://progress", {{"phase", "libraries"}}); }).join();
+  ASSERT_TRUE(run_until([&] { return js(view, "return window.got.length") == "1"; }));
+  EXPECT_EQ(js(checkout, "return window.got.length"), "0");
+  // The main window keeps its rights.
+  EXPECT_EQ(ipc(view, "get_settings"), R"([200,"null"])");
+
+  // Once the shell is gone, a request only emits its event (as without a window).
+  app.reset();
+  std::thread([] { store_ipc::open_checkout_window(fakes::test_state(), "https://store.ostrel.dev/checkout"); }).join();
 }
 
 TEST_F(ShellWindow, CloseEndsTheWindowAndSecondLaunchPresentsIt) {
