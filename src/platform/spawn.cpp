@@ -129,6 +129,7 @@ lib::Result<PipedProcess> spawn_piped(const std::vector<std::string>& argv, cons
     out.close_all();
     err.close_all();
     return lib::fail(lib::CommandError::state(std::strerror(e)));
+  }
   auto pid = start(argv, options, &out, &err);
   ::close(out.write);
   ::close(err.write);
@@ -136,6 +137,7 @@ lib::Result<PipedProcess> spawn_piped(const std::vector<std::string>& argv, cons
     ::close(out.read);
     ::close(err.read);
     return lib::fail(std::move(pid).error());
+  }
   return PipedProcess{*pid, out.read, err.read};
 }
 
@@ -148,6 +150,7 @@ std::vector<std::string> environment_without(const std::vector<std::string>& dro
     for (const auto& d : drop)
       if (d.size() == name.size() && ::strncasecmp(d.data(), name.data(), name.size()) == 0) dropped = true;
     if (!dropped) out.emplace_back(entry);
+  }
   return out;
 }
 

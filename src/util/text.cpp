@@ -137,4 +137,7 @@ std::string lossy_utf8(std::string_view s) {
       ++i;
     }
   }
+  return out;
+}
+
 }  // namespace util
