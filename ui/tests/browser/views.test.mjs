@@ -425,6 +425,8 @@ export default [
 	},
 	{
 		name: 'settings: a row whose back end is not built says so, without a command name',
+		// The real back end now runs the FPS check; the stub still plays the stand-in's answer.
+		needs: 'stub',
 		async run(t) {
 			const page = await t.open('/', {
 				script: {
