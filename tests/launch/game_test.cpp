@@ -2,6 +2,8 @@
 // one "game://crashed", the tail), how its end is reported, stopping it, and the crash report.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <signal.h>
 
 #include <fstream>
@@ -107,7 +109,13 @@ TEST_F(Game, LinesAreCutAtLineFeedsWhateverTheBytes) {
     for (const auto& e : events.named("game://log"))
       for (const auto& entry : e.payload)
         if (entry["drop_id"] == c.name) got.push_back(entry["line"].get<std::string>());
-    EXPECT_EQ(got, c.lines) << c.name;
+    // Lines of the two streams are read by two readers: their order across streams is not kept.
+    std::vector<std::string> want = c.lines;
+    if (std::string(c.name) == "stdout-closed") {
+      std::sort(got.begin(), got.end());
+      std::sort(want.begin(), want.end());
+    }
+    EXPECT_EQ(got, want) << c.name;
   }
 }
 
