@@ -10,6 +10,7 @@
 #include "core/user_error.hpp"
 #include "cosmetics/cosmetics.hpp"
 #include "http/client.hpp"
+#include "http/test_config.hpp"
 #include "instance/account_dirs.hpp"
 #include "instance/prepare.hpp"
 #include "instance/sink.hpp"
@@ -22,12 +23,42 @@
 #include "settings/account.hpp"
 #include "settings/file.hpp"
 #include "store_ipc/store_link.hpp"
+#include "util/text.hpp"
 
 namespace launch {
 
 using namespace asio::experimental::awaitable_operators;
 
-const drops::ModCatalogue* play_catalogue(lib::AppState& state) { return state.subsystem<PlayCatalogue>().catalogue; }
+namespace {
+
+// A catalogue file the test configuration names ("catalogue_file"), read once; null without one.
+// Tests of the whole program serve their own drop, whose mods the built-in catalogue lacks.
+const drops::ModCatalogue* test_catalogue() {
+  static const drops::ModCatalogue* loaded = [] () -> const drops::ModCatalogue* {
+    const auto& raw = http::test_config().raw;
+    auto it = raw.find("catalogue_file");
+    if (it == raw.end() || !it->is_string()) return nullptr;
+    auto text = util::read_regular_file(it->get<std::string>(), 16u << 20);
+    if (!text) {
+      util::log_error("test catalogue", "unreadable");
+      return nullptr;
+    }
+    auto parsed = drops::parse_catalogue_text(*text);
+    if (!parsed.ok()) {
+      util::log_error("test catalogue", parsed.error().message);
+      return nullptr;
+    }
+    return new drops::ModCatalogue(std::move(*parsed));
+  }();
+  return loaded;
+}
+
+}  // namespace
+
+const drops::ModCatalogue* play_catalogue(lib::AppState& state) {
+  if (const auto* own = state.subsystem<PlayCatalogue>().catalogue) return own;
+  return test_catalogue();
+}
 
 namespace {
 

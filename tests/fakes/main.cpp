@@ -1,7 +1,7 @@
 // ostrel-fakes: the fake outside services as a program, for tests written in other languages.
 //
 //   ostrel-fakes [--routes routes.json] [--config-extra '{"time_scale":0.01}'] [--log requests.jsonl]
-//                [--account TOKEN:NAME [--gallery N]]
+//                [--account TOKEN:NAME [--gallery N]] [--drop]
 //
 // routes.json: [{"host": "...", "path": "...", "prefix": false, "status": 200,
 //                "headers": {"Content-Type": "application/json"}, "body": "..." | "body_file": "..."}]
@@ -10,13 +10,21 @@
 // --account plays the game vendor's profile, skin uploads, session profile and textures and the
 // product service's capes for the player NAME whose Minecraft access token is TOKEN (what a
 // sign-in through the fake chain of --routes issues); --gallery lists N capes others shared.
+// --drop serves the whole test drop (its manifest replaces one from --routes) with the fake game,
+// loader and a runtime whose java runs a JDK >= 24, and names its mod catalogue in the config as
+// "catalogue_file"; the ready line's "jdk" is that JDK's folder, or null when there is none (the
+// drop is served all the same, but its game cannot start).
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <mutex>
+#include <optional>
 #include <sstream>
 #include <string>
 
+#include "drop_fixture.hpp"
+#include "fake_game.hpp"
 #include "fakes.hpp"
 #include "png_maker.hpp"
 #include "product.hpp"
@@ -32,11 +40,32 @@ std::string read_all(const std::string& path) {
   return ss.str();
 }
 
+// Serves the test drop and writes its catalogue beside the config; the JDK found, if any.
+std::optional<fakes::game::Jdk> serve_test_drop(fakes::Server& server, nlohmann::json& extra) {
+  auto jdk = fakes::game::find_jdk();
+  drop_fixture::Options options;
+  options.client_jar = read_all(fakes::game::game_jar().string());
+  options.loader_jar = read_all(fakes::game::loader_jar().string());
+  if (jdk) options.java_program = fakes::game::java_forwarder(*jdk);
+  options.extra_game_args = {"--accessToken", "${auth_access_token}"};
+  auto served = drop_fixture::serve_drop(server, options);
+  nlohmann::ordered_json pins = nlohmann::ordered_json::array();
+  for (const auto& pin : served.catalogue.drops[drop_fixture::kDrop]) pins.push_back(drops::to_json(pin));
+  nlohmann::ordered_json catalogue = {{"schema", served.catalogue.schema},
+                                      {"drops", {{drop_fixture::kDrop, pins}}},
+                                      {"conflicts", nlohmann::ordered_json::array()}};
+  const std::string file = std::filesystem::path(server.config_path()).parent_path() / "catalogue.json";
+  std::ofstream(file, std::ios::binary) << catalogue.dump(2);
+  extra["catalogue_file"] = file;
+  return jdk;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   std::string routes_file, log_file, player;
   int gallery = 0;
+  bool drop = false;
   nlohmann::json extra = nlohmann::json::object();
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
@@ -45,8 +74,9 @@ int main(int argc, char** argv) {
     else if (a == "--log" && i + 1 < argc) log_file = argv[++i];
     else if (a == "--account" && i + 1 < argc) player = argv[++i];
     else if (a == "--gallery" && i + 1 < argc) gallery = std::stoi(argv[++i]);
+    else if (a == "--drop") drop = true;
     else {
-      std::cerr << "usage: ostrel-fakes [--routes FILE] [--config-extra JSON] [--log FILE] [--account TOKEN:NAME [--gallery N]]\n";
+      std::cerr << "usage: ostrel-fakes [--routes FILE] [--config-extra JSON] [--log FILE] [--account TOKEN:NAME [--gallery N]] [--drop]\n";
       return 2;
     }
   }
@@ -109,8 +139,12 @@ int main(int argc, char** argv) {
         product->set_cape(id, std::move(cape));
       }
     }
+    nlohmann::json jdk_home = nullptr;
+    if (drop)
+      if (auto jdk = serve_test_drop(server, extra)) jdk_home = jdk->home.string();
     server.write_config(extra);
     nlohmann::json ready = {{"port", server.port()}, {"config", server.config_path()}, {"ca_file", server.ca_file()}};
+    if (drop) ready["jdk"] = jdk_home;
     std::cout << ready.dump() << std::endl;
     std::string ignored;
     while (std::getline(std::cin, ignored)) {

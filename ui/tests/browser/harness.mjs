@@ -116,7 +116,7 @@ function fakesProgram(bin) {
  * Starts the fake outside services (real TLS on 127.0.0.1) and waits for the line that names
  * their config; the launcher pointed at it by OSTREL_TEST_CONFIG reaches no other host.
  */
-async function startFakes(program, scratch) {
+async function startFakes(program, scratch, { drop = false } = {}) {
 	if (!existsSync(program)) {
 		throw new Error(
 			`no fake outside services at ${program}: build the ostrel-fakes target or set OSTREL_FAKES`
@@ -127,7 +127,9 @@ async function startFakes(program, scratch) {
 	const extra = JSON.stringify({ opener: FAKE_OPENER });
 	// The player's profile, skin uploads and textures, capes and a gallery of other players' capes.
 	const account = ['--account', `${FAKE_MC_TOKEN}:${FAKE_PLAYER.name}`, '--gallery', String(REAL_GALLERY)];
-	const child = spawnGuarded(program, ['--routes', routes, '--config-extra', extra, ...account], {
+	// --drop: the whole test drop with the fake game, for Play on the real back end.
+	const more = drop ? ['--drop'] : [];
+	const child = spawnGuarded(program, ['--routes', routes, '--config-extra', extra, ...account, ...more], {
 		stdio: ['pipe', 'pipe', 'pipe']
 	});
 	let output = '';
@@ -172,6 +174,7 @@ async function startFakes(program, scratch) {
 	}
 	return {
 		config: ready.config,
+		jdk: ready.jdk ?? null,
 		async close() {
 			if (exited) return;
 			// The fakes serve until their standard input closes.
@@ -189,12 +192,16 @@ function withoutProxies(env) {
 	return out;
 }
 
-/** Starts `$OSTREL_BIN --headless` against the fakes and reads the bridge file it writes. */
-async function startReal(bin) {
+/**
+ * Starts `$OSTREL_BIN --headless` against the fakes and reads the bridge file it writes. With
+ * `drop`, the fakes serve the whole test drop and the fake game runs the scenario file in
+ * `scenario` (OSTREL_FAKE_GAME_SCENARIO).
+ */
+async function startReal(bin, { drop = false } = {}) {
 	const scratch = await mkdtemp(path.join(tmpdir(), 'ostrel-ui-real-'));
 	let fakes;
 	try {
-		fakes = await startFakes(fakesProgram(bin), scratch);
+		fakes = await startFakes(fakesProgram(bin), scratch, { drop });
 	} catch (e) {
 		await rm(scratch, { recursive: true, force: true });
 		throw e;
@@ -211,6 +218,8 @@ async function startReal(bin) {
 		XDG_CONFIG_HOME: path.join(scratch, 'config'),
 		XDG_CACHE_HOME: path.join(scratch, 'cache')
 	};
+	const scenario = path.join(scratch, 'game-scenario.txt');
+	if (drop) env.OSTREL_FAKE_GAME_SCENARIO = scenario;
 	const child = spawnGuarded(bin, ['--headless'], { env, stdio: ['ignore', 'pipe', 'pipe'] });
 	let output = '';
 	child.stdout.on('data', (d) => (output += d));
@@ -238,6 +247,9 @@ async function startReal(bin) {
 		kind: 'real',
 		// The launcher's data folder, for tests that lay files into it (screenshots).
 		dataDir: path.join(scratch, 'data', 'ostrel'),
+		// With `drop`: the JDK the fake game runs on (null: none), and its scenario file.
+		jdk: fakes.jdk,
+		scenario,
 		url: bridge.url.replace(/\/$/, ''),
 		token: bridge.token,
 		emit: null,
@@ -252,6 +264,11 @@ async function startReal(bin) {
 			await rm(scratch, { recursive: true, force: true });
 		}
 	};
+}
+
+/** A real back end of a test's own over the test drop (needs $OSTREL_BIN). */
+export async function startRealWithDrop() {
+	return startReal(process.env.OSTREL_BIN, { drop: true });
 }
 
 export async function startServer() {
@@ -284,6 +301,7 @@ export const rejectWith = (body) => ({ status: 422, body });
 export function makeContext(context, server) {
 	const t = {
 		server,
+		browser: context,
 		page: null,
 		calls: [],
 		problems: [],

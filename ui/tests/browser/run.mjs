@@ -17,7 +17,8 @@ const FILES = [
 	'screens.test.mjs',
 	'views.test.mjs',
 	'screenshots.test.mjs',
-	'skins.test.mjs'
+	'skins.test.mjs',
+	'play.test.mjs'
 ];
 const TEST_MS = 30000;
 const only = process.env.BROWSER_ONLY ? new RegExp(process.env.BROWSER_ONLY) : null;
@@ -75,14 +76,21 @@ for (const test of tests) {
 	}
 	const t = makeContext(browser, server);
 	let timer;
+	const limit = test.ms ?? TEST_MS;
 	try {
-		await Promise.race([
+		// A test may find what it needs missing and answer { skipped: 'why' }.
+		const outcome = await Promise.race([
 			test.run(t),
 			new Promise((_, reject) => {
-				timer = setTimeout(() => reject(new Error(`took longer than ${TEST_MS} ms`)), TEST_MS);
+				timer = setTimeout(() => reject(new Error(`took longer than ${limit} ms`)), limit);
 			})
 		]);
 		if (t.problems.length) throw new Error(t.problems.join('\n'));
+		if (outcome?.skipped) {
+			skipped++;
+			console.log(`  skip  ${label} (${outcome.skipped})`);
+			continue;
+		}
 		passed++;
 		console.log(`  ok    ${label}`);
 	} catch (e) {

@@ -1,0 +1,143 @@
+// Play end to end on the real back end: `ostrel --headless` over the fakes serving the whole test
+// drop, the fake sign-in through the fake browser, the pipeline's phases and bar, the fake game
+// running and stopped, then its crash scenario with the toast and the log drawer.
+import assert from 'node:assert/strict';
+import { existsSync } from 'node:fs';
+import { writeFile } from 'node:fs/promises';
+import path from 'node:path';
+import { RESULTS_DIR, FAKE_PLAYER, makeContext, startRealWithDrop } from './harness.mjs';
+
+const DROP = '26.1';
+const NO_JDK = 'skipped: no JDK ≥ 24';
+
+const view = (page, id) => page.locator(`.t-page[data-view="${id}"]`);
+
+/** The fake game's scenarios: a game that starts and waits to be stopped, and one that crashes. */
+const RUNS = [
+	'out [00:00:00] [main/INFO]: (Minecraft) Setting user: ' + FAKE_PLAYER.name,
+	'startup 1.5',
+	'hang'
+];
+const CRASHES = ['out [00:00:00] [main/INFO]: (Minecraft) Setting user: ' + FAKE_PLAYER.name, 'crash', 'exit 1'];
+
+const scenario = (server, lines) => writeFile(server.scenario, lines.join('\n') + '\n');
+
+/** Records every phase header and bar value the page shows from now on. */
+async function watchWork(page) {
+	await page.evaluate(() => {
+		const seen = (window.__work = { heads: [], percents: [] });
+		const look = () => {
+			const head = document.querySelector('.work-head')?.textContent?.trim();
+			if (head && seen.heads.at(-1) !== head) seen.heads.push(head);
+			const bar = document.querySelector('.bar')?.getAttribute('data-percent');
+			if (bar && seen.percents.at(-1) !== bar) seen.percents.push(bar);
+		};
+		new MutationObserver(look).observe(document.body, {
+			subtree: true,
+			childList: true,
+			characterData: true,
+			attributes: true,
+			attributeFilter: ['data-percent']
+		});
+	});
+}
+
+export default [
+	{
+		name: 'Play on the test drop: sign-in, phases and bar, the fake game running, Stop all, a crash',
+		needs: 'real',
+		ms: 180000,
+		async run(outer) {
+			const server = await startRealWithDrop();
+			try {
+				if (!server.jdk) {
+					console.log(`        ${NO_JDK}`);
+					return { skipped: NO_JDK };
+				}
+				const t = makeContext(outer.browser, server);
+				try {
+					await scenario(server, RUNS);
+					const page = await t.open('/', { reducedMotion: 'reduce' });
+					await t.booted();
+					const hero = view(page, 'play');
+					await hero.locator('h1', { hasText: 'Ready when you are.' }).waitFor();
+					assert.equal((await hero.locator('.chip').innerText()).trim(), 'A client for Minecraft: Java Edition');
+					assert.equal((await hero.locator('.note').innerText()).trim(), 'Opens your browser.');
+
+					await hero.getByRole('button', { name: 'Sign in with Microsoft' }).click();
+					await t.toast(`Signed in as ${FAKE_PLAYER.name}`);
+					await hero.locator('h1', { hasText: 'One click from here.' }).waitFor();
+
+					// Play: the header walks the pipeline's phases and the bar fills.
+					await watchWork(page);
+					await hero.getByRole('button', { name: 'Play' }).click();
+					await hero.locator('h1', { hasText: 'Running.' }).waitFor({ timeout: 120000 });
+					const work = await page.evaluate(() => window.__work);
+					const heads = work.heads.map((h) => h.split(' · ')[0]);
+					assert.equal(heads.find((h) => h !== 'Preparing…'), 'Version', `the first phase: ${heads}`);
+					assert.equal(heads.at(-1), 'Ready', `the last phase: ${heads}`);
+					// The phases come in the pipeline's order (some may pass between two looks).
+					const order = ['Version', 'Java', 'Game', 'Support files', 'Textures & sounds', 'Mod loader', 'Mods', 'Ready'];
+					const ranks = heads.filter((h) => order.includes(h)).map((h) => order.indexOf(h));
+					assert.ok(ranks.every((r, i) => i === 0 || r >= ranks[i - 1]), `phases in order: ${heads}`);
+					assert.ok(new Set(ranks).size >= 3, `phases between resolve and ready: ${heads}`);
+					const numbers = work.percents.filter((p) => p !== 'sweep').map(Number);
+					assert.ok(new Set(numbers).size >= 2, `the bar moved: ${work.percents}`);
+					assert.ok(numbers.includes(100), `the bar filled: ${work.percents}`);
+
+					assert.equal(
+						(await hero.locator('.sub').innerText()).trim(),
+						`Minecraft ${DROP} is live. Have fun.`
+					);
+					const record = path.join(server.dataDir, 'instances', DROP, 'accounts', FAKE_PLAYER.id, 'fake-launch.json');
+					await t.until(() => existsSync(record), 'the fake game started', 20000);
+					assert.equal(await hero.getByRole('button', { name: 'Stop' }).count(), 1);
+
+					// A second session of the same drop: the count, and Stop all.
+					await hero.getByRole('button', { name: `Launch another as ${FAKE_PLAYER.name}` }).click();
+					await t.until(
+						async () => (await hero.locator('.sub').innerText()).trim() === `2 windows of Minecraft ${DROP} are live. Have fun.`,
+						'two sessions',
+						60000
+					);
+					for (const size of [
+						{ width: 1200, height: 760 },
+						{ width: 980, height: 640 }
+					]) {
+						await page.setViewportSize(size);
+						await page.screenshot({
+							path: path.join(RESULTS_DIR, `view-play-running-real-${size.width}x${size.height}.png`)
+						});
+					}
+					await page.setViewportSize({ width: 1200, height: 760 });
+
+					await hero.getByRole('button', { name: 'Stop all' }).click();
+					await hero.locator('h1', { hasText: 'Welcome back.' }).waitFor({ timeout: 30000 });
+
+					// The crash scenario: the toast with Show log, and the drawer it opens.
+					await scenario(server, CRASHES);
+					await hero.getByRole('button', { name: 'Play' }).click();
+					const toast = await t.toast(
+						`Minecraft ${DROP} stopped unexpectedly — a crash report was saved to the crashes folder.`
+					);
+					const drawer = hero.locator('.drawer');
+					await drawer.waitFor();
+					await drawer.getByRole('button', { name: 'Hide log' }).click();
+					await drawer.waitFor({ state: 'detached' });
+					await toast.getByRole('button', { name: 'Show log' }).click();
+					await drawer.waitFor();
+					await t.until(
+						async () => (await drawer.locator('.log-line').allInnerTexts()).some((l) => l.includes('Game crashed!')),
+						'the crash line in the drawer'
+					);
+					await hero.locator('h1', { hasText: 'Welcome back.' }).waitFor();
+					if (t.problems.length) throw new Error(t.problems.join('\n'));
+				} finally {
+					await t.page?.close().catch(() => {});
+				}
+			} finally {
+				await server.close();
+			}
+		}
+	}
+];
