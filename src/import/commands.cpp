@@ -1,5 +1,6 @@
 // The import commands: scan_import, import_settings and import_client_layout. Each runs its file
 // work as one blocking job; the drops whose game runs when the command starts are left out.
+#include <optional>
 #include <unordered_set>
 
 #include "commands/app_state.hpp"
@@ -7,6 +8,12 @@
 #include "import/scan.hpp"
 
 namespace {
+
+// A running benchmark owns the game folders' settings files until it has put them back.
+std::optional<lib::CommandError> benchmark_refusal(lib::AppState& state) {
+  if (!state.benchmark_running.load()) return std::nullopt;
+  return lib::CommandError::state("A benchmark is running \u2014 wait for it to finish.");
+}
 
 // The drops running at the start of the command: one copy of the registry, then no lock.
 import::InUse running_snapshot(lib::AppState& state) {
@@ -28,6 +35,7 @@ lib::Task<lib::CommandResult> scan_import(lib::CommandContext) {
 }
 
 lib::Task<lib::CommandResult> import_settings(lib::CommandContext ctx) {
+  if (auto busy = benchmark_refusal(*ctx.state)) co_return lib::fail(std::move(*busy));
   std::optional<std::string> drop_id = ctx.args.opt_str("dropId");
   import::ImportSwitches sw{.options = ctx.args.boolean("options"), .servers = ctx.args.boolean("servers"),
                             .packs = ctx.args.boolean("packs"), .worlds = ctx.args.boolean("worlds")};
@@ -39,6 +47,7 @@ lib::Task<lib::CommandResult> import_settings(lib::CommandContext ctx) {
 }
 
 lib::Task<lib::CommandResult> import_client_layout(lib::CommandContext ctx) {
+  if (auto busy = benchmark_refusal(*ctx.state)) co_return lib::fail(std::move(*busy));
   import::LayoutClient client = ctx.args.str("client") == "lunar" ? import::LayoutClient::lunar : import::LayoutClient::labymod;
   std::optional<std::string> drop_id = ctx.args.opt_str("dropId");
   bool overwrite = ctx.args.boolean("overwrite");

@@ -166,6 +166,20 @@ TEST_F(Home, RefusalSentences) {
             "No installed version to import into \u2014 press Play once first");
 }
 
+TEST_F(Home, ImportsWaitForARunningBenchmark) {
+  fakes::foreign::official_install(testenv::home());
+  fakes::test_state().benchmark_running = true;
+  for (const char* name : {"import_settings", "import_client_layout"}) {
+    const std::string args = std::string(name) == "import_settings"
+                                 ? R"({"options":true,"servers":true,"packs":true,"worlds":true})"
+                                 : R"({"client":"lunar","overwrite":false})";
+    lib::Outcome o = call(name, args);
+    EXPECT_FALSE(o.resolved) << name;
+    EXPECT_NE(o.body.find("A benchmark is running"), std::string::npos) << name << ": " << o.body;
+  }
+  fakes::test_state().benchmark_running = false;
+}
+
 TEST_F(Home, WorldTooLargeForTheFreeSpaceIsSkipped) {
   fakes::foreign::official_install(testenv::home());
   fs::path store = testenv::home() / "store", record = testenv::home() / "swept.json";
