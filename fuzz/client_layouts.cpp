@@ -15,8 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::set<std::string> ids, unmapped;
     for (const auto& m : l.modules) {
       if (!ids.insert(m.id).second) std::abort();
-      auto spec = import::hud_module_spec(m.id);
-      if (!spec || (m.anchor && !spec->anchor) || (m.anchor && !m.enabled)) std::abort();
+      auto info = import::hud_module_info(m.id);
+      if (!info || (m.anchor && !info->anchor) || (m.anchor && !m.enabled)) std::abort();
     }
     for (const auto& u : l.unmapped)
       if (!unmapped.insert(u).second) std::abort();

@@ -33,7 +33,7 @@ constexpr AnchorRow kAnchors[] = {
     {HudAnchor::bottom_right, "bottom-right", {"bottom_right"}, "BOTTOM_RIGHT"},
 };
 
-constexpr HudModuleSpec kCatalogue[] = {
+constexpr HudModuleInfo kCatalogue[] = {
     {"fps", HudAnchor::top_left, 1.15f},      {"ping", HudAnchor::top_right, 1.15f},
     {"coords", HudAnchor::bottom_left, 1.15f}, {"keystrokes", HudAnchor::left, 1.7f},
     {"cps", HudAnchor::bottom, 1.15f},        {"armor", HudAnchor::right, 1.0f},
@@ -197,8 +197,8 @@ std::optional<HudAnchor> labymod_anchor(std::string_view area) {
   return std::nullopt;
 }
 
-std::optional<HudModuleSpec> hud_module_spec(std::string_view id) {
-  for (const HudModuleSpec& s : kCatalogue)
+std::optional<HudModuleInfo> hud_module_info(std::string_view id) {
+  for (const HudModuleInfo& s : kCatalogue)
     if (s.id == id) return s;
   return std::nullopt;
 }
@@ -258,8 +258,8 @@ MappedLayout clients_widget_map(LayoutClient client, std::vector<ClientWidget> w
         out.unmapped.push_back(w.id);
       continue;
     }
-    auto spec = hud_module_spec(*module_id);
-    if (!spec) continue;
+    auto info = hud_module_info(*module_id);
+    if (!info) continue;
     auto it = std::find_if(out.modules.begin(), out.modules.end(), [&](const HudModule& m) { return m.id == *module_id; });
     if (it == out.modules.end()) {
       out.modules.push_back(HudModule{.id = std::string(*module_id)});
@@ -267,7 +267,7 @@ MappedLayout clients_widget_map(LayoutClient client, std::vector<ClientWidget> w
     }
     if (!enabled) continue;
     it->enabled = true;
-    if (spec->anchor && w.anchor && !it->anchor) it->anchor = w.anchor;
+    if (info->anchor && w.anchor && !it->anchor) it->anchor = w.anchor;
     if (client == LayoutClient::labymod && (w.id == "main_hand" || w.id == "off_hand")) it->options["hands"] = "true";
   }
   for (const AnchorRow& row : kAnchors) {
@@ -281,7 +281,7 @@ MappedLayout clients_widget_map(LayoutClient client, std::vector<ClientWidget> w
       HudModule& m = *here[i];
       m.x = edge ? 16.0f : 0.0f;
       m.y = middle ? (static_cast<float>(i) - (n - 1) / 2) * 24 : 16.0f + 24.0f * static_cast<float>(i);
-      m.scale = hud_module_spec(m.id)->scale;
+      m.scale = hud_module_info(m.id)->scale;
     }
   }
   return out;

@@ -33,7 +33,7 @@ struct ClientWidget {
   std::optional<HudAnchor> anchor;
 };
 
-struct HudModuleSpec {
+struct HudModuleInfo {
   std::string_view id;
   std::optional<HudAnchor> anchor;  // none: switched on or off, never placed
   float scale = 1.0f;
@@ -55,7 +55,7 @@ struct MappedLayout {
 };
 
 // The catalogue entry of a module id, or nothing.
-std::optional<HudModuleSpec> hud_module_spec(std::string_view id);
+std::optional<HudModuleInfo> hud_module_info(std::string_view id);
 
 // Lunar Client's layout under <home>/.lunarclient; LabyMod's under the game folder (none when
 // `game_dir` is empty). `home` empty: the user's home folder.
