@@ -3,7 +3,6 @@ package dev.ostrel.client.store;
 import java.security.KeyFactory;
 import java.security.PublicKey;
 import java.security.Signature;
-import java.security.spec.X509EncodedKeySpec;
 import java.util.Arrays;
 import java.util.Base64;
 import java.util.HexFormat;
@@ -14,6 +13,13 @@ public final class Minisign {
 
     /** The DER prefix of an X.509 Ed25519 public key; the 32 raw key bytes follow. */
     private static final byte[] X509_PREFIX = HexFormat.of().parseHex("302a300506032b6570032100");
+
+    /** An Ed25519 public key in its X.509 encoding, for the JDK's key factory to translate. */
+    private record EncodedKey(byte[] der) implements PublicKey {
+        @Override public String getAlgorithm() { return "Ed25519"; }
+        @Override public String getFormat() { return "X.509"; }
+        @Override public byte[] getEncoded() { return der.clone(); }
+    }
 
     public static boolean verify(String publicKey, String signatureFile, byte[] data) {
         try {
@@ -39,7 +45,7 @@ public final class Minisign {
             byte[] der = new byte[X509_PREFIX.length + 32];
             System.arraycopy(X509_PREFIX, 0, der, 0, X509_PREFIX.length);
             System.arraycopy(pk, 10, der, X509_PREFIX.length, 32);
-            PublicKey key = KeyFactory.getInstance("Ed25519").generatePublic(new X509EncodedKeySpec(der));
+            PublicKey key = (PublicKey) KeyFactory.getInstance("Ed25519").translateKey(new EncodedKey(der));
             Signature v = Signature.getInstance("Ed25519");
             v.initVerify(key);
             v.update(message);
