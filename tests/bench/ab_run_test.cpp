@@ -239,8 +239,8 @@ TEST(BenchAbRun, TwoSidesThroughTheGameAndTheSettingsComeBackEvenAfterACutRun) {
   auto mentions = [&](const std::string& part) {
     return std::any_of(caveats.begin(), caveats.end(), [&](const std::string& c) { return c.find(part) != std::string::npos; });
   };
-  EXPECT_TRUE(mentions("ostrel-bench")) << "the benchmark world did not exist yet";
-  EXPECT_TRUE(mentions("stall")) << "side B's stalls were left out";
+  EXPECT_TRUE(mentions("The benchmark world did not exist yet"));
+  EXPECT_TRUE(mentions("7 frames took longer than a second")) << "side B's stalls, as the mod counted them";
   EXPECT_EQ(history_size(), history_before + 1);
 
   // The player's files are theirs again, byte for byte, and the journal is gone.
