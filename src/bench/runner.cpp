@@ -4,8 +4,8 @@
 
 #include <cerrno>
 #include <chrono>
-#include <cstring>
 #include <cstdio>
+#include <cstring>
 #include <system_error>
 
 #include <fmt/format.h>
@@ -100,8 +100,8 @@ lib::Task<SideEnd> wait_exit(std::shared_ptr<lib::Completion<SideEnd>> done, std
   co_return co_await done->wait();
 }
 
-// Sets up the processors of a tier before the game starts: the mask must be one this launcher may
-// use itself, or the start would fail for a reason the player cannot act on.
+// A tier's mask must be one this launcher may use itself: the game starts under it, so any other
+// would only fail the start with a less telling sentence.
 lib::Status check_tier_mask(const bench_tier::AffinityPlan& plan) {
   auto ours = bench_tier::read_process_affinity(::getpid());
   if (!ours || (*ours & plan.mask) != plan.mask) {
