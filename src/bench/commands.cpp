@@ -12,6 +12,7 @@
 #include "commands/command.hpp"
 #include "commands/records.hpp"
 #include "core/runtime.hpp"
+#include "core/user_error.hpp"
 #include "fps_doctor/readers.hpp"
 #include "instance/meta.hpp"
 #include "paths/paths.hpp"
@@ -47,7 +48,26 @@ std::vector<std::string> shader_packs(const fs::path& game_dir) {
   return out;
 }
 
+lib::CommandError history_failure(const std::string& description) {
+  return util::user_error("Benchmark history read failed: " + description, "bench history", description);
+}
+
 }  // namespace
+
+lib::Task<lib::Result<std::vector<BenchReport>>> read_history_job(std::function<std::vector<BenchReport>()> read) {
+  // The job catches what its read throws, so the reply can say what went wrong.
+  auto job = [read = std::move(read)]() -> lib::Result<std::vector<BenchReport>> {
+    try {
+      return read();
+    } catch (const std::exception& e) {
+      return lib::fail(history_failure(std::string("the read ended abnormally (") + e.what() + ")"));
+    } catch (...) {
+      return lib::fail(history_failure("the read ended abnormally"));
+    }
+  };
+  co_return co_await lib::run_blocking_with("Benchmark history read failed: the read did not finish.", "bench history",
+                                            std::move(job));
+}
 
 bool world_exists(const fs::path& game_dir, const std::string& world) {
   std::error_code ec;
@@ -110,9 +130,7 @@ lib::Task<lib::CommandResult> bench_ab_options(lib::CommandContext ctx) {
 }
 
 lib::Task<lib::CommandResult> bench_ab_history(lib::CommandContext) {
-  auto read = [] { return bench::deserialize_bench_report(); };
-  auto list = co_await lib::run_blocking_with("Benchmark history read failed: the read ended abnormally.",
-                                              "bench history", std::move(read));
+  auto list = co_await bench::read_history_job(&bench::deserialize_bench_report);
   if (!list.ok()) co_return lib::fail(std::move(list).error());
   util::json::Json a = util::json::Json::array();
   for (const auto& r : *list) a.push_back(bench::report_json(r));

@@ -1,7 +1,11 @@
 #include "bench/runner.hpp"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <system_error>
 
 #include <fmt/format.h>
@@ -21,6 +25,7 @@
 #include "commands/records.hpp"
 #include "util/fs.hpp"
 #include "core/completion.hpp"
+#include "core/user_error.hpp"
 #include "downloader/downloader.hpp"
 #include "instance/account_dirs.hpp"
 #include "instance/options.hpp"
@@ -29,6 +34,7 @@
 #include "jre/installer.hpp"
 #include "launch/command_line.hpp"
 #include "launch/game.hpp"
+#include "launch/play.hpp"
 #include "launch/prep.hpp"
 #include "paths/data_folders.hpp"
 #include "paths/paths.hpp"
@@ -76,20 +82,50 @@ std::uint64_t unix_ms() {
   return ms.count() < 0 ? 0 : static_cast<std::uint64_t>(ms.count());
 }
 
-// The game's end, or nothing when the wait ran out first.
-using ExitOrTimeout = std::optional<launch::GameExit>;
+// How a side's wait for its game ended.
+struct SideEnd {
+  enum Kind { exited, lost, timed_out } kind = timed_out;
+  launch::GameExit exit;
+};
 
-lib::Task<ExitOrTimeout> wait_exit(std::shared_ptr<lib::Completion<ExitOrTimeout>> done,
-                                   std::chrono::steady_clock::duration limit) {
+lib::Task<SideEnd> wait_exit(std::shared_ptr<lib::Completion<SideEnd>> done, std::chrono::steady_clock::duration limit) {
   auto ex = co_await asio::this_coro::executor;
   lib::spawn(
       ex,
-      [](std::shared_ptr<lib::Completion<ExitOrTimeout>> d, std::chrono::steady_clock::duration l) -> lib::Task<void> {
+      [](std::shared_ptr<lib::Completion<SideEnd>> d, std::chrono::steady_clock::duration l) -> lib::Task<void> {
         co_await lib::sleep_for(l);
-        d->set(std::nullopt);
+        d->set(SideEnd{});
       }(done, limit),
       "bench side limit");
   co_return co_await done->wait();
+}
+
+// A tier's mask must be one this launcher may use itself: the game starts under it, so any other
+// would only fail the start with a less telling sentence.
+lib::Status check_tier_mask(const bench_tier::AffinityPlan& plan) {
+  auto ours = bench_tier::read_process_affinity(::getpid());
+  if (!ours || (*ours & plan.mask) != plan.mask) {
+    util::log_error(fmt::format("set affinity 0x{:x}", plan.mask),
+                    ours ? fmt::format("this process may only use 0x{:x}", *ours) : std::string("unreadable"));
+    return lib::fail(state_error("Couldn't pin the game to the tier's cores \u2014 nothing was measured."));
+  }
+  return {};
+}
+
+// The game was started under the plan's mask; its mask read back must be that mask.
+lib::Status confirm_pinning(pid_t pid, bench_tier::TierGuard& tier) {
+  const bench_tier::AffinityPlan& plan = *tier.plan;
+  auto read_back = bench_tier::read_process_affinity(pid);
+  if (!read_back) {
+    util::log_error("read affinity back", std::strerror(errno));
+    return lib::fail(state_error("Couldn't confirm the game stayed pinned \u2014 nothing was measured."));
+  }
+  if (!tier.record_pinning(*read_back))
+    return lib::fail(state_error(fmt::format(
+        "The CPU affinity did not take: asked for 0x{:x}, Windows reports 0x{:x}. Refusing to measure an unpinned "
+        "run under a tier label.",
+        plan.mask, *read_back)));
+  return {};
 }
 
 struct SideInputs {
@@ -100,7 +136,7 @@ struct SideInputs {
   const instance::InstanceMeta* meta;
   const settings::Settings* settings;
   launch::Identity identity;
-  const bench_tier::TierGuard* tier;
+  bench_tier::TierGuard* tier;
   std::shared_ptr<instance::SetupSink> sink;
 };
 
@@ -138,26 +174,36 @@ lib::Task<lib::Result<BenchRun>> run_bench_side(lib::AppState& state, SideInputs
   }
   for (auto& p : bench_properties(in.side, config, in.measure, in.warmup, mods_folder))
     command.jvm_args.push_back(std::move(p));
-  if (in.tier && in.tier->plan) {
-    // Pinning a benchmarked game to a tier's processors is not part of this build's launch path.
-    co_return lib::fail(state_error("This build can't pin the game to a tier's processors \u2014 nothing was measured."));
+  const bool pinned = in.tier && in.tier->plan;
+  if (pinned) {
+    OSTREL_CO_CHECK(check_tier_mask(*in.tier->plan));
+    command.jvm_args.push_back(fmt::format("-XX:ActiveProcessorCount={}", in.tier->plan->logical_processors.size()));
+    command.cpu_affinity = in.tier->plan->mask;
   }
 
   auto ex = co_await asio::this_coro::executor;
   // Two waits on one end: the limit's, then the grace after a stop; the game's end fulfils both.
-  auto done = lib::Completion<ExitOrTimeout>::create(ex);
-  auto after_stop = lib::Completion<ExitOrTimeout>::create(ex);
-  launch::BenchSignal on_exit = [done, after_stop](const launch::GameExit& e) {
-    done->set(e);
-    after_stop->set(e);
-  };
+  auto done = lib::Completion<SideEnd>::create(ex);
+  auto after_stop = lib::Completion<SideEnd>::create(ex);
+  launch::ExitNotifier on_exit([done, after_stop](const std::optional<launch::GameExit>& e) {
+    SideEnd end{e ? SideEnd::exited : SideEnd::lost, e.value_or(launch::GameExit{})};
+    done->set(end);
+    after_stop->set(end);
+  });
   auto pid = co_await launch::spawn_game(state, std::move(command), *in.meta, in.game_dir, *in.settings,
                                          std::move(on_exit));
   if (!pid.ok()) co_return lib::fail(std::move(pid).error());
+  if (pinned) {
+    if (auto confirmed = confirm_pinning(static_cast<pid_t>(*pid), *in.tier); !confirmed.ok()) {
+      launch::signal_stop(state.running_games, in.meta->drop_id);
+      (void)co_await wait_exit(after_stop, 30s);
+      co_return lib::fail(confirmed.error());
+    }
+  }
 
   std::uint32_t limit = side_limit_secs(in.measure, in.warmup);
-  ExitOrTimeout exit = co_await wait_exit(done, std::chrono::seconds(limit));
-  if (!exit) {
+  SideEnd end = co_await wait_exit(done, std::chrono::seconds(limit));
+  if (end.kind == SideEnd::timed_out) {
     launch::signal_stop(state.running_games, in.meta->drop_id);
     (void)co_await wait_exit(after_stop, 30s);
     co_return lib::fail(state_error(fmt::format(
@@ -165,6 +211,9 @@ lib::Task<lib::Result<BenchRun>> run_bench_side(lib::AppState& state, SideInputs
         "restored.",
         in.side, limit / 60)));
   }
+  if (end.kind == SideEnd::lost)
+    co_return lib::fail(state_error("Lost track of the benchmark process before it reported."));
+  const launch::GameExit* exit = &end.exit;
   if (exit->killed)
     co_return lib::fail(state_error(fmt::format("Run {} was stopped before it finished. Your settings were restored.", in.side)));
   if (!exit->code || *exit->code != 0)
@@ -252,7 +301,8 @@ lib::Task<lib::Result<BenchReport>> run_ab_benchmark(lib::AppState& state, Bench
 
   auto sink = std::make_shared<instance::AppSink>(state.events);
   OSTREL_CO_TRY(instance::InstanceMeta meta,
-                co_await instance::ensure_instance_ready(state, sink, state.http_client, *drop, global));
+                co_await instance::ensure_instance_ready(state, sink, state.http_client, *drop, global,
+                                                         launch::play_catalogue(state)));
   OSTREL_CO_CHECK(launch::read_renderer_preference(game_dir, *drop, mine.prefer_vulkan));
   const std::string renderer = renderer_text(instance::read_backend_preference(game_dir));
   launch::Identity identity{account.profile.name, account.profile.id, account.mc_access_token};

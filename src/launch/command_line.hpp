@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -32,6 +33,9 @@ struct LaunchCommand {
   std::vector<std::string> environment;
   // Texts a crash report must never hold (the access token, the store-link token).
   std::vector<std::string> secrets;
+  // Logical processors the game may run on (bit n = processor n), set before it starts: a
+  // benchmark side simulating a weaker tier. Absent for Play: no restriction.
+  std::optional<std::uint64_t> cpu_affinity;
 };
 
 struct Identity {

@@ -171,7 +171,7 @@ lib::Task<std::optional<int>> wait_for_exit(pid_t pid) {
 
 lib::Task<void> watch_game(lib::AppState& state, std::shared_ptr<Session> s, std::shared_ptr<Process> proc,
                            std::uint64_t session_number, fs::path game_dir, Clock::time_point start,
-                           BenchSignal bench_signal) {
+                           ExitNotifier notifier) {
   auto status = co_await wait_for_exit(proc->pid);
   bool killed = false;
   {
@@ -216,14 +216,17 @@ lib::Task<void> watch_game(lib::AppState& state, std::shared_ptr<Session> s, std
                             "usage upload");
   }
   state.events.emit("game://exit", game_exit_json(exit));
-  if (bench_signal) bench_signal(exit);
+  // Without a wait status the game's end is unknown: the notifier hears that it lost the game,
+  // not an exit that never happened.
+  if (status) notifier.report(exit);
+  else notifier.lost();
 }
 
 }  // namespace
 
 lib::Task<lib::Result<std::uint32_t>> spawn_game(lib::AppState& state, LaunchCommand command,
                                                  const instance::InstanceMeta& meta, fs::path game_dir,
-                                                 const settings::Settings& settings, BenchSignal bench_signal) {
+                                                 const settings::Settings& settings, ExitNotifier notifier) {
   GameProcess p = game_process(meta, command);
   co_await driver_profile_before_start(state, p.program, settings);
 
@@ -232,6 +235,7 @@ lib::Task<lib::Result<std::uint32_t>> spawn_game(lib::AppState& state, LaunchCom
   options.environment = platform::environment_without(dropped_java_variables());
   options.environment->insert(options.environment->end(), command.environment.begin(), command.environment.end());
   options.own_session = true;
+  options.cpu_affinity = command.cpu_affinity;
   auto started = platform::spawn_piped(p.argv, options);
   if (!started.ok()) {
     util::log_error(fmt::format("start java at {}", display_text(p.program)), started.error().message);
@@ -244,7 +248,7 @@ lib::Task<lib::Result<std::uint32_t>> spawn_game(lib::AppState& state, LaunchCom
 
   auto s = std::make_shared<Session>();
   s->drop_id = meta.drop_id;
-  s->from_play = !bench_signal;
+  s->from_play = !notifier;
   s->secrets = std::move(command.secrets);
   s->streams[0].fd.store(started->stdout_fd);
   s->streams[1].fd.store(started->stderr_fd);
@@ -252,7 +256,7 @@ lib::Task<lib::Result<std::uint32_t>> spawn_game(lib::AppState& state, LaunchCom
   auto ex = state.runtime().executor();
   for (int which : {0, 1})
     asio::co_spawn(asio::make_strand(ex), pump_game_output(state, s, which), asio::detached);
-  state.runtime().spawn(watch_game(state, s, proc, reg.session, std::move(game_dir), start, std::move(bench_signal)),
+  state.runtime().spawn(watch_game(state, s, proc, reg.session, std::move(game_dir), start, std::move(notifier)),
                         "game watch");
   co_return static_cast<std::uint32_t>(started->pid);
 }

@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/result.hpp"
@@ -35,8 +36,32 @@ struct GameExit {
 };
 util::json::Json game_exit_json(const GameExit& e);
 
-// How a game started outside Play (a benchmark side) hears of its end; absent for Play.
-using BenchSignal = std::function<void(const GameExit&)>;
+// How a game started outside Play (a benchmark side) hears of its end, exactly once: with the
+// GameExit, or with nothing when the watch ends without one (the game's end could not be waited
+// for, or the watch was dropped before it reported). Empty for Play.
+class ExitNotifier {
+ public:
+  using Notice = std::function<void(const std::optional<GameExit>&)>;
+  ExitNotifier() = default;
+  explicit ExitNotifier(Notice notice) : notice_(std::move(notice)) {}
+  ExitNotifier(ExitNotifier&& other) noexcept : notice_(std::exchange(other.notice_, {})) {}
+  ExitNotifier& operator=(ExitNotifier&&) = delete;
+  ~ExitNotifier() { lost(); }
+
+  explicit operator bool() const { return static_cast<bool>(notice_); }
+  void report(const GameExit& exit) {
+    if (auto n = std::exchange(notice_, {})) n(exit);
+  }
+  void lost() noexcept {
+    try {
+      if (auto n = std::exchange(notice_, {})) n(std::nullopt);
+    } catch (...) {
+    }
+  }
+
+ private:
+  Notice notice_;
+};
 
 // The environment variables the game never inherits: each one would put options of ours or the
 // player's shell into the game's JVM or class path.
@@ -53,7 +78,7 @@ GameProcess game_process(const instance::InstanceMeta& meta, const LaunchCommand
 // watch task. The state owns everything started here.
 lib::Task<lib::Result<std::uint32_t>> spawn_game(lib::AppState& state, LaunchCommand command,
                                                  const instance::InstanceMeta& meta, std::filesystem::path game_dir,
-                                                 const settings::Settings& settings, BenchSignal bench_signal = {});
+                                                 const settings::Settings& settings, ExitNotifier notifier = {});
 
 // Exit status to code: the exit code, or 128 + the signal number.
 std::optional<std::int32_t> exit_code_of(int wait_status);

@@ -5,6 +5,7 @@
 
 #include "bench/commands.hpp"
 #include "bench/history.hpp"
+#include "block_on.hpp"
 #include "instance/meta.hpp"
 #include "paths/paths.hpp"
 #include "scratch.hpp"
@@ -76,4 +77,18 @@ TEST(BenchOptions, HistoryLivesInTheDataFolder) {
   auto list = bench::deserialize_bench_report();
   ASSERT_EQ(list.size(), 1u);
   EXPECT_EQ(list[0], r);
+}
+
+TEST(BenchHistoryCommand, AReadThatEndsAbnormallySaysWhat) {
+  bench::BenchReport one;
+  one.id = 7;
+  auto read = fakes::block_on(bench::read_history_job([one] { return std::vector<bench::BenchReport>{one}; }));
+  ASSERT_TRUE(read.ok());
+  EXPECT_EQ(read->size(), 1u);
+  auto failed = fakes::block_on(bench::read_history_job([]() -> std::vector<bench::BenchReport> {
+    throw std::runtime_error("disk unplugged");
+  }));
+  ASSERT_FALSE(failed.ok());
+  EXPECT_EQ(failed.error().kind, lib::ErrorKind::state);
+  EXPECT_EQ(failed.error().message, "Benchmark history read failed: the read ended abnormally (disk unplugged)");
 }

@@ -5,6 +5,7 @@
 #include <signal.h>
 
 #include <fstream>
+#include <mutex>
 #include <thread>
 
 #include "block_on.hpp"
@@ -199,6 +200,53 @@ TEST_F(Game, TheGameSeesNoJavaOptionVariablesAndRunsInItsFolder) {
   auto record = nlohmann::json::parse(in);
   EXPECT_EQ(record["java_variables"], nlohmann::json::array());
   EXPECT_EQ(fs::canonical(record["cwd"].get<std::string>()), fs::canonical(dir_));
+}
+
+// A benchmark side hears of its game's end once: the exit, or that there is none to hear of.
+TEST_F(Game, TheExitNotifierHearsOnceOfTheExitOrOfNone) {
+  struct Heard {
+    std::mutex m;
+    std::vector<std::optional<std::int32_t>> codes;  // nullopt inside: told "lost"
+    std::vector<bool> exits;
+  };
+  auto notifier = [](std::shared_ptr<Heard> h) {
+    return launch::ExitNotifier([h](const std::optional<launch::GameExit>& e) {
+      std::lock_guard lock(h->m);
+      h->exits.push_back(e.has_value());
+      h->codes.push_back(e ? e->code : std::nullopt);
+    });
+  };
+  instance::InstanceMeta meta;
+  meta.drop_id = "notified";
+  meta.java_component = kComponent;
+  launch::LaunchCommand cmd;
+  cmd.environment.push_back(std::string(fakes::game::kScenarioVariable) + "=" +
+                            fakes::game::write_scenario(dir_ / "notified.txt", {"exit 3"}).string());
+  auto ran = std::make_shared<Heard>();
+  launch_test::Events events(fakes::test_state());
+  auto pid = fakes::block_on(launch::spawn_game(fakes::test_state(), cmd, meta, dir_, settings::Settings{}, notifier(ran)));
+  ASSERT_TRUE(pid.ok());
+  groups_.push_back(static_cast<pid_t>(*pid));
+  ASSERT_FALSE(exit_of(events, "notified").is_null());
+  for (int i = 0; i < 2000; ++i) {
+    {
+      std::lock_guard lock(ran->m);
+      if (!ran->exits.empty()) break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  {
+    std::lock_guard lock(ran->m);
+    EXPECT_EQ(ran->exits, std::vector<bool>{true});
+    EXPECT_EQ(ran->codes, (std::vector<std::optional<std::int32_t>>{3}));
+  }
+
+  // A game that never started has no end to report: the notifier is told so, once.
+  auto never = std::make_shared<Heard>();
+  meta.drop_id = "never";
+  meta.java_component = "java-runtime-not-installed";
+  EXPECT_FALSE(fakes::block_on(launch::spawn_game(fakes::test_state(), {}, meta, dir_, settings::Settings{}, notifier(never))).ok());
+  EXPECT_EQ(never->exits, std::vector<bool>{false});
 }
 
 }  // namespace

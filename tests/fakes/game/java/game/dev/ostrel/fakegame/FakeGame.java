@@ -67,6 +67,11 @@ public final class FakeGame {
       case "exit" -> System.exit(Integer.parseInt(rest.strip()));
       case "halt" -> Runtime.getRuntime().halt(Integer.parseInt(rest.strip()));
       case "hang" -> hang();
+      case "bench" -> bench(rest);
+      case "label" -> {
+        int at = rest.indexOf(' ');
+        if (at > 0 && rest.substring(0, at).equals(System.getProperty("ostrel.bench.label", ""))) step(rest.substring(at + 1));
+      }
       default -> throw new IllegalArgumentException("unknown scenario command: " + command);
     }
   }
@@ -104,6 +109,81 @@ public final class FakeGame {
     Path target = Paths.get(path);
     if (target.getParent() != null) Files.createDirectories(target.getParent());
     Files.write(target, bytes);
+  }
+
+  // "bench LABEL NANOS...": for the side whose ostrel.bench.label is LABEL, the in-game mod's
+  // benchmark output: frames taken in turn from NANOS until they cover the measured seconds, a
+  // frame of 1 s or more counted as a stall and left out of the frames file, then the frames file
+  // and the report (schema 4) beside the out stem, both written through a temp file and a rename.
+  private static void bench(String rest) throws IOException {
+    String[] parts = rest.strip().split(" +");
+    if (!parts[0].equals(System.getProperty("ostrel.bench.label", ""))) return;
+    long[] cycle = new long[parts.length - 1];
+    for (int i = 1; i < parts.length; i++) cycle[i - 1] = Long.parseLong(parts[i]);
+    int measure = Integer.parseInt(System.getProperty("ostrel.bench", "0").strip());
+    int warmup = Integer.parseInt(System.getProperty("ostrel.bench.warmup", "20").strip());
+    String out = System.getProperty("ostrel.bench.out", "ostrel-bench");
+    String scene = System.getProperty("ostrel.bench.scene", "default").strip().toLowerCase(java.util.Locale.ROOT);
+    List<Long> frames = new ArrayList<>();
+    long covered = 0, stalls = 0, stallTotal = 0, longest = 0;
+    for (int i = 0; cycle.length > 0 && covered < measure * 1_000_000_000L; i++) {
+      long f = cycle[i % cycle.length];
+      covered += f;
+      longest = Math.max(longest, f);
+      if (f >= 1_000_000_000L) {
+        stalls++;
+        stallTotal += f;
+      } else {
+        frames.add(f);
+      }
+    }
+    StringBuilder csv = new StringBuilder("frameNanos\n");
+    double sum = 0;
+    for (long f : frames) {
+      csv.append(f).append('\n');
+      sum += f;
+    }
+    Path framesFile = Paths.get(out + "-frames.csv");
+    writeAtomically(framesFile, csv.toString());
+    String display = "{\"requested\": false, \"attempts\": 0, \"achieved\": false, \"widthAtMeasure\": 1280, "
+        + "\"heightAtMeasure\": 720, \"widthAtReport\": 1280, \"heightAtReport\": 720, \"fullscreenAtReport\": false, "
+        + "\"monitorWidth\": 1920, \"monitorHeight\": 1080}";
+    StringBuilder json = new StringBuilder("{\n");
+    field(json, "schema", "4");
+    field(json, "label", quote(parts[0]));
+    field(json, "display", display);
+    field(json, "framesFile", quote(framesFile.getFileName().toString()));
+    field(json, "world", quote(System.getProperty("ostrel.bench.world", "ostrel-bench")));
+    field(json, "scene", quote(scene));
+    field(json, "shadersActive", "false");
+    field(json, "seed", "20260703");
+    field(json, "warmupSecs", String.valueOf(warmup));
+    field(json, "measureSecs", String.valueOf(measure));
+    field(json, "frames", String.valueOf(frames.size()));
+    field(json, "avgFps", String.valueOf(sum <= 0 ? 0 : Math.round(10 * frames.size() / (sum / 1e9)) / 10.0));
+    field(json, "stallCount", String.valueOf(stalls));
+    field(json, "stallTotalMs", String.valueOf(Math.round(stallTotal / 1e5) / 10.0));
+    field(json, "maxFrameMs", String.valueOf(Math.round(longest / 1e4) / 100.0));
+    json.append("  \"renderDistance\": 12\n}\n");
+    writeAtomically(Paths.get(out + ".json"), json.toString());
+  }
+
+  private static void writeAtomically(Path target, String text) throws IOException {
+    Path dir = target.toAbsolutePath().getParent();
+    Path tmp = Files.createTempFile(dir, target.getFileName().toString(), ".tmp");
+    Files.writeString(tmp, text, StandardCharsets.UTF_8);
+    Files.move(tmp, target, StandardCopyOption.REPLACE_EXISTING, StandardCopyOption.ATOMIC_MOVE);
+  }
+
+  // The processors this process may run on, as /proc/self/status lists them ("" when unknown).
+  private static String cpusAllowed() {
+    try {
+      for (String line : Files.readAllLines(Paths.get("/proc/self/status"), StandardCharsets.UTF_8))
+        if (line.startsWith("Cpus_allowed_list:")) return line.substring(line.indexOf(':') + 1).strip();
+    } catch (IOException | RuntimeException e) {
+      return "";
+    }
+    return "";
   }
 
   private static void waitFile(String path) throws InterruptedException {
@@ -206,6 +286,7 @@ public final class FakeGame {
     field(json, "java_version", quote(System.getProperty("java.version", "")));
     field(json, "loader", quote(System.getProperty("fakegame.loader", "")));
     field(json, "pid", String.valueOf(ProcessHandle.current().pid()));
+    field(json, "cpus_allowed", quote(cpusAllowed()));
     String modsDir = System.getProperty("fabric.modsFolder", "mods");
     String[] mods = new File(modsDir).list();
     List<String> modList = mods == null ? List.of() : new ArrayList<>(Arrays.asList(mods));
@@ -218,6 +299,9 @@ public final class FakeGame {
     Path tmp = dir.resolve("fake-launch.json.tmp");
     Files.writeString(tmp, json.toString(), StandardCharsets.UTF_8);
     Files.move(tmp, dir.resolve("fake-launch.json"), StandardCopyOption.REPLACE_EXISTING, StandardCopyOption.ATOMIC_MOVE);
+    // A benchmark side also keeps its own copy, so the record of side A outlives side B's start.
+    String label = System.getProperty("ostrel.bench.label", "");
+    if (label.matches("[A-Za-z]+")) writeAtomically(dir.resolve("fake-launch-" + label + ".json"), json.toString());
   }
 
   private static String sha256(String text) throws Exception {
