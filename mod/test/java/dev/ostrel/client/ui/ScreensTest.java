@@ -216,7 +216,8 @@ class ScreensTest {
 
     void wardrobeFixture() {
         pieces.put("head", List.of(new WardrobeModel.Piece("halo_ring", "head", false, "", true),
-                new WardrobeModel.Piece("fox_ears", "head", true, "2.0", false)));
+                new WardrobeModel.Piece("fox_ears", "head", true, "2.0", false),
+                new WardrobeModel.Piece("star_pin", "head", false, "", true, "right", true)));
         pieces.put("back", List.of(new WardrobeModel.Piece("ember_wings", "back", false, "", true)));
         worn.put("head", "halo_ring");
     }
@@ -435,6 +436,30 @@ class ScreensTest {
         worn.remove("head");
         w.paint(Golden.render(W, H, g -> {}).createGraphics());
         assertEquals(null, w.sliderTrack("halo_ring:speed"), "a piece that is not worn shows no panel");
+    }
+
+    @Test
+    void theSideAndReactChipsOfARowStoreThePiecesOptions() {
+        wardrobeFixture();
+        OstrelScreen w = OstrelScreen.cosmetics(host(), "head");
+        w.layout(W, H, 2);
+        w.paint(Golden.render(W, H, g -> {}).createGraphics());
+        assertEquals(null, w.centreOf("side:halo_ring:left"), "a piece without sides has no L/R");
+        assertEquals(null, w.centreOf("react:halo_ring"));
+        float[] l = w.centreOf("side:star_pin:left");
+        float[] r = w.centreOf("side:star_pin:right");
+        float[] react = w.centreOf("react:star_pin");
+        assertTrue(react[0] < l[0] && l[0] < r[0], "React, then L and R, left of the toggle");
+        assertEquals(l[1], r[1], 0.01);
+        clickAt(w, "side:star_pin:left");
+        assertEquals("left", options.get("star_pin:side"));
+        assertEquals("halo_ring", worn.get("head"), "a chip click does not equip or take off");
+        clickAt(w, "react:star_pin");
+        assertEquals("off", options.get("star_pin:reactive"));
+        clickAt(w, "react:star_pin");
+        assertEquals("on", options.get("star_pin:reactive"));
+        clickAt(w, "side:star_pin:right");
+        assertEquals("right", options.get("star_pin:side"));
     }
 
     @Test

@@ -898,7 +898,7 @@ public final class OstrelScreen extends SlateWindow implements SlateHost.Drawn {
 
     /** One list row: name, note, right-side control ("toggle" or a chip label), whether it is on, and its id. */
     private record Row(String name, String note, String control, boolean on, String id, Runnable click,
-                       Runnable chip, List<WardrobeModel.PieceOption> options) {}
+                       Runnable chip, List<WardrobeModel.PieceOption> options, WardrobeModel.Piece piece) {}
 
     /** Lines of a piece's option panel: one per option, three for a colour. */
     private static int panelLines(List<WardrobeModel.PieceOption> options) {
@@ -1102,6 +1102,9 @@ public final class OstrelScreen extends SlateWindow implements SlateHost.Drawn {
                             r.chip()));
                 }
             }
+            if (r.piece() != null && !r.piece().stub()) {
+                controlX = pieceChips(g, r.piece(), controlX, y);
+            }
             Font name = Typeface.medium(dp(14), 0);
             float nx = x + dp(14) + tile + dp(12);
             float room = controlX - dp(10) - nx;
@@ -1118,6 +1121,40 @@ public final class OstrelScreen extends SlateWindow implements SlateHost.Drawn {
             }
             y += rowHeight(r);
         }
+    }
+
+    /** A 24 dp chip of a wardrobe row, vertically centred on the base height, with its click target. */
+    private void rowChip(Graphics2D g, String key, String label, float cx, float y, float w, boolean on,
+                         Runnable action) {
+        Chrome.choiceChip(g, cx, y + dp(16), w, dp(24), on, hairline());
+        Typeface.drawCentered(g, Typeface.regular(dp(12), 0), label, cx + w / 2, y + dp(28), Chrome.choiceLabel(on),
+                true);
+        targets.add(new Target(key, new float[] {cx, y + dp(16), w, dp(24)}, action));
+    }
+
+    /**
+     * The "L"/"R" pair of a sided piece, ending 14 dp left of the equip toggle, and the "React" chip of a
+     * reactive one, 14 dp left of the toggle or 10 dp left of the pair; returns the leftmost chip's x.
+     */
+    private float pieceChips(Graphics2D g, WardrobeModel.Piece p, float toggleX, float y) {
+        WardrobeModel model = host.wardrobe();
+        float left = toggleX;
+        if (p.sided()) {
+            String side = model.side(p);
+            float rx = toggleX - dp(14) - dp(26);
+            float lx = rx - dp(4) - dp(26);
+            rowChip(g, "side:" + p.id() + ":left", "L", lx, y, dp(26), side.equals("left"),
+                    () -> model.chooseSide(p, "left"));
+            rowChip(g, "side:" + p.id() + ":right", "R", rx, y, dp(26), side.equals("right"),
+                    () -> model.chooseSide(p, "right"));
+            left = lx;
+        }
+        if (p.reactive()) {
+            float cx = (p.sided() ? left - dp(10) : toggleX - dp(14)) - dp(56);
+            rowChip(g, "react:" + p.id(), "React", cx, y, dp(56), model.reacts(p), () -> model.toggleReact(p));
+            left = cx;
+        }
+        return left;
     }
 
     private void paintWardrobe(Graphics2D g) {
@@ -1143,7 +1180,7 @@ public final class OstrelScreen extends SlateWindow implements SlateHost.Drawn {
             rows.add(new Row(WardrobeModel.prettyName(p.id()), note, p.stub() ? null : "toggle", worn, p.id(), () -> {
                 host.wardrobe().clickRow(p);
                 noteStatus(host.wardrobe().status());
-            }, null, options));
+            }, null, options, p));
         }
         paintRows(g, rows, xw[0], y, xw[1], "No cosmetics yet.");
     }
@@ -1163,7 +1200,7 @@ public final class OstrelScreen extends SlateWindow implements SlateHost.Drawn {
                         } else {
                             noteStatus(host.wardrobe().status());
                         }
-                    }, () -> host.wardrobe().clickWheelChip(e), List.of()));
+                    }, () -> host.wardrobe().clickWheelChip(e), List.of(), null));
         }
         paintRows(g, rows, xw[0], y, xw[1], "No emotes yet.");
     }
