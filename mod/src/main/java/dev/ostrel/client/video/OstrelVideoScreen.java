@@ -45,6 +45,7 @@ public final class OstrelVideoScreen extends SlateWindow implements dev.ostrel.c
     private final List<VideoCatalogue.Group> groups;
     private final Presets presets;
     private final Runnable onClose;
+    private final Runnable writeFiles;
     private String active = "Presets";
     private float[] body = new float[4];
     private float[] search = new float[4];
@@ -59,9 +60,23 @@ public final class OstrelVideoScreen extends SlateWindow implements dev.ostrel.c
     private float maxScroll;
 
     public OstrelVideoScreen(List<VideoCatalogue.Group> groups, Presets presets, Runnable onClose) {
+        this(groups, presets, () -> {}, onClose);
+    }
+
+    /** {@code writeFiles} runs on closing, after the game options are saved (the renderer's options file). */
+    public OstrelVideoScreen(List<VideoCatalogue.Group> groups, Presets presets, Runnable writeFiles,
+                             Runnable onClose) {
         this.groups = List.copyOf(groups);
         this.presets = presets;
+        this.writeFiles = writeFiles;
         this.onClose = onClose;
+    }
+
+    /** The sidebar's sections: "Presets", then one per group. */
+    public List<String> sections() {
+        List<String> out = new ArrayList<>(List.of("Presets"));
+        groups.forEach(gr -> out.add(gr.label()));
+        return out;
     }
 
     public String active() {
@@ -138,6 +153,7 @@ public final class OstrelVideoScreen extends SlateWindow implements dev.ostrel.c
         if (!closed) {
             closed = true;
             presets.save();
+            writeFiles.run();
             onClose.run();
         }
     }
@@ -209,6 +225,9 @@ public final class OstrelVideoScreen extends SlateWindow implements dev.ostrel.c
     @Override
     public void release(double px, double py) {
         if (sliding != null && slid) {
+            if (sliding.row().commit() != null) {
+                sliding.row().commit().run();
+            }
             presets.markCustom();
             presets.save();
         }
