@@ -49,6 +49,10 @@ class ScreensTest {
     final Map<String, List<WardrobeModel.Piece>> pieces = new java.util.HashMap<>();
     final Map<String, String> worn = new java.util.HashMap<>();
     final Map<String, String> options = new java.util.HashMap<>();
+    boolean player = true;
+    /** What the game was asked to draw over the layer: "face x,y size" and every avatar view. */
+    final List<Object> drawn = new ArrayList<>();
+    int[] skin = dev.ostrel.standin.game.StandinAvatars.defaultSkin();
 
     @BeforeEach
     void setUp() {
@@ -129,6 +133,14 @@ class ScreensTest {
             public String bundleOf(String id) {
                 return id.equals("halo_ring") ? "Royal" : "";
             }
+
+            public void setPreview(int previewId, Map<String, String> loadout) {
+                calls.add("preview " + previewId + " " + new java.util.TreeMap<>(loadout));
+            }
+
+            public void previewTicking(boolean on) {
+                calls.add("preview ticking " + on);
+            }
         };
     }
 
@@ -157,6 +169,14 @@ class ScreensTest {
             public void play(String id) {
                 calls.add("play " + id);
             }
+
+            public void setPreview(int previewId, String id) {
+                calls.add("emote preview " + previewId + " " + id);
+            }
+
+            public void clearPreviews() {
+                calls.add("clear emote previews");
+            }
         };
         WardrobeModel model = new WardrobeModel(w, emotes, t -> {}, Optional::empty);
         return new OstrelScreen.Host() {
@@ -181,7 +201,7 @@ class ScreensTest {
             }
 
             public Optional<String> playerName() {
-                return Optional.of("Steve");
+                return player ? Optional.of("Steve") : Optional.empty();
             }
 
             public long nowMs() {
@@ -214,6 +234,36 @@ class ScreensTest {
         return Golden.render(W, H, painter);
     }
 
+    /** A game whose screen port draws the stand-in's avatar and face with {@link #skin}, noting each request. */
+    void avatarGame() {
+        game.platform.with("screens", new dev.ostrel.client.platform.ScreenPort() {
+            public Optional<GameScreen> current() {
+                return Optional.empty();
+            }
+
+            public void set(Optional<GameScreen> screen) {}
+
+            public boolean drawAvatar(dev.ostrel.client.platform.RenderSubmission.Canvas canvas, AvatarView view) {
+                drawn.add(view);
+                return dev.ostrel.standin.game.StandinAvatars.drawAvatar(canvas, skin, view);
+            }
+
+            public boolean drawFace(dev.ostrel.client.platform.RenderSubmission.Canvas canvas, int x, int y,
+                                    int size) {
+                drawn.add("face " + x + "," + y + " " + size);
+                return dev.ostrel.standin.game.StandinAvatars.drawFace(canvas, skin, x, y, size);
+            }
+        });
+    }
+
+    /** The screen's layer with what the game draws over it: the face and the preview avatars. */
+    java.awt.image.BufferedImage withAvatars(OstrelScreen s) {
+        avatarGame();
+        java.awt.image.BufferedImage img = draw(s::paint);
+        s.overlay(new dev.ostrel.testing.ImageCanvas(img, 2), 2);
+        return img;
+    }
+
     void wardrobeFixture() {
         pieces.put("head", List.of(new WardrobeModel.Piece("halo_ring", "head", false, "", true),
                 new WardrobeModel.Piece("fox_ears", "head", true, "2.0", false),
@@ -230,7 +280,7 @@ class ScreensTest {
         wardrobeFixture();
         OstrelScreen wardrobe = OstrelScreen.cosmetics(host(), "head");
         wardrobe.layout(W, H, 2);
-        Golden.assertLooksLike("main-wardrobe", draw(wardrobe::paint));
+        Golden.assertLooksLike("main-wardrobe", withAvatars(wardrobe));
     }
 
     @Test
@@ -331,7 +381,7 @@ class ScreensTest {
 
         OstrelScreen e = OstrelScreen.emotes(host());
         e.layout(W, H, 2);
-        Golden.assertLooksLike("main-emotes", draw(e::paint));
+        Golden.assertLooksLike("main-emotes", withAvatars(e));
         clickAt(e, "chip:floss");
         assertEquals("wheel floss false", calls.get(calls.size() - 1));
         clickAt(e, "row:moonwalk");
@@ -460,6 +510,134 @@ class ScreensTest {
         assertEquals("on", options.get("star_pin:reactive"));
         clickAt(w, "side:star_pin:right");
         assertEquals("right", options.get("star_pin:side"));
+    }
+
+    static dev.ostrel.client.platform.ScreenPort.AvatarView view(List<Object> drawn, int id) {
+        return drawn.stream().filter(o -> o instanceof dev.ostrel.client.platform.ScreenPort.AvatarView v
+                && v.previewId() == id).map(o -> (dev.ostrel.client.platform.ScreenPort.AvatarView) o).findFirst()
+                .orElseThrow(() -> new AssertionError("no avatar drawn for " + id + ": " + drawn));
+    }
+
+    @Test
+    void wardrobeTilesAskForThePlayerWearingJustTheirPiece() {
+        wardrobeFixture();
+        OstrelScreen w = OstrelScreen.cosmetics(host(), "head");
+        w.layout(W, H, 2);
+        assertTrue(calls.contains("preview ticking true"));
+        withAvatars(w);
+        // row preview id -> the loadout it was registered with and asks the game to draw
+        Object[][] rows = {{-1_000_001, "halo_ring"}, {-1_000_002, "fox_ears"}, {-1_000_003, "star_pin"}};
+        for (int i = 0; i < rows.length; i++) {
+            int id = (Integer) rows[i][0];
+            var v = view(drawn, id);
+            assertEquals(Map.of("head", rows[i][1]), v.loadout(), "row " + id);
+            assertTrue(calls.contains("preview " + id + " {head=" + rows[i][1] + "}"), "registered: " + id);
+            assertEquals(25 + 40 * i, v.bodyYaw(), 1e-4, "neighbouring rows stand 40 degrees apart");
+            assertEquals(8, v.cameraTilt(), 1e-4);
+            assertEquals(1.42f, v.targetY(), 1e-4, "a head piece is framed on the head");
+            assertEquals(0.72f * (v.y1() - v.y0()), v.size(), 1e-3);
+            assertEquals(v.x1() - v.x0(), v.y1() - v.y0(), "a square tile");
+        }
+        var stage = view(drawn, 0);
+        assertEquals(Map.of("head", "halo_ring"), stage.loadout(), "the large preview wears what is worn");
+        assertEquals(200, stage.bodyYaw(), 1e-4);
+        assertTrue(stage.x1() - stage.x0() > 3 * (view(drawn, -1_000_001).x1() - view(drawn, -1_000_001).x0()));
+
+        int registrations = calls.size();
+        w.paint(Golden.render(W, H, g -> {}).createGraphics());
+        assertEquals(registrations, calls.size(), "a repaint registers nothing that did not change");
+        for (int t = 0; t < 5; t++) {
+            w.tick();
+        }
+        assertEquals(25 + 5 * 1.8f, w.previews().stream().filter(v -> v.previewId() == -1_000_001).findFirst()
+                .orElseThrow().bodyYaw(), 1e-3, "rows spin 1.8 degrees a tick");
+        w.removed();
+        assertEquals(List.of("preview ticking false", "clear emote previews"),
+                calls.subList(calls.size() - 2, calls.size()));
+    }
+
+    @Test
+    void theLargePreviewTurnsWithTheDragAndThenByItself() {
+        wardrobeFixture();
+        OstrelScreen w = OstrelScreen.cosmetics(host(), "head");
+        w.layout(W, H, 2);
+        w.paint(Golden.render(W, H, g -> {}).createGraphics());
+        var stage = w.previews().stream().filter(v -> v.previewId() == 0).findFirst().orElseThrow();
+        float cx = (stage.x0() + stage.x1()) / 2f * 2;
+        float cy = (stage.y0() + stage.y1()) / 2f * 2;
+        w.press(cx, cy);
+        w.drag(cx + 20, cy);
+        w.release(cx + 20, cy);
+        assertEquals(200 - 2.2f * 10, w.stageYaw(), 1e-3, "20 framebuffer pixels right at GUI scale 2");
+        assertEquals(Optional.of("halo_ring"), Optional.ofNullable(worn.get("head")), "a drag is no click");
+        for (int t = 0; t < 40; t++) {
+            w.tick();
+        }
+        assertEquals(178, w.stageYaw(), 1e-3, "it waits 40 ticks after a drag");
+        w.tick();
+        assertEquals(179.1f, w.stageYaw(), 1e-3, "then turns 1.1 degrees a tick");
+    }
+
+    @Test
+    void theTitleBarShowsTheSkinsFaceWithItsHatLayer() {
+        skin = new int[64 * 64];
+        for (int j = 0; j < 8; j++) {
+            for (int i = 0; i < 8; i++) {
+                skin[(8 + j) * 64 + 8 + i] = 0xFF000000 | (20 + i * 28) << 16 | (20 + j * 28) << 8 | 0x55;
+            }
+            skin[8 * 64 + 40 + j] = 0xFFEE1122;
+        }
+        OstrelScreen s = OstrelScreen.mods(host());
+        s.layout(W, H, 2);
+        java.awt.image.BufferedImage img = withAvatars(s);
+        int[] f = s.faceSquare();
+        assertTrue(drawn.contains("face " + f[0] + "," + f[1] + " " + f[2]));
+        assertTrue(f[2] >= 4);
+        for (int j = 0; j < 8; j++) {
+            for (int i = 0; i < 8; i++) {
+                int x0 = f[0] + i * f[2] / 8;
+                int y0 = f[1] + j * f[2] / 8;
+                if ((i + 1) * f[2] / 8 == i * f[2] / 8 || (j + 1) * f[2] / 8 == j * f[2] / 8) {
+                    continue;
+                }
+                int expected = j == 0 ? 0xFFEE1122 : skin[(8 + j) * 64 + 8 + i];
+                assertEquals(Integer.toHexString(expected), Integer.toHexString(img.getRGB(x0 * 2, y0 * 2)),
+                        "face pixel " + i + "," + j + (j == 0 ? " under the hat layer" : ""));
+            }
+        }
+
+        player = false;
+        drawn.clear();
+        OstrelScreen nobody = OstrelScreen.cosmetics(host(), "head");
+        nobody.layout(W, H, 2);
+        withAvatars(nobody);
+        assertEquals(List.of(), drawn, "without a player neither face nor previews");
+    }
+
+    @Test
+    void emoteRowsAndTheStagePlayTheirEmoteOnTheOwnLoadout() {
+        worn.put("back", "ember_wings");
+        OstrelScreen e = OstrelScreen.emotes(host());
+        e.layout(W, H, 2);
+        withAvatars(e);
+        // preview id -> emote
+        Object[][] cases = {{-1_000_201, "floss"}, {-1_000_202, "moonwalk"}, {-1_000_300, "floss"}};
+        for (Object[] c : cases) {
+            var v = view(drawn, (Integer) c[0]);
+            assertEquals(c[1], v.emote(), "preview " + c[0]);
+            assertEquals(Map.of("back", "ember_wings"), v.loadout());
+            assertTrue(calls.contains("emote preview " + c[0] + " " + c[1]), "registered " + c[0]);
+        }
+        assertEquals(197, view(drawn, -1_000_202).bodyYaw(), 1e-4, "emote rows do not spin");
+        float[] moon = e.centreOf("row:moonwalk");
+        e.pointer(moon[0], moon[1]);
+        drawn.clear();
+        withAvatars(e);
+        assertEquals("moonwalk", view(drawn, -1_000_300).emote(), "hovering a row puts its emote on the stage");
+        e.choose("Gestures");
+        drawn.clear();
+        withAvatars(e);
+        assertEquals("wave", view(drawn, -1_000_300).emote(), "another category starts on its first emote");
     }
 
     @Test

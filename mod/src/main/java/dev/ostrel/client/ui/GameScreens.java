@@ -160,6 +160,18 @@ public final class GameScreens {
             public String bundleOf(String id) {
                 return CosmeticBundle.of(id).map(CosmeticBundle::title).orElse("");
             }
+
+            @Override
+            public void setPreview(int previewId, java.util.Map<String, String> loadout) {
+                java.util.Map<CosmeticSlot, String> slots = new java.util.EnumMap<>(CosmeticSlot.class);
+                loadout.forEach((k, id) -> slot(k).ifPresent(s -> slots.put(s, id)));
+                CosmeticsManager.setPreview(previewId, Loadout.of(slots));
+            }
+
+            @Override
+            public void previewTicking(boolean on) {
+                CosmeticsManager.setPreviewTicking(on);
+            }
         };
     }
 
@@ -202,6 +214,16 @@ public final class GameScreens {
                         e.play(emote);
                     }
                 });
+            }
+
+            @Override
+            public void setPreview(int previewId, String emoteId) {
+                engine().ifPresent(e -> e.setPreview(previewId, e.catalog().byId(emoteId)));
+            }
+
+            @Override
+            public void clearPreviews() {
+                engine().ifPresent(EmoteEngine::clearPreviews);
             }
         };
     }

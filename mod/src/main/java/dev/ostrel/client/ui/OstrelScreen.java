@@ -2,6 +2,7 @@ package dev.ostrel.client.ui;
 
 import dev.ostrel.client.features.Module;
 import dev.ostrel.client.platform.Platform;
+import dev.ostrel.client.platform.RenderSubmission;
 import dev.ostrel.client.platform.ScreenPort;
 import dev.ostrel.client.ui.slate.Beam;
 import dev.ostrel.client.ui.slate.Chrome;
@@ -105,6 +106,35 @@ public final class OstrelScreen extends SlateWindow implements SlateHost.Drawn {
     private float pressX;
     private float pressY;
     private float[] ghost;
+
+    /** Preview ids: wardrobe rows count down from here, emote rows from the next, the stage is the last. */
+    public static final int PREVIEW_ROWS = -1_000_000, PREVIEW_EMOTES = -1_000_200, PREVIEW_STAGE = -1_000_300;
+    /** The preview avatar stands normalised: scale 1, a standing bounding box 1.8 blocks high. */
+    static final float BODY_CENTRE = 1.8f / 2 + 0.0625f;
+    static final float SPIN_PER_TICK = 1.8f, TURN_PER_TICK = 1.1f, DRAG_YAW_PER_PIXEL = 2.2f;
+    static final int TICKS_BEFORE_TURNING = 40;
+    private static final dev.ostrel.client.OstrelLog LOG = new dev.ostrel.client.OstrelLog("ostrel");
+
+    /** Row numbers of previews that do not spin: the large one (turned by drags) and the emote rows. */
+    private static final int STAGE = -1, FIXED_YAW = -2;
+
+    /** A preview of the last painted frame: what it shows and how it is framed; wardrobe rows also spin. */
+    private record Preview(int id, java.util.Map<String, String> loadout, String emote, float baseYaw, int row,
+                           float tilt, float sizeFactor, float targetY, int x0, int y0, int x1, int y1) {}
+
+    private final List<Preview> previews = new ArrayList<>();
+    /** What each preview id was last registered with, so a repaint registers only what changed. */
+    private final java.util.Map<Integer, Object> registered = new java.util.HashMap<>();
+    /** The title bar's face: x, y and side in GUI pixels; null without a player. */
+    private int[] face;
+    private float spin;
+    /** The large preview's turn beyond 180°: it starts at 200°. */
+    private float dragYaw = 20;
+    private int ticksSinceDrag = TICKS_BEFORE_TURNING;
+    private boolean stageDragging;
+    private double stageDragX;
+    private float[] stageCard = new float[4];
+    private String stageEmote;
 
     public OstrelScreen(Host host) {
         this.host = host;
@@ -214,6 +244,11 @@ public final class OstrelScreen extends SlateWindow implements SlateHost.Drawn {
         host.modules().endSlider();
         pressed = null;
         ghost = null;
+        stageDragging = false;
+        host.pieces().previewTicking(false);
+        host.emotes().clearPreviews();
+        registered.clear();
+        previews.clear();
     }
 
     public Optional<String> status() {
@@ -238,6 +273,7 @@ public final class OstrelScreen extends SlateWindow implements SlateHost.Drawn {
     public void layout(int fbWidth, int fbHeight, int gui) {
         measureWindow(fbWidth, fbHeight, gui);
         readSlots();
+        host.pieces().previewTicking(true);
         float top = wy + dp(Chrome.TITLE_BAR) + dp(8);
         float bottom = wy + wh - dp(28);
         side = new float[] {wx + dp(28), top, dp(SIDEBAR_W), bottom - top};
@@ -485,7 +521,35 @@ public final class OstrelScreen extends SlateWindow implements SlateHost.Drawn {
                 return;
             }
         }
+        if (showsStage() && hit(px, py, stageCard[0], stageCard[1], stageCard[2], stageCard[3])) {
+            stageDragging = true;
+            stageDragX = px;
+            return;
+        }
         click(px, py);
+    }
+
+    private boolean showsStage() {
+        return query.isEmpty() && (section == Section.COSMETICS || section == Section.EMOTES);
+    }
+
+    /** Hovering an emote row makes its emote the one the stage plays. */
+    @Override
+    public void pointer(double px, double py) {
+        if (section != Section.EMOTES || !query.isEmpty()) {
+            return;
+        }
+        for (Target t : targets) {
+            if (t.key().startsWith("row:") && hit(px, py, t.rect()[0], t.rect()[1], t.rect()[2], t.rect()[3])) {
+                stageEmote = t.key().substring(4);
+                return;
+            }
+        }
+    }
+
+    /** The large preview's yaw now, in degrees (180 faces the viewer). */
+    public float stageYaw() {
+        return 180 + dragYaw;
     }
 
 
@@ -503,6 +567,13 @@ public final class OstrelScreen extends SlateWindow implements SlateHost.Drawn {
     public void drag(double px, double py) {
         if (sliding != null) {
             slide(px);
+            return;
+        }
+        if (stageDragging) {
+            // Motion to the right turns the figure the other way round: 2.2° per GUI pixel.
+            dragYaw -= (float) (DRAG_YAW_PER_PIXEL * (px - stageDragX) / Math.max(1, guiScale));
+            stageDragX = px;
+            ticksSinceDrag = 0;
             return;
         }
         if (pressed == null) {
@@ -526,6 +597,10 @@ public final class OstrelScreen extends SlateWindow implements SlateHost.Drawn {
     /** Release: a ghost dropped outside the window places its widget; otherwise a plain click. */
     @Override
     public void release(double px, double py) {
+        if (stageDragging) {
+            stageDragging = false;
+            return;
+        }
         if (sliding != null) {
             sliding = null;
             host.modules().endSlider();
@@ -625,6 +700,8 @@ public final class OstrelScreen extends SlateWindow implements SlateHost.Drawn {
         targets.clear();
         widgetRows.clear();
         sliders.clear();
+        previews.clear();
+        face = null;
         float alpha = (float) sideAlpha.value();
         paintFrame(g, "OSTREL");
         host.playerName().ifPresent(name -> {
@@ -634,10 +711,16 @@ public final class OstrelScreen extends SlateWindow implements SlateHost.Drawn {
             float w = Typeface.width(g, f, name);
             float cy = wy + dp(Chrome.TITLE_BAR) / 2;
             Typeface.drawCentered(g, f, name, right - w, cy, Ink.BTN_TEXT, false);
-            float face = dp(20);
-            float fx = right - w - dp(10) - face;
-            Ink.fillRound(g, fx, cy - face / 2, face, face, dp(4), Ink.SURFACE_2);
-            Ink.strokeRound(g, fx, cy - face / 2, face, face, dp(4), 1, Ink.ICON_TILE_RING);
+            // The game draws the face at whole GUI pixels; the square under it is snapped to the same grid.
+            int gui = Math.max(1, guiScale);
+            int side = Math.max(4, Math.round(dp(20) / gui));
+            int gx = Math.round((right - w - dp(10)) / gui) - side;
+            int gy = Math.round(cy / gui - side / 2f);
+            face = new int[] {gx, gy, side};
+            g.setColor(Ink.color(Ink.ICON_TILE_RING));
+            g.fillRect(gx * gui - 1, gy * gui - 1, side * gui + 2, side * gui + 2);
+            g.setColor(Ink.color(Ink.SURFACE_2));
+            g.fillRect(gx * gui, gy * gui, side * gui, side * gui);
         });
         for (Label l : labels) {
             sideLabel(g, l.text(), side[0], l.top(), alpha);
@@ -891,14 +974,126 @@ public final class OstrelScreen extends SlateWindow implements SlateHost.Drawn {
 
     private void paintStage(Graphics2D g, String title) {
         float[] sp = stageSplit();
+        stageCard = new float[] {list[0], list[1], sp[0], list[3]};
         Ink.card(g, list[0], list[1], sp[0], list[3], dp(20), hairline());
         Typeface.drawCentered(g, Typeface.semibold(dp(10.5), 0.09f), title.toUpperCase(Locale.ROOT),
                 list[0] + dp(16), list[1] + dp(22), Ink.TEXT_LOW, false);
+        Font f = Typeface.regular(dp(12), 0);
+        Typeface.drawCentered(g, f, "drag to rotate", list[0] + (sp[0] - Typeface.width(g, f, "drag to rotate")) / 2,
+                list[1] + list[3] - dp(20), Ink.TEXT_LOW, false);
+        float x0 = list[0] + dp(16);
+        float y0 = list[1] + dp(40);
+        float x1 = list[0] + sp[0] - dp(16);
+        float y1 = list[1] + list[3] - dp(40);
+        int id = 0;
+        String emote = null;
+        if (section == Section.EMOTES && stageEmote != null) {
+            id = PREVIEW_STAGE;
+            emote = stageEmote;
+            register(id, ownLoadout(), emote);
+        }
+        addPreview(id, ownLoadout(), emote, 180, STAGE, 10, 0.38f, BODY_CENTRE, x0, y0, x1, y1);
+    }
+
+    /** The player's own loadout: slot key to the piece worn there. */
+    private java.util.Map<String, String> ownLoadout() {
+        java.util.Map<String, String> own = new java.util.LinkedHashMap<>();
+        for (String k : SLOTS) {
+            host.pieces().equipped(k).ifPresent(id -> own.put(k, id));
+        }
+        return own;
+    }
+
+    /** Registers a preview id's loadout and emote with the cosmetics and emotes, when it changed. */
+    private void register(int id, java.util.Map<String, String> loadout, String emote) {
+        List<Object> key = java.util.Arrays.asList(loadout, emote);
+        if (key.equals(registered.get(id))) {
+            return;
+        }
+        registered.put(id, key);
+        host.pieces().setPreview(id, loadout);
+        if (emote != null) {
+            host.emotes().setPreview(id, emote);
+        }
+    }
+
+    /** A preview for the game to draw into a rectangle (framebuffer pixels), converted to whole GUI pixels. */
+    private void addPreview(int id, java.util.Map<String, String> loadout, String emote, float baseYaw, int row,
+                            float tilt, float sizeFactor, float targetY, float x0, float y0, float x1, float y1) {
+        int gui = Math.max(1, guiScale);
+        int gx = Math.round(x0 / gui);
+        int gy = Math.round(y0 / gui);
+        previews.add(new Preview(id, java.util.Map.copyOf(loadout), emote, baseYaw, row, tilt, sizeFactor, targetY,
+                gx, gy, gx + Math.round((x1 - x0) / gui), gy + Math.round((y1 - y0) / gui)));
+    }
+
+    /** Framing of a wardrobe row by slot: size factor of the tile, the height aimed at, the base yaw. */
+    static float[] framing(String slot) {
+        return switch (slot) {
+            case "head" -> new float[] {0.72f, 1.42f, 25};
+            case "back" -> new float[] {0.30f, BODY_CENTRE, 180};
+            case "waist" -> new float[] {0.52f, 1.02f, 25};
+            case "feet" -> new float[] {0.62f, 0.28f, 25};
+            default -> new float[] {0.55f, 1.42f, -45};
+        };
+    }
+
+    /** The previews the game draws over the last painted frame, as they stand now. */
+    public List<ScreenPort.AvatarView> previews() {
+        List<ScreenPort.AvatarView> out = new ArrayList<>();
+        if (host.playerName().isEmpty()) {
+            return out;
+        }
+        for (Preview p : previews) {
+            float yaw = p.row() == STAGE ? p.baseYaw() + dragYaw
+                    : p.row() == FIXED_YAW ? p.baseYaw() : p.baseYaw() + spin + p.row() * 40;
+            float size = p.sizeFactor() * (p.y1() - p.y0());
+            out.add(new ScreenPort.AvatarView(p.id(), p.loadout(), p.emote(), yaw, p.tilt(), size, p.targetY(),
+                    p.x0(), p.y0(), p.x1(), p.y1()));
+        }
+        return out;
+    }
+
+    /** The title bar's face square (GUI x, y, side) of the last painted frame, or null. */
+    public int[] faceSquare() {
+        return face == null || host.playerName().isEmpty() ? null : face.clone();
+    }
+
+    /** The game draws the player's face and every preview avatar over the layer; a failing one stays empty. */
+    @Override
+    public void overlay(RenderSubmission.Canvas canvas, int gui) {
+        ScreenPort port = Platform.get().screens();
+        int[] f = faceSquare();
+        try {
+            if (f != null) {
+                port.drawFace(canvas, f[0], f[1], f[2]);
+            }
+            for (ScreenPort.AvatarView v : previews()) {
+                port.drawAvatar(canvas, v);
+            }
+        } catch (RuntimeException e) {
+            LOG.warnOnce("avatar-preview", "avatar preview failed: {}", e.toString());
+        }
+    }
+
+    /** A client tick: rows spin; the large preview turns by itself once it was left alone for 2 s. */
+    @Override
+    public void tick() {
+        spin = (spin + SPIN_PER_TICK) % 360;
+        if (stageDragging) {
+            return;
+        }
+        if (ticksSinceDrag >= TICKS_BEFORE_TURNING) {
+            dragYaw = (dragYaw + TURN_PER_TICK) % 360;
+        } else {
+            ticksSinceDrag++;
+        }
     }
 
     /** One list row: name, note, right-side control ("toggle" or a chip label), whether it is on, and its id. */
     private record Row(String name, String note, String control, boolean on, String id, Runnable click,
-                       Runnable chip, List<WardrobeModel.PieceOption> options, WardrobeModel.Piece piece) {}
+                       Runnable chip, List<WardrobeModel.PieceOption> options, WardrobeModel.Piece piece,
+                       String emote) {}
 
     /** Lines of a piece's option panel: one per option, three for a colour. */
     private static int panelLines(List<WardrobeModel.PieceOption> options) {
@@ -1116,10 +1311,28 @@ public final class OstrelScreen extends SlateWindow implements SlateHost.Drawn {
                 Typeface.drawCentered(g, noteFont, r.note(), noteX, y + dp(28), Ink.TEXT_LOW, false);
             }
             targets.add(new Target("row:" + r.id(), new float[] {x, y, w, dp(56)}, r.click()));
+            rowPreview(r, i, x + dp(14), y + dp(5), tile);
             if (!r.options().isEmpty()) {
                 piecePanel(g, r, x, y + dp(56), w);
             }
             y += rowHeight(r);
+        }
+    }
+
+    /** Registers a row's preview (its piece alone, or its emote on the own loadout) and frames its tile. */
+    private void rowPreview(Row r, int i, float tx, float ty, float tile) {
+        int n = i + 1;
+        if (r.piece() != null) {
+            int id = PREVIEW_ROWS - n;
+            java.util.Map<String, String> only = java.util.Map.of(r.piece().slot(), r.piece().id());
+            register(id, only, null);
+            float[] f = framing(r.piece().slot());
+            addPreview(id, only, null, f[2], i, 8, f[0], f[1], tx, ty, tx + tile, ty + tile);
+        } else if (r.emote() != null) {
+            int id = PREVIEW_EMOTES - n;
+            java.util.Map<String, String> own = ownLoadout();
+            register(id, own, r.emote());
+            addPreview(id, own, r.emote(), 197, FIXED_YAW, 6, 0.4f, BODY_CENTRE, tx, ty, tx + tile, ty + tile);
         }
     }
 
@@ -1180,18 +1393,22 @@ public final class OstrelScreen extends SlateWindow implements SlateHost.Drawn {
             rows.add(new Row(WardrobeModel.prettyName(p.id()), note, p.stub() ? null : "toggle", worn, p.id(), () -> {
                 host.wardrobe().clickRow(p);
                 noteStatus(host.wardrobe().status());
-            }, null, options, p));
+            }, null, options, p, null));
         }
         paintRows(g, rows, xw[0], y, xw[1], "No cosmetics yet.");
     }
 
     private void paintEmotes(Graphics2D g) {
+        List<WardrobeModel.ListedEmote> listed = host.emotes().category(emoteCategory);
+        if (stageEmote == null || listed.stream().noneMatch(e -> e.id().equals(stageEmote))) {
+            stageEmote = listed.isEmpty() ? null : listed.get(0).id();
+        }
         paintStage(g, "Stage");
         float[] xw = new float[2];
         float y = column(g, emoteCategory.equals("dance") ? "Dances" : "Gestures",
                 "Click one to play it \u2014 hold B in game for the wheel.", xw) + dp(4);
         List<Row> rows = new ArrayList<>();
-        for (WardrobeModel.ListedEmote e : host.emotes().category(emoteCategory)) {
+        for (WardrobeModel.ListedEmote e : listed) {
             String note = e.available() ? "" : e.release().isEmpty() ? "Coming" : "Coming with " + e.release();
             rows.add(new Row(e.name(), note, e.available() ? "Wheel" : null, host.emotes().onWheel(e.id()), e.id(),
                     () -> {
@@ -1200,7 +1417,7 @@ public final class OstrelScreen extends SlateWindow implements SlateHost.Drawn {
                         } else {
                             noteStatus(host.wardrobe().status());
                         }
-                    }, () -> host.wardrobe().clickWheelChip(e), List.of(), null));
+                    }, () -> host.wardrobe().clickWheelChip(e), List.of(), null, e.id()));
         }
         paintRows(g, rows, xw[0], y, xw[1], "No emotes yet.");
     }

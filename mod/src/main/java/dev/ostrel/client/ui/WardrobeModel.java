@@ -85,6 +85,12 @@ public final class WardrobeModel {
         default String bundleOf(String id) {
             return "";
         }
+
+        /** Registers what the avatar under a preview id wears (slot key to piece id). */
+        default void setPreview(int previewId, java.util.Map<String, String> loadout) {}
+
+        /** On while the screen shows previews; off drops every registered preview. */
+        default void previewTicking(boolean on) {}
     }
 
     /** An emote as the list shows it. */
@@ -99,6 +105,11 @@ public final class WardrobeModel {
         void setOnWheel(String id, boolean on);
 
         void play(String id);
+
+        /** Registers the emote the avatar under a preview id plays. */
+        default void setPreview(int previewId, String emoteId) {}
+
+        default void clearPreviews() {}
     }
 
     private final Wardrobe wardrobe;
