@@ -58,6 +58,15 @@ class ScreensTest {
     void setUp() {
         game = new GameFixture(dir);
         modules = FeaturesManager.init(Platform.get(), ModuleCatalogue.create());
+        dev.ostrel.client.ui.slate.Motion.reset();
+        dev.ostrel.client.ui.slate.Motion.tick();
+    }
+
+    /** Paints once (so changed controls aim their tweens), then lets the game's clock run {@code millis}. */
+    void advance(OstrelScreen s, long millis) {
+        s.paint(Golden.render(W, H, g -> {}).createGraphics());
+        game.nanos += millis * 1_000_000L;
+        dev.ostrel.client.ui.slate.Motion.tick();
     }
 
     @AfterEach
@@ -401,11 +410,17 @@ class ScreensTest {
         var bool = m.optionList().stream().filter(o -> o.kind() == dev.ostrel.client.features.ModuleOption.Kind.BOOL)
                 .findFirst().orElseThrow();
         clickAt(s, "chevron:" + m.id());
+        advance(s, 100);
+        s.paint(Golden.render(W, H, g -> {}).createGraphics());
+        assertEquals(null, s.centreOf("opt:" + m.id() + ":" + bool.key()),
+                "half way open, the panel's controls do not react yet");
+        advance(s, 100);
         String before = FeaturesConfig.get().option(m, bool.key());
         clickAt(s, "opt:" + m.id() + ":" + bool.key());
         assertEquals("true".equalsIgnoreCase(before) ? "false" : "true", FeaturesConfig.get().option(m, bool.key()));
         Golden.assertLooksLike("main-panel", draw(s::paint));
         clickAt(s, "chevron:" + m.id());
+        advance(s, 200);
         s.paint(Golden.render(W, H, g -> {}).createGraphics());
         assertEquals(null, s.centreOf("opt:" + m.id() + ":" + bool.key()), "unpinned, the panel closes");
 
@@ -416,6 +431,7 @@ class ScreensTest {
         var slider = sl.optionList().stream().filter(o -> o.kind() == dev.ostrel.client.features.ModuleOption.Kind.SLIDER)
                 .findFirst().orElseThrow();
         clickAt(s, "chevron:" + sl.id());
+        advance(s, 200);
         s.scroll(0, 0, -100);
         float down = s.scrollOffset();
         s.scroll(0, 0, 1);

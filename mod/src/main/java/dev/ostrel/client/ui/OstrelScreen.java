@@ -136,9 +136,36 @@ public final class OstrelScreen extends SlateWindow implements SlateHost.Drawn {
     private float[] stageCard = new float[4];
     private String stageEmote;
 
+    /** Hover, switch and panel tweens by control key; each starts where its control stands when first drawn. */
+    private final java.util.Map<String, Motion.Tween> tweens = new java.util.HashMap<>();
+    private double mouseX = -1;
+    private double mouseY = -1;
+
     public OstrelScreen(Host host) {
         this.host = host;
         readSlots();
+    }
+
+    /** A control's tween aimed at {@code target}; a new one stands at the target at once. */
+    private double tween(String key, double target, float seconds, Motion.Curve curve) {
+        Motion.Tween t = tweens.get(key);
+        if (t == null) {
+            t = new Motion.Tween(target);
+            tweens.put(key, t);
+        } else {
+            t.to(target, seconds, curve);
+        }
+        return t.value();
+    }
+
+    /** The hover of a rectangle under the pointer, easing over 0.15 s. */
+    private double hover(String key, float x, float y, float w, float h) {
+        return tween("hover:" + key, hit(mouseX, mouseY, x, y, w, h) ? 1 : 0, Motion.HOVER, Motion.Curve.EASE);
+    }
+
+    /** How far a module's option panel is open, 0 to 1, easing over 0.2 s. */
+    private double openFraction(Module m) {
+        return tween("open:" + m.id(), panelOpen(m) ? 1 : 0, Motion.NAV, Motion.Curve.EASE_OUT);
     }
 
     // ---- factories ----
@@ -249,6 +276,8 @@ public final class OstrelScreen extends SlateWindow implements SlateHost.Drawn {
         host.emotes().clearPreviews();
         registered.clear();
         previews.clear();
+        tweens.clear();
+        Motion.reset();
     }
 
     public Optional<String> status() {
@@ -536,6 +565,8 @@ public final class OstrelScreen extends SlateWindow implements SlateHost.Drawn {
     /** Hovering an emote row makes its emote the one the stage plays. */
     @Override
     public void pointer(double px, double py) {
+        mouseX = px;
+        mouseY = py;
         if (section != Section.EMOTES || !query.isEmpty()) {
             return;
         }
@@ -727,9 +758,11 @@ public final class OstrelScreen extends SlateWindow implements SlateHost.Drawn {
         }
         for (Item it : items) {
             float[] r = it.rect();
+            it.hover().to(hit(mouseX, mouseY, r[0], r[1], r[2], r[3]) ? 1 : 0, Motion.NAV);
             sideItem(g, it.label(), r[0], r[1], r[2], r[3], it.hover().value(), it.active().value(), alpha);
         }
-        Ink.fillPill(g, edit[0], edit[1], edit[2], edit[3], Ink.PILL_BG);
+        Ink.fillPill(g, edit[0], edit[1], edit[2], edit[3], Ink.lerp(Ink.PILL_BG, Ink.CARD_HOVER,
+                hover("edit", edit[0], edit[1], edit[2], edit[3])));
         Ink.strokePill(g, edit[0], edit[1], edit[2], edit[3], hairline(), Ink.CARD_BORDER);
         Typeface.drawCentered(g, Typeface.medium(dp(13), 0), "Edit HUD layout", edit[0] + edit[2] / 2,
                 edit[1] + edit[3] / 2, Ink.PILL_FG, true);
@@ -746,6 +779,7 @@ public final class OstrelScreen extends SlateWindow implements SlateHost.Drawn {
             paintEmotes(g);
         }
         status().ifPresent(t -> paintStatus(g, t));
+        closeHover.to(overClose(mouseX, mouseY) ? 1 : 0, Motion.HOVER, Motion.Curve.EASE);
         paintClose(g);
         if (ghost != null) {
             Ink.plate(g, ghost[0], ghost[1], ghost[2], ghost[3], dp(10), hairline());
@@ -843,10 +877,15 @@ public final class OstrelScreen extends SlateWindow implements SlateHost.Drawn {
                     ry + dp(16), locked ? Ink.TEXT_LOW : Ink.HEADING, false);
             Typeface.drawCentered(g, desc, Typeface.fit(desc, host.modules().description(m), textRight - x - dp(16)),
                     x + dp(16), ry + dp(32), locked ? Ink.TEXT_LOW : Ink.TEXT_MID, false);
-            boolean open = panelOpen(m);
+            double open = openFraction(m);
+            double hv = hover("module:" + m.id(), x, ry, w, dp(46));
+            if (hv > 0.003) {
+                Ink.fillRound(g, x + dp(6), ry, w - dp(12), dp(46), dp(10), Ink.fade(Ink.ROW_HOVER, hv));
+            }
             if (!m.optionList().isEmpty()) {
                 float chevX = switchX - dp(14) - dp(24);
-                chevron(g, chevX + dp(12), ry + dp(23), open ? 1 : 0);
+                chevron(g, chevX + dp(12), ry + dp(23), open, Math.max(open, hover("chevron:" + m.id(), chevX,
+                        ry + dp(11), dp(24), dp(24))));
                 if (ry >= clipTop) {
                     targets.add(new Target("chevron:" + m.id(), new float[] {chevX, ry + dp(11), dp(24), dp(24)},
                             () -> {
@@ -856,7 +895,8 @@ public final class OstrelScreen extends SlateWindow implements SlateHost.Drawn {
                             }));
                 }
             }
-            Chrome.toggle(g, switchX, ry + dp(23) - dp(Chrome.SWITCH_H) / 2, s, on ? 1 : 0, 0, hairline());
+            Chrome.toggle(g, switchX, ry + dp(23) - dp(Chrome.SWITCH_H) / 2, s,
+                    tween("switch:" + m.id(), on ? 1 : 0, Motion.NAV, Motion.Curve.EASE), 0, hairline());
             float[] base = {x, ry, w, dp(46)};
             if (ry >= clipTop) {
                 targets.add(new Target("module:" + m.id(), base, () -> host.modules().clickRow(m)));
@@ -864,8 +904,12 @@ public final class OstrelScreen extends SlateWindow implements SlateHost.Drawn {
                     widgetRows.add(new Object[] {hm, base});
                 }
             }
-            if (open) {
-                paintPanel(g, m, x, ry + dp(46) + dp(2), w, clipTop);
+            if (open > 0.003) {
+                // The opening panel is clipped to its row; its controls react once it is fully open.
+                java.awt.Shape rowClip = g.getClip();
+                g.clipRect((int) x, (int) ry, (int) Math.ceil(w), (int) Math.ceil(rh));
+                paintPanel(g, m, x, ry + dp(46) + dp(2), w, open >= 0.997 ? clipTop : Float.MAX_VALUE);
+                g.setClip(rowClip);
             }
             ry += rh;
         }
@@ -875,7 +919,7 @@ public final class OstrelScreen extends SlateWindow implements SlateHost.Drawn {
 
     /** A row's height in dp: the base, plus the option panel while it is open. */
     private float rowHeight(Module m) {
-        return 46 + (panelOpen(m) ? 2 + m.optionList().size() * 34 + 10 : 0);
+        return (float) (46 + openFraction(m) * (m.optionList().isEmpty() ? 0 : 2 + m.optionList().size() * 34 + 10));
     }
 
     /** A panel is open when pinned, or while a search matches one of its option labels or choices. */
@@ -905,8 +949,8 @@ public final class OstrelScreen extends SlateWindow implements SlateHost.Drawn {
             switch (o.kind()) {
                 case BOOL -> {
                     float sx = right - dp(Chrome.SWITCH_W);
-                    Chrome.toggle(g, sx, cy - dp(Chrome.SWITCH_H) / 2, s, "true".equalsIgnoreCase(stored) ? 1 : 0, 0,
-                            hairline());
+                    Chrome.toggle(g, sx, cy - dp(Chrome.SWITCH_H) / 2, s, tween("switch:" + m.id() + ":" + o.key(),
+                            "true".equalsIgnoreCase(stored) ? 1 : 0, Motion.NAV, Motion.Curve.EASE), 0, hairline());
                     if (live) {
                         targets.add(new Target("opt:" + m.id() + ":" + o.key(), new float[] {sx - dp(6),
                                 cy - dp(Chrome.SWITCH_H) / 2 - dp(4), dp(Chrome.SWITCH_W + 12),
@@ -953,13 +997,13 @@ public final class OstrelScreen extends SlateWindow implements SlateHost.Drawn {
         }
     }
 
-    private void chevron(Graphics2D g, float cx, float cy, double open) {
+    private void chevron(Graphics2D g, float cx, float cy, double open, double lit) {
         float h = dp(3.4);
         var old = g.getTransform();
         g.rotate(Math.toRadians(90 * open), cx, cy);
         g.setStroke(new java.awt.BasicStroke(Math.max(1, dp(1.5)), java.awt.BasicStroke.CAP_ROUND,
                 java.awt.BasicStroke.JOIN_ROUND));
-        g.setColor(Ink.color(Ink.TEXT_LOW));
+        g.setColor(Ink.color(Ink.lerp(Ink.TEXT_LOW, Ink.TEXT_HI, lit)));
         g.draw(new java.awt.geom.Line2D.Float(cx - h / 2, cy - h, cx + h / 2, cy));
         g.draw(new java.awt.geom.Line2D.Float(cx + h / 2, cy, cx - h / 2, cy + h));
         g.setTransform(old);
@@ -1279,6 +1323,10 @@ public final class OstrelScreen extends SlateWindow implements SlateHost.Drawn {
             if (i > 0) {
                 Ink.fillRound(g, x + dp(16), y, w - dp(32), hairline(), 0, Ink.BORDER);
             }
+            double hv = hover("row:" + r.id(), x, y, w, dp(56));
+            if (hv > 0.003) {
+                Ink.fillRound(g, x + dp(6), y, w - dp(12), dp(56), dp(10), Ink.fade(Ink.ROW_HOVER, hv));
+            }
             float tile = dp(46);
             Ink.fillRound(g, x + dp(14), y + dp(5), tile, tile, dp(10), Ink.CHIP_BG);
             Ink.strokeRound(g, x + dp(14), y + dp(5), tile, tile, dp(10), hairline(), Ink.ICON_TILE_RING);
@@ -1286,7 +1334,8 @@ public final class OstrelScreen extends SlateWindow implements SlateHost.Drawn {
             float controlX = right;
             if ("toggle".equals(r.control())) {
                 controlX = right - dp(Chrome.SWITCH_W);
-                Chrome.toggle(g, controlX, y + dp(28) - dp(Chrome.SWITCH_H) / 2, s, r.on() ? 1 : 0, 0, hairline());
+                Chrome.toggle(g, controlX, y + dp(28) - dp(Chrome.SWITCH_H) / 2, s,
+                        tween("equip:" + r.id(), r.on() ? 1 : 0, Motion.NAV, Motion.Curve.EASE), 0, hairline());
             } else if (r.control() != null) {
                 controlX = right - dp(56);
                 Chrome.choiceChip(g, controlX, y + dp(16), dp(56), dp(24), r.on(), hairline());
