@@ -939,7 +939,7 @@ class ScreensTest {
         assertTrue(fps[1] + fps[3] > 0);
     }
 
-    static final class Presets implements OstrelVideoScreen.Presets {
+    static class Presets implements OstrelVideoScreen.Presets {
         VideoPresets stored = VideoPresets.BALANCED;
         final List<String> calls = new ArrayList<>();
 
@@ -974,6 +974,52 @@ class ScreensTest {
     }
 
     @Test
+    void videoSwitchKnobsEaseToTheirValueAlsoAfterAPreset() {
+        List<VideoCatalogue.Group> groups = VideoCatalogue.build(new VideoCatalogue.Sources(Platform.get().options(),
+                false, 8, null, null));
+        VideoCatalogue.Row smooth = groups.stream().flatMap(gr -> gr.rows().stream())
+                .filter(r -> r.id().equals("smoothLighting")).findFirst().orElseThrow();
+        Presets presets = new Presets() {
+            @Override
+            public void apply(VideoPresets p) {
+                super.apply(p);
+                Platform.get().options().setChoice("ambientOcclusion", "true");
+            }
+        };
+        OstrelVideoScreen v = new OstrelVideoScreen(groups, presets, () -> {});
+        v.layout(W, H, 2);
+        v.choose("Graphics");
+        v.paint(Golden.render(W, H, g -> {}).createGraphics());
+        assertEquals(1, v.knob(smooth), "a new knob stands at the value");
+        float[] knob = v.switchPoint("smoothLighting");
+        v.click(knob[0], knob[1]);
+        assertEquals("false", smooth.binding().read());
+        // milliseconds after the click -> where the knob stands
+        double[][] path = {{0, 1}, {100, -1}, {200, 0}};
+        for (double[] c : path) {
+            if (c[0] > 0) {
+                game.nanos += 100_000_000L;
+                dev.ostrel.client.ui.slate.Motion.tick();
+            }
+            double k = v.knob(smooth);
+            if (c[1] < 0) {
+                assertTrue(k > 0 && k < 1, "on its way at " + c[0] + " ms: " + k);
+            } else {
+                assertEquals(c[1], k, 1e-9, "at " + c[0] + " ms");
+            }
+        }
+        v.choose("Presets");
+        v.paint(Golden.render(W, H, g -> {}).createGraphics());
+        v.choose("Graphics");
+        presets.apply(VideoPresets.values()[0]);
+        v.paint(Golden.render(W, H, g -> {}).createGraphics());
+        assertEquals(0, v.knob(smooth), 1e-9, "the preset's value is eased to, not jumped to");
+        game.nanos += 200_000_000L;
+        dev.ostrel.client.ui.slate.Motion.tick();
+        assertEquals(1, v.knob(smooth), 1e-9);
+    }
+
+    @Test
     void videoScreenImagesAndSearch() throws Exception {
         List<VideoCatalogue.Group> groups = VideoCatalogue.build(new VideoCatalogue.Sources(Platform.get().options(),
                 false, 8, null, null));
@@ -983,6 +1029,9 @@ class ScreensTest {
         v.layout(W, H, 2);
         Golden.assertLooksLike("video-presets", draw(v::paint));
         v.choose("Graphics");
+        v.paint(Golden.render(W, H, g -> {}).createGraphics());
+        game.nanos += 1_000_000_000L;
+        dev.ostrel.client.ui.slate.Motion.tick();
         Golden.assertLooksLike("video-graphics", draw(v::paint));
         List<String> found = v.results("fps").stream().map(VideoCatalogue.Row::label).toList();
         assertTrue(found.contains("Max FPS"), found.toString());
