@@ -224,15 +224,8 @@ class SodiumSectionTest {
         Golden.assertLooksLike("video-sodium", Golden.render(W, H, v::paint));
     }
 
-    /** A screen that reads as the renderer's by its class name but has no "prevScreen". */
-    static final class RendererScreenWithoutPrev implements ScreenPort.GameScreen {
-        final String label = "not a screen";
-        final ScreenPort.GameScreen parent;
-
-        RendererScreenWithoutPrev(ScreenPort.GameScreen parent) {
-            this.parent = parent;
-        }
-
+    /** The renderer's screen by its class name, with no field that could hold a screen. */
+    static class BareRendererScreen implements ScreenPort.GameScreen {
         public String kind() {
             return "sodium.video";
         }
@@ -246,18 +239,13 @@ class SodiumSectionTest {
         }
     }
 
-    /** The renderer's screen by its class name, with no field that could hold a screen. */
-    static final class BareRendererScreen implements ScreenPort.GameScreen {
-        public String kind() {
-            return "sodium.video";
-        }
+    /** The renderer's screen without "prevScreen": a text field first, then a field holding a screen. */
+    static final class RendererScreenWithoutPrev extends BareRendererScreen {
+        final String label = "not a screen";
+        final ScreenPort.GameScreen parent;
 
-        public String title() {
-            return "Video settings";
-        }
-
-        public String className() {
-            return VideoScreenHook.SODIUM_SCREEN;
+        RendererScreenWithoutPrev(ScreenPort.GameScreen parent) {
+            this.parent = parent;
         }
     }
 

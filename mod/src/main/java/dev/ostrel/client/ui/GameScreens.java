@@ -179,6 +179,11 @@ public final class GameScreens {
         return Optional.ofNullable(EmoteEngine.current());
     }
 
+    /** Registers the emote a preview avatar plays (an unknown id clears it). */
+    private static void emotePreview(int previewId, String emoteId) {
+        engine().ifPresent(e -> e.setPreview(previewId, e.catalog().byId(emoteId)));
+    }
+
     /** The emote list over the engine's catalogue and wheel. */
     public static WardrobeModel.EmoteList emoteList() {
         return new WardrobeModel.EmoteList() {
@@ -218,7 +223,7 @@ public final class GameScreens {
 
             @Override
             public void setPreview(int previewId, String emoteId) {
-                engine().ifPresent(e -> e.setPreview(previewId, e.catalog().byId(emoteId)));
+                emotePreview(previewId, emoteId);
             }
 
             @Override
@@ -249,7 +254,7 @@ public final class GameScreens {
 
             @Override
             public void setPreview(int previewId, String emoteId) {
-                engine().ifPresent(e -> e.setPreview(previewId, e.catalog().byId(emoteId)));
+                emotePreview(previewId, emoteId);
             }
 
             @Override

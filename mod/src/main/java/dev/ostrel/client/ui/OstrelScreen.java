@@ -136,31 +136,9 @@ public final class OstrelScreen extends SlateWindow implements SlateHost.Drawn {
     private float[] stageCard = new float[4];
     private String stageEmote;
 
-    /** Hover, switch and panel tweens by control key; each starts where its control stands when first drawn. */
-    private final java.util.Map<String, Motion.Tween> tweens = new java.util.HashMap<>();
-    private double mouseX = -1;
-    private double mouseY = -1;
-
     public OstrelScreen(Host host) {
         this.host = host;
         readSlots();
-    }
-
-    /** A control's tween aimed at {@code target}; a new one stands at the target at once. */
-    private double tween(String key, double target, float seconds, Motion.Curve curve) {
-        Motion.Tween t = tweens.get(key);
-        if (t == null) {
-            t = new Motion.Tween(target);
-            tweens.put(key, t);
-        } else {
-            t.to(target, seconds, curve);
-        }
-        return t.value();
-    }
-
-    /** The hover of a rectangle under the pointer, easing over 0.15 s. */
-    private double hover(String key, float x, float y, float w, float h) {
-        return tween("hover:" + key, hit(mouseX, mouseY, x, y, w, h) ? 1 : 0, Motion.HOVER, Motion.Curve.EASE);
     }
 
     /** How far a module's option panel is open, 0 to 1, easing over 0.2 s. */
@@ -276,8 +254,7 @@ public final class OstrelScreen extends SlateWindow implements SlateHost.Drawn {
         host.emotes().clearPreviews();
         registered.clear();
         previews.clear();
-        tweens.clear();
-        Motion.reset();
+        dropTweens();
     }
 
     public Optional<String> status() {
@@ -565,8 +542,7 @@ public final class OstrelScreen extends SlateWindow implements SlateHost.Drawn {
     /** Hovering an emote row makes its emote the one the stage plays. */
     @Override
     public void pointer(double px, double py) {
-        mouseX = px;
-        mouseY = py;
+        super.pointer(px, py);
         if (section != Section.EMOTES || !query.isEmpty()) {
             return;
         }

@@ -80,44 +80,16 @@ public final class OstrelVideoScreen extends SlateWindow implements dev.ostrel.c
         return out;
     }
 
-    /** Knob, hover and sidebar tweens by control key; a new one stands at its target at once. */
-    private final Map<String, Motion.Tween> tweens = new java.util.HashMap<>();
-    private double mouseX = -1;
-    private double mouseY = -1;
-
-    private double tween(String key, double target, float seconds, Motion.Curve curve) {
-        Motion.Tween t = tweens.get(key);
-        if (t == null) {
-            t = new Motion.Tween(target);
-            tweens.put(key, t);
-        } else {
-            t.to(target, seconds, curve);
-        }
-        return t.value();
-    }
-
-    /** The hover of a rectangle under the pointer, easing over 0.15 s. */
-    private double hover(String key, float x, float y, float w, float h) {
-        return tween("hover:" + key, hit(mouseX, mouseY, x, y, w, h) ? 1 : 0, Motion.HOVER, Motion.Curve.EASE);
-    }
-
     /** A switch row's knob: snapped when first drawn, then easing over 0.2 s to the current value. */
     public double knob(VideoCatalogue.Row row) {
         return tween("knob:" + row.id(), "true".equals(row.binding().read()) ? 1 : 0, Motion.NAV, Motion.Curve.EASE);
-    }
-
-    @Override
-    public void pointer(double x, double y) {
-        mouseX = x;
-        mouseY = y;
     }
 
     /** Leaving the screen: its tweens are dropped and the motion clock is reset. */
     @Override
     public void removed() {
         sliding = null;
-        tweens.clear();
-        Motion.reset();
+        dropTweens();
     }
 
     public String active() {
