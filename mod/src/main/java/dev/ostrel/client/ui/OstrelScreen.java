@@ -843,6 +843,10 @@ public final class OstrelScreen extends SlateWindow implements SlateHost.Drawn {
                 Ink.fillRound(g, x + dp(16), ry, w - dp(32), hairline(), 0, Ink.BORDER);
             }
             first = false;
+            double hv = hover("module:" + m.id(), x, ry, w, dp(46));
+            if (hv > 0.003) {
+                Ink.fillRound(g, x + dp(6), ry, w - dp(12), dp(46), dp(10), Ink.fade(Ink.ROW_HOVER, hv));
+            }
             boolean locked = host.modules().locked(m);
             boolean on = !locked && m.enabled();
             float switchX = x + w - dp(20) - dp(Chrome.SWITCH_W);
@@ -854,10 +858,6 @@ public final class OstrelScreen extends SlateWindow implements SlateHost.Drawn {
             Typeface.drawCentered(g, desc, Typeface.fit(desc, host.modules().description(m), textRight - x - dp(16)),
                     x + dp(16), ry + dp(32), locked ? Ink.TEXT_LOW : Ink.TEXT_MID, false);
             double open = openFraction(m);
-            double hv = hover("module:" + m.id(), x, ry, w, dp(46));
-            if (hv > 0.003) {
-                Ink.fillRound(g, x + dp(6), ry, w - dp(12), dp(46), dp(10), Ink.fade(Ink.ROW_HOVER, hv));
-            }
             if (!m.optionList().isEmpty()) {
                 float chevX = switchX - dp(14) - dp(24);
                 chevron(g, chevX + dp(12), ry + dp(23), open, Math.max(open, hover("chevron:" + m.id(), chevX,
@@ -1084,13 +1084,18 @@ public final class OstrelScreen extends SlateWindow implements SlateHost.Drawn {
     public void overlay(RenderSubmission.Canvas canvas, int gui) {
         ScreenPort port = Platform.get().screens();
         int[] f = faceSquare();
+        if (f != null) {
+            guarded(() -> port.drawFace(canvas, f[0], f[1], f[2]));
+        }
+        for (ScreenPort.AvatarView v : previews()) {
+            guarded(() -> port.drawAvatar(canvas, v));
+        }
+    }
+
+    /** One avatar drawing; a failure is logged once and the screen carries on. */
+    private static void guarded(Runnable draw) {
         try {
-            if (f != null) {
-                port.drawFace(canvas, f[0], f[1], f[2]);
-            }
-            for (ScreenPort.AvatarView v : previews()) {
-                port.drawAvatar(canvas, v);
-            }
+            draw.run();
         } catch (RuntimeException e) {
             LOG.warnOnce("avatar-preview", "avatar preview failed: {}", e.toString());
         }
