@@ -54,6 +54,8 @@ public final class GameFixture implements AutoCloseable {
     public boolean fullscreen;
     public int refresh = 60;
     public VideoPort video = VideoPort.NONE;
+    /** Other mods the loader reports as loaded: id to version. */
+    public final Map<String, String> mods = new HashMap<>();
     public boolean levelLoaded = true;
 
     /** A key binding whose presses the test queues. */
@@ -96,7 +98,7 @@ public final class GameFixture implements AutoCloseable {
         platform.with("loader", new LoaderPort() {
             @Override
             public Optional<String> modVersion(String modId) {
-                return Optional.empty();
+                return Optional.ofNullable(mods.get(modId));
             }
 
             @Override

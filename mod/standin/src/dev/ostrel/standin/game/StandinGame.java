@@ -194,6 +194,9 @@ public final class StandinGame implements GameControl {
                 }
             }
             platform.endTick.forEach(Runnable::run);
+            if (platform.screen.isPresent() && platform.screen.get() instanceof ScreenPort.ModScreen shown) {
+                shown.tick();
+            }
             frame();
         }
     }

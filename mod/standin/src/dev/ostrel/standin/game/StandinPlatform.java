@@ -353,6 +353,36 @@ final class StandinPlatform implements GamePlatform {
         public void onAfterInit(java.util.function.BiConsumer<GameScreen, InitWidgets> listener) {
             afterInit.add(listener);
         }
+
+        /** Each preview id's last view, so an unchanged avatar is blitted without being cast again. */
+        private final Map<Integer, AvatarView> avatars = new java.util.HashMap<>();
+
+        @Override
+        public boolean drawAvatar(RenderSubmission.Canvas canvas, AvatarView view) {
+            if (!state.player) {
+                return false;
+            }
+            String id = "standin:avatar/" + view.previewId();
+            if (!view.equals(avatars.get(view.previewId())) || !textures.containsKey(id)) {
+                int[] pixels = StandinAvatars.render(skin(), view);
+                if (pixels == null) {
+                    return false;
+                }
+                textureRegistry.register(id, view.x1() - view.x0(), view.y1() - view.y0(), pixels);
+                avatars.put(view.previewId(), view);
+            }
+            canvas.blit(id, view.x0(), view.y0(), view.x1() - view.x0(), view.y1() - view.y0());
+            return true;
+        }
+
+        @Override
+        public boolean drawFace(RenderSubmission.Canvas canvas, int x, int y, int size) {
+            return state.player && StandinAvatars.drawFace(canvas, skin(), x, y, size);
+        }
+
+        private int[] skin() {
+            return state.skin != null ? state.skin : StandinAvatars.defaultSkin();
+        }
     };
 
     private final dev.ostrel.client.platform.ChatPort chatPort = new dev.ostrel.client.platform.ChatPort() {

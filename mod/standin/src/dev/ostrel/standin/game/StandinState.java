@@ -12,6 +12,8 @@ import java.util.Map;
  */
 public final class StandinState implements ClientState {
     public boolean player;
+    /** The local player's 64 × 64 skin, ARGB row by row; null reads as the stand-in's default skin. */
+    public int[] skin;
     public double x, y = 64, z;
     public double eyeHeight = 1.62;
     public float yaw, pitch;

@@ -6,6 +6,8 @@ import static org.junit.jupiter.api.Assertions.assertTrue;
 
 import dev.ostrel.client.api.cosmetics.Cosmetic;
 import dev.ostrel.client.api.cosmetics.CosmeticSlot;
+import dev.ostrel.client.api.cosmetics.Reactive;
+import dev.ostrel.client.api.cosmetics.Sided;
 import dev.ostrel.client.cosmetics.CosmeticBundle;
 import dev.ostrel.client.cosmetics.CosmeticsCatalog;
 import dev.ostrel.client.cosmetics.CosmeticsManager;
@@ -24,6 +26,10 @@ import org.junit.jupiter.api.io.TempDir;
 /** The wardrobe and profile ports over the running game's cosmetics manager, outfits and bundles. */
 class GameScreensTest {
     record Piece(String id, CosmeticSlot slot) implements Cosmetic {}
+
+    record Bell(String id, CosmeticSlot slot) implements Reactive {}
+
+    record Pin(String id, CosmeticSlot slot, String defaultSide) implements Sided, Reactive {}
 
     @TempDir
     Path dir;
@@ -87,5 +93,23 @@ class GameScreensTest {
         var presets = GameScreens.videoPresets();
         assertEquals(Optional.of("Balanced"), presets.label("balanced"));
         assertEquals(Optional.empty(), presets.label("ultra"));
+    }
+
+    @Test
+    void sidedAndReactivePiecesAreListedWithTheirSideAndReaction() {
+        CosmeticsCatalog.get().installBuiltinData(List.of(new Piece("crown", CosmeticSlot.HEAD),
+                new Bell("bell", CosmeticSlot.WAIST), new Pin("pin_right", CosmeticSlot.WAIST, "right"),
+                new Pin("pin_odd", CosmeticSlot.WAIST, null)));
+        Map<String, WardrobeModel.Piece> waist = new java.util.HashMap<>();
+        GameScreens.wardrobe().listed("waist").forEach(p -> waist.put(p.id(), p));
+        // id -> default side ("" when not sided), reactive
+        Object[][] cases = {{"bell", "", true}, {"pin_right", "right", true}, {"pin_odd", "left", true}};
+        for (Object[] c : cases) {
+            WardrobeModel.Piece p = waist.get((String) c[0]);
+            assertEquals(c[1], p.defaultSide(), (String) c[0]);
+            assertEquals(c[2], p.reactive(), (String) c[0]);
+        }
+        WardrobeModel.Piece crown = GameScreens.wardrobe().listed("head").get(0);
+        assertFalse(crown.sided() || crown.reactive(), "a plain piece has neither");
     }
 }

@@ -49,11 +49,24 @@ class ScreensTest {
     final Map<String, List<WardrobeModel.Piece>> pieces = new java.util.HashMap<>();
     final Map<String, String> worn = new java.util.HashMap<>();
     final Map<String, String> options = new java.util.HashMap<>();
+    boolean player = true;
+    /** What the game was asked to draw over the layer: "face x,y size" and every avatar view. */
+    final List<Object> drawn = new ArrayList<>();
+    int[] skin = dev.ostrel.standin.game.StandinAvatars.defaultSkin();
 
     @BeforeEach
     void setUp() {
         game = new GameFixture(dir);
         modules = FeaturesManager.init(Platform.get(), ModuleCatalogue.create());
+        dev.ostrel.client.ui.slate.Motion.reset();
+        dev.ostrel.client.ui.slate.Motion.tick();
+    }
+
+    /** Paints once (so changed controls aim their tweens), then lets the game's clock run {@code millis}. */
+    void advance(OstrelScreen s, long millis) {
+        s.paint(Golden.render(W, H, g -> {}).createGraphics());
+        game.nanos += millis * 1_000_000L;
+        dev.ostrel.client.ui.slate.Motion.tick();
     }
 
     @AfterEach
@@ -129,6 +142,14 @@ class ScreensTest {
             public String bundleOf(String id) {
                 return id.equals("halo_ring") ? "Royal" : "";
             }
+
+            public void setPreview(int previewId, Map<String, String> loadout) {
+                calls.add("preview " + previewId + " " + new java.util.TreeMap<>(loadout));
+            }
+
+            public void previewTicking(boolean on) {
+                calls.add("preview ticking " + on);
+            }
         };
     }
 
@@ -157,6 +178,14 @@ class ScreensTest {
             public void play(String id) {
                 calls.add("play " + id);
             }
+
+            public void setPreview(int previewId, String id) {
+                calls.add("emote preview " + previewId + " " + id);
+            }
+
+            public void clearPreviews() {
+                calls.add("clear emote previews");
+            }
         };
         WardrobeModel model = new WardrobeModel(w, emotes, t -> {}, Optional::empty);
         return new OstrelScreen.Host() {
@@ -181,7 +210,7 @@ class ScreensTest {
             }
 
             public Optional<String> playerName() {
-                return Optional.of("Steve");
+                return player ? Optional.of("Steve") : Optional.empty();
             }
 
             public long nowMs() {
@@ -214,9 +243,40 @@ class ScreensTest {
         return Golden.render(W, H, painter);
     }
 
+    /** A game whose screen port draws the stand-in's avatar and face with {@link #skin}, noting each request. */
+    void avatarGame() {
+        game.platform.with("screens", new dev.ostrel.client.platform.ScreenPort() {
+            public Optional<GameScreen> current() {
+                return Optional.empty();
+            }
+
+            public void set(Optional<GameScreen> screen) {}
+
+            public boolean drawAvatar(dev.ostrel.client.platform.RenderSubmission.Canvas canvas, AvatarView view) {
+                drawn.add(view);
+                return dev.ostrel.standin.game.StandinAvatars.drawAvatar(canvas, skin, view);
+            }
+
+            public boolean drawFace(dev.ostrel.client.platform.RenderSubmission.Canvas canvas, int x, int y,
+                                    int size) {
+                drawn.add("face " + x + "," + y + " " + size);
+                return dev.ostrel.standin.game.StandinAvatars.drawFace(canvas, skin, x, y, size);
+            }
+        });
+    }
+
+    /** The screen's layer with what the game draws over it: the face and the preview avatars. */
+    java.awt.image.BufferedImage withAvatars(OstrelScreen s) {
+        avatarGame();
+        java.awt.image.BufferedImage img = draw(s::paint);
+        s.overlay(new dev.ostrel.testing.ImageCanvas(img, 2), 2);
+        return img;
+    }
+
     void wardrobeFixture() {
         pieces.put("head", List.of(new WardrobeModel.Piece("halo_ring", "head", false, "", true),
-                new WardrobeModel.Piece("fox_ears", "head", true, "2.0", false)));
+                new WardrobeModel.Piece("fox_ears", "head", true, "2.0", false),
+                new WardrobeModel.Piece("star_pin", "head", false, "", true, "right", true)));
         pieces.put("back", List.of(new WardrobeModel.Piece("ember_wings", "back", false, "", true)));
         worn.put("head", "halo_ring");
     }
@@ -229,7 +289,7 @@ class ScreensTest {
         wardrobeFixture();
         OstrelScreen wardrobe = OstrelScreen.cosmetics(host(), "head");
         wardrobe.layout(W, H, 2);
-        Golden.assertLooksLike("main-wardrobe", draw(wardrobe::paint));
+        Golden.assertLooksLike("main-wardrobe", withAvatars(wardrobe));
     }
 
     @Test
@@ -330,7 +390,7 @@ class ScreensTest {
 
         OstrelScreen e = OstrelScreen.emotes(host());
         e.layout(W, H, 2);
-        Golden.assertLooksLike("main-emotes", draw(e::paint));
+        Golden.assertLooksLike("main-emotes", withAvatars(e));
         clickAt(e, "chip:floss");
         assertEquals("wheel floss false", calls.get(calls.size() - 1));
         clickAt(e, "row:moonwalk");
@@ -350,11 +410,17 @@ class ScreensTest {
         var bool = m.optionList().stream().filter(o -> o.kind() == dev.ostrel.client.features.ModuleOption.Kind.BOOL)
                 .findFirst().orElseThrow();
         clickAt(s, "chevron:" + m.id());
+        advance(s, 100);
+        s.paint(Golden.render(W, H, g -> {}).createGraphics());
+        assertEquals(null, s.centreOf("opt:" + m.id() + ":" + bool.key()),
+                "half way open, the panel's controls do not react yet");
+        advance(s, 100);
         String before = FeaturesConfig.get().option(m, bool.key());
         clickAt(s, "opt:" + m.id() + ":" + bool.key());
         assertEquals("true".equalsIgnoreCase(before) ? "false" : "true", FeaturesConfig.get().option(m, bool.key()));
         Golden.assertLooksLike("main-panel", draw(s::paint));
         clickAt(s, "chevron:" + m.id());
+        advance(s, 200);
         s.paint(Golden.render(W, H, g -> {}).createGraphics());
         assertEquals(null, s.centreOf("opt:" + m.id() + ":" + bool.key()), "unpinned, the panel closes");
 
@@ -365,6 +431,7 @@ class ScreensTest {
         var slider = sl.optionList().stream().filter(o -> o.kind() == dev.ostrel.client.features.ModuleOption.Kind.SLIDER)
                 .findFirst().orElseThrow();
         clickAt(s, "chevron:" + sl.id());
+        advance(s, 200);
         s.scroll(0, 0, -100);
         float down = s.scrollOffset();
         s.scroll(0, 0, 1);
@@ -435,6 +502,158 @@ class ScreensTest {
         worn.remove("head");
         w.paint(Golden.render(W, H, g -> {}).createGraphics());
         assertEquals(null, w.sliderTrack("halo_ring:speed"), "a piece that is not worn shows no panel");
+    }
+
+    @Test
+    void theSideAndReactChipsOfARowStoreThePiecesOptions() {
+        wardrobeFixture();
+        OstrelScreen w = OstrelScreen.cosmetics(host(), "head");
+        w.layout(W, H, 2);
+        w.paint(Golden.render(W, H, g -> {}).createGraphics());
+        assertEquals(null, w.centreOf("side:halo_ring:left"), "a piece without sides has no L/R");
+        assertEquals(null, w.centreOf("react:halo_ring"));
+        float[] l = w.centreOf("side:star_pin:left");
+        float[] r = w.centreOf("side:star_pin:right");
+        float[] react = w.centreOf("react:star_pin");
+        assertTrue(react[0] < l[0] && l[0] < r[0], "React, then L and R, left of the toggle");
+        assertEquals(l[1], r[1], 0.01);
+        clickAt(w, "side:star_pin:left");
+        assertEquals("left", options.get("star_pin:side"));
+        assertEquals("halo_ring", worn.get("head"), "a chip click does not equip or take off");
+        clickAt(w, "react:star_pin");
+        assertEquals("off", options.get("star_pin:reactive"));
+        clickAt(w, "react:star_pin");
+        assertEquals("on", options.get("star_pin:reactive"));
+        clickAt(w, "side:star_pin:right");
+        assertEquals("right", options.get("star_pin:side"));
+    }
+
+    static dev.ostrel.client.platform.ScreenPort.AvatarView view(List<Object> drawn, int id) {
+        return drawn.stream().filter(o -> o instanceof dev.ostrel.client.platform.ScreenPort.AvatarView v
+                && v.previewId() == id).map(o -> (dev.ostrel.client.platform.ScreenPort.AvatarView) o).findFirst()
+                .orElseThrow(() -> new AssertionError("no avatar drawn for " + id + ": " + drawn));
+    }
+
+    @Test
+    void wardrobeTilesAskForThePlayerWearingJustTheirPiece() {
+        wardrobeFixture();
+        OstrelScreen w = OstrelScreen.cosmetics(host(), "head");
+        w.layout(W, H, 2);
+        assertTrue(calls.contains("preview ticking true"));
+        withAvatars(w);
+        // row preview id -> the loadout it was registered with and asks the game to draw
+        Object[][] rows = {{-1_000_001, "halo_ring"}, {-1_000_002, "fox_ears"}, {-1_000_003, "star_pin"}};
+        for (int i = 0; i < rows.length; i++) {
+            int id = (Integer) rows[i][0];
+            var v = view(drawn, id);
+            assertEquals(Map.of("head", rows[i][1]), v.loadout(), "row " + id);
+            assertTrue(calls.contains("preview " + id + " {head=" + rows[i][1] + "}"), "registered: " + id);
+            assertEquals(25 + 40 * i, v.bodyYaw(), 1e-4, "neighbouring rows stand 40 degrees apart");
+            assertEquals(8, v.cameraTilt(), 1e-4);
+            assertEquals(1.42f, v.targetY(), 1e-4, "a head piece is framed on the head");
+            assertEquals(0.72f * (v.y1() - v.y0()), v.size(), 1e-3);
+            assertEquals(v.x1() - v.x0(), v.y1() - v.y0(), "a square tile");
+        }
+        var stage = view(drawn, 0);
+        assertEquals(Map.of("head", "halo_ring"), stage.loadout(), "the large preview wears what is worn");
+        assertEquals(200, stage.bodyYaw(), 1e-4);
+        assertTrue(stage.x1() - stage.x0() > 3 * (view(drawn, -1_000_001).x1() - view(drawn, -1_000_001).x0()));
+
+        int registrations = calls.size();
+        w.paint(Golden.render(W, H, g -> {}).createGraphics());
+        assertEquals(registrations, calls.size(), "a repaint registers nothing that did not change");
+        for (int t = 0; t < 5; t++) {
+            w.tick();
+        }
+        assertEquals(25 + 5 * 1.8f, w.previews().stream().filter(v -> v.previewId() == -1_000_001).findFirst()
+                .orElseThrow().bodyYaw(), 1e-3, "rows spin 1.8 degrees a tick");
+        w.removed();
+        assertEquals(List.of("preview ticking false", "clear emote previews"),
+                calls.subList(calls.size() - 2, calls.size()));
+    }
+
+    @Test
+    void theLargePreviewTurnsWithTheDragAndThenByItself() {
+        wardrobeFixture();
+        OstrelScreen w = OstrelScreen.cosmetics(host(), "head");
+        w.layout(W, H, 2);
+        w.paint(Golden.render(W, H, g -> {}).createGraphics());
+        var stage = w.previews().stream().filter(v -> v.previewId() == 0).findFirst().orElseThrow();
+        float cx = (stage.x0() + stage.x1()) / 2f * 2;
+        float cy = (stage.y0() + stage.y1()) / 2f * 2;
+        w.press(cx, cy);
+        w.drag(cx + 20, cy);
+        w.release(cx + 20, cy);
+        assertEquals(200 - 2.2f * 10, w.stageYaw(), 1e-3, "20 framebuffer pixels right at GUI scale 2");
+        assertEquals(Optional.of("halo_ring"), Optional.ofNullable(worn.get("head")), "a drag is no click");
+        for (int t = 0; t < 40; t++) {
+            w.tick();
+        }
+        assertEquals(178, w.stageYaw(), 1e-3, "it waits 40 ticks after a drag");
+        w.tick();
+        assertEquals(179.1f, w.stageYaw(), 1e-3, "then turns 1.1 degrees a tick");
+    }
+
+    @Test
+    void theTitleBarShowsTheSkinsFaceWithItsHatLayer() {
+        skin = new int[64 * 64];
+        for (int j = 0; j < 8; j++) {
+            for (int i = 0; i < 8; i++) {
+                skin[(8 + j) * 64 + 8 + i] = 0xFF000000 | (20 + i * 28) << 16 | (20 + j * 28) << 8 | 0x55;
+            }
+            skin[8 * 64 + 40 + j] = 0xFFEE1122;
+        }
+        OstrelScreen s = OstrelScreen.mods(host());
+        s.layout(W, H, 2);
+        java.awt.image.BufferedImage img = withAvatars(s);
+        int[] f = s.faceSquare();
+        assertTrue(drawn.contains("face " + f[0] + "," + f[1] + " " + f[2]));
+        assertTrue(f[2] >= 4);
+        for (int j = 0; j < 8; j++) {
+            for (int i = 0; i < 8; i++) {
+                int x0 = f[0] + i * f[2] / 8;
+                int y0 = f[1] + j * f[2] / 8;
+                if ((i + 1) * f[2] / 8 == i * f[2] / 8 || (j + 1) * f[2] / 8 == j * f[2] / 8) {
+                    continue;
+                }
+                int expected = j == 0 ? 0xFFEE1122 : skin[(8 + j) * 64 + 8 + i];
+                assertEquals(Integer.toHexString(expected), Integer.toHexString(img.getRGB(x0 * 2, y0 * 2)),
+                        "face pixel " + i + "," + j + (j == 0 ? " under the hat layer" : ""));
+            }
+        }
+
+        player = false;
+        drawn.clear();
+        OstrelScreen nobody = OstrelScreen.cosmetics(host(), "head");
+        nobody.layout(W, H, 2);
+        withAvatars(nobody);
+        assertEquals(List.of(), drawn, "without a player neither face nor previews");
+    }
+
+    @Test
+    void emoteRowsAndTheStagePlayTheirEmoteOnTheOwnLoadout() {
+        worn.put("back", "ember_wings");
+        OstrelScreen e = OstrelScreen.emotes(host());
+        e.layout(W, H, 2);
+        withAvatars(e);
+        // preview id -> emote
+        Object[][] cases = {{-1_000_201, "floss"}, {-1_000_202, "moonwalk"}, {-1_000_300, "floss"}};
+        for (Object[] c : cases) {
+            var v = view(drawn, (Integer) c[0]);
+            assertEquals(c[1], v.emote(), "preview " + c[0]);
+            assertEquals(Map.of("back", "ember_wings"), v.loadout());
+            assertTrue(calls.contains("emote preview " + c[0] + " " + c[1]), "registered " + c[0]);
+        }
+        assertEquals(197, view(drawn, -1_000_202).bodyYaw(), 1e-4, "emote rows do not spin");
+        float[] moon = e.centreOf("row:moonwalk");
+        e.pointer(moon[0], moon[1]);
+        drawn.clear();
+        withAvatars(e);
+        assertEquals("moonwalk", view(drawn, -1_000_300).emote(), "hovering a row puts its emote on the stage");
+        e.choose("Gestures");
+        drawn.clear();
+        withAvatars(e);
+        assertEquals("wave", view(drawn, -1_000_300).emote(), "another category starts on its first emote");
     }
 
     @Test
@@ -720,7 +939,7 @@ class ScreensTest {
         assertTrue(fps[1] + fps[3] > 0);
     }
 
-    static final class Presets implements OstrelVideoScreen.Presets {
+    static class Presets implements OstrelVideoScreen.Presets {
         VideoPresets stored = VideoPresets.BALANCED;
         final List<String> calls = new ArrayList<>();
 
@@ -755,6 +974,52 @@ class ScreensTest {
     }
 
     @Test
+    void videoSwitchKnobsEaseToTheirValueAlsoAfterAPreset() {
+        List<VideoCatalogue.Group> groups = VideoCatalogue.build(new VideoCatalogue.Sources(Platform.get().options(),
+                false, 8, null, null));
+        VideoCatalogue.Row smooth = groups.stream().flatMap(gr -> gr.rows().stream())
+                .filter(r -> r.id().equals("smoothLighting")).findFirst().orElseThrow();
+        Presets presets = new Presets() {
+            @Override
+            public void apply(VideoPresets p) {
+                super.apply(p);
+                Platform.get().options().setChoice("ambientOcclusion", "true");
+            }
+        };
+        OstrelVideoScreen v = new OstrelVideoScreen(groups, presets, () -> {});
+        v.layout(W, H, 2);
+        v.choose("Graphics");
+        v.paint(Golden.render(W, H, g -> {}).createGraphics());
+        assertEquals(1, v.knob(smooth), "a new knob stands at the value");
+        float[] knob = v.switchPoint("smoothLighting");
+        v.click(knob[0], knob[1]);
+        assertEquals("false", smooth.binding().read());
+        // milliseconds after the click -> where the knob stands
+        double[][] path = {{0, 1}, {100, -1}, {200, 0}};
+        for (double[] c : path) {
+            if (c[0] > 0) {
+                game.nanos += 100_000_000L;
+                dev.ostrel.client.ui.slate.Motion.tick();
+            }
+            double k = v.knob(smooth);
+            if (c[1] < 0) {
+                assertTrue(k > 0 && k < 1, "on its way at " + c[0] + " ms: " + k);
+            } else {
+                assertEquals(c[1], k, 1e-9, "at " + c[0] + " ms");
+            }
+        }
+        v.choose("Presets");
+        v.paint(Golden.render(W, H, g -> {}).createGraphics());
+        v.choose("Graphics");
+        presets.apply(VideoPresets.values()[0]);
+        v.paint(Golden.render(W, H, g -> {}).createGraphics());
+        assertEquals(0, v.knob(smooth), 1e-9, "the preset's value is eased to, not jumped to");
+        game.nanos += 200_000_000L;
+        dev.ostrel.client.ui.slate.Motion.tick();
+        assertEquals(1, v.knob(smooth), 1e-9);
+    }
+
+    @Test
     void videoScreenImagesAndSearch() throws Exception {
         List<VideoCatalogue.Group> groups = VideoCatalogue.build(new VideoCatalogue.Sources(Platform.get().options(),
                 false, 8, null, null));
@@ -764,6 +1029,9 @@ class ScreensTest {
         v.layout(W, H, 2);
         Golden.assertLooksLike("video-presets", draw(v::paint));
         v.choose("Graphics");
+        v.paint(Golden.render(W, H, g -> {}).createGraphics());
+        game.nanos += 1_000_000_000L;
+        dev.ostrel.client.ui.slate.Motion.tick();
         Golden.assertLooksLike("video-graphics", draw(v::paint));
         List<String> found = v.results("fps").stream().map(VideoCatalogue.Row::label).toList();
         assertTrue(found.contains("Max FPS"), found.toString());

@@ -185,4 +185,42 @@ class WardrobeModelTest {
         assertEquals("Coming with 1.6", model.status().orElseThrow());
         assertEquals(List.of("play wave"), fake.calls);
     }
+
+    @Test
+    void theSideChipsReadTheStoredSideOrTheDefaultAndStoreOnlyAChange() {
+        Piece pin = new Piece("star_pin", "head", false, "", true, "right", false);
+        // stored option "side" -> the side the chips show
+        String[][] cases = {{"", "right"}, {"left", "left"}, {"right", "right"}, {"LEFT", "right"}, {"up", "right"}};
+        for (String[] c : cases) {
+            fake.options.put("star_pin.side", c[0]);
+            assertEquals(c[1], model.side(pin), "stored '" + c[0] + "'");
+        }
+        fake.options.remove("star_pin.side");
+        fake.calls.clear();
+        model.chooseSide(pin, "left");
+        assertEquals("left", fake.options.get("star_pin.side"));
+        model.chooseSide(pin, "left");
+        model.chooseSide(pin, "middle");
+        assertEquals(List.of("set side=left"), fake.calls, "the same side again, or no side, writes nothing");
+        Piece plain = new Piece("halo_ring", "head", false, "", true);
+        assertFalse(plain.sided());
+        model.chooseSide(plain, "right");
+        assertFalse(fake.options.containsKey("halo_ring.side"), "a piece without sides gets no side");
+    }
+
+    @Test
+    void theReactChipIsOnUnlessStoredOffAndFlips() {
+        Piece bell = new Piece("bell", "waist", false, "", true, "", true);
+        // stored option "reactive" -> whether the chip is on, and what a click stores
+        String[][] cases = {{"", "true", "off"}, {"on", "true", "off"}, {"off", "false", "on"}, {"maybe", "true", "off"}};
+        for (String[] c : cases) {
+            fake.options.put("bell.reactive", c[0]);
+            assertEquals(Boolean.parseBoolean(c[1]), model.reacts(bell), "stored '" + c[0] + "'");
+            model.toggleReact(bell);
+            assertEquals(c[2], fake.options.get("bell.reactive"), "click on stored '" + c[0] + "'");
+        }
+        fake.calls.clear();
+        model.toggleReact(new Piece("halo_ring", "head", false, "", true));
+        assertEquals(List.of(), fake.calls, "a piece that does not react has no such option");
+    }
 }

@@ -33,6 +33,31 @@ public interface ScreenPort {
     /** Called after every screen has built its widgets (the screen event "after init"); none by default. */
     default void onAfterInit(BiConsumer<GameScreen, InitWidgets> listener) {}
 
+    /**
+     * The local player's avatar as a screen previews it: the preview id under which the screen registered what
+     * it wears and plays (0: the player's own render state), that loadout (slot key to piece id) and emote (may
+     * be null) for a game that draws without the registry, the body yaw and camera tilt in degrees, the size in
+     * GUI pixels per block, the height in blocks the camera aims at, and the rectangle in whole GUI pixels.
+     */
+    record AvatarView(int previewId, java.util.Map<String, String> loadout, String emote, float bodyYaw,
+                      float cameraTilt, float size, float targetY, int x0, int y0, int x1, int y1) {}
+
+    /**
+     * Draws the local player's avatar, normalised to a standing pose facing the camera at yaw 180, into the
+     * rectangle; false when there is no player or the game cannot draw it (the tile then stays empty).
+     */
+    default boolean drawAvatar(RenderSubmission.Canvas canvas, AvatarView view) {
+        return false;
+    }
+
+    /**
+     * Draws the local player's face, the skin's 8 × 8 face (u 8, v 8) and over it the hat layer (u 40, v 8),
+     * into a square of whole GUI pixels; false without a player.
+     */
+    default boolean drawFace(RenderSubmission.Canvas canvas, int x, int y, int size) {
+        return false;
+    }
+
     /** GLFW key codes the mod's screens react to. */
     int KEY_ESCAPE = 256, KEY_ENTER = 257, KEY_BACKSPACE = 259, KEY_DELETE = 261, KEY_V = 86;
 
@@ -57,6 +82,9 @@ public interface ScreenPort {
         boolean keyPressed(int key, boolean ctrl, boolean shift);
 
         void charTyped(char c);
+
+        /** Once per client tick while the screen shows. */
+        default void tick() {}
 
         void removed();
     }

@@ -2,6 +2,8 @@ package dev.ostrel.client.ui;
 
 import dev.ostrel.client.api.cosmetics.Cosmetic;
 import dev.ostrel.client.api.cosmetics.CosmeticSlot;
+import dev.ostrel.client.api.cosmetics.Reactive;
+import dev.ostrel.client.api.cosmetics.Sided;
 import dev.ostrel.client.cosmetics.CosmeticBundle;
 import dev.ostrel.client.cosmetics.CosmeticsCatalog;
 import dev.ostrel.client.cosmetics.CosmeticsManager;
@@ -31,6 +33,11 @@ public final class GameScreens {
         return CosmeticSlot.byKey(key);
     }
 
+    /** A pack's default side; anything but "right" reads as "left", the interface's own default. */
+    private static String sideOrLeft(String side) {
+        return Sided.RIGHT.equals(side) ? Sided.RIGHT : Sided.LEFT;
+    }
+
     /** Whether a cosmetic is listed: not hidden, or every piece while the developer switch is on. */
     static boolean listed(String id) {
         return Boolean.getBoolean("ostrel.dev.cosmetics") || !CosmeticsCatalog.get().isHidden(id);
@@ -53,7 +60,9 @@ public final class GameScreens {
                     Optional<ContentManifest.Item> item = ContentManifest.get().flatMap(m -> m.item(c.id()));
                     String release = item.map(ContentManifest.Item::release).orElse("");
                     boolean fetchable = item.map(ContentManifest.Item::available).orElse(true);
-                    out.add(new WardrobeModel.Piece(c.id(), slotKey, stub, release, fetchable));
+                    String side = c instanceof Sided sided ? sideOrLeft(sided.defaultSide()) : "";
+                    out.add(new WardrobeModel.Piece(c.id(), slotKey, stub, release, fetchable, side,
+                            c instanceof Reactive));
                 }
                 return out;
             }
@@ -151,11 +160,28 @@ public final class GameScreens {
             public String bundleOf(String id) {
                 return CosmeticBundle.of(id).map(CosmeticBundle::title).orElse("");
             }
+
+            @Override
+            public void setPreview(int previewId, java.util.Map<String, String> loadout) {
+                java.util.Map<CosmeticSlot, String> slots = new java.util.EnumMap<>(CosmeticSlot.class);
+                loadout.forEach((k, id) -> slot(k).ifPresent(s -> slots.put(s, id)));
+                CosmeticsManager.setPreview(previewId, Loadout.of(slots));
+            }
+
+            @Override
+            public void previewTicking(boolean on) {
+                CosmeticsManager.setPreviewTicking(on);
+            }
         };
     }
 
     private static Optional<EmoteEngine> engine() {
         return Optional.ofNullable(EmoteEngine.current());
+    }
+
+    /** Registers the emote a preview avatar plays (an unknown id clears it). */
+    private static void emotePreview(int previewId, String emoteId) {
+        engine().ifPresent(e -> e.setPreview(previewId, e.catalog().byId(emoteId)));
     }
 
     /** The emote list over the engine's catalogue and wheel. */
@@ -194,6 +220,16 @@ public final class GameScreens {
                     }
                 });
             }
+
+            @Override
+            public void setPreview(int previewId, String emoteId) {
+                emotePreview(previewId, emoteId);
+            }
+
+            @Override
+            public void clearPreviews() {
+                engine().ifPresent(EmoteEngine::clearPreviews);
+            }
         };
     }
 
@@ -218,7 +254,7 @@ public final class GameScreens {
 
             @Override
             public void setPreview(int previewId, String emoteId) {
-                engine().ifPresent(e -> e.setPreview(previewId, e.catalog().byId(emoteId)));
+                emotePreview(previewId, emoteId);
             }
 
             @Override

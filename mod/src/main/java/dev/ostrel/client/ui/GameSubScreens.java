@@ -11,6 +11,7 @@ import dev.ostrel.client.ui.editor.HudEditorScreen;
 import dev.ostrel.client.video.HardwareProbe;
 import dev.ostrel.client.video.IrisCompat;
 import dev.ostrel.client.video.OstrelVideoScreen;
+import dev.ostrel.client.video.SodiumOptions;
 import dev.ostrel.client.video.VideoCatalogue;
 import dev.ostrel.client.video.VideoPresets;
 import java.util.List;
@@ -111,9 +112,11 @@ public final class GameSubScreens {
     public static SlateHost videoScreen(Runnable close) {
         var p = Platform.get();
         boolean windows = p.host().osName().toLowerCase(java.util.Locale.ROOT).contains("win");
-        List<VideoCatalogue.Group> groups = VideoCatalogue.build(new VideoCatalogue.Sources(p.options(), windows,
-                Runtime.getRuntime().availableProcessors(), IrisCompat.present() ? iris() : null, null));
         HardwareProbe probe = HardwareProbe.get();
+        // Read once per screen; the group shows only when the file can be written.
+        SodiumOptions sodium = SodiumOptions.open().orElse(null);
+        List<VideoCatalogue.Group> groups = VideoCatalogue.build(new VideoCatalogue.Sources(p.options(), windows,
+                probe.cores(), IrisCompat.present() ? iris() : null, sodium));
         OstrelVideoScreen.Presets presets = new OstrelVideoScreen.Presets() {
             public List<VideoPresets> values() {
                 return List.of(VideoPresets.values());
@@ -143,6 +146,11 @@ public final class GameSubScreens {
                 p.options().save();
             }
         };
-        return new SlateHost(VIDEO_KIND, "Video settings", new OstrelVideoScreen(groups, presets, close));
+        Runnable writeFiles = () -> {
+            if (sodium != null) {
+                sodium.flush();
+            }
+        };
+        return new SlateHost(VIDEO_KIND, "Video settings", new OstrelVideoScreen(groups, presets, writeFiles, close));
     }
 }

@@ -2,6 +2,7 @@ package dev.ostrel.client.ui;
 
 import dev.ostrel.client.features.Module;
 import dev.ostrel.client.platform.Platform;
+import dev.ostrel.client.platform.RenderSubmission;
 import dev.ostrel.client.platform.ScreenPort;
 import dev.ostrel.client.ui.slate.Beam;
 import dev.ostrel.client.ui.slate.Chrome;
@@ -106,9 +107,43 @@ public final class OstrelScreen extends SlateWindow implements SlateHost.Drawn {
     private float pressY;
     private float[] ghost;
 
+    /** Preview ids: wardrobe rows count down from here, emote rows from the next, the stage is the last. */
+    public static final int PREVIEW_ROWS = -1_000_000, PREVIEW_EMOTES = -1_000_200, PREVIEW_STAGE = -1_000_300;
+    /** The preview avatar stands normalised: scale 1, a standing bounding box 1.8 blocks high. */
+    static final float BODY_CENTRE = 1.8f / 2 + 0.0625f;
+    static final float SPIN_PER_TICK = 1.8f, TURN_PER_TICK = 1.1f, DRAG_YAW_PER_PIXEL = 2.2f;
+    static final int TICKS_BEFORE_TURNING = 40;
+    private static final dev.ostrel.client.OstrelLog LOG = new dev.ostrel.client.OstrelLog("ostrel");
+
+    /** Row numbers of previews that do not spin: the large one (turned by drags) and the emote rows. */
+    private static final int STAGE = -1, FIXED_YAW = -2;
+
+    /** A preview of the last painted frame: what it shows and how it is framed; wardrobe rows also spin. */
+    private record Preview(int id, java.util.Map<String, String> loadout, String emote, float baseYaw, int row,
+                           float tilt, float sizeFactor, float targetY, int x0, int y0, int x1, int y1) {}
+
+    private final List<Preview> previews = new ArrayList<>();
+    /** What each preview id was last registered with, so a repaint registers only what changed. */
+    private final java.util.Map<Integer, Object> registered = new java.util.HashMap<>();
+    /** The title bar's face: x, y and side in GUI pixels; null without a player. */
+    private int[] face;
+    private float spin;
+    /** The large preview's turn beyond 180°: it starts at 200°. */
+    private float dragYaw = 20;
+    private int ticksSinceDrag = TICKS_BEFORE_TURNING;
+    private boolean stageDragging;
+    private double stageDragX;
+    private float[] stageCard = new float[4];
+    private String stageEmote;
+
     public OstrelScreen(Host host) {
         this.host = host;
         readSlots();
+    }
+
+    /** How far a module's option panel is open, 0 to 1, easing over 0.2 s. */
+    private double openFraction(Module m) {
+        return tween("open:" + m.id(), panelOpen(m) ? 1 : 0, Motion.NAV, Motion.Curve.EASE_OUT);
     }
 
     // ---- factories ----
@@ -214,6 +249,12 @@ public final class OstrelScreen extends SlateWindow implements SlateHost.Drawn {
         host.modules().endSlider();
         pressed = null;
         ghost = null;
+        stageDragging = false;
+        host.pieces().previewTicking(false);
+        host.emotes().clearPreviews();
+        registered.clear();
+        previews.clear();
+        dropTweens();
     }
 
     public Optional<String> status() {
@@ -238,6 +279,7 @@ public final class OstrelScreen extends SlateWindow implements SlateHost.Drawn {
     public void layout(int fbWidth, int fbHeight, int gui) {
         measureWindow(fbWidth, fbHeight, gui);
         readSlots();
+        host.pieces().previewTicking(true);
         float top = wy + dp(Chrome.TITLE_BAR) + dp(8);
         float bottom = wy + wh - dp(28);
         side = new float[] {wx + dp(28), top, dp(SIDEBAR_W), bottom - top};
@@ -485,7 +527,36 @@ public final class OstrelScreen extends SlateWindow implements SlateHost.Drawn {
                 return;
             }
         }
+        if (showsStage() && hit(px, py, stageCard[0], stageCard[1], stageCard[2], stageCard[3])) {
+            stageDragging = true;
+            stageDragX = px;
+            return;
+        }
         click(px, py);
+    }
+
+    private boolean showsStage() {
+        return query.isEmpty() && (section == Section.COSMETICS || section == Section.EMOTES);
+    }
+
+    /** Hovering an emote row makes its emote the one the stage plays. */
+    @Override
+    public void pointer(double px, double py) {
+        super.pointer(px, py);
+        if (section != Section.EMOTES || !query.isEmpty()) {
+            return;
+        }
+        for (Target t : targets) {
+            if (t.key().startsWith("row:") && hit(px, py, t.rect()[0], t.rect()[1], t.rect()[2], t.rect()[3])) {
+                stageEmote = t.key().substring(4);
+                return;
+            }
+        }
+    }
+
+    /** The large preview's yaw now, in degrees (180 faces the viewer). */
+    public float stageYaw() {
+        return 180 + dragYaw;
     }
 
 
@@ -503,6 +574,13 @@ public final class OstrelScreen extends SlateWindow implements SlateHost.Drawn {
     public void drag(double px, double py) {
         if (sliding != null) {
             slide(px);
+            return;
+        }
+        if (stageDragging) {
+            // Motion to the right turns the figure the other way round: 2.2° per GUI pixel.
+            dragYaw -= (float) (DRAG_YAW_PER_PIXEL * (px - stageDragX) / Math.max(1, guiScale));
+            stageDragX = px;
+            ticksSinceDrag = 0;
             return;
         }
         if (pressed == null) {
@@ -526,6 +604,10 @@ public final class OstrelScreen extends SlateWindow implements SlateHost.Drawn {
     /** Release: a ghost dropped outside the window places its widget; otherwise a plain click. */
     @Override
     public void release(double px, double py) {
+        if (stageDragging) {
+            stageDragging = false;
+            return;
+        }
         if (sliding != null) {
             sliding = null;
             host.modules().endSlider();
@@ -625,6 +707,8 @@ public final class OstrelScreen extends SlateWindow implements SlateHost.Drawn {
         targets.clear();
         widgetRows.clear();
         sliders.clear();
+        previews.clear();
+        face = null;
         float alpha = (float) sideAlpha.value();
         paintFrame(g, "OSTREL");
         host.playerName().ifPresent(name -> {
@@ -634,19 +718,27 @@ public final class OstrelScreen extends SlateWindow implements SlateHost.Drawn {
             float w = Typeface.width(g, f, name);
             float cy = wy + dp(Chrome.TITLE_BAR) / 2;
             Typeface.drawCentered(g, f, name, right - w, cy, Ink.BTN_TEXT, false);
-            float face = dp(20);
-            float fx = right - w - dp(10) - face;
-            Ink.fillRound(g, fx, cy - face / 2, face, face, dp(4), Ink.SURFACE_2);
-            Ink.strokeRound(g, fx, cy - face / 2, face, face, dp(4), 1, Ink.ICON_TILE_RING);
+            // The game draws the face at whole GUI pixels; the square under it is snapped to the same grid.
+            int gui = Math.max(1, guiScale);
+            int side = Math.max(4, Math.round(dp(20) / gui));
+            int gx = Math.round((right - w - dp(10)) / gui) - side;
+            int gy = Math.round(cy / gui - side / 2f);
+            face = new int[] {gx, gy, side};
+            g.setColor(Ink.color(Ink.ICON_TILE_RING));
+            g.fillRect(gx * gui - 1, gy * gui - 1, side * gui + 2, side * gui + 2);
+            g.setColor(Ink.color(Ink.SURFACE_2));
+            g.fillRect(gx * gui, gy * gui, side * gui, side * gui);
         });
         for (Label l : labels) {
             sideLabel(g, l.text(), side[0], l.top(), alpha);
         }
         for (Item it : items) {
             float[] r = it.rect();
+            it.hover().to(hit(mouseX, mouseY, r[0], r[1], r[2], r[3]) ? 1 : 0, Motion.NAV);
             sideItem(g, it.label(), r[0], r[1], r[2], r[3], it.hover().value(), it.active().value(), alpha);
         }
-        Ink.fillPill(g, edit[0], edit[1], edit[2], edit[3], Ink.PILL_BG);
+        Ink.fillPill(g, edit[0], edit[1], edit[2], edit[3], Ink.lerp(Ink.PILL_BG, Ink.CARD_HOVER,
+                hover("edit", edit[0], edit[1], edit[2], edit[3])));
         Ink.strokePill(g, edit[0], edit[1], edit[2], edit[3], hairline(), Ink.CARD_BORDER);
         Typeface.drawCentered(g, Typeface.medium(dp(13), 0), "Edit HUD layout", edit[0] + edit[2] / 2,
                 edit[1] + edit[3] / 2, Ink.PILL_FG, true);
@@ -663,6 +755,7 @@ public final class OstrelScreen extends SlateWindow implements SlateHost.Drawn {
             paintEmotes(g);
         }
         status().ifPresent(t -> paintStatus(g, t));
+        closeHover.to(overClose(mouseX, mouseY) ? 1 : 0, Motion.HOVER, Motion.Curve.EASE);
         paintClose(g);
         if (ghost != null) {
             Ink.plate(g, ghost[0], ghost[1], ghost[2], ghost[3], dp(10), hairline());
@@ -750,6 +843,10 @@ public final class OstrelScreen extends SlateWindow implements SlateHost.Drawn {
                 Ink.fillRound(g, x + dp(16), ry, w - dp(32), hairline(), 0, Ink.BORDER);
             }
             first = false;
+            double hv = hover("module:" + m.id(), x, ry, w, dp(46));
+            if (hv > 0.003) {
+                Ink.fillRound(g, x + dp(6), ry, w - dp(12), dp(46), dp(10), Ink.fade(Ink.ROW_HOVER, hv));
+            }
             boolean locked = host.modules().locked(m);
             boolean on = !locked && m.enabled();
             float switchX = x + w - dp(20) - dp(Chrome.SWITCH_W);
@@ -760,10 +857,11 @@ public final class OstrelScreen extends SlateWindow implements SlateHost.Drawn {
                     ry + dp(16), locked ? Ink.TEXT_LOW : Ink.HEADING, false);
             Typeface.drawCentered(g, desc, Typeface.fit(desc, host.modules().description(m), textRight - x - dp(16)),
                     x + dp(16), ry + dp(32), locked ? Ink.TEXT_LOW : Ink.TEXT_MID, false);
-            boolean open = panelOpen(m);
+            double open = openFraction(m);
             if (!m.optionList().isEmpty()) {
                 float chevX = switchX - dp(14) - dp(24);
-                chevron(g, chevX + dp(12), ry + dp(23), open ? 1 : 0);
+                chevron(g, chevX + dp(12), ry + dp(23), open, Math.max(open, hover("chevron:" + m.id(), chevX,
+                        ry + dp(11), dp(24), dp(24))));
                 if (ry >= clipTop) {
                     targets.add(new Target("chevron:" + m.id(), new float[] {chevX, ry + dp(11), dp(24), dp(24)},
                             () -> {
@@ -773,7 +871,8 @@ public final class OstrelScreen extends SlateWindow implements SlateHost.Drawn {
                             }));
                 }
             }
-            Chrome.toggle(g, switchX, ry + dp(23) - dp(Chrome.SWITCH_H) / 2, s, on ? 1 : 0, 0, hairline());
+            Chrome.toggle(g, switchX, ry + dp(23) - dp(Chrome.SWITCH_H) / 2, s,
+                    tween("switch:" + m.id(), on ? 1 : 0, Motion.NAV, Motion.Curve.EASE), 0, hairline());
             float[] base = {x, ry, w, dp(46)};
             if (ry >= clipTop) {
                 targets.add(new Target("module:" + m.id(), base, () -> host.modules().clickRow(m)));
@@ -781,8 +880,12 @@ public final class OstrelScreen extends SlateWindow implements SlateHost.Drawn {
                     widgetRows.add(new Object[] {hm, base});
                 }
             }
-            if (open) {
-                paintPanel(g, m, x, ry + dp(46) + dp(2), w, clipTop);
+            if (open > 0.003) {
+                // The opening panel is clipped to its row; its controls react once it is fully open.
+                java.awt.Shape rowClip = g.getClip();
+                g.clipRect((int) x, (int) ry, (int) Math.ceil(w), (int) Math.ceil(rh));
+                paintPanel(g, m, x, ry + dp(46) + dp(2), w, open >= 0.997 ? clipTop : Float.MAX_VALUE);
+                g.setClip(rowClip);
             }
             ry += rh;
         }
@@ -792,7 +895,7 @@ public final class OstrelScreen extends SlateWindow implements SlateHost.Drawn {
 
     /** A row's height in dp: the base, plus the option panel while it is open. */
     private float rowHeight(Module m) {
-        return 46 + (panelOpen(m) ? 2 + m.optionList().size() * 34 + 10 : 0);
+        return (float) (46 + openFraction(m) * (m.optionList().isEmpty() ? 0 : 2 + m.optionList().size() * 34 + 10));
     }
 
     /** A panel is open when pinned, or while a search matches one of its option labels or choices. */
@@ -822,8 +925,8 @@ public final class OstrelScreen extends SlateWindow implements SlateHost.Drawn {
             switch (o.kind()) {
                 case BOOL -> {
                     float sx = right - dp(Chrome.SWITCH_W);
-                    Chrome.toggle(g, sx, cy - dp(Chrome.SWITCH_H) / 2, s, "true".equalsIgnoreCase(stored) ? 1 : 0, 0,
-                            hairline());
+                    Chrome.toggle(g, sx, cy - dp(Chrome.SWITCH_H) / 2, s, tween("switch:" + m.id() + ":" + o.key(),
+                            "true".equalsIgnoreCase(stored) ? 1 : 0, Motion.NAV, Motion.Curve.EASE), 0, hairline());
                     if (live) {
                         targets.add(new Target("opt:" + m.id() + ":" + o.key(), new float[] {sx - dp(6),
                                 cy - dp(Chrome.SWITCH_H) / 2 - dp(4), dp(Chrome.SWITCH_W + 12),
@@ -870,13 +973,13 @@ public final class OstrelScreen extends SlateWindow implements SlateHost.Drawn {
         }
     }
 
-    private void chevron(Graphics2D g, float cx, float cy, double open) {
+    private void chevron(Graphics2D g, float cx, float cy, double open, double lit) {
         float h = dp(3.4);
         var old = g.getTransform();
         g.rotate(Math.toRadians(90 * open), cx, cy);
         g.setStroke(new java.awt.BasicStroke(Math.max(1, dp(1.5)), java.awt.BasicStroke.CAP_ROUND,
                 java.awt.BasicStroke.JOIN_ROUND));
-        g.setColor(Ink.color(Ink.TEXT_LOW));
+        g.setColor(Ink.color(Ink.lerp(Ink.TEXT_LOW, Ink.TEXT_HI, lit)));
         g.draw(new java.awt.geom.Line2D.Float(cx - h / 2, cy - h, cx + h / 2, cy));
         g.draw(new java.awt.geom.Line2D.Float(cx + h / 2, cy, cx - h / 2, cy + h));
         g.setTransform(old);
@@ -891,14 +994,131 @@ public final class OstrelScreen extends SlateWindow implements SlateHost.Drawn {
 
     private void paintStage(Graphics2D g, String title) {
         float[] sp = stageSplit();
+        stageCard = new float[] {list[0], list[1], sp[0], list[3]};
         Ink.card(g, list[0], list[1], sp[0], list[3], dp(20), hairline());
         Typeface.drawCentered(g, Typeface.semibold(dp(10.5), 0.09f), title.toUpperCase(Locale.ROOT),
                 list[0] + dp(16), list[1] + dp(22), Ink.TEXT_LOW, false);
+        Font f = Typeface.regular(dp(12), 0);
+        Typeface.drawCentered(g, f, "drag to rotate", list[0] + (sp[0] - Typeface.width(g, f, "drag to rotate")) / 2,
+                list[1] + list[3] - dp(20), Ink.TEXT_LOW, false);
+        float x0 = list[0] + dp(16);
+        float y0 = list[1] + dp(40);
+        float x1 = list[0] + sp[0] - dp(16);
+        float y1 = list[1] + list[3] - dp(40);
+        int id = 0;
+        String emote = null;
+        if (section == Section.EMOTES && stageEmote != null) {
+            id = PREVIEW_STAGE;
+            emote = stageEmote;
+            register(id, ownLoadout(), emote);
+        }
+        addPreview(id, ownLoadout(), emote, 180, STAGE, 10, 0.38f, BODY_CENTRE, x0, y0, x1, y1);
+    }
+
+    /** The player's own loadout: slot key to the piece worn there. */
+    private java.util.Map<String, String> ownLoadout() {
+        java.util.Map<String, String> own = new java.util.LinkedHashMap<>();
+        for (String k : SLOTS) {
+            host.pieces().equipped(k).ifPresent(id -> own.put(k, id));
+        }
+        return own;
+    }
+
+    /** Registers a preview id's loadout and emote with the cosmetics and emotes, when it changed. */
+    private void register(int id, java.util.Map<String, String> loadout, String emote) {
+        List<Object> key = java.util.Arrays.asList(loadout, emote);
+        if (key.equals(registered.get(id))) {
+            return;
+        }
+        registered.put(id, key);
+        host.pieces().setPreview(id, loadout);
+        if (emote != null) {
+            host.emotes().setPreview(id, emote);
+        }
+    }
+
+    /** A preview for the game to draw into a rectangle (framebuffer pixels), converted to whole GUI pixels. */
+    private void addPreview(int id, java.util.Map<String, String> loadout, String emote, float baseYaw, int row,
+                            float tilt, float sizeFactor, float targetY, float x0, float y0, float x1, float y1) {
+        int gui = Math.max(1, guiScale);
+        int gx = Math.round(x0 / gui);
+        int gy = Math.round(y0 / gui);
+        previews.add(new Preview(id, java.util.Map.copyOf(loadout), emote, baseYaw, row, tilt, sizeFactor, targetY,
+                gx, gy, gx + Math.round((x1 - x0) / gui), gy + Math.round((y1 - y0) / gui)));
+    }
+
+    /** Framing of a wardrobe row by slot: size factor of the tile, the height aimed at, the base yaw. */
+    static float[] framing(String slot) {
+        return switch (slot) {
+            case "head" -> new float[] {0.72f, 1.42f, 25};
+            case "back" -> new float[] {0.30f, BODY_CENTRE, 180};
+            case "waist" -> new float[] {0.52f, 1.02f, 25};
+            case "feet" -> new float[] {0.62f, 0.28f, 25};
+            default -> new float[] {0.55f, 1.42f, -45};
+        };
+    }
+
+    /** The previews the game draws over the last painted frame, as they stand now. */
+    public List<ScreenPort.AvatarView> previews() {
+        List<ScreenPort.AvatarView> out = new ArrayList<>();
+        if (host.playerName().isEmpty()) {
+            return out;
+        }
+        for (Preview p : previews) {
+            float yaw = p.row() == STAGE ? p.baseYaw() + dragYaw
+                    : p.row() == FIXED_YAW ? p.baseYaw() : p.baseYaw() + spin + p.row() * 40;
+            float size = p.sizeFactor() * (p.y1() - p.y0());
+            out.add(new ScreenPort.AvatarView(p.id(), p.loadout(), p.emote(), yaw, p.tilt(), size, p.targetY(),
+                    p.x0(), p.y0(), p.x1(), p.y1()));
+        }
+        return out;
+    }
+
+    /** The title bar's face square (GUI x, y, side) of the last painted frame, or null. */
+    public int[] faceSquare() {
+        return face == null || host.playerName().isEmpty() ? null : face.clone();
+    }
+
+    /** The game draws the player's face and every preview avatar over the layer; a failing one stays empty. */
+    @Override
+    public void overlay(RenderSubmission.Canvas canvas, int gui) {
+        ScreenPort port = Platform.get().screens();
+        int[] f = faceSquare();
+        if (f != null) {
+            guarded(() -> port.drawFace(canvas, f[0], f[1], f[2]));
+        }
+        for (ScreenPort.AvatarView v : previews()) {
+            guarded(() -> port.drawAvatar(canvas, v));
+        }
+    }
+
+    /** One avatar drawing; a failure is logged once and the screen carries on. */
+    private static void guarded(Runnable draw) {
+        try {
+            draw.run();
+        } catch (RuntimeException e) {
+            LOG.warnOnce("avatar-preview", "avatar preview failed: {}", e.toString());
+        }
+    }
+
+    /** A client tick: rows spin; the large preview turns by itself once it was left alone for 2 s. */
+    @Override
+    public void tick() {
+        spin = (spin + SPIN_PER_TICK) % 360;
+        if (stageDragging) {
+            return;
+        }
+        if (ticksSinceDrag >= TICKS_BEFORE_TURNING) {
+            dragYaw = (dragYaw + TURN_PER_TICK) % 360;
+        } else {
+            ticksSinceDrag++;
+        }
     }
 
     /** One list row: name, note, right-side control ("toggle" or a chip label), whether it is on, and its id. */
     private record Row(String name, String note, String control, boolean on, String id, Runnable click,
-                       Runnable chip, List<WardrobeModel.PieceOption> options) {}
+                       Runnable chip, List<WardrobeModel.PieceOption> options, WardrobeModel.Piece piece,
+                       String emote) {}
 
     /** Lines of a piece's option panel: one per option, three for a colour. */
     private static int panelLines(List<WardrobeModel.PieceOption> options) {
@@ -1084,6 +1304,10 @@ public final class OstrelScreen extends SlateWindow implements SlateHost.Drawn {
             if (i > 0) {
                 Ink.fillRound(g, x + dp(16), y, w - dp(32), hairline(), 0, Ink.BORDER);
             }
+            double hv = hover("row:" + r.id(), x, y, w, dp(56));
+            if (hv > 0.003) {
+                Ink.fillRound(g, x + dp(6), y, w - dp(12), dp(56), dp(10), Ink.fade(Ink.ROW_HOVER, hv));
+            }
             float tile = dp(46);
             Ink.fillRound(g, x + dp(14), y + dp(5), tile, tile, dp(10), Ink.CHIP_BG);
             Ink.strokeRound(g, x + dp(14), y + dp(5), tile, tile, dp(10), hairline(), Ink.ICON_TILE_RING);
@@ -1091,7 +1315,8 @@ public final class OstrelScreen extends SlateWindow implements SlateHost.Drawn {
             float controlX = right;
             if ("toggle".equals(r.control())) {
                 controlX = right - dp(Chrome.SWITCH_W);
-                Chrome.toggle(g, controlX, y + dp(28) - dp(Chrome.SWITCH_H) / 2, s, r.on() ? 1 : 0, 0, hairline());
+                Chrome.toggle(g, controlX, y + dp(28) - dp(Chrome.SWITCH_H) / 2, s,
+                        tween("equip:" + r.id(), r.on() ? 1 : 0, Motion.NAV, Motion.Curve.EASE), 0, hairline());
             } else if (r.control() != null) {
                 controlX = right - dp(56);
                 Chrome.choiceChip(g, controlX, y + dp(16), dp(56), dp(24), r.on(), hairline());
@@ -1101,6 +1326,9 @@ public final class OstrelScreen extends SlateWindow implements SlateHost.Drawn {
                     targets.add(new Target("chip:" + r.id(), new float[] {controlX, y + dp(16), dp(56), dp(24)},
                             r.chip()));
                 }
+            }
+            if (r.piece() != null && !r.piece().stub()) {
+                controlX = pieceChips(g, r.piece(), controlX, y);
             }
             Font name = Typeface.medium(dp(14), 0);
             float nx = x + dp(14) + tile + dp(12);
@@ -1113,11 +1341,63 @@ public final class OstrelScreen extends SlateWindow implements SlateHost.Drawn {
                 Typeface.drawCentered(g, noteFont, r.note(), noteX, y + dp(28), Ink.TEXT_LOW, false);
             }
             targets.add(new Target("row:" + r.id(), new float[] {x, y, w, dp(56)}, r.click()));
+            rowPreview(r, i, x + dp(14), y + dp(5), tile);
             if (!r.options().isEmpty()) {
                 piecePanel(g, r, x, y + dp(56), w);
             }
             y += rowHeight(r);
         }
+    }
+
+    /** Registers a row's preview (its piece alone, or its emote on the own loadout) and frames its tile. */
+    private void rowPreview(Row r, int i, float tx, float ty, float tile) {
+        int n = i + 1;
+        if (r.piece() != null) {
+            int id = PREVIEW_ROWS - n;
+            java.util.Map<String, String> only = java.util.Map.of(r.piece().slot(), r.piece().id());
+            register(id, only, null);
+            float[] f = framing(r.piece().slot());
+            addPreview(id, only, null, f[2], i, 8, f[0], f[1], tx, ty, tx + tile, ty + tile);
+        } else if (r.emote() != null) {
+            int id = PREVIEW_EMOTES - n;
+            java.util.Map<String, String> own = ownLoadout();
+            register(id, own, r.emote());
+            addPreview(id, own, r.emote(), 197, FIXED_YAW, 6, 0.4f, BODY_CENTRE, tx, ty, tx + tile, ty + tile);
+        }
+    }
+
+    /** A 24 dp chip of a wardrobe row, vertically centred on the base height, with its click target. */
+    private void rowChip(Graphics2D g, String key, String label, float cx, float y, float w, boolean on,
+                         Runnable action) {
+        Chrome.choiceChip(g, cx, y + dp(16), w, dp(24), on, hairline());
+        Typeface.drawCentered(g, Typeface.regular(dp(12), 0), label, cx + w / 2, y + dp(28), Chrome.choiceLabel(on),
+                true);
+        targets.add(new Target(key, new float[] {cx, y + dp(16), w, dp(24)}, action));
+    }
+
+    /**
+     * The "L"/"R" pair of a sided piece, ending 14 dp left of the equip toggle, and the "React" chip of a
+     * reactive one, 14 dp left of the toggle or 10 dp left of the pair; returns the leftmost chip's x.
+     */
+    private float pieceChips(Graphics2D g, WardrobeModel.Piece p, float toggleX, float y) {
+        WardrobeModel model = host.wardrobe();
+        float left = toggleX;
+        if (p.sided()) {
+            String side = model.side(p);
+            float rx = toggleX - dp(14) - dp(26);
+            float lx = rx - dp(4) - dp(26);
+            rowChip(g, "side:" + p.id() + ":left", "L", lx, y, dp(26), side.equals("left"),
+                    () -> model.chooseSide(p, "left"));
+            rowChip(g, "side:" + p.id() + ":right", "R", rx, y, dp(26), side.equals("right"),
+                    () -> model.chooseSide(p, "right"));
+            left = lx;
+        }
+        if (p.reactive()) {
+            float cx = (p.sided() ? left - dp(10) : toggleX - dp(14)) - dp(56);
+            rowChip(g, "react:" + p.id(), "React", cx, y, dp(56), model.reacts(p), () -> model.toggleReact(p));
+            left = cx;
+        }
+        return left;
     }
 
     private void paintWardrobe(Graphics2D g) {
@@ -1143,18 +1423,22 @@ public final class OstrelScreen extends SlateWindow implements SlateHost.Drawn {
             rows.add(new Row(WardrobeModel.prettyName(p.id()), note, p.stub() ? null : "toggle", worn, p.id(), () -> {
                 host.wardrobe().clickRow(p);
                 noteStatus(host.wardrobe().status());
-            }, null, options));
+            }, null, options, p, null));
         }
         paintRows(g, rows, xw[0], y, xw[1], "No cosmetics yet.");
     }
 
     private void paintEmotes(Graphics2D g) {
+        List<WardrobeModel.ListedEmote> listed = host.emotes().category(emoteCategory);
+        if (stageEmote == null || listed.stream().noneMatch(e -> e.id().equals(stageEmote))) {
+            stageEmote = listed.isEmpty() ? null : listed.get(0).id();
+        }
         paintStage(g, "Stage");
         float[] xw = new float[2];
         float y = column(g, emoteCategory.equals("dance") ? "Dances" : "Gestures",
                 "Click one to play it \u2014 hold B in game for the wheel.", xw) + dp(4);
         List<Row> rows = new ArrayList<>();
-        for (WardrobeModel.ListedEmote e : host.emotes().category(emoteCategory)) {
+        for (WardrobeModel.ListedEmote e : listed) {
             String note = e.available() ? "" : e.release().isEmpty() ? "Coming" : "Coming with " + e.release();
             rows.add(new Row(e.name(), note, e.available() ? "Wheel" : null, host.emotes().onWheel(e.id()), e.id(),
                     () -> {
@@ -1163,7 +1447,7 @@ public final class OstrelScreen extends SlateWindow implements SlateHost.Drawn {
                         } else {
                             noteStatus(host.wardrobe().status());
                         }
-                    }, () -> host.wardrobe().clickWheelChip(e), List.of()));
+                    }, () -> host.wardrobe().clickWheelChip(e), List.of(), null, e.id()));
         }
         paintRows(g, rows, xw[0], y, xw[1], "No emotes yet.");
     }

@@ -41,6 +41,12 @@ public final class SlateHost implements ScreenPort.ModScreen {
         }
 
         default void removed() {}
+
+        /** Once per client tick. */
+        default void tick() {}
+
+        /** What the game draws over the blitted layer (avatars, faces), in GUI pixels. */
+        default void overlay(RenderSubmission.Canvas canvas, int guiScale) {}
     }
 
     public static final int REFRESH_FRAMES = 30;
@@ -103,6 +109,12 @@ public final class SlateHost implements ScreenPort.ModScreen {
         }
         layer.paintIfDirty(screen::paint);
         layer.blit(canvas, gui);
+        screen.overlay(canvas, gui);
+    }
+
+    @Override
+    public void tick() {
+        screen.tick();
     }
 
     private void changed() {

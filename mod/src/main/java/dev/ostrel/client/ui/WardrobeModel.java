@@ -1,5 +1,7 @@
 package dev.ostrel.client.ui;
 
+import dev.ostrel.client.api.cosmetics.Reactive;
+import dev.ostrel.client.api.cosmetics.Sided;
 import java.util.List;
 import java.util.Optional;
 import java.util.function.Consumer;
@@ -10,8 +12,20 @@ import java.util.function.Supplier;
  * cosmetics manager, the outfits and the emote engine.
  */
 public final class WardrobeModel {
-    /** A listed cosmetic. */
-    public record Piece(String id, String slot, boolean stub, String release, boolean fetchable) {}
+    /**
+     * A listed cosmetic. {@code defaultSide} is "left" or "right" for a piece worn on one side (empty for
+     * others); {@code reactive} marks a piece with the on/off option "reactive".
+     */
+    public record Piece(String id, String slot, boolean stub, String release, boolean fetchable, String defaultSide,
+                        boolean reactive) {
+        public Piece(String id, String slot, boolean stub, String release, boolean fetchable) {
+            this(id, slot, stub, release, fetchable, "", false);
+        }
+
+        public boolean sided() {
+            return defaultSide != null && !defaultSide.isEmpty();
+        }
+    }
 
     /** An option of a data cosmetic: its key, label, kind ("FLOAT", "BOOL" or "COLOR"), range and default. */
     public record PieceOption(String key, String label, String type, double min, double max, double def) {}
@@ -71,6 +85,12 @@ public final class WardrobeModel {
         default String bundleOf(String id) {
             return "";
         }
+
+        /** Registers what the avatar under a preview id wears (slot key to piece id). */
+        default void setPreview(int previewId, java.util.Map<String, String> loadout) {}
+
+        /** On while the screen shows previews; off drops every registered preview. */
+        default void previewTicking(boolean on) {}
     }
 
     /** An emote as the list shows it. */
@@ -85,6 +105,11 @@ public final class WardrobeModel {
         void setOnWheel(String id, boolean on);
 
         void play(String id);
+
+        /** Registers the emote the avatar under a preview id plays. */
+        default void setPreview(int previewId, String emoteId) {}
+
+        default void clearPreviews() {}
     }
 
     private final Wardrobe wardrobe;
@@ -172,6 +197,34 @@ public final class WardrobeModel {
         if (!value.equals(wardrobe.ownOption(id, key))) {
             wardrobe.setOwnOption(id, key, value);
             wardrobe.refreshOptions(id);
+        }
+    }
+
+    /** The side a sided piece is worn on: its stored option "side" when that is "left" or "right", else its default. */
+    public String side(Piece p) {
+        String stored = wardrobe.ownOption(p.id(), Sided.OPTION);
+        return Sided.LEFT.equals(stored) || Sided.RIGHT.equals(stored) ? stored : p.defaultSide();
+    }
+
+    /** "L" or "R": stores the option "side"; choosing the side already stored writes nothing. */
+    public void chooseSide(Piece p, String side) {
+        if (!p.sided() || !(Sided.LEFT.equals(side) || Sided.RIGHT.equals(side))) {
+            return;
+        }
+        if (!side.equals(wardrobe.ownOption(p.id(), Sided.OPTION))) {
+            wardrobe.setOwnOption(p.id(), Sided.OPTION, side);
+        }
+    }
+
+    /** A reactive piece reacts unless its option "reactive" is "off". */
+    public boolean reacts(Piece p) {
+        return !Reactive.OFF.equals(wardrobe.ownOption(p.id(), Reactive.OPTION));
+    }
+
+    /** "React": flips the option "reactive" between "on" and "off". */
+    public void toggleReact(Piece p) {
+        if (p.reactive()) {
+            wardrobe.setOwnOption(p.id(), Reactive.OPTION, reacts(p) ? Reactive.OFF : Reactive.ON);
         }
     }
 

@@ -2,6 +2,7 @@ package dev.ostrel.client.video;
 
 import dev.ostrel.client.ui.slate.Chrome;
 import dev.ostrel.client.ui.slate.Ink;
+import dev.ostrel.client.ui.slate.Motion;
 import dev.ostrel.client.ui.slate.SlateWindow;
 import dev.ostrel.client.ui.slate.Typeface;
 import java.awt.Font;
@@ -45,6 +46,7 @@ public final class OstrelVideoScreen extends SlateWindow implements dev.ostrel.c
     private final List<VideoCatalogue.Group> groups;
     private final Presets presets;
     private final Runnable onClose;
+    private final Runnable writeFiles;
     private String active = "Presets";
     private float[] body = new float[4];
     private float[] search = new float[4];
@@ -59,9 +61,35 @@ public final class OstrelVideoScreen extends SlateWindow implements dev.ostrel.c
     private float maxScroll;
 
     public OstrelVideoScreen(List<VideoCatalogue.Group> groups, Presets presets, Runnable onClose) {
+        this(groups, presets, () -> {}, onClose);
+    }
+
+    /** {@code writeFiles} runs on closing, after the game options are saved (the renderer's options file). */
+    public OstrelVideoScreen(List<VideoCatalogue.Group> groups, Presets presets, Runnable writeFiles,
+                             Runnable onClose) {
         this.groups = List.copyOf(groups);
         this.presets = presets;
+        this.writeFiles = writeFiles;
         this.onClose = onClose;
+    }
+
+    /** The sidebar's sections: "Presets", then one per group. */
+    public List<String> sections() {
+        List<String> out = new ArrayList<>(List.of("Presets"));
+        groups.forEach(gr -> out.add(gr.label()));
+        return out;
+    }
+
+    /** A switch row's knob: snapped when first drawn, then easing over 0.2 s to the current value. */
+    public double knob(VideoCatalogue.Row row) {
+        return tween("knob:" + row.id(), "true".equals(row.binding().read()) ? 1 : 0, Motion.NAV, Motion.Curve.EASE);
+    }
+
+    /** Leaving the screen: its tweens are dropped and the motion clock is reset. */
+    @Override
+    public void removed() {
+        sliding = null;
+        dropTweens();
     }
 
     public String active() {
@@ -138,6 +166,7 @@ public final class OstrelVideoScreen extends SlateWindow implements dev.ostrel.c
         if (!closed) {
             closed = true;
             presets.save();
+            writeFiles.run();
             onClose.run();
         }
     }
@@ -209,6 +238,9 @@ public final class OstrelVideoScreen extends SlateWindow implements dev.ostrel.c
     @Override
     public void release(double px, double py) {
         if (sliding != null && slid) {
+            if (sliding.row().commit() != null) {
+                sliding.row().commit().run();
+            }
             presets.markCustom();
             presets.save();
         }
@@ -226,6 +258,17 @@ public final class OstrelVideoScreen extends SlateWindow implements dev.ostrel.c
 
     public float scrollOffset() {
         return scroll;
+    }
+
+    /** The centre of a switch row's switch in the last frame, or null. */
+    public float[] switchPoint(String rowId) {
+        for (Object[] h : hits) {
+            if (h[0] instanceof VideoCatalogue.Row r && r.id().equals(rowId)) {
+                float[] b = (float[]) h[1];
+                return new float[] {b[0] + b[2] / 2, b[1] + b[3] / 2};
+            }
+        }
+        return null;
     }
 
     /** A slider's well of the last frame as {x, centre y, width}, or null. */
@@ -261,12 +304,13 @@ public final class OstrelVideoScreen extends SlateWindow implements dev.ostrel.c
         hits.clear();
         paintFrame(g, "VIDEO SETTINGS");
         boolean searching = !query.isEmpty();
-        float alpha = searching ? 0.4f : 1;
+        float alpha = (float) tween("side:dim", searching ? 0.4 : 1, Motion.HOVER, Motion.Curve.EASE_OUT);
         sideLabel(g, "Video settings", wx + dp(28), wy + dp(Chrome.TITLE_BAR) + dp(12), alpha);
         for (Object[] it : sideItems) {
             float[] r = (float[]) it[1];
             boolean on = it[0].equals(active) && !searching;
-            sideItem(g, (String) it[0], r[0], r[1], r[2], r[3], 0, on ? 1 : 0, alpha);
+            sideItem(g, (String) it[0], r[0], r[1], r[2], r[3], hover("side:" + it[0], r[0], r[1], r[2], r[3]),
+                    tween("active:" + it[0], on ? 1 : 0, Motion.HOVER, Motion.Curve.EASE_OUT), alpha);
         }
         searchField(g, search[0], search[1], search[2], query,
                 search[2] >= dp(360) ? "Search video settings\u2026" : "Search\u2026", true);
@@ -314,6 +358,7 @@ public final class OstrelVideoScreen extends SlateWindow implements dev.ostrel.c
         } else {
             paintRows(g, rows, x, y, w);
         }
+        closeHover.to(overClose(mouseX, mouseY) ? 1 : 0, Motion.HOVER, Motion.Curve.EASE);
         paintClose(g);
     }
 
@@ -330,10 +375,12 @@ public final class OstrelVideoScreen extends SlateWindow implements dev.ostrel.c
             float cx = x + (i % cols) * (cw + gap);
             float cy = top + (i / cols) * (ch + gap);
             boolean stored = p == presets.stored();
-            Ink.card(g, cx, cy, cw, ch, dp(20), hairline(), stored ? Ink.CARD_HOVER : Ink.CARD);
+            double hv = hover("preset:" + p.key(), cx, cy, cw, ch);
+            Ink.card(g, cx, cy, cw, ch, dp(20), hairline(), stored ? Ink.CARD_HOVER : Ink.lerp(Ink.CARD, Ink.CARD_HOVER,
+                    hv));
             Font title = Typeface.medium(dp(14), 0);
             Typeface.drawCentered(g, title, Typeface.fit(title, p.label(), cw - dp(32)), cx + dp(16), cy + dp(22),
-                    stored ? Ink.HEADING : Ink.TEXT_MID, false);
+                    stored ? Ink.HEADING : Ink.lerp(Ink.TEXT_MID, Ink.HEADING, hv), false);
             if (stored) {
                 tag(g, "Active", cx + cw - dp(12), cy + dp(13), dp(22));
             }
@@ -382,13 +429,16 @@ public final class OstrelVideoScreen extends SlateWindow implements dev.ostrel.c
                 Ink.fillRound(g, x + dp(8), ry, w - dp(16), hairline(), 0, Ink.BORDER);
             }
             first = false;
+            double hv = ry + h > top ? hover("row:" + r.id(), x, Math.max(ry, top), w, ry + h - Math.max(ry, top)) : 0;
+            if (hv > 0.003) {
+                Ink.fillRound(g, x + dp(6), ry, w - dp(12), h, dp(10), Ink.fade(Ink.ROW_HOVER, hv));
+            }
             float right = x + w - dp(20);
             float labelEnd = right;
             switch (r.control()) {
                 case SWITCH -> {
                     float sx = right - dp(Chrome.SWITCH_W);
-                    Chrome.toggle(g, sx, ry + (h - dp(Chrome.SWITCH_H)) / 2, s,
-                            "true".equals(r.binding().read()) ? 1 : 0, 0, hairline());
+                    Chrome.toggle(g, sx, ry + (h - dp(Chrome.SWITCH_H)) / 2, s, knob(r), 0, hairline());
                     hits.add(new Object[] {r, new float[] {sx, ry, dp(Chrome.SWITCH_W), h}});
                     labelEnd = sx - dp(12);
                 }

@@ -30,8 +30,19 @@ public final class VideoCatalogue {
         };
     }
 
+    /** A row; {@code commit} (may be null) runs when a drag of its slider ends after a move. */
     public record Row(String id, String label, String note, Control control, List<Chip> chips, double min,
-                      double max, double step, DoubleFunction<String> shown, int impact, Binding binding) {
+                      double max, double step, DoubleFunction<String> shown, int impact, Binding binding,
+                      Runnable commit) {
+        public Row(String id, String label, String note, Control control, List<Chip> chips, double min,
+                   double max, double step, DoubleFunction<String> shown, int impact, Binding binding) {
+            this(id, label, note, control, chips, min, max, step, shown, impact, binding, null);
+        }
+
+        Row withCommit(Runnable then) {
+            return new Row(id, label, note, control, chips, min, max, step, shown, impact, binding, then);
+        }
+
         public String display() {
             if (control != Control.SLIDER) {
                 return binding.read();
@@ -76,6 +87,9 @@ public final class VideoCatalogue {
         void write(String section, String key, String value);
 
         void writeDeferred(String section, String key, String value);
+
+        /** Writes the deferred changes to the file. */
+        default void flush() {}
     }
 
     /** What the catalogue is built from. */
@@ -350,7 +364,8 @@ public final class VideoCatalogue {
                 "Linear"));
         r.add(sl("chunkThreads", "Chunk builder threads",
                 "How many cores build chunk meshes — Auto is right for almost everyone.", 0, Math.max(1, threads), 1,
-                v -> v < 0.5 ? "Auto" : whole(v), 0, sodium(so, "performance", "chunk_builder_threads", "0", true)));
+                v -> v < 0.5 ? "Auto" : whole(v), 0, sodium(so, "performance", "chunk_builder_threads", "0", true))
+                .withCommit(so::flush));
         return List.copyOf(r);
     }
 }

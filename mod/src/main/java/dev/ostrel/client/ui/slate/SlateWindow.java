@@ -20,6 +20,40 @@ public abstract class SlateWindow extends SlateScreen {
     protected float wh;
     protected final Motion.Tween closeHover = new Motion.Tween(0);
     protected String query = "";
+    /** Hover, switch and panel tweens by control key; each starts where its control stands when first drawn. */
+    private final java.util.Map<String, Motion.Tween> tweens = new java.util.HashMap<>();
+    /** The pointer of the last frame (framebuffer pixels); off the window until the first move. */
+    protected double mouseX = -1;
+    protected double mouseY = -1;
+
+    /** A control's tween aimed at {@code target}; a new one stands at the target at once. */
+    protected final double tween(String key, double target, float seconds, Motion.Curve curve) {
+        Motion.Tween t = tweens.get(key);
+        if (t == null) {
+            t = new Motion.Tween(target);
+            tweens.put(key, t);
+        } else {
+            t.to(target, seconds, curve);
+        }
+        return t.value();
+    }
+
+    /** The hover of a rectangle under the pointer, easing over 0.15 s. */
+    protected final double hover(String key, float x, float y, float w, float h) {
+        return tween("hover:" + key, hit(mouseX, mouseY, x, y, w, h) ? 1 : 0, Motion.HOVER, Motion.Curve.EASE);
+    }
+
+    /** Where the pointer is this frame; hovers follow it on the next paint. */
+    public void pointer(double x, double y) {
+        mouseX = x;
+        mouseY = y;
+    }
+
+    /** Leaving the screen: every tween is dropped and the motion clock is reset. */
+    protected final void dropTweens() {
+        tweens.clear();
+        Motion.reset();
+    }
 
     public String query() {
         return query;
