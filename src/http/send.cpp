@@ -51,6 +51,11 @@ lib::CommandError stopped(std::string_view url) {
   return lib::CommandError::http(fmt::format("error sending request for url ({}): stopped", url));
 }
 
+// A state built without a client (some tests) sends nothing rather than touching a null one.
+lib::CommandError no_client(std::string_view url) {
+  return lib::CommandError::http(fmt::format("error sending request for url ({}): no client", url));
+}
+
 // Waits for the request's turn in its network's fetch limit; nothing once it was told to stop.
 lib::Task<std::optional<lib::async::Semaphore::Permit>> turn(const Request& request) {
   lib::async::Semaphore::Permit permit = co_await request.client()->network().fetch_limit().acquire();
@@ -63,6 +68,10 @@ lib::Task<detail::ExchangeOutcome> exchange_once(Request request, std::shared_pt
   detail::ExchangeOutcome early;
   if (request.build_error()) {
     early.result = lib::fail(*request.build_error());
+    co_return early;
+  }
+  if (!request.client()) {
+    early.result = lib::fail(no_client(request.url()));
     co_return early;
   }
   auto permit = co_await turn(request);
@@ -81,6 +90,7 @@ lib::Task<detail::ExchangeOutcome> exchange_once(Request request, std::shared_pt
 
 lib::Task<lib::Result<Response>> send(Request request) {
   if (request.build_error()) co_return lib::fail(*request.build_error());
+  if (!request.client()) co_return lib::fail(no_client(request.url()));
   auto permit = co_await turn(request);
   if (!permit) co_return lib::fail(stopped(request.url()));
   auto done = lib::Completion<lib::Result<Response>>::create(co_await asio::this_coro::executor);
