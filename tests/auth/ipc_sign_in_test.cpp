@@ -35,7 +35,7 @@ IpcRun ostrel_ipc(const std::string& args) {
 }
 
 TEST_F(Flow, OstrelIpcSignInThroughTheBridge) {
-  ::setenv("XDG_RUNTIME_DIR", (test_home::home() / "run").c_str(), 1);
+  ::setenv("XDG_RUNTIME_DIR", (support::home() / "run").c_str(), 1);
   bridge::Options options;
   options.state = &fakes::test_state();
   bridge::Server bridge_server(options);
@@ -64,7 +64,7 @@ TEST_F(Flow, OstrelIpcSignInThroughTheBridge) {
   EXPECT_NE(authorize[0].query().find("&state=" + services->last_state().value_or("?") + "&"), std::string::npos);
   EXPECT_EQ(services->codes_redeemed(), 1u);
   EXPECT_TRUE(services->refusals().empty());
-  auto stored = test_home::load();
+  auto stored = support::load();
   EXPECT_EQ(stored.active, "5d1c0ffee5d1c0ffee5d1c0ffee5d1c0");
 }
 

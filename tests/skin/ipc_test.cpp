@@ -39,7 +39,7 @@ class Ipc : public SkinFlow {
  protected:
   void SetUp() override {
     SkinFlow::SetUp();
-    ::setenv("XDG_RUNTIME_DIR", (test_home::home() / "run").c_str(), 1);
+    ::setenv("XDG_RUNTIME_DIR", (support::home() / "run").c_str(), 1);
     bridge::Options options;
     options.state = &fakes::test_state();
     bridge_ = std::make_unique<bridge::Server>(options);
@@ -94,8 +94,8 @@ TEST_F(Ipc, ImportListApplyCurrentSyncReset) {
   for (const IpcRun* r : {&imported, &listed, &applied, &now, &synced, &reset})
     EXPECT_EQ(r->out.find("access-of-"), std::string::npos);
   // Nor in any file the launcher left (the account store is sealed).
-  for (const auto& e : std::filesystem::recursive_directory_iterator(test_home::home()))
-    if (e.is_regular_file()) EXPECT_EQ(test_home::read(e.path()).find("access-of-"), std::string::npos) << e.path();
+  for (const auto& e : std::filesystem::recursive_directory_iterator(support::home()))
+    if (e.is_regular_file()) EXPECT_EQ(support::read(e.path()).find("access-of-"), std::string::npos) << e.path();
   // The fake saw it where it belongs, as the bearer token.
   auto uploads = server().requests(fakes::skins::PROFILE_HOST, fakes::skins::UPLOAD_PATH);
   ASSERT_EQ(uploads.size(), 1u);
