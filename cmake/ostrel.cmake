@@ -23,6 +23,7 @@ function(ostrel_module name)
   file(REMOVE ${include_dir}/${name})
   file(CREATE_LINK ${CMAKE_CURRENT_SOURCE_DIR} ${include_dir}/${name} SYMBOLIC)
   target_include_directories(ostrel_${name} PUBLIC ${include_dir})
+  ostrel_use_pch(ostrel_${name} ostrel_pch ${M_DEPS})
 endfunction()
 
 # ostrel_test(NAME SOURCES ... DEPS ...): a GoogleTest program whose cases CTest lists one by one.
@@ -34,6 +35,7 @@ function(ostrel_test name)
   # program; linking ostrel_test_support adds the program's own home.
   target_include_directories(test_${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests/fakes
     ${CMAKE_BINARY_DIR}/include/test_support)
+  ostrel_use_pch(test_${name} ostrel_test_pch ${T_DEPS})
   gtest_discover_tests(test_${name} DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "OSTREL_SOURCE_DIR=${CMAKE_SOURCE_DIR};OSTREL_BINARY_DIR=${CMAKE_BINARY_DIR}")
 endfunction()
