@@ -23,6 +23,7 @@ function(ostrel_module name)
   file(REMOVE ${include_dir}/${name})
   file(CREATE_LINK ${CMAKE_CURRENT_SOURCE_DIR} ${include_dir}/${name} SYMBOLIC)
   target_include_directories(ostrel_${name} PUBLIC ${include_dir})
+  ostrel_use_pch(ostrel_${name} ostrel_pch ${M_DEPS})
 endfunction()
 
 # ostrel_test(NAME SOURCES ... DEPS ...): a GoogleTest program whose cases CTest lists one by one.
@@ -30,8 +31,11 @@ function(ostrel_test name)
   cmake_parse_arguments(T "" "" "SOURCES;DEPS" ${ARGN})
   add_executable(test_${name} ${T_SOURCES})
   target_link_libraries(test_${name} PRIVATE ostrel_options ${T_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
-  # The header-only helpers (block_on.hpp, test_state.hpp) for every test program.
-  target_include_directories(test_${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests/fakes)
+  # The header-only helpers (block_on.hpp, test_state.hpp; support/call.hpp …) for every test
+  # program; linking ostrel_test_support adds the program's own home.
+  target_include_directories(test_${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests/fakes
+    ${CMAKE_BINARY_DIR}/include/test_support)
+  ostrel_use_pch(test_${name} ostrel_test_pch ${T_DEPS})
   gtest_discover_tests(test_${name} DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "OSTREL_SOURCE_DIR=${CMAKE_SOURCE_DIR};OSTREL_BINARY_DIR=${CMAKE_BINARY_DIR}")
 endfunction()

@@ -71,15 +71,9 @@ lib::Task<lib::Result<MsaTokens>> request_token(std::shared_ptr<http::Client> cl
 // Text routines of the interactive sign-in.
 // `bytes` random bytes from a secure source, base64url without padding.
 std::string random_urlsafe(std::size_t bytes);
-// Unreserved ASCII (letters, digits, "-", ".", "_", "~") as is; every other byte as %XX.
-std::string url_encode(std::string_view text);
 // A query value: "+" is a space, "%XX" a byte, a "%" without two hex digits itself; the result
-// with invalid UTF-8 replaced by U+FFFD.
+// with each maximal invalid UTF-8 part replaced by U+FFFD.
 std::string url_decode(std::string_view value);
-// Text with invalid UTF-8 sequences replaced by U+FFFD.
-std::string utf8_lossy(std::string_view bytes);
-// The words of a text split at runs of Unicode white space (valid UTF-8 expected).
-std::vector<std::string_view> split_white_space(std::string_view text);
 // base64url (unpadded) of SHA-256 over the verifier's text.
 std::string code_challenge(std::string_view verifier);
 // The authorize URL with its nine query parameters in order.

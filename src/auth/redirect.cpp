@@ -18,6 +18,7 @@
 #include "auth/msa.hpp"
 #include "core/completion.hpp"
 #include "platform/spawn.hpp"
+#include "util/text.hpp"
 #include "util/fs.hpp"
 
 namespace auth::msa {
@@ -57,14 +58,14 @@ std::string page_html(std::string_view title, std::string_view line) {
 
 RedirectParams parse_redirect(std::string_view head) {
   RedirectParams p;
-  std::string text = utf8_lossy(head);
+  std::string text = util::lossy_utf8_maximal(head);
   std::string_view line = text;
   auto lf = line.find('\n');
   if (lf != std::string_view::npos) {
     line = line.substr(0, lf);
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
   }
-  auto words = split_white_space(line);
+  auto words = util::split_unicode_space(line);
   std::string_view target = words.size() >= 2 ? words[1] : std::string_view{};
   auto q = target.find('?');
   std::string_view query = q == std::string_view::npos ? std::string_view{} : target.substr(q + 1);

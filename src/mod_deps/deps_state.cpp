@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <system_error>
 
-#include "mod_deps/text.hpp"
 #include "util/digest.hpp"
 #include "util/fs.hpp"
 #include "util/record.hpp"
+#include "util/text.hpp"
 
 namespace mod_deps {
 
@@ -46,7 +46,7 @@ std::string mods_fingerprint(const fs::path& folder) {
   std::vector<std::string> lines;
   std::error_code ec;
   for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-    std::string name = to_valid_utf8(it->path().filename().string());
+    std::string name = util::lossy_utf8_maximal(it->path().filename().string());
     if (!has_jar_extension(name)) continue;
     // The size the listing reports for the entry itself (a folder's own size included).
     struct stat st {};

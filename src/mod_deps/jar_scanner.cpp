@@ -11,9 +11,9 @@
 
 #include <fmt/format.h>
 
-#include "mod_deps/json_clean.hpp"
-#include "mod_deps/text.hpp"
 #include "core/user_error.hpp"
+#include "mod_deps/json_clean.hpp"
+#include "util/text.hpp"
 
 namespace mod_deps {
 
@@ -318,7 +318,7 @@ std::optional<FabricModJson> scan_mod_jar(const fs::path& jar, JarReadStats* sta
   if (budget.exceeded)
     record.nested_refusal = fmt::format(
         "Not every jar nested in {} was read: a mod jar may carry at most {} nested jars and {} MiB of them.",
-        to_valid_utf8(jar.filename().string()), kMaxNestedJars, kNestedBytesBudget >> 20);
+        util::lossy_utf8_maximal(jar.filename().string()), kMaxNestedJars, kNestedBytesBudget >> 20);
   if (record.nested_refusal) util::log_line(*record.nested_refusal);
 
   auto id = root.is_object() ? root.find("id") : std::nullopt;
@@ -326,7 +326,7 @@ std::optional<FabricModJson> scan_mod_jar(const fs::path& jar, JarReadStats* sta
   record.id = std::string(id->as_string());
   auto name = root.find("name");
   record.name = name && name->is_string() ? std::string(name->as_string()) : record.id;
-  record.file = to_valid_utf8(jar.filename().string());
+  record.file = util::lossy_utf8_maximal(jar.filename().string());
 
   if (auto depends = root.find("depends"); depends && depends->is_object()) {
     auto members = depends->members();

@@ -1,6 +1,6 @@
 #include "mod_deps/json_clean.hpp"
 
-#include "mod_deps/text.hpp"
+#include "util/text.hpp"
 
 namespace mod_deps {
 
@@ -80,8 +80,8 @@ std::string drop_trailing_commas(std::string_view s) {
       char32_t next = 0;
       bool found = false;
       while (pos < s.size()) {
-        next = next_code_point(s, pos);
-        if (!is_unicode_space(next)) {
+        next = util::next_code_point(s, pos);
+        if (!util::is_unicode_space(next)) {
           found = true;
           break;
         }
@@ -96,7 +96,7 @@ std::string drop_trailing_commas(std::string_view s) {
 }  // namespace
 
 std::string clean_json_text(std::string_view bytes) {
-  return drop_trailing_commas(strip_comments(to_valid_utf8(bytes)));
+  return drop_trailing_commas(strip_comments(util::lossy_utf8_maximal(bytes)));
 }
 
 }  // namespace mod_deps

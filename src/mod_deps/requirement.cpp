@@ -1,6 +1,6 @@
 #include "mod_deps/requirement.hpp"
 
-#include "mod_deps/text.hpp"
+#include "util/text.hpp"
 
 namespace mod_deps {
 
@@ -113,7 +113,7 @@ std::optional<VersionRequirement> parse_requirement(const util::json::Json& valu
   }
   VersionRequirement r;
   for (std::string_view text : texts) {
-    auto tokens = split_unicode_space(text);
+    auto tokens = util::split_unicode_space(text);
     if (tokens.empty()) return std::nullopt;
     std::vector<VersionPredicate> all;
     for (std::string_view t : tokens) {

@@ -1,6 +1,6 @@
 #include "mod_deps/version.hpp"
 
-#include "mod_deps/text.hpp"
+#include "util/text.hpp"
 
 namespace mod_deps {
 
@@ -17,7 +17,7 @@ std::optional<std::uint64_t> parse_u64_digits(std::string_view text) {
 }
 
 std::optional<ModVersion> parse_version(std::string_view text) {
-  std::string_view s = trim_unicode(text);
+  std::string_view s = util::trim_unicode_space(text);
   if (!s.empty() && s.front() == 'v') s.remove_prefix(1);
   if (auto plus = s.find('+'); plus != std::string_view::npos) s = s.substr(0, plus);
   std::string_view core = s, pre;

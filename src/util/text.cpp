@@ -26,12 +26,76 @@ std::pair<std::uint32_t, std::size_t> decode(std::string_view s, std::size_t i) 
   return {cp, len};
 }
 
-bool is_white_space(std::uint32_t c) {
+}  // namespace
+
+bool is_unicode_space(char32_t c) {
   return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
          (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000;
 }
 
-}  // namespace
+char32_t next_code_point(std::string_view s, std::size_t& pos) {
+  auto byte = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
+  unsigned char b0 = byte(pos);
+  if (b0 < 0x80) {
+    ++pos;
+    return b0;
+  }
+  std::size_t need;
+  char32_t cp;
+  unsigned char lo = 0x80, hi = 0xBF;  // allowed range of the second byte
+  if (b0 >= 0xC2 && b0 <= 0xDF) need = 1, cp = b0 & 0x1F;
+  else if (b0 == 0xE0) need = 2, cp = b0 & 0x0F, lo = 0xA0;
+  else if ((b0 >= 0xE1 && b0 <= 0xEC) || b0 == 0xEE || b0 == 0xEF) need = 2, cp = b0 & 0x0F;
+  else if (b0 == 0xED) need = 2, cp = b0 & 0x0F, hi = 0x9F;
+  else if (b0 == 0xF0) need = 3, cp = b0 & 0x07, lo = 0x90;
+  else if (b0 >= 0xF1 && b0 <= 0xF3) need = 3, cp = b0 & 0x07;
+  else if (b0 == 0xF4) need = 3, cp = b0 & 0x07, hi = 0x8F;
+  else {
+    ++pos;
+    return 0xFFFD;
+  }
+  std::size_t i = pos + 1;
+  for (std::size_t k = 0; k < need; ++k, ++i) {
+    unsigned char lo_k = k == 0 ? lo : 0x80, hi_k = k == 0 ? hi : 0xBF;
+    if (i >= s.size() || byte(i) < lo_k || byte(i) > hi_k) {
+      pos = i;  // the bytes so far are one invalid part
+      return 0xFFFD;
+    }
+    cp = (cp << 6) | (byte(i) & 0x3F);
+  }
+  pos = i;
+  return cp;
+}
+
+std::string lossy_utf8_maximal(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size());
+  std::size_t pos = 0;
+  while (pos < bytes.size()) {
+    std::size_t start = pos;
+    char32_t cp = next_code_point(bytes, pos);
+    // A U+FFFD that stood in the bytes decodes from three of them; a replaced part may be shorter.
+    if (cp == 0xFFFD && !(pos - start == 3 && bytes.substr(start, 3) == "\xEF\xBF\xBD")) out += "\xEF\xBF\xBD";
+    else out.append(bytes.substr(start, pos - start));
+  }
+  return out;
+}
+
+std::vector<std::string_view> split_unicode_space(std::string_view s) {
+  std::vector<std::string_view> out;
+  std::size_t pos = 0, piece = std::string_view::npos;
+  while (pos < s.size()) {
+    std::size_t start = pos;
+    if (is_unicode_space(next_code_point(s, pos))) {
+      if (piece != std::string_view::npos) out.push_back(s.substr(piece, start - piece));
+      piece = std::string_view::npos;
+    } else if (piece == std::string_view::npos) {
+      piece = start;
+    }
+  }
+  if (piece != std::string_view::npos) out.push_back(s.substr(piece));
+  return out;
+}
 
 bool valid_utf8(std::string_view s) {
   for (std::size_t i = 0; i < s.size();) {
@@ -51,7 +115,7 @@ std::string_view trim_double_quotes(std::string_view s) {
 std::string_view trim_unicode_space(std::string_view s) {
   while (!s.empty()) {
     auto [cp, len] = decode(s, 0);
-    if (len == 0 || !is_white_space(cp)) break;
+    if (len == 0 || !is_unicode_space(cp)) break;
     s.remove_prefix(len);
   }
   while (!s.empty()) {
@@ -59,7 +123,7 @@ std::string_view trim_unicode_space(std::string_view s) {
     std::size_t start = s.size() - 1;
     while (start > 0 && (static_cast<unsigned char>(s[start]) & 0xC0) == 0x80 && s.size() - start < 4) --start;
     auto [cp, len] = decode(s, start);
-    if (len != s.size() - start || !is_white_space(cp)) break;
+    if (len != s.size() - start || !is_unicode_space(cp)) break;
     s.remove_suffix(len);
   }
   return s;

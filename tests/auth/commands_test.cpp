@@ -14,13 +14,13 @@ class Commands : public Flow {
  protected:
   void store(std::vector<std::string> ids, std::optional<std::string> active) {
     OnDisk s;
-    for (const auto& id : ids) s.accounts.push_back(test_home::account(id, "name-" + id));
+    for (const auto& id : ids) s.accounts.push_back(support::account(id, "name-" + id));
     s.active = std::move(active);
-    test_home::save(s);
+    support::save(s);
   }
   std::vector<std::string> ids() {
     std::vector<std::string> out;
-    for (const auto& a : test_home::load().accounts) out.push_back(a.profile.id);
+    for (const auto& a : support::load().accounts) out.push_back(a.profile.id);
     return out;
   }
   lib::Outcome with_id(const char* command, const std::string& id) {
@@ -47,19 +47,19 @@ TEST_F(Commands, SwitchAccount) {
   auto ok = with_id("switch_account", "B");
   ASSERT_TRUE(ok.resolved) << ok.body;
   EXPECT_EQ(ok.body, R"({"id":"B","name":"name-B"})");
-  EXPECT_EQ(test_home::load().active, "B");
+  EXPECT_EQ(support::load().active, "B");
   EXPECT_EQ(analytics::context(fakes::test_state().subsystem<analytics::Analytics>()).account, "B");
 
   auto same = with_id("switch_account", "B");
   ASSERT_TRUE(same.resolved);
 
-  std::string before = test_home::read(auth::store::store_path());
+  std::string before = support::read(auth::store::store_path());
   for (const char* unknown : {"C", "b", ""}) {
     auto no = with_id("switch_account", unknown);
     ASSERT_FALSE(no.resolved) << unknown;
     EXPECT_EQ(reply_json(no), (nlohmann::json{{"kind", "state"}, {"message", "No such account"}}));
   }
-  EXPECT_EQ(test_home::read(auth::store::store_path()), before);  // not written
+  EXPECT_EQ(support::read(auth::store::store_path()), before);  // not written
   EXPECT_EQ(analytics::context(fakes::test_state().subsystem<analytics::Analytics>()).account, "B");
 
   auto refused = call("switch_account", R"({"id":5})");
@@ -82,13 +82,13 @@ TEST_F(Commands, SignOut) {
   };
   analytics::set_account(fakes::test_state().subsystem<analytics::Analytics>(), "kept");
   for (const auto& c : cases) {
-    test_home::clear_data();
+    support::clear_data();
     store(c.stored, c.active);
     auto o = with_id("sign_out", c.id);
     ASSERT_TRUE(o.resolved) << c.what << ": " << o.body;
     EXPECT_EQ(o.body, "null");
     EXPECT_EQ(ids(), c.left) << c.what;
-    EXPECT_EQ(test_home::load().active, c.active_after) << c.what;
+    EXPECT_EQ(support::load().active, c.active_after) << c.what;
   }
   EXPECT_EQ(analytics::context(fakes::test_state().subsystem<analytics::Analytics>()).account, "kept");  // a sign-out leaves it
 }
@@ -104,14 +104,14 @@ TEST_F(Commands, SigningOutTheLastAccountDeletesTheStore) {
 }
 
 TEST_F(Commands, AStoreThatCannotBeOpenedIsLeftAlone) {
-  test_home::write(auth::store::store_path(), "plain, not sealed");
+  support::write(auth::store::store_path(), "plain, not sealed");
   for (const char* command : {"sign_out", "switch_account"}) {
     auto o = with_id(command, "A");
     ASSERT_FALSE(o.resolved) << command;
     EXPECT_EQ(reply_json(o)["message"], "Decrypting the account store failed — sign in again");
   }
   EXPECT_EQ(reply_json(call("get_accounts"))["kind"], "state");
-  EXPECT_EQ(test_home::read(auth::store::store_path()), "plain, not sealed");
+  EXPECT_EQ(support::read(auth::store::store_path()), "plain, not sealed");
 }
 
 }  // namespace

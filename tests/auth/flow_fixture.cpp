@@ -1,12 +1,10 @@
 #include "test_state.hpp"
 #include "flow_fixture.hpp"
 
-#include <future>
-
 #include "http/client.hpp"
 #include "commands/app_state.hpp"
-#include "lib/command_table.hpp"
 #include "platform/opener.hpp"
+#include "support/call.hpp"
 
 namespace flow {
 
@@ -18,7 +16,7 @@ void Flow::SetUpTestSuite() {
 }
 
 void Flow::SetUp() {
-  test_home::clear_data();
+  support::clear_data();
   server().reset();
   services = std::make_unique<fakes::accounts::Services>(server());
   fakes::test_state().subsystem<platform::Opener>().set_program(fakes::accounts::fake_browser_program());
@@ -32,14 +30,7 @@ void Flow::TearDown() {
 std::shared_ptr<http::Client> Flow::client() { return fakes::test_state().http_client; }
 
 lib::Outcome Flow::call(const std::string& name, const std::string& args) {
-  auto p = std::make_shared<std::promise<lib::Outcome>>();
-  auto f = p->get_future();
-  lib::Call c;
-  c.name = name;
-  c.args_json = args;
-  c.respond = [p](lib::Outcome o) { p->set_value(std::move(o)); };
-  lib::invoke_handler(fakes::test_state(), std::move(c));
-  return f.get();
+  return support::call(name, args);
 }
 
 nlohmann::json Flow::reply_json(const lib::Outcome& o) { return nlohmann::json::parse(o.body); }

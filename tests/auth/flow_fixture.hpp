@@ -11,7 +11,8 @@
 #include "accounts.hpp"
 #include "auth/store.hpp"
 #include "commands/command.hpp"
-#include "test_home.hpp"
+#include "support/accounts.hpp"
+#include "support/home.hpp"
 
 namespace http {
 class Client;

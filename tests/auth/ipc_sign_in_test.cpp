@@ -9,6 +9,7 @@
 
 #include "bridge/bridge.hpp"
 #include "flow_fixture.hpp"
+#include "support/bridge.hpp"
 
 namespace {
 
@@ -16,38 +17,17 @@ using namespace fakes::accounts;
 using flow::Flow;
 using flow::server;
 
-struct IpcRun {
-  int status = -1;
-  std::string out;
-};
-
-IpcRun ostrel_ipc(const std::string& args) {
-  IpcRun r;
-  std::string command = std::string(OSTREL_IPC) + " " + args;
-  FILE* p = ::popen(command.c_str(), "r");
-  if (!p) return r;
-  char buf[4096];
-  while (std::size_t n = std::fread(buf, 1, sizeof buf, p)) r.out.append(buf, n);
-  int s = ::pclose(p);
-  r.status = WIFEXITED(s) ? WEXITSTATUS(s) : -1;
-  while (!r.out.empty() && r.out.back() == '\n') r.out.pop_back();
-  return r;
-}
+support::ProgramRun ostrel_ipc(const std::string& args) { return support::run_program(std::string(OSTREL_IPC) + " " + args); }
 
 TEST_F(Flow, OstrelIpcSignInThroughTheBridge) {
-  ::setenv("XDG_RUNTIME_DIR", (test_home::home() / "run").c_str(), 1);
-  bridge::Options options;
-  options.state = &fakes::test_state();
-  bridge::Server bridge_server(options);
-  ASSERT_TRUE(bridge_server.start());
-  ASSERT_TRUE(bridge::write_bridge_file(bridge_server.url(), bridge_server.token()));
-  std::thread loop([&] { bridge_server.run(); });
+  support::use_runtime_dir();
+  auto bridge = std::make_unique<support::ServedBridge>();
+  ASSERT_TRUE(bridge->started());
 
   services->set_user({"5d1c0ffee5d1c0ffee5d1c0ffee5d1c0", "Dana"});
-  IpcRun signed_in = ostrel_ipc("sign_in");
-  IpcRun accounts = ostrel_ipc("get_accounts");
-  bridge_server.stop();
-  loop.join();
+  support::ProgramRun signed_in = ostrel_ipc("sign_in");
+  support::ProgramRun accounts = ostrel_ipc("get_accounts");
+  bridge.reset();
 
   EXPECT_EQ(signed_in.status, 0) << signed_in.out;
   EXPECT_EQ(signed_in.out, R"({"id":"5d1c0ffee5d1c0ffee5d1c0ffee5d1c0","name":"Dana"})");
@@ -64,7 +44,7 @@ TEST_F(Flow, OstrelIpcSignInThroughTheBridge) {
   EXPECT_NE(authorize[0].query().find("&state=" + services->last_state().value_or("?") + "&"), std::string::npos);
   EXPECT_EQ(services->codes_redeemed(), 1u);
   EXPECT_TRUE(services->refusals().empty());
-  auto stored = test_home::load();
+  auto stored = support::load();
   EXPECT_EQ(stored.active, "5d1c0ffee5d1c0ffee5d1c0ffee5d1c0");
 }
 

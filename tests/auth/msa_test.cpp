@@ -35,20 +35,6 @@ TEST(MsaText, UrlDecodeTable) {
   for (const auto& c : cases) EXPECT_EQ(url_decode(c.in), c.out) << c.in;
 }
 
-TEST(MsaText, UrlEncodeKeepsOnlyUnreserved) {
-  EXPECT_EQ(url_encode("http://localhost:51234"), "http%3A%2F%2Flocalhost%3A51234");
-  EXPECT_EQ(url_encode("XboxLive.signin offline_access"), "XboxLive.signin%20offline_access");
-  EXPECT_EQ(url_encode("a-b_c.d~e"), "a-b_c.d~e");
-  EXPECT_EQ(url_encode("\xC3\xA9"), "%C3%A9");
-}
-
-TEST(MsaText, Utf8Lossy) {
-  EXPECT_EQ(utf8_lossy("ok \xE2\x82\xAC"), "ok \xE2\x82\xAC");
-  EXPECT_EQ(utf8_lossy("\xE2\x82"), "\xEF\xBF\xBD");            // a cut sequence is one replacement
-  EXPECT_EQ(utf8_lossy("\xC0\xAF"), "\xEF\xBF\xBD\xEF\xBF\xBD");  // never valid lead, stray continuation
-  EXPECT_EQ(utf8_lossy("\xED\xA0\x80"), "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD");  // a surrogate
-}
-
 TEST(MsaText, RandomValuesAndTheChallenge) {
   EXPECT_EQ(random_urlsafe(64).size(), 86u);
   EXPECT_EQ(random_urlsafe(24).size(), 32u);

@@ -2,7 +2,8 @@
 #include <sys/stat.h>
 
 #include "platform/protected_data.hpp"
-#include "test_home.hpp"
+#include "support/accounts.hpp"
+#include "support/home.hpp"
 #include "util/digest.hpp"
 
 namespace {
@@ -81,11 +82,11 @@ TEST(ProtectedData, WhatIsNotAGoodBlobFails) {
 TEST(ProtectedData, AKeyFileThatIsNoKeyIsNeverReplaced) {
   ASSERT_TRUE(platform::protect_data("x", kLabel).ok());  // the key exists
   auto key_path = *platform::protection_key_path();
-  std::string good = test_home::read(key_path);
-  test_home::write(key_path, "short");
+  std::string good = support::read(key_path);
+  support::write(key_path, "short");
   EXPECT_FALSE(platform::protect_data("x", kLabel).ok());
-  EXPECT_EQ(test_home::read(key_path), "short");
-  test_home::write(key_path, good);
+  EXPECT_EQ(support::read(key_path), "short");
+  support::write(key_path, good);
   EXPECT_TRUE(platform::protect_data("x", kLabel).ok());
 }
 

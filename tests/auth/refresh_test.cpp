@@ -28,19 +28,19 @@ class Refresh : public Flow {
   void sign_in_both(std::uint64_t alex_expires_at, std::uint64_t bea_expires_at) {
     ASSERT_TRUE(sign_in_as(kAlex, "Alex").resolved);
     ASSERT_TRUE(sign_in_as(kBea, "Bea").resolved);
-    auto s = test_home::load();
+    auto s = support::load();
     s.accounts[0].mc_token_expires_at = alex_expires_at;
     s.accounts[1].mc_token_expires_at = bea_expires_at;
-    test_home::save(s);
+    support::save(s);
     server().clear_log();
   }
   void make_active(const std::string& id) {
-    auto s = test_home::load();
+    auto s = support::load();
     s.active = id;
-    test_home::save(s);
+    support::save(s);
   }
   auth::Account stored(const std::string& id) {
-    for (const auto& a : test_home::load().accounts)
+    for (const auto& a : support::load().accounts)
       if (a.profile.id == id) return a;
     return {};
   }
@@ -59,7 +59,7 @@ TEST_F(Refresh, RenewsTheRecordInPlaceAndKeepsTheActiveAccount) {
   auth::Account before = stored(kAlex);
   auto renewed = fakes::block_on(auth::refresh_account(fakes::test_state(), settings, before));
   ASSERT_TRUE(renewed.ok()) << renewed.error().message;
-  auto s = test_home::load();
+  auto s = support::load();
   EXPECT_EQ(s.active, kBea);  // a refresh never switches accounts
   EXPECT_EQ(s.accounts[0].profile.id, kAlex);
   EXPECT_EQ(s.accounts[0], *renewed);
@@ -88,7 +88,7 @@ TEST_F(Refresh, ASignOutDuringASlowRefreshIsNotUndone) {
   auto renewed = pending.get();
   ASSERT_FALSE(renewed.ok());
   EXPECT_EQ(renewed.error().message, "Account store lost during refresh");
-  auto s = test_home::load();
+  auto s = support::load();
   ASSERT_EQ(s.accounts.size(), 1u);
   EXPECT_EQ(s.accounts[0].profile.id, kBea);
   EXPECT_EQ(s.active, kBea);
@@ -105,7 +105,7 @@ TEST_F(Refresh, ASwitchDuringASlowRefreshIsNotUndone) {
   auto played = pending.get();
   ASSERT_TRUE(played.ok()) << played.error().message;
   EXPECT_EQ(played->profile.id, kBea);
-  auto s = test_home::load();
+  auto s = support::load();
   EXPECT_EQ(s.active, kAlex);
   EXPECT_EQ(stored(kBea), *played);  // the renewed tokens are kept all the same
 }
@@ -169,9 +169,9 @@ TEST_F(Refresh, PlayFallsBackToACachedTokenOnlyWhileMoreThan300SecondsAreLeft) {
             std::string::npos)
       << log;
 
-  auto s = test_home::load();
+  auto s = support::load();
   s.accounts[1].mc_token_expires_at = now + 300;  // the clock only moves on: 300 s or fewer left
-  test_home::save(s);
+  support::save(s);
   auto failed = fakes::block_on(auth::play_account(fakes::test_state(), settings));
   ASSERT_FALSE(failed.ok());
   EXPECT_EQ(failed.error().message, "Microsoft wouldn't finish the sign-in — try again.");
@@ -185,17 +185,17 @@ TEST_F(Refresh, FreshActiveAccountRefreshesAt300Seconds) {
   EXPECT_EQ(unchanged->mc_token_expires_at, now + 400);
   EXPECT_EQ(token_requests(), 0u);
 
-  auto s = test_home::load();
+  auto s = support::load();
   s.accounts[1].mc_token_expires_at = now + 300;
-  test_home::save(s);
+  support::save(s);
   auto renewed = fakes::block_on(auth::fresh_active_account(fakes::test_state(), settings));
   ASSERT_TRUE(renewed.ok());
   EXPECT_GE(renewed->mc_token_expires_at, now + 86'400);
 
   // No fallback here: a failed refresh is the answer.
-  s = test_home::load();
+  s = support::load();
   s.accounts[1].mc_token_expires_at = now + 300;
-  test_home::save(s);
+  support::save(s);
   services->revoke_refresh_tokens();
   auto failed = fakes::block_on(auth::fresh_active_account(fakes::test_state(), settings));
   ASSERT_FALSE(failed.ok());

@@ -8,7 +8,8 @@
 #include "auth/store.hpp"
 #include "platform/protected_data.hpp"
 #include "settings/file.hpp"
-#include "test_home.hpp"
+#include "support/accounts.hpp"
+#include "support/home.hpp"
 #include "util/fs.hpp"
 
 namespace {
@@ -25,18 +26,18 @@ unsigned mode_of(const fs::path& p) {
 class SecretFiles : public ::testing::Test {
  protected:
   void SetUp() override {
-    test_home::clear_data();
+    support::clear_data();
     old_umask_ = ::umask(022);
     key_ = *platform::protection_key_path();
     ASSERT_TRUE(platform::protect_data("x", std::nullopt).ok());  // the key exists, as made
-    good_key_ = test_home::read(key_);
+    good_key_ = support::read(key_);
   }
   void TearDown() override {
     // Every case leaves a good private key behind for the next.
     std::error_code ec;
     fs::permissions(key_.parent_path(), fs::perms::owner_all, ec);
     fs::remove(key_, ec);
-    test_home::write(key_, good_key_);
+    support::write(key_, good_key_);
     ::chmod(key_.c_str(), 0600);
     ::chown(key_.c_str(), ::geteuid(), ::getegid());
     for (const auto& e : fs::directory_iterator(key_.parent_path()))
@@ -49,16 +50,16 @@ class SecretFiles : public ::testing::Test {
 };
 
 TEST_F(SecretFiles, TheStoreAndItsBackupArePrivate) {
-  test_home::save(OnDisk{{test_home::account("A", "Alex")}, "A"});
+  support::save(OnDisk{{support::account("A", "Alex")}, "A"});
   EXPECT_EQ(mode_of(auth::store::store_path()), 0600u);
 
   // A store written readable by others is made private when it is read.
   ::chmod(auth::store::store_path().c_str(), 0644);
-  EXPECT_EQ(test_home::load().accounts.size(), 1u);
+  EXPECT_EQ(support::load().accounts.size(), 1u);
   EXPECT_EQ(mode_of(auth::store::store_path()), 0600u);
 
   // The copy kept of an unusable store before a sign-in replaces it.
-  test_home::write(auth::store::store_path(), *platform::seal_with_key(std::string(32, 'k'), "{}", std::nullopt));
+  support::write(auth::store::store_path(), *platform::seal_with_key(std::string(32, 'k'), "{}", std::nullopt));
   ASSERT_TRUE(auth::store::load_replacing_unusable().ok());
   EXPECT_EQ(mode_of(auth::store::backup_path()), 0600u);
 
@@ -89,11 +90,11 @@ TEST_F(SecretFiles, AKeyOthersCanReadIsRepairedOrRefusedWithASentence) {
     ::chmod(key_.c_str(), c.key_mode);
     ::chmod(key_.parent_path().c_str(), c.folder_mode);
     if (c.other_owner) ASSERT_EQ(::chown(key_.c_str(), 65534, 65534), 0);
-    lib::Status saved = auth::store::save(OnDisk{{test_home::account("A", "Alex")}, "A"});
+    lib::Status saved = auth::store::save(OnDisk{{support::account("A", "Alex")}, "A"});
     if (c.refusal.empty()) {
       EXPECT_TRUE(saved.ok()) << c.what;
       EXPECT_EQ(mode_of(key_), 0600u) << c.what;
-      EXPECT_EQ(test_home::read(key_), good_key_) << c.what;
+      EXPECT_EQ(support::read(key_), good_key_) << c.what;
     } else {
       ASSERT_FALSE(saved.ok()) << c.what;
       EXPECT_EQ(saved.error().message, c.refusal) << c.what;
@@ -113,22 +114,22 @@ TEST_F(SecretFiles, AKeyFileThatIsNoKeyIsSetAsideWhenNoStoreNeedsIt) {
     bool store_sealed_with_good_key;
     bool set_aside;
   } cases[] = {
-      {"a key of the wrong length, no store", [&] { test_home::write(key_, "short"); }, false, true},
-      {"an empty key file, no store", [&] { test_home::write(key_, ""); }, false, true},
+      {"a key of the wrong length, no store", [&] { support::write(key_, "short"); }, false, true},
+      {"an empty key file, no store", [&] { support::write(key_, ""); }, false, true},
       {"a folder where the key should be", [&] { fs::remove(key_); fs::create_directory(key_); }, false, true},
       {"a link to nothing", [&] { fs::remove(key_); fs::create_symlink(key_.parent_path() / "gone", key_); }, false,
        true},
       {"a link to the key that opens the store", [&] {
-         test_home::write(other_key, good_key_);
+         support::write(other_key, good_key_);
          fs::remove(key_);
          fs::create_symlink(other_key, key_);
        }, true, false},
   };
   for (const auto& c : cases) {
-    test_home::clear_data();
-    if (c.store_sealed_with_good_key) test_home::save(OnDisk{{test_home::account("B", "Bea")}, "B"});
+    support::clear_data();
+    if (c.store_sealed_with_good_key) support::save(OnDisk{{support::account("B", "Bea")}, "B"});
     c.plant();
-    lib::Status saved = auth::store::save(OnDisk{{test_home::account("A", "Alex")}, "A"});
+    lib::Status saved = auth::store::save(OnDisk{{support::account("A", "Alex")}, "A"});
     bool aside = false;
     for (const auto& e : fs::directory_iterator(key_.parent_path()))
       aside = aside || e.path().filename().string().find(".not-a-key-") != std::string::npos;
@@ -136,7 +137,7 @@ TEST_F(SecretFiles, AKeyFileThatIsNoKeyIsSetAsideWhenNoStoreNeedsIt) {
     if (c.set_aside) {
       // A new key, and a store that opens with it.
       ASSERT_TRUE(saved.ok()) << c.what;
-      EXPECT_EQ(test_home::load().accounts.front().profile.id, "A") << c.what;
+      EXPECT_EQ(support::load().accounts.front().profile.id, "A") << c.what;
       EXPECT_EQ(mode_of(key_), 0600u);
     } else {
       ASSERT_FALSE(saved.ok()) << c.what;
@@ -160,8 +161,8 @@ TEST_F(SecretFiles, TempCopiesOfAKilledSaveAreSwept) {
   const fs::path unrelated[] = {data / ".accounts.dat.tmp.keep", data / "accounts.dat.0a1b.tmp",
                                 data / ".analytics.jsonl.0a1b2c3d4e5f.tmp"};
   auto plant = [&] {
-    for (const auto& p : {accounts_tmp, backup_tmp, settings_tmp, settings_old_tmp}) test_home::write(p, "sealed");
-    for (const auto& p : unrelated) test_home::write(p, "keep");
+    for (const auto& p : {accounts_tmp, backup_tmp, settings_tmp, settings_old_tmp}) support::write(p, "sealed");
+    for (const auto& p : unrelated) support::write(p, "keep");
     fs::last_write_time(settings_old_tmp, fs::file_time_type::clock::now() - std::chrono::minutes(5));
   };
   // At start: every temp copy of the two files goes.

@@ -80,7 +80,7 @@ TEST_F(Flow, SignInStoresTheActiveAccountAndShowsNoToken) {
     EXPECT_EQ(server().count(host, path), 1u) << host << path;
 
   // Stored and active, with the tokens of this sign-in.
-  auto stored = test_home::load();
+  auto stored = support::load();
   ASSERT_EQ(stored.accounts.size(), 1u);
   EXPECT_EQ(stored.active, kAlex);
   EXPECT_EQ(stored.accounts[0].profile, (auth::McProfile{kAlex, "Alex"}));
@@ -88,7 +88,7 @@ TEST_F(Flow, SignInStoresTheActiveAccountAndShowsNoToken) {
   EXPECT_EQ(stored.accounts[0].mc_access_token.rfind("mc-access-", 0), 0u);
   EXPECT_GE(stored.accounts[0].mc_token_expires_at, before + 86'400);
   EXPECT_LE(stored.accounts[0].mc_token_expires_at, auth::unix_now() + 86'400);
-  std::string file = test_home::read(auth::store::store_path());
+  std::string file = support::read(auth::store::store_path());
   EXPECT_FALSE(holds_secret(file));
 
   auto pages = services->pages_seen();
@@ -255,13 +255,13 @@ TEST_F(Flow, TheIdentityTokenUsesTheFirstStepsUserHash) {
 TEST_F(Flow, SigningInAgainReplacesInPlaceAndANewProfileIsAppendedAndActive) {
   ASSERT_TRUE(sign_in_as(kAlex, "Alex").resolved);
   ASSERT_TRUE(sign_in_as(kBea, "Bea").resolved);
-  auto two = test_home::load();
+  auto two = support::load();
   ASSERT_EQ(two.accounts.size(), 2u);
   EXPECT_EQ(two.accounts[1].profile.id, kBea);
   EXPECT_EQ(two.active, kBea);
 
   ASSERT_TRUE(sign_in_as(kAlex, "Alex Renamed").resolved);
-  auto after = test_home::load();
+  auto after = support::load();
   ASSERT_EQ(after.accounts.size(), 2u);
   EXPECT_EQ(after.accounts[0].profile, (auth::McProfile{kAlex, "Alex Renamed"}));
   EXPECT_NE(after.accounts[0].msa_refresh_token, two.accounts[0].msa_refresh_token);
@@ -271,11 +271,11 @@ TEST_F(Flow, SigningInAgainReplacesInPlaceAndANewProfileIsAppendedAndActive) {
 
 TEST_F(Flow, AStoreThatCannotBeOpenedIsKeptAsBackupAndReplaced) {
   std::string foreign = *platform::seal_with_key(std::string(32, 'z'), R"({"accounts":[]})", auth::store::ENTROPY);
-  test_home::write(auth::store::store_path(), foreign);
+  support::write(auth::store::store_path(), foreign);
   auto o = sign_in_as(kAlex, "Alex");
   ASSERT_TRUE(o.resolved) << o.body;
-  EXPECT_EQ(test_home::read(auth::store::backup_path()), foreign);
-  auto stored = test_home::load();
+  EXPECT_EQ(support::read(auth::store::backup_path()), foreign);
+  auto stored = support::load();
   ASSERT_EQ(stored.accounts.size(), 1u);
   EXPECT_EQ(stored.active, kAlex);
 }

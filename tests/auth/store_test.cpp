@@ -4,7 +4,8 @@
 #include "auth/store.hpp"
 #include "block_on.hpp"
 #include "platform/protected_data.hpp"
-#include "test_home.hpp"
+#include "support/accounts.hpp"
+#include "support/home.hpp"
 
 namespace {
 
@@ -77,7 +78,7 @@ TEST(StoreFormat, ReadsTheWiderFormAndRepairsTheActiveId) {
 }
 
 TEST(StoreFormat, WritesCompactJsonInFieldOrder) {
-  OnDisk s{{test_home::account("A", "Alex", 7)}, std::nullopt};
+  OnDisk s{{support::account("A", "Alex", 7)}, std::nullopt};
   EXPECT_EQ(auth::store::store_json(s),
             R"({"accounts":[{"msa_refresh_token":"refresh-of-Alex","mc_access_token":"access-of-Alex",)"
             R"("mc_token_expires_at":7,"profile":{"id":"A","name":"Alex"}}],"active":null})");
@@ -89,7 +90,7 @@ TEST(StoreFormat, WritesCompactJsonInFieldOrder) {
 
 class Store : public ::testing::Test {
  protected:
-  void SetUp() override { test_home::clear_data(); }
+  void SetUp() override { support::clear_data(); }
 };
 
 TEST_F(Store, NoFileIsAnEmptyStoreAndCreatesNothing) {
@@ -105,25 +106,25 @@ TEST_F(Store, NoFileIsAnEmptyStoreAndCreatesNothing) {
 }
 
 TEST_F(Store, SavedFileHoldsNoPlainTokenAndLoadsBack) {
-  OnDisk s{{test_home::account("A", "Alex"), test_home::account("B", "Bea")}, "B"};
-  test_home::save(s);  // the data folder is missing: save makes it
-  std::string bytes = test_home::read(auth::store::store_path());
+  OnDisk s{{support::account("A", "Alex"), support::account("B", "Bea")}, "B"};
+  support::save(s);  // the data folder is missing: save makes it
+  std::string bytes = support::read(auth::store::store_path());
   for (const char* secret : {"refresh-of-Alex", "access-of-Bea", "Alex", "accounts"})
     EXPECT_EQ(bytes.find(secret), std::string::npos) << secret;
-  EXPECT_EQ(test_home::load(), s);
+  EXPECT_EQ(support::load(), s);
   auto active = fakes::block_on(auth::active_account());
   ASSERT_TRUE(active.ok());
   EXPECT_EQ(active->profile.name, "Bea");
 }
 
 TEST_F(Store, AFileSealedWithoutTheLabelLoadsAndIsRewrittenWithIt) {
-  OnDisk s{{test_home::account("A", "Alex")}, "A"};
+  OnDisk s{{support::account("A", "Alex")}, "A"};
   auto sealed = platform::protect_data(auth::store::store_json(s), std::nullopt);
   ASSERT_TRUE(sealed.ok());
-  test_home::write(auth::store::store_path(), *sealed);
-  EXPECT_EQ(test_home::load(), s);
-  test_home::save(test_home::load());
-  std::string bytes = test_home::read(auth::store::store_path());
+  support::write(auth::store::store_path(), *sealed);
+  EXPECT_EQ(support::load(), s);
+  support::save(support::load());
+  std::string bytes = support::read(auth::store::store_path());
   EXPECT_TRUE(platform::unprotect_data(bytes, auth::store::ENTROPY).ok());
   EXPECT_FALSE(platform::unprotect_data(bytes, std::nullopt).ok());
 }
@@ -140,14 +141,14 @@ TEST_F(Store, UnusableFilesFailTheLoadAndStayUntouched) {
       {"sealed, not a store", sealed_garbage, lib::ErrorKind::json},
   };
   for (const auto& c : cases) {
-    test_home::write(auth::store::store_path(), c.bytes);
+    support::write(auth::store::store_path(), c.bytes);
     auto r = auth::store::load();
     ASSERT_FALSE(r.ok()) << c.what;
     EXPECT_EQ(r.error().kind, c.kind) << c.what;
     if (c.kind == lib::ErrorKind::state) {
       EXPECT_EQ(r.error().message, auth::store::DECRYPT_FAILED);
     }
-    EXPECT_EQ(test_home::read(auth::store::store_path()), c.bytes) << c.what;
+    EXPECT_EQ(support::read(auth::store::store_path()), c.bytes) << c.what;
   }
 }
 
@@ -163,17 +164,17 @@ TEST_F(Store, AFileThatCannotBeReadIsAnIoErrorNotAnEmptyStore) {
 
 TEST_F(Store, ReplacingAnUnusableStoreKeepsItAsBackup) {
   std::string foreign = *platform::seal_with_key(std::string(32, 'k'), "{}", auth::store::ENTROPY);
-  test_home::write(auth::store::store_path(), foreign);
+  support::write(auth::store::store_path(), foreign);
   auto r = auth::store::load_replacing_unusable();
   ASSERT_TRUE(r.ok());
   EXPECT_TRUE(r->accounts.empty());
-  EXPECT_EQ(test_home::read(auth::store::backup_path()), foreign);
-  EXPECT_EQ(test_home::read(auth::store::store_path()), foreign);  // replaced only by the save
+  EXPECT_EQ(support::read(auth::store::backup_path()), foreign);
+  EXPECT_EQ(support::read(auth::store::store_path()), foreign);  // replaced only by the save
 }
 
 TEST_F(Store, RemoveFileIsQuietWhenTheFileIsGone) {
   EXPECT_TRUE(auth::store::remove_file().ok());
-  test_home::save(OnDisk{{test_home::account("A", "Alex")}, "A"});
+  support::save(OnDisk{{support::account("A", "Alex")}, "A"});
   EXPECT_TRUE(auth::store::remove_file().ok());
   EXPECT_FALSE(std::filesystem::exists(auth::store::store_path()));
 }
@@ -183,7 +184,7 @@ TEST(Expiry, SaturatesAndComparesWithTheMargin) {
   EXPECT_EQ(auth::expiry_after(1000, 86'400), 87'400u);
   EXPECT_EQ(auth::expiry_after(1000, top), top);
   EXPECT_EQ(auth::expiry_after(top, 1), top);
-  auth::Account a = test_home::account("A", "Alex", 1000 + 72'000);
+  auth::Account a = support::account("A", "Alex", 1000 + 72'000);
   EXPECT_FALSE(auth::is_fresh(a, 1000, auth::PLAY_MARGIN));  // exactly 72,000 s left: due
   a.mc_token_expires_at += 1;
   EXPECT_TRUE(auth::is_fresh(a, 1000, auth::PLAY_MARGIN));

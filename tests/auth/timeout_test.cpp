@@ -53,15 +53,15 @@ TEST_F(Flow, NoRedirectBeforeTheDeadline) {
 
 TEST_F(Flow, AFailedOpenerLeavesNoListener) {
   // An opener that notes the address it was given and then fails.
-  auto script = test_home::home() / "failing-opener.sh";
-  auto noted = test_home::home() / "opened-url.txt";
-  test_home::write(script, "#!/bin/sh\nprintf '%s' \"$1\" > '" + noted.string() + "'\nexit 3\n");
+  auto script = support::home() / "failing-opener.sh";
+  auto noted = support::home() / "opened-url.txt";
+  support::write(script, "#!/bin/sh\nprintf '%s' \"$1\" > '" + noted.string() + "'\nexit 3\n");
   std::filesystem::permissions(script, std::filesystem::perms::owner_all);
   fakes::test_state().subsystem<platform::Opener>().set_program(script.string());
   auto o = call("sign_in");
   ASSERT_FALSE(o.resolved);
   EXPECT_EQ(reply_json(o)["message"], "Couldn't open your browser to sign in.");
-  std::string url = test_home::read(noted);
+  std::string url = support::read(noted);
   ASSERT_FALSE(url.empty());
   EXPECT_FALSE(accepts_connections(port_of(redirect_uri_in(url))));
 }

@@ -15,39 +15,28 @@
 #include "ipc_client/client.hpp"
 #include "commands/app_state.hpp"
 #include "commands/events.hpp"
+#include "support/bridge.hpp"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// One bridge for the whole test program, on its own thread, with an isolated home.
+// One bridge for the whole test program, on its own thread, in the program's home.
 struct BridgeEnv : ::testing::Environment {
-  std::unique_ptr<bridge::Server> server;
-  std::thread thread;
-  fs::path home;
+  std::unique_ptr<support::ServedBridge> served;
+  bridge::Server* server = nullptr;
   void SetUp() override {
-    home = fs::temp_directory_path() / ("ostrel-bridge-" + std::to_string(::getpid()));
-    fs::remove_all(home);
-    fs::create_directories(home / "run");
-    setenv("HOME", home.c_str(), 1);
-    setenv("XDG_DATA_HOME", (home / "data").c_str(), 1);
-    setenv("XDG_RUNTIME_DIR", (home / "run").c_str(), 1);
+    support::use_runtime_dir();
     bridge::Options opts;
-    opts.state = &fakes::test_state();
     opts.assets = [](std::string_view path, std::string_view) -> std::optional<bridge::Asset> {
       if (path == "/" || path.rfind("/?", 0) == 0) return bridge::Asset{200, "<!doctype html>", "text/html", {}};
       return std::nullopt;
     };
-    server = std::make_unique<bridge::Server>(opts);
-    ASSERT_TRUE(server->start());
-    ASSERT_TRUE(bridge::write_bridge_file(server->url(), server->token()));
-    thread = std::thread([this] { server->run(); });
+    served = std::make_unique<support::ServedBridge>(opts);
+    ASSERT_TRUE(served->started());
+    server = &served->server();
   }
-  void TearDown() override {
-    server->stop();
-    thread.join();
-    fs::remove_all(home);
-  }
+  void TearDown() override { served.reset(); }
 };
 BridgeEnv* env = static_cast<BridgeEnv*>(::testing::AddGlobalTestEnvironment(new BridgeEnv));
 
@@ -77,14 +66,8 @@ struct IpcRun {
 IpcRun run_ipc(std::vector<std::string> args) {
   std::string cmd = std::string(OSTREL_IPC_BIN);
   for (auto& a : args) cmd += " '" + a + "'";
-  FILE* p = ::popen(cmd.c_str(), "r");
-  std::string out;
-  char buf[4096];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-  int status = ::pclose(p);
-  if (!out.empty() && out.back() == '\n') out.pop_back();
-  return {WEXITSTATUS(status), out};
+  support::ProgramRun r = support::run_program(cmd);
+  return {r.status, r.out};
 }
 
 }  // namespace

@@ -18,25 +18,18 @@
 
 #include "bridge/bridge.hpp"
 #include "ipc_client/client.hpp"
+#include "support/bridge.hpp"
 #include "test_state.hpp"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct Home : ::testing::Environment {
-  fs::path dir;
-  void SetUp() override {
-    dir = fs::temp_directory_path() / ("ostrel-bridge-guard-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir / "run");
-    setenv("HOME", dir.c_str(), 1);
-    setenv("XDG_DATA_HOME", (dir / "data").c_str(), 1);
-    setenv("XDG_RUNTIME_DIR", (dir / "run").c_str(), 1);
-  }
-  void TearDown() override { fs::remove_all(dir); }
+// The program's home with a run folder of its own, where bridge.json is announced.
+struct RunDir : ::testing::Environment {
+  void SetUp() override { support::use_runtime_dir(); }
 };
-[[maybe_unused]] Home* home = static_cast<Home*>(::testing::AddGlobalTestEnvironment(new Home));
+[[maybe_unused]] auto* const run_dir = ::testing::AddGlobalTestEnvironment(new RunDir);
 
 struct Running {
   std::unique_ptr<bridge::Server> server;

@@ -45,9 +45,9 @@ TEST_F(CapeFlow, AStaleSessionIsRenewedOnce) {
 
   // Neither the session nor the Minecraft token is in an error or in any file left behind.
   EXPECT_EQ(twice.body.find("sess-"), std::string::npos);
-  for (const auto& e : std::filesystem::recursive_directory_iterator(test_home::home()))
+  for (const auto& e : std::filesystem::recursive_directory_iterator(support::home()))
     if (e.is_regular_file()) {
-      std::string bytes = test_home::read(e.path());
+      std::string bytes = support::read(e.path());
       EXPECT_EQ(bytes.find("sess-"), std::string::npos) << e.path();
       EXPECT_EQ(bytes.find("access-of-"), std::string::npos) << e.path();
     }
@@ -89,7 +89,7 @@ TEST_F(CapeFlow, UploadRefusesBadSheetsBeforeAnyRequest) {
     ASSERT_FALSE(o.resolved) << c.what;
     EXPECT_EQ(body(o)["message"], c.message) << c.what;
   }
-  test_home::save({});
+  support::save({});
   lib::Outcome signed_out = call("cape_upload", {{"pngBase64", base64(sheet())}});
   EXPECT_EQ(body(signed_out)["message"], "Not signed in");
   EXPECT_EQ(service_requests(), 0u);
@@ -126,14 +126,14 @@ TEST_F(CapeFlow, StatusSharingAndRemoval) {
 }
 
 TEST_F(CapeFlow, StatusWithoutAnAccountOrWithAnUnreadableCape) {
-  test_home::save({});
+  support::save({});
   EXPECT_EQ(body(call("cape_status")), nlohmann::json({{"png", nullptr}, {"shared", nullptr}}));
   EXPECT_EQ(service_requests(), 0u);
 
   auth::store::OnDisk store;
-  store.accounts.push_back(test_home::account(STEVE, "Steve"));
+  store.accounts.push_back(support::account(STEVE, "Steve"));
   store.active = STEVE;
-  test_home::save(store);
+  support::save(store);
   product->set_cape(STEVE, {.png = std::string(262'145, 'x')});
   EXPECT_EQ(body(call("cape_status"))["message"], "The stored cape is unreadable.");
   product->set_cape(STEVE, {.png = std::string(262'144, 'x')});

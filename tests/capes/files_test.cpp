@@ -20,7 +20,7 @@ class Files : public CapeFlow {
  protected:
   void SetUp() override {
     CapeFlow::SetUp();
-    downloads = test_home::home() / "Downloads";
+    downloads = support::home() / "Downloads";
     fs::remove_all(downloads);
     fs::create_directories(downloads);
   }
@@ -35,7 +35,7 @@ TEST_F(Files, SavedNamesNeverOverwrite) {
   ASSERT_TRUE(first.resolved) << first.body;
   EXPECT_EQ(body(first), (downloads / "x.png").string());
   EXPECT_EQ(body(save("x.png", sheet(128, 64))), (downloads / "x (2).png").string());
-  EXPECT_EQ(test_home::read(downloads / "x.png"), sheet());
+  EXPECT_EQ(support::read(downloads / "x.png"), sheet());
   EXPECT_EQ(body(save("My Cape!.png", sheet())), (downloads / "MyCape.png").string());
 
   for (std::string bad : {"cape.PNG", ".png", "..x.png", "a/../b.png", "../../etc/x.png", "x.png.txt"}) {
@@ -58,16 +58,16 @@ TEST_F(Files, OnlySavedSheetsInsideDownloadsAreRevealed) {
   std::string saved = body(save("x.png", sheet()));
   EXPECT_TRUE(call("cape_reveal_png", {{"path", saved}}).resolved);
 
-  test_home::write(test_home::home() / "elsewhere" / "x.png", sheet());
-  test_home::write(downloads / "notes.txt", "x");
+  support::write(support::home() / "elsewhere" / "x.png", sheet());
+  support::write(downloads / "notes.txt", "x");
   fs::create_directories(downloads / "folder.png");
-  fs::create_symlink(test_home::home() / "elsewhere" / "x.png", downloads / "link.png");
+  fs::create_symlink(support::home() / "elsewhere" / "x.png", downloads / "link.png");
   struct Case {
     fs::path path;
     std::string message;
   };
   std::vector<Case> cases = {
-      {test_home::home() / "elsewhere" / "x.png", "That isn't a saved cape sheet."},
+      {support::home() / "elsewhere" / "x.png", "That isn't a saved cape sheet."},
       {downloads / ".." / "elsewhere" / "x.png", "That isn't a saved cape sheet."},
       {downloads / "link.png", "That isn't a saved cape sheet."},
       {downloads / "folder.png", "That isn't a saved cape sheet."},
@@ -83,13 +83,13 @@ TEST_F(Files, OnlySavedSheetsInsideDownloadsAreRevealed) {
 }
 
 TEST_F(Files, ImportReadsOnlyDroppedPngs) {
-  fs::path dir = test_home::home() / "dropped";
+  fs::path dir = support::home() / "dropped";
   fs::path good = dir / "cape.png";
-  test_home::write(good, fakes::png::pad_to(fakes::png::encode(512, 256, std::string(512 * 256 * 4, '\x7f')), 262'144));
+  support::write(good, fakes::png::pad_to(fakes::png::encode(512, 256, std::string(512 * 256 * 4, '\x7f')), 262'144));
   fs::path big = dir / "big.png";
-  test_home::write(big, std::string(300'000, 'x'));
+  support::write(big, std::string(300'000, 'x'));
   fs::path text = dir / "text.png";
-  test_home::write(text, "hello");
+  support::write(text, "hello");
   fs::create_directories(dir / "folder.png");
 
   EXPECT_EQ(body(call("cape_import_file", {{"path", good.string()}}))["message"], "That file can't be read.");
@@ -97,7 +97,7 @@ TEST_F(Files, ImportReadsOnlyDroppedPngs) {
       {good.string(), big.string(), text.string(), (dir / "folder.png").string(), (dir / "gone.png").string()});
   lib::Outcome ok = call("cape_import_file", {{"path", good.string()}});
   ASSERT_TRUE(ok.resolved) << ok.body;
-  EXPECT_EQ(body(ok), base64(test_home::read(good)));
+  EXPECT_EQ(body(ok), base64(support::read(good)));
 
   struct Case {
     fs::path path;

@@ -50,7 +50,7 @@ TEST_F(CapeFlow, GalleryImagesAreCachedAndRevalidated) {
   EXPECT_FALSE(first[0].header("if-none-match"));
   fs::path png = capes::gallery_cache_dir() / (ALEX + ".png");
   fs::path etag = capes::gallery_cache_dir() / (ALEX + ".etag");
-  EXPECT_EQ(test_home::read(etag), "\"v1\"");
+  EXPECT_EQ(support::read(etag), "\"v1\"");
   auto written = fs::last_write_time(png);
 
   EXPECT_EQ(body(call("cape_gallery_image", {{"uuid", ALEX}})), url);
@@ -89,11 +89,11 @@ TEST_F(CapeFlow, GalleryImagesAreCheckedBeforeTheyAreCached) {
 TEST_F(CapeFlow, APageRequestTidiesImagesOlderThanThirtyDays) {
   fs::path dir = capes::gallery_cache_dir();
   auto now = fs::file_time_type::clock::now();
-  test_home::write(dir / "old.png", "x");
+  support::write(dir / "old.png", "x");
   fs::last_write_time(dir / "old.png", now - std::chrono::hours(24 * 31));
-  test_home::write(dir / "recent.png", "x");
+  support::write(dir / "recent.png", "x");
   fs::last_write_time(dir / "recent.png", now - std::chrono::hours(24 * 29));
-  test_home::write(dir / "future.png", "x");
+  support::write(dir / "future.png", "x");
   fs::last_write_time(dir / "future.png", now + std::chrono::hours(24));
   call("cape_gallery", {{"offset", 0}, {"limit", 24}});
   EXPECT_FALSE(fs::exists(dir / "old.png"));
@@ -112,7 +112,7 @@ TEST_F(CapeFlow, AdoptUploadsTheGalleryCape) {
   product->set_cape(ALEX, {.name = "Alex", .png = sheet(64, 64), .shared = true});
   EXPECT_EQ(body(call("cape_adopt", {{"uuid", ALEX}}))["message"],
             "A cape has to be twice as wide as it is tall — 64×32, 128×64, 256×128 or 512×256. This one is 64×64.");
-  test_home::save({});
+  support::save({});
   server().clear_log();
   EXPECT_EQ(body(call("cape_adopt", {{"uuid", ALEX}}))["kind"], "auth");
   EXPECT_EQ(service_requests(), 0u);

@@ -14,7 +14,7 @@ using capetest::server;
 using capetest::STEVE;
 using fakes::capes::Endpoint;
 
-auth::Account steve() { return test_home::account(STEVE, "Steve"); }
+auth::Account steve() { return support::account(STEVE, "Steve"); }
 
 lib::Result<std::string> sign_in() {
   return fakes::block_on(capes::sign_in_service(fakes::test_state(), steve()));

@@ -17,6 +17,7 @@
 #include "instance/meta.hpp"
 #include "paths/data_folders.hpp"
 #include "paths/paths.hpp"
+#include "support/bridge.hpp"
 #include "test_state.hpp"
 
 namespace fs = std::filesystem;
@@ -35,17 +36,12 @@ std::string read(const fs::path& p) {
 }
 
 struct DoctorEnv : ::testing::Environment {
-  std::unique_ptr<bridge::Server> server;
-  std::thread thread;
+  std::unique_ptr<support::ServedBridge> bridge;
   fs::path home, smi_dir;
   void SetUp() override {
-    home = fs::temp_directory_path() / ("ostrel-doctor-ipc-" + std::to_string(::getpid()));
-    fs::remove_all(home);
-    fs::create_directories(home / "run");
-    setenv("HOME", home.c_str(), 1);
-    setenv("XDG_DATA_HOME", (home / "data").c_str(), 1);
+    home = support::home();
     setenv("XDG_CONFIG_HOME", (home / "config").c_str(), 1);
-    setenv("XDG_RUNTIME_DIR", (home / "run").c_str(), 1);
+    support::use_runtime_dir();
     // The stand-ins: display facts, two adapters (one card with two outputs), nvidia-smi.
     write(home / "display.json", R"({"refresh_hz": 144, "adaptive_sync": false})");
     write(home / "sys/class/drm/card0/device/vendor", "0x10de\n");
@@ -63,30 +59,19 @@ struct DoctorEnv : ::testing::Environment {
               "\"]}");
     setenv("OSTREL_TEST_CONFIG", (home / "test-config.json").c_str(), 1);
     bridge::Options opts;
-    opts.state = &fakes::test_state();
     opts.assets = [](std::string_view, std::string_view) -> std::optional<bridge::Asset> { return std::nullopt; };
-    server = std::make_unique<bridge::Server>(opts);
-    ASSERT_TRUE(server->start());
-    ASSERT_TRUE(bridge::write_bridge_file(server->url(), server->token()));
-    thread = std::thread([this] { server->run(); });
+    bridge = std::make_unique<support::ServedBridge>(opts);
+    ASSERT_TRUE(bridge->started());
   }
-  void TearDown() override {
-    server->stop();
-    thread.join();
-    fs::remove_all(home);
-  }
+  void TearDown() override { bridge.reset(); }
 };
 DoctorEnv* env = static_cast<DoctorEnv*>(::testing::AddGlobalTestEnvironment(new DoctorEnv));
 
 util::json::Json run_doctor_ipc(const std::string& args) {
   std::string cmd = std::string(OSTREL_IPC_BIN) + " fps_doctor_run '" + args + "'";
-  FILE* p = ::popen(cmd.c_str(), "r");
-  std::string out;
-  char buf[4096];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-  EXPECT_EQ(WEXITSTATUS(::pclose(p)), 0) << out;
-  return util::json::Json::parse(out);
+  support::ProgramRun r = support::run_program(cmd);
+  EXPECT_EQ(r.status, 0) << r.out;
+  return util::json::Json::parse(r.out);
 }
 
 std::vector<std::string> ids(const util::json::Json& report) {

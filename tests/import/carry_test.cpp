@@ -3,18 +3,18 @@
 #include <chrono>
 #include <filesystem>
 
-#include "../instance/home_env.hpp"
+#include "support/home.hpp"
 #include "import/carry.hpp"
 
 namespace fs = std::filesystem;
-using testenv::read;
-using testenv::write;
+using support::read;
+using support::write;
 
 namespace {
 
 struct Instances {
   fs::path dir;
-  explicit Instances(const std::string& name) : dir(testenv::home() / name) {
+  explicit Instances(const std::string& name) : dir(support::home() / name) {
     fs::remove_all(dir);
     fs::create_directories(dir);
   }

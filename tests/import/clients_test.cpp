@@ -5,7 +5,7 @@
 #include <chrono>
 #include <set>
 
-#include "../instance/home_env.hpp"
+#include "support/home.hpp"
 #include "foreign_installs.hpp"
 #include "import/clients/import_layout.hpp"
 #include "import/clients/layout.hpp"
@@ -14,13 +14,13 @@
 namespace fs = std::filesystem;
 using namespace import;
 using fakes::foreign::put;
-using testenv::read;
+using support::read;
 
 namespace {
 
 struct Scratch {
   fs::path dir;
-  explicit Scratch(const std::string& name) : dir(testenv::home() / name) {
+  explicit Scratch(const std::string& name) : dir(support::home() / name) {
     fs::remove_all(dir);
     fs::create_directories(dir);
   }
@@ -46,7 +46,7 @@ struct CleanHome : ::testing::Test {
   void SetUp() override { clear(); }
   void TearDown() override { clear(); }
   static void clear() {
-    for (const fs::path& p : {testenv::home() / ".minecraft", testenv::home() / ".lunarclient", paths::instances_dir()})
+    for (const fs::path& p : {support::home() / ".minecraft", support::home() / ".lunarclient", paths::instances_dir()})
       fs::remove_all(p);
   }
   static void install(const std::string& drop) { put(paths::instances_dir() / drop / "ostrel-instance.json", "{}"); }
@@ -207,7 +207,7 @@ TEST_F(CleanHome, InstalledDropsNeedARegularRecordFile) {
 }
 
 TEST_F(CleanHome, LayoutImportAcrossDropsWithKeptRunningAndUnsafe) {
-  fakes::foreign::lunar_layout(testenv::home(), fakes::foreign::kLunarFive);
+  fakes::foreign::lunar_layout(support::home(), fakes::foreign::kLunarFive);
   install("a");
   install("b");
   install("c");
@@ -242,9 +242,9 @@ TEST_F(CleanHome, LayoutImportFailures) {
   auto message = [](const lib::Result<LayoutImportSummary>& r) { return r.ok() ? std::string("ok") : r.error().message; };
   EXPECT_EQ(message(clients_import_layout(LayoutClient::lunar, std::nullopt, false, nullptr)), "No Lunar Client settings found on this PC");
   EXPECT_EQ(message(clients_import_layout(LayoutClient::labymod, std::nullopt, false, nullptr)), "No LabyMod 4 settings found on this PC");
-  fakes::foreign::lunar_layout(testenv::home(), R"({"waypoints":{"enabled":true}})");
+  fakes::foreign::lunar_layout(support::home(), R"({"waypoints":{"enabled":true}})");
   EXPECT_EQ(message(clients_import_layout(LayoutClient::lunar, std::nullopt, false, nullptr)), "Lunar Client had no widgets Ostrel can map");
-  fakes::foreign::lunar_layout(testenv::home(), fakes::foreign::kLunarFive);
+  fakes::foreign::lunar_layout(support::home(), fakes::foreign::kLunarFive);
   EXPECT_EQ(message(clients_import_layout(LayoutClient::lunar, std::nullopt, false, nullptr)),
             "No installed version to import into \u2014 press Play once first");
   // A write failure on the second of three drops: the first stays written, the third untouched.

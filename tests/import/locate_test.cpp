@@ -3,19 +3,19 @@
 #include <chrono>
 #include <filesystem>
 
-#include "../instance/home_env.hpp"
+#include "support/home.hpp"
 #include "import/locate.hpp"
 #include "paths/paths.hpp"
 
 namespace fs = std::filesystem;
-using testenv::read;
-using testenv::write;
+using support::read;
+using support::write;
 
 namespace {
 
 struct Root {
   fs::path dir;
-  explicit Root(const std::string& name) : dir(testenv::home() / name) {
+  explicit Root(const std::string& name) : dir(support::home() / name) {
     fs::remove_all(dir);
     fs::create_directories(dir);
   }

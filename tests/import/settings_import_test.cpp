@@ -2,29 +2,29 @@
 // throw-away home with the official launcher's folder and the clients' layout files.
 #include <gtest/gtest.h>
 
-#include "../instance/home_env.hpp"
+#include "support/home.hpp"
 #include "foreign_installs.hpp"
 #include "import/locate.hpp"
 #include "import/scan.hpp"
 #include "import/settings_import.hpp"
 #include "instance/shared_folders.hpp"
-#include "invoke.hpp"
 #include "paths/paths.hpp"
+#include "support/call.hpp"
 #include "test_state.hpp"
 
 namespace fs = std::filesystem;
 using namespace import;
 using fakes::foreign::put;
-using testenv::read;
+using support::read;
 
 namespace {
 
 struct Home : ::testing::Test {
-  fs::path dot = testenv::home() / ".minecraft";
+  fs::path dot = support::home() / ".minecraft";
   void SetUp() override { clear(); }
   void TearDown() override { clear(); }
   static void clear() {
-    for (const fs::path& p : {testenv::home() / ".minecraft", testenv::home() / ".lunarclient", paths::data_dir()})
+    for (const fs::path& p : {support::home() / ".minecraft", support::home() / ".lunarclient", paths::data_dir()})
       fs::remove_all(p);
   }
   static void install(const std::string& drop) { put(paths::instances_dir() / drop / "ostrel-instance.json", "{}"); }
@@ -32,7 +32,7 @@ struct Home : ::testing::Test {
 };
 
 lib::Outcome call(const std::string& name, const std::string& args = "{}") {
-  return fakes::invoke(fakes::test_state(), name, args);
+  return support::call(name, args);
 }
 
 ImportSwitches all() { return {.options = true, .servers = true, .packs = true, .worlds = true}; }
@@ -64,7 +64,7 @@ TEST(OptionsRewrite, PackListsFilteredLineEndsMadeCrLf) {
 }
 
 TEST_F(Home, ProbeFillsTheInstallationFieldsAndNeedsSomethingToImport) {
-  fakes::foreign::official_install(testenv::home());
+  fakes::foreign::official_install(support::home());
   auto p = probe_vanilla_install(dot);
   ASSERT_TRUE(p);
   EXPECT_EQ(p->active_packs, (std::vector<std::string>{"Faithful.zip", "Pastel"}));
@@ -72,22 +72,22 @@ TEST_F(Home, ProbeFillsTheInstallationFieldsAndNeedsSomethingToImport) {
   EXPECT_EQ(p->server_count, 3u);
   EXPECT_TRUE(p->has_hotbar);
   EXPECT_EQ(p->worlds, std::vector<std::string>{"Survival"});
-  fs::path empty = testenv::home() / "only-packs-folder";
+  fs::path empty = support::home() / "only-packs-folder";
   fs::create_directories(empty / "resourcepacks");
   EXPECT_FALSE(probe_vanilla_install(empty));
   fs::remove_all(empty);
 }
 
 TEST_F(Home, LocatorIgnoresEmptyAndRelativeGameDirs) {
-  fs::path extra = testenv::home() / "profile-dir";
+  fs::path extra = support::home() / "profile-dir";
   fs::create_directories(extra);
-  fakes::foreign::official_install(testenv::home(), extra);
-  EXPECT_EQ(vanilla_candidates(testenv::home()), (std::vector<fs::path>{dot, extra}));
+  fakes::foreign::official_install(support::home(), extra);
+  EXPECT_EQ(vanilla_candidates(support::home()), (std::vector<fs::path>{dot, extra}));
   fs::remove_all(extra);
 }
 
 TEST_F(Home, ImportIntoEveryDropLeavesTheRunningOneAlone) {
-  fakes::foreign::official_install(testenv::home());
+  fakes::foreign::official_install(support::home());
   for (const char* d : {"one", "two", "busy"}) install(d);
   auto r = settings_import_body(std::nullopt, all(), [](const std::string& d) { return d == "busy"; });
   ASSERT_TRUE(r.ok()) << r.error().message;
@@ -115,8 +115,8 @@ TEST_F(Home, ImportIntoEveryDropLeavesTheRunningOneAlone) {
 }
 
 TEST_F(Home, OptionsOnlyDropsFilePacksAndLinkedPacksAreNotCopied) {
-  fakes::foreign::official_install(testenv::home());
-  fs::path elsewhere = testenv::home() / "elsewhere-pack";
+  fakes::foreign::official_install(support::home());
+  fs::path elsewhere = support::home() / "elsewhere-pack";
   fs::create_directories(elsewhere);
   fs::remove_all(dot / "resourcepacks" / "Pastel");
   fs::create_directory_symlink(elsewhere, dot / "resourcepacks" / "Pastel");
@@ -136,7 +136,7 @@ TEST_F(Home, OptionsOnlyDropsFilePacksAndLinkedPacksAreNotCopied) {
 }
 
 TEST_F(Home, LegacyOptionsAreNotWrittenButTheHotbarIs) {
-  fakes::foreign::official_install(testenv::home());
+  fakes::foreign::official_install(support::home());
   put(dot / "options.txt", "fov:0.25\nkey_key.jump:57\n");
   put(game("d") / "options.txt", "version:3955\nfov:1\n");
   auto r = settings_import_body(std::string("d"), {.options = true}, nullptr);
@@ -148,7 +148,7 @@ TEST_F(Home, LegacyOptionsAreNotWrittenButTheHotbarIs) {
 }
 
 TEST_F(Home, UnsafeDropIdIsListedNowhereWhileWorldsStillCome) {
-  fakes::foreign::official_install(testenv::home());
+  fakes::foreign::official_install(support::home());
   auto r = settings_import_body(std::string("CON"), all(), nullptr);
   ASSERT_TRUE(r.ok());
   EXPECT_TRUE(r->drops.empty());
@@ -161,13 +161,13 @@ TEST_F(Home, RefusalSentences) {
   EXPECT_EQ(message(settings_import_body(std::nullopt, all(), nullptr)), "No existing Minecraft installation found");
   fs::create_directories(dot / "resourcepacks");
   EXPECT_EQ(message(settings_import_body(std::string("d"), all(), nullptr)), "No existing Minecraft installation found");
-  fakes::foreign::official_install(testenv::home());
+  fakes::foreign::official_install(support::home());
   EXPECT_EQ(message(settings_import_body(std::nullopt, all(), nullptr)),
             "No installed version to import into \u2014 press Play once first");
 }
 
 TEST_F(Home, ImportsWaitForARunningBenchmark) {
-  fakes::foreign::official_install(testenv::home());
+  fakes::foreign::official_install(support::home());
   fakes::test_state().benchmark_running = true;
   for (const char* name : {"import_settings", "import_client_layout"}) {
     const std::string args = std::string(name) == "import_settings"
@@ -181,8 +181,8 @@ TEST_F(Home, ImportsWaitForARunningBenchmark) {
 }
 
 TEST_F(Home, WorldTooLargeForTheFreeSpaceIsSkipped) {
-  fakes::foreign::official_install(testenv::home());
-  fs::path store = testenv::home() / "store", record = testenv::home() / "swept.json";
+  fakes::foreign::official_install(support::home());
+  fs::path store = support::home() / "store", record = support::home() / "swept.json";
   auto tiny = [](const fs::path&) -> std::optional<std::uint64_t> { return 3; };
   EXPECT_EQ(copy_worlds(dot, store, record, false, tiny), 0u);
   EXPECT_FALSE(fs::exists(store / "Survival"));
@@ -192,8 +192,8 @@ TEST_F(Home, WorldTooLargeForTheFreeSpaceIsSkipped) {
 }
 
 TEST_F(Home, ScanReportsTheInstallationClientsAndLayouts) {
-  fakes::foreign::official_install(testenv::home());
-  fs::path lunar = fakes::foreign::lunar_layout(testenv::home(), fakes::foreign::kLunarFive);
+  fakes::foreign::official_install(support::home());
+  fs::path lunar = fakes::foreign::lunar_layout(support::home(), fakes::foreign::kLunarFive);
   fs::create_directories(dot / "labymod-neo");
   fs::create_directories(dot / "LabyMod");
   fs::create_directories(dot / "feather");
@@ -208,10 +208,10 @@ TEST_F(Home, ScanReportsTheInstallationClientsAndLayouts) {
 }
 
 TEST_F(Home, ScanIsNullWithoutAFolderOrAnythingToBringOver) {
-  fakes::foreign::lunar_layout(testenv::home(), fakes::foreign::kLunarFive);
+  fakes::foreign::lunar_layout(support::home(), fakes::foreign::kLunarFive);
   EXPECT_EQ(call("scan_import").body, "null");
   fs::create_directories(dot / "feather");
-  fs::remove_all(testenv::home() / ".lunarclient");
+  fs::remove_all(support::home() / ".lunarclient");
   EXPECT_EQ(call("scan_import").body, "null");
   // Only a layout: the installation half is empty.
   fakes::foreign::labymod_layout(dot, R"({"configs":{"fps":{"enabled":true,"areaIdentifier":"TOP_LEFT"},"ping":{}}})");
@@ -228,8 +228,8 @@ TEST_F(Home, CommandsRejectWithTheirSentencesAndSkipRunningDrops) {
   lib::Outcome none = call("import_settings", R"({"options":true,"servers":true,"packs":true,"worlds":true})");
   EXPECT_FALSE(none.resolved);
   EXPECT_NE(none.body.find("No existing Minecraft installation found"), std::string::npos) << none.body;
-  fakes::foreign::official_install(testenv::home());
-  fakes::foreign::lunar_layout(testenv::home(), fakes::foreign::kLunarFive);
+  fakes::foreign::official_install(support::home());
+  fakes::foreign::lunar_layout(support::home(), fakes::foreign::kLunarFive);
   install("a");
   install("b");
   auto session = fakes::test_state().running_games.register_session("b");

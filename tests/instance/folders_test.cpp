@@ -5,14 +5,14 @@
 #include <chrono>
 #include <filesystem>
 
-#include "home_env.hpp"
+#include "support/home.hpp"
 #include "instance/account_dirs.hpp"
 #include "instance/shared_folders.hpp"
 #include "paths/paths.hpp"
 
 namespace fs = std::filesystem;
-using testenv::read;
-using testenv::write;
+using support::read;
+using support::write;
 
 namespace {
 
@@ -20,7 +20,7 @@ namespace {
 struct Folders {
   fs::path root, game, shared;
   explicit Folders(const std::string& name) {
-    root = testenv::home() / name;
+    root = support::home() / name;
     fs::remove_all(root);
     game = root / "game";
     shared = root / "player";

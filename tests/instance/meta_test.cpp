@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <string>
 
-#include "home_env.hpp"
+#include "support/home.hpp"
 #include "instance/meta.hpp"
 #include "paths/data_folders.hpp"
 #include "paths/paths.hpp"
@@ -63,7 +63,7 @@ std::string edited(std::string_view from, std::string_view to) {
 }
 
 bool loads(const std::string& drop, const std::string& bytes) {
-  testenv::write(instance::meta_path(drop), bytes);
+  support::write(instance::meta_path(drop), bytes);
   return instance::load_instance_meta(drop).has_value();
 }
 
@@ -228,7 +228,7 @@ TEST(InstanceRecord, Containment) {
 
 TEST(InstanceRecord, UnsafeDropIdIsNeverRead) {
   // A record placed where "../x" would lead is not read through that id.
-  testenv::write(paths::data_dir() / "x" / "ostrel-instance.json", text_of(sample("x")));
+  support::write(paths::data_dir() / "x" / "ostrel-instance.json", text_of(sample("x")));
   EXPECT_FALSE(instance::load_instance_meta("../x"));
 }
 
@@ -247,7 +247,7 @@ TEST(PickDrop, FallsBackToLastPlayedThenTheGreatestName) {
 
   for (const char* d : {"26.1", "26.1.2", "26.2"}) ASSERT_TRUE(loads(d, text_of(sample(d))));
   fs::create_directories(paths::instances_dir() / "no-record");
-  testenv::write(paths::instances_dir() / "plain-file", "x");
+  support::write(paths::instances_dir() / "plain-file", "x");
   EXPECT_EQ(instance::pick_drop(std::nullopt, s), "26.2");
   EXPECT_EQ(instance::pick_drop(std::string("26.1"), s), "26.1");
   s.last_played = "26.1.2";

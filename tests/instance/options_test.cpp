@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "home_env.hpp"
+#include "support/home.hpp"
 #include "instance/options.hpp"
 #include "settings/memory.hpp"
 
@@ -33,11 +33,11 @@ TEST(BackendPreference, ParsesTheLastCountingLine) {
 }
 
 TEST(BackendPreference, ReadsTheGameFolderFile) {
-  auto dir = testenv::home() / "options-game";
+  auto dir = support::home() / "options-game";
   EXPECT_EQ(instance::read_backend_preference(dir), RendererPreference::unset);  // no file
-  testenv::write(dir / "options.txt", "version:4000\npreferredGraphicsBackend:\"vulkan\"\n");
+  support::write(dir / "options.txt", "version:4000\npreferredGraphicsBackend:\"vulkan\"\n");
   EXPECT_EQ(instance::read_backend_preference(dir), RendererPreference::vulkan);
-  testenv::write(dir / "options.txt", "preferredGraphicsBackend:\"vulkan\"\n\xff\n");
+  support::write(dir / "options.txt", "preferredGraphicsBackend:\"vulkan\"\n\xff\n");
   EXPECT_EQ(instance::read_backend_preference(dir), RendererPreference::unset);  // not UTF-8
 }
 

@@ -6,21 +6,12 @@
 
 #include "commands/app_state.hpp"
 #include "lib/command_table.hpp"
+#include "support/call.hpp"
 #include "test_state.hpp"
 
 namespace {
 
-// Calls one command through the handler and waits for its one answer.
-lib::Outcome call(std::string name, std::string args = "{}") {
-  auto p = std::make_shared<std::promise<lib::Outcome>>();
-  auto f = p->get_future();
-  lib::Call c;
-  c.name = std::move(name);
-  c.args_json = std::move(args);
-  c.respond = [p](lib::Outcome o) { p->set_value(std::move(o)); };
-  lib::invoke_handler(fakes::test_state(), std::move(c));
-  return f.get();
-}
+using support::call;
 
 struct WithState : ::testing::Test {};
 

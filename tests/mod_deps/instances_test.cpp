@@ -1,9 +1,6 @@
 // What touches the instances folder: the jar deletion of mod removal, the dependency state of a
 // mods folder and the readiness check, in a private data folder.
 #include <gtest/gtest.h>
-#include <unistd.h>
-
-#include <cstdlib>
 
 #include "fixtures/mods/mod_jars.hpp"
 #include "mod_deps/deps_state.hpp"
@@ -18,18 +15,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-struct DataHome : ::testing::Environment {
-  fs::path dir = fs::temp_directory_path() / ("ostrel-instances-" + std::to_string(::getpid()));
-  void SetUp() override {
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    setenv("HOME", dir.c_str(), 1);
-    setenv("XDG_DATA_HOME", (dir / "data").c_str(), 1);
-  }
-  void TearDown() override { fs::remove_all(dir); }
-};
-[[maybe_unused]] auto* const data_home = ::testing::AddGlobalTestEnvironment(new DataHome);
 
 fs::path mods_of(const std::string& instance) { return paths::instances_dir() / instance / "mods"; }
 void put(const fs::path& p, const std::string& bytes = "jar") { fixtures::write_bytes(p, bytes); }

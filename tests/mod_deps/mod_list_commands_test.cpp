@@ -2,42 +2,15 @@
 // and a settings.json in a private data folder.
 #include <gtest/gtest.h>
 
-#include "test_state.hpp"
-#include <unistd.h>
-
-#include <cstdlib>
-#include <future>
-
-#include "lib/command_table.hpp"
 #include "paths/paths.hpp"
+#include "support/call.hpp"
 #include "util/fs.hpp"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct DataHome : ::testing::Environment {
-  fs::path dir = fs::temp_directory_path() / ("ostrel-mod-lists-" + std::to_string(::getpid()));
-  void SetUp() override {
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    setenv("HOME", dir.c_str(), 1);
-    setenv("XDG_DATA_HOME", (dir / "data").c_str(), 1);
-  }
-  void TearDown() override { fs::remove_all(dir); }
-};
-[[maybe_unused]] auto* const data_home = ::testing::AddGlobalTestEnvironment(new DataHome);
-
-lib::Outcome call(std::string name, std::string args) {
-  auto p = std::make_shared<std::promise<lib::Outcome>>();
-  auto f = p->get_future();
-  lib::Call c;
-  c.name = std::move(name);
-  c.args_json = std::move(args);
-  c.respond = [p](lib::Outcome o) { p->set_value(std::move(o)); };
-  lib::invoke_handler(fakes::test_state(), std::move(c));
-  return f.get();
-}
+using support::call;
 
 void write_settings(const std::string& json) {
   ASSERT_TRUE(util::write_file_atomic(paths::data_dir() / "settings.json", json).ok());

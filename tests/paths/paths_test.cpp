@@ -8,40 +8,23 @@
 
 #include "paths/paths.hpp"
 #include "paths/rebrand.hpp"
+#include "support/home.hpp"
 
 namespace fs = std::filesystem;
 
-namespace {
-
-// Every test of this program runs against its own home, set before the data folder is first used.
-struct HomeEnv : ::testing::Environment {
-  fs::path home;
-  void SetUp() override {
-    home = fs::temp_directory_path() / ("ostrel-paths-" + std::to_string(::getpid()));
-    fs::remove_all(home);
-    fs::create_directories(home);
-    setenv("HOME", home.c_str(), 1);
-    setenv("XDG_DATA_HOME", (home / "data").c_str(), 1);
-  }
-  void TearDown() override { fs::remove_all(home); }
-};
-HomeEnv* env = static_cast<HomeEnv*>(::testing::AddGlobalTestEnvironment(new HomeEnv));
-
-}  // namespace
-
 TEST(Folders, FollowXdgDataHomeThenHome) {
-  ASSERT_EQ(paths::roaming_folder(), env->home / "data");
-  EXPECT_EQ(paths::local_folder(), env->home / "data");
+  ASSERT_EQ(paths::roaming_folder(), support::home() / "data");
+  EXPECT_EQ(paths::local_folder(), support::home() / "data");
   // A relative XDG_DATA_HOME is ignored, as the base-directory rules say.
   setenv("XDG_DATA_HOME", "relative/data", 1);
-  EXPECT_EQ(paths::roaming_folder(), env->home / ".local" / "share");
+  EXPECT_EQ(paths::roaming_folder(), support::home() / ".local" / "share");
   unsetenv("XDG_DATA_HOME");
-  EXPECT_EQ(paths::roaming_folder(), env->home / ".local" / "share");
-  setenv("XDG_DATA_HOME", (env->home / "data").c_str(), 1);
+  EXPECT_EQ(paths::roaming_folder(), support::home() / ".local" / "share");
+  setenv("XDG_DATA_HOME", (support::home() / "data").c_str(), 1);
 }
 
 TEST(Folders, DataFolderAndInstancePaths) {
-  EXPECT_EQ(paths::data_dir(), env->home / "data" / "ostrel");
+  EXPECT_EQ(paths::data_dir(), support::home() / "data" / "ostrel");
   EXPECT_EQ(paths::instances_dir(), paths::data_dir() / "instances");
   EXPECT_EQ(paths::account_dir_path("26.1"), paths::data_dir() / "instances" / "26.1" / "accounts");
 }
@@ -51,9 +34,9 @@ TEST(Folders, AccountGameDirFallsBackToTheInstance) {
   fs::path accounts = instance / "accounts";
   fs::create_directories(accounts / "has-folder");
   std::ofstream(accounts / "plain-file") << "x";
-  fs::create_directories(env->home / "elsewhere");
-  fs::create_directory_symlink(env->home / "elsewhere", accounts / "linked");
-  fs::create_directory_symlink(env->home / "gone", accounts / "dangling");
+  fs::create_directories(support::home() / "elsewhere");
+  fs::create_directory_symlink(support::home() / "elsewhere", accounts / "linked");
+  fs::create_directory_symlink(support::home() / "gone", accounts / "dangling");
 
   struct Case {
     std::optional<std::string_view> account;
@@ -76,7 +59,7 @@ TEST(StartupMove, FormerFolderBecomesTheDataFolder) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(
       {
-        fs::path roaming = env->home / "startup";
+        fs::path roaming = support::home() / "startup";
         fs::create_directories(roaming / "brunde");
         std::ofstream(roaming / "brunde" / "settings.json") << "{}";
         fs::create_directories(roaming / std::string(paths::former_app_identifier) / "Local Storage");
@@ -86,7 +69,7 @@ TEST(StartupMove, FormerFolderBecomesTheDataFolder) {
                   !fs::exists(roaming / "brunde") &&
                   fs::exists(roaming / std::string(paths::app_identifier) / "Local Storage") &&
                   !fs::exists(roaming / std::string(paths::former_app_identifier));
-        fs::remove_all(env->home);  // the child ends here, without the environment's tear-down
+        fs::remove_all(support::home());  // the child ends here, without the environment's tear-down
         std::_Exit(ok ? 0 : 1);
       },
       ::testing::ExitedWithCode(0), "rebrand: moved .*/startup/brunde → .*/startup/ostrel");

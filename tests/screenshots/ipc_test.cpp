@@ -17,6 +17,7 @@
 #include "screenshots/state.hpp"
 #include "screenshots/thumbs.hpp"
 #include "shots_fixture.hpp"
+#include "support/bridge.hpp"
 #include "test_state.hpp"
 #include "util/digest.hpp"
 
@@ -24,22 +25,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct IpcRun {
-  int status = -1;
-  std::string out;
-};
-
-IpcRun ostrel_ipc(const std::string& name, const std::string& args = "{}") {
-  IpcRun r;
-  std::string command = std::string(OSTREL_IPC) + " " + name + " '" + args + "'";
-  FILE* p = ::popen(command.c_str(), "r");
-  if (!p) return r;
-  char buf[65536];
-  while (std::size_t n = std::fread(buf, 1, sizeof buf, p)) r.out.append(buf, n);
-  int s = ::pclose(p);
-  r.status = WIFEXITED(s) ? WEXITSTATUS(s) : -1;
-  if (!r.out.empty() && r.out.back() == '\n') r.out.pop_back();
-  return r;
+support::ProgramRun ostrel_ipc(const std::string& name, const std::string& args = "{}") {
+  return support::run_program(std::string(OSTREL_IPC) + " " + name + " '" + args + "'");
 }
 
 std::string path_arg(const fs::path& p) { return R"({"path":")" + p.string() + R"("})"; }
@@ -47,25 +34,14 @@ std::string path_arg(const fs::path& p) { return R"({"path":")" + p.string() + R
 class ScreenshotsIpc : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    bridge::Options options;
-    options.state = &fakes::test_state();
-    server_ = new bridge::Server(options);
-    ASSERT_TRUE(server_->start());
-    ASSERT_TRUE(bridge::write_bridge_file(server_->url(), server_->token()));
-    loop_ = new std::thread([] { server_->run(); });
+    bridge_ = new support::ServedBridge();
+    ASSERT_TRUE(bridge_->started());
   }
-  static void TearDownTestSuite() {
-    server_->stop();
-    loop_->join();
-    delete loop_;
-    delete server_;
-  }
+  static void TearDownTestSuite() { delete bridge_; }
   void SetUp() override { shots::reset(); }
-  static bridge::Server* server_;
-  static std::thread* loop_;
+  static support::ServedBridge* bridge_;
 };
-bridge::Server* ScreenshotsIpc::server_ = nullptr;
-std::thread* ScreenshotsIpc::loop_ = nullptr;
+support::ServedBridge* ScreenshotsIpc::bridge_ = nullptr;
 
 TEST_F(ScreenshotsIpc, ListsEveryInstanceAndAccountFolderNewestFirst) {
   fs::path a = shots::shots_dir("26.1"), b = shots::shots_dir("26.2");

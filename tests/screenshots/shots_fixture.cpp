@@ -12,26 +12,23 @@
 #include <vector>
 
 #include "paths/paths.hpp"
+#include "support/home.hpp"
 
 namespace shots {
 
 namespace {
 
+// The program's home with a run folder of its own, and no session bus or display of the user's.
 struct HomeEnv : ::testing::Environment {
-  fs::path dir;
   void SetUp() override {
-    dir = fs::temp_directory_path() / ("ostrel-shots-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir / "run");
-    setenv("HOME", dir.c_str(), 1);
-    setenv("XDG_DATA_HOME", (dir / "data").c_str(), 1);
-    setenv("XDG_RUNTIME_DIR", (dir / "run").c_str(), 1);
+    fs::path run = support::home() / "run";
+    fs::create_directories(run);
+    setenv("XDG_RUNTIME_DIR", run.c_str(), 1);
     unsetenv("DBUS_SESSION_BUS_ADDRESS");
     unsetenv("DISPLAY");
   }
-  void TearDown() override { fs::remove_all(dir); }
 };
-HomeEnv* env = static_cast<HomeEnv*>(::testing::AddGlobalTestEnvironment(new HomeEnv));
+[[maybe_unused]] auto* const env = ::testing::AddGlobalTestEnvironment(new HomeEnv);
 
 void append(png_structp png, png_bytep data, png_size_t n) {
   static_cast<std::string*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(data), n);
@@ -40,9 +37,9 @@ void flush(png_structp) {}
 
 }  // namespace
 
-const fs::path& home() { return env->dir; }
+const fs::path& home() { return support::home(); }
 fs::path data() { return paths::data_dir(); }
-fs::path trash() { return env->dir / "data" / "Trash"; }
+fs::path trash() { return support::home() / "data" / "Trash"; }
 
 void reset() {
   fs::remove_all(data() / "instances");

@@ -12,11 +12,12 @@
 #include "rich.hpp"
 #include "settings/file.hpp"
 #include "settings/record_json.hpp"
-#include "test_home.hpp"
+#include "support/call.hpp"
+#include "golden.hpp"
+#include "support/home.hpp"
 
 namespace fs = std::filesystem;
 using settings::Settings;
-using test_home::call;
 
 namespace {
 
@@ -35,15 +36,16 @@ struct Commands : ::testing::Test {
   std::shared_ptr<lib::PresenceChannel> presence;
   std::unique_ptr<lib::AppState> state;
   void SetUp() override {
-    test_home::clear_data();
+    support::clear_data();
     presence = std::make_shared<lib::PresenceChannel>();
     state = std::make_unique<lib::AppState>(presence, nullptr);
-    test_home::use_state(state.get());
   }
   void TearDown() override {
-    test_home::use_state(nullptr);
     state.reset();
-    test_home::clear_data();
+    support::clear_data();
+  }
+  lib::Outcome call(const std::string& name, const std::string& args = "{}") {
+    return support::call(*state, name, args);
   }
   std::vector<std::uint8_t> presence_messages() {
     std::vector<std::uint8_t> out;
@@ -67,7 +69,7 @@ TEST_F(Commands, SetSettingsWithTheDefaultRecordWritesTheGoldenFile) {
   lib::Outcome o = call("set_settings", set_args(got.body));
   ASSERT_TRUE(o.resolved) << o.body;
   EXPECT_EQ(o.body, "null");
-  EXPECT_EQ(test_home::read(settings::settings_path()), test_home::fixture("default.json"));
+  EXPECT_EQ(support::read(settings::settings_path()), settings_test::fixture("default.json"));
   EXPECT_TRUE(presence_messages().empty());
 }
 
@@ -77,7 +79,7 @@ TEST_F(Commands, SetSettingsKeepsTheStoredCosmetics) {
   sent.cosmetics = {{"head", "crown"}};
   lib::Outcome o = call("set_settings", set_args(compact(sent)));
   ASSERT_TRUE(o.resolved) << o.body;
-  EXPECT_EQ(test_home::read(settings::settings_path()), test_home::fixture("rich.json"));
+  EXPECT_EQ(support::read(settings::settings_path()), settings_test::fixture("rich.json"));
   lib::Outcome back = call("get_settings");
   EXPECT_EQ(back.body, compact(rich_settings()));
 }
@@ -106,7 +108,7 @@ TEST_F(Commands, GetSettingsAnswersTheRecordNotTheFile) {
        }())},
   };
   for (const auto& c : cases) {
-    test_home::write(settings::settings_path(), c.file);
+    support::write(settings::settings_path(), c.file);
     lib::Outcome o = call("get_settings");
     ASSERT_TRUE(o.resolved) << c.name;
     EXPECT_EQ(o.body, c.reply) << c.name;
@@ -274,17 +276,10 @@ TEST_F(Commands, ConcurrentCallsLeaveOneWrittenRecord) {
   }
   std::vector<std::future<lib::Outcome>> pending;
   for (int i = 0; i < calls; ++i) {
-    auto p = std::make_shared<std::promise<lib::Outcome>>();
-    pending.push_back(p->get_future());
-    lib::Call c;
-    if (i % 2 == 0) {
-      c.name = "set_settings";
-      c.args_json = set_args(compact(written[static_cast<std::size_t>(i / 2)]));
-    } else {
-      c.name = "get_settings";
-    }
-    c.respond = [p](lib::Outcome o) { p->set_value(std::move(o)); };
-    lib::invoke_handler(*state, std::move(c));
+    if (i % 2 == 0)
+      pending.push_back(support::start_call(*state, "set_settings", set_args(compact(written[static_cast<std::size_t>(i / 2)]))));
+    else
+      pending.push_back(support::start_call(*state, "get_settings"));
   }
   for (int i = 0; i < calls; ++i) {
     lib::Outcome o = pending[static_cast<std::size_t>(i)].get();
@@ -293,7 +288,7 @@ TEST_F(Commands, ConcurrentCallsLeaveOneWrittenRecord) {
       EXPECT_TRUE(known.count(o.body)) << "a read saw a record nobody wrote: " << o.body;
     }
   }
-  auto on_disk = settings::parse_settings(test_home::read(settings::settings_path()));
+  auto on_disk = settings::parse_settings(support::read(settings::settings_path()));
   ASSERT_TRUE(on_disk.ok()) << on_disk.error().message;
   EXPECT_NE(std::find(written.begin(), written.end(), *on_disk), written.end());
   std::set<std::string> left;
@@ -316,6 +311,6 @@ TEST_F(Commands, SetSettingsRewritesTheCosmeticsFileOfEveryGameFolder) {
   for (const fs::path& dir : {instance, account}) {
     const fs::path file = dir / "config" / "ostrel" / "cosmetics.json";
     ASSERT_TRUE(fs::exists(file)) << dir;
-    EXPECT_NE(test_home::read(file).find(R"("head": "halo")"), std::string::npos);
+    EXPECT_NE(support::read(file).find(R"("head": "halo")"), std::string::npos);
   }
 }

@@ -9,7 +9,8 @@
 #include "paths/paths.hpp"
 #include "rich.hpp"
 #include "settings/file.hpp"
-#include "test_home.hpp"
+#include "golden.hpp"
+#include "support/home.hpp"
 
 namespace fs = std::filesystem;
 using settings::Settings;
@@ -17,8 +18,8 @@ using settings::Settings;
 namespace {
 
 struct SettingsFile : ::testing::Test {
-  void SetUp() override { test_home::clear_data(); }
-  void TearDown() override { test_home::clear_data(); }
+  void SetUp() override { support::clear_data(); }
+  void TearDown() override { support::clear_data(); }
   static fs::path file() { return settings::settings_path(); }
   static std::set<std::string> entries() {
     std::set<std::string> out;
@@ -30,7 +31,7 @@ struct SettingsFile : ::testing::Test {
 }  // namespace
 
 TEST_F(SettingsFile, PathIsInTheDataFolder) {
-  EXPECT_EQ(settings::settings_path(), test_home::home() / "data" / "ostrel" / "settings.json");
+  EXPECT_EQ(settings::settings_path(), support::home() / "data" / "ostrel" / "settings.json");
 }
 
 TEST_F(SettingsFile, MissingFileReadsAsDefaultsAndStaysMissing) {
@@ -61,7 +62,7 @@ TEST_F(SettingsFile, WhatLoadsAsDefaults) {
       {"cut short", "{\"discord_presence\":fal", Settings{}},
   };
   for (const auto& c : cases) {
-    test_home::write(file(), c.bytes);
+    support::write(file(), c.bytes);
     EXPECT_EQ(settings::load(), c.expected) << c.name;
   }
   // A folder in place of the file.
@@ -73,39 +74,39 @@ TEST_F(SettingsFile, WhatLoadsAsDefaults) {
 TEST_F(SettingsFile, SaveCreatesTheFolderAndWritesTheWholeRecord) {
   ASSERT_FALSE(fs::exists(paths::data_dir()));
   ASSERT_TRUE(settings::save(Settings{}).ok());
-  EXPECT_EQ(test_home::read(file()), test_home::fixture("default.json"));
+  EXPECT_EQ(support::read(file()), settings_test::fixture("default.json"));
   ASSERT_TRUE(settings::save(rich_settings()).ok());
-  EXPECT_EQ(test_home::read(file()), test_home::fixture("rich.json"));
+  EXPECT_EQ(support::read(file()), settings_test::fixture("rich.json"));
   EXPECT_EQ(settings::load(), rich_settings());
   EXPECT_EQ(entries(), std::set<std::string>{"settings.json"});  // no temp file left behind
 }
 
 TEST_F(SettingsFile, UnknownKeysLastUntilTheNextSave) {
-  test_home::write(file(), R"({"theme":"dark","import_prompted":true})");
+  support::write(file(), R"({"theme":"dark","import_prompted":true})");
   Settings s = settings::load();
   EXPECT_TRUE(s.import_prompted);
-  EXPECT_NE(test_home::read(file()).find("theme"), std::string::npos);
+  EXPECT_NE(support::read(file()).find("theme"), std::string::npos);
   ASSERT_TRUE(settings::save(s).ok());
-  EXPECT_EQ(test_home::read(file()).find("theme"), std::string::npos);
+  EXPECT_EQ(support::read(file()).find("theme"), std::string::npos);
 }
 
 TEST_F(SettingsFile, BrokenFileIsKeptBeforeTheFirstSaveOverIt) {
   const std::string broken = "{\"memory_mib\": 4096, \"discord_presence\": false,}";
-  test_home::write(file(), broken);
+  support::write(file(), broken);
   EXPECT_EQ(settings::load(), Settings{});
   ASSERT_TRUE(settings::save(settings::load()).ok());
-  EXPECT_EQ(test_home::read(settings::settings_backup_path()), broken);
-  EXPECT_EQ(test_home::read(file()), test_home::fixture("default.json"));
+  EXPECT_EQ(support::read(settings::settings_backup_path()), broken);
+  EXPECT_EQ(support::read(file()), settings_test::fixture("default.json"));
   // Later saves over a good file leave the kept copy alone.
   ASSERT_TRUE(settings::save(rich_settings()).ok());
-  EXPECT_EQ(test_home::read(settings::settings_backup_path()), broken);
+  EXPECT_EQ(support::read(settings::settings_backup_path()), broken);
   EXPECT_EQ(entries(), (std::set<std::string>{"settings.json", "settings.json.bad"}));
 }
 
 TEST_F(SettingsFile, ReadableOrEmptyFilesAreNotKept) {
-  test_home::write(file(), R"({"theme":"dark"})");
+  support::write(file(), R"({"theme":"dark"})");
   ASSERT_TRUE(settings::save(Settings{}).ok());
-  test_home::write(file(), "");
+  support::write(file(), "");
   ASSERT_TRUE(settings::save(Settings{}).ok());
   EXPECT_FALSE(fs::exists(settings::settings_backup_path()));
 }
@@ -113,7 +114,7 @@ TEST_F(SettingsFile, ReadableOrEmptyFilesAreNotKept) {
 TEST_F(SettingsFile, SaveFailuresAreIoErrors) {
   // The data folder's place is taken by a file.
   fs::create_directories(paths::data_dir().parent_path());
-  test_home::write(paths::data_dir(), "not a folder");
+  support::write(paths::data_dir(), "not a folder");
   auto r = settings::save(Settings{});
   ASSERT_FALSE(r.ok());
   EXPECT_EQ(r.error().kind, lib::ErrorKind::io);

@@ -7,7 +7,8 @@
 #include "settings/change.hpp"
 #include "settings/file.hpp"
 #include "settings/record_json.hpp"
-#include "test_home.hpp"
+#include "golden.hpp"
+#include "support/home.hpp"
 
 using settings::AccountOverrides;
 using settings::ExtraMod;
@@ -172,8 +173,8 @@ TEST(SettingsRecord, ReaderReasons) {
 }
 
 TEST(SettingsRecord, PrettyLayoutMatchesTheGoldenFiles) {
-  EXPECT_EQ(settings::pretty_text(Settings{}), test_home::fixture("default.json"));
-  EXPECT_EQ(settings::pretty_text(rich_settings()), test_home::fixture("rich.json"));
+  EXPECT_EQ(settings::pretty_text(Settings{}), settings_test::fixture("default.json"));
+  EXPECT_EQ(settings::pretty_text(rich_settings()), settings_test::fixture("rich.json"));
   // The default record: "{", twenty keys, "}" and no final line break.
   std::string text = settings::pretty_text(Settings{});
   EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 21);

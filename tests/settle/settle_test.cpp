@@ -5,7 +5,7 @@
 #include <future>
 #include <mutex>
 
-#include "../instance/home_env.hpp"
+#include "support/home.hpp"
 #include "block_on.hpp"
 #include "instance/meta.hpp"
 #include "paths/data_folders.hpp"
@@ -180,7 +180,7 @@ TEST_F(Settle, APendingLaunchCountsAsAGameAndTheLockIsRechecked) {
 }
 
 TEST(Preread, BudgetsAndWorldOrder) {
-  const fs::path root = testenv::home() / "preread";
+  const fs::path root = support::home() / "preread";
   fs::remove_all(root);
   const fs::path inst = root / "instances" / "26.1", java = root / "java";
   auto sparse = [](const fs::path& p, off_t size) {

@@ -70,7 +70,7 @@ TEST_F(SkinFlow, ListingLeavesOutFilesDeletedByHand) {
   nlohmann::json list = body(call("skins_list"));
   ASSERT_EQ(list.size(), 1u);
   EXPECT_EQ(list[0]["file"], b);
-  EXPECT_EQ(test_home::read(library() / "library.json").find(a), std::string::npos);
+  EXPECT_EQ(support::read(library() / "library.json").find(a), std::string::npos);
 }
 
 TEST_F(SkinFlow, RemoveAndSetVariant) {
@@ -88,13 +88,13 @@ TEST_F(SkinFlow, RemoveAndSetVariant) {
 }
 
 TEST_F(SkinFlow, ImportFileReadsOnlyDroppedPngs) {
-  fs::path dir = test_home::home() / "dropped";
+  fs::path dir = support::home() / "dropped";
   fs::path skin_file = dir / "My Skin.png";
-  test_home::write(skin_file, png(5));
+  support::write(skin_file, png(5));
   fs::path big = dir / "big.png";
-  test_home::write(big, fakes::png::pad_to(png(6), 262'145));
+  support::write(big, fakes::png::pad_to(png(6), 262'145));
   fs::path text = dir / "notes.txt";
-  test_home::write(text, png(7));
+  support::write(text, png(7));
   auto path = [](const fs::path& p) { return p.string(); };
 
   // Not dropped yet: refused without a read.

@@ -7,7 +7,8 @@
 #include "paths/paths.hpp"
 #include "png_maker.hpp"
 #include "skin/library.hpp"
-#include "test_home.hpp"
+#include "support/accounts.hpp"
+#include "support/home.hpp"
 
 namespace {
 
@@ -15,9 +16,9 @@ namespace fs = std::filesystem;
 
 class Library : public ::testing::Test {
  protected:
-  void SetUp() override { test_home::clear_data(); }
+  void SetUp() override { support::clear_data(); }
   fs::path dir() const { return skin::library_dir(); }
-  std::string index() const { return test_home::read(dir() / "library.json"); }
+  std::string index() const { return support::read(dir() / "library.json"); }
 };
 
 std::string png(std::uint32_t seed) { return fakes::png::image(64, 64, seed); }
@@ -110,7 +111,7 @@ TEST_F(Library, TheIndexIsWrittenPrettyAndReadStrictly) {
   EXPECT_EQ(text.rfind("[\n  {\n    \"file\": \"skin-", 0), 0u) << text;
   EXPECT_NE(text.find("\"name\": \"steve\",\n    \"variant\": \"classic\",\n    \"added\": "), std::string::npos);
   EXPECT_EQ(fs::path(added->meta.file).extension(), ".png");
-  EXPECT_EQ(test_home::read(dir() / added->meta.file), png(1));  // byte for byte, not re-encoded
+  EXPECT_EQ(support::read(dir() / added->meta.file), png(1));  // byte for byte, not re-encoded
 
   struct Broken {
     std::string what, json;
@@ -122,11 +123,11 @@ TEST_F(Library, TheIndexIsWrittenPrettyAndReadStrictly) {
       {"trailing text", R"([] x)"},
   };
   for (const Broken& b : broken) {
-    test_home::write(dir() / "library.json", b.json);
+    support::write(dir() / "library.json", b.json);
     EXPECT_TRUE(skin::read_library().empty()) << b.what;
   }
 
-  test_home::write(dir() / "library.json",
+  support::write(dir() / "library.json",
                    R"([{"file":"..\\other.png","name":"a","variant":"classic","added":1},)"
                    R"({"file":"ok.png","name":"b","variant":"slim","added":2,"extra":true}])");
   std::vector<skin::SkinMeta> lib = skin::read_library();

@@ -69,7 +69,7 @@ TEST_F(SkinFlow, CurrentSkinWithoutAnActiveOrWithAnEmptyUrl) {
 TEST_F(SkinFlow, ApplyUploadsVariantThenFileAndForgetsTheCache) {
   std::string file = import(png(5), "mine", "classic");
   fs::path cache = paths::cache_dir() / ("skin-" + std::string(STEVE) + ".png");
-  test_home::write(cache, png(1));
+  support::write(cache, png(1));
   lib::Outcome o = call("skin_apply", {{"file", file}, {"variant", "SLIM "}});
   ASSERT_TRUE(o.resolved) << o.body;
   auto parts = vendor->last_upload();
@@ -132,7 +132,7 @@ TEST_F(SkinFlow, RefusedAnswersBecomeTheSharedSentences) {
   };
   fs::path cache = paths::cache_dir() / ("skin-" + std::string(STEVE) + ".png");
   for (const Case& c : cases) {
-    test_home::write(cache, png(1));
+    support::write(cache, png(1));
     vendor->script(Endpoint::upload, {fakes::Reply::status_only(c.status)});
     lib::Outcome o = call("skin_apply", {{"file", file}});
     ASSERT_FALSE(o.resolved) << c.status;
@@ -149,7 +149,7 @@ TEST_F(SkinFlow, RefusedAnswersBecomeTheSharedSentences) {
 TEST_F(SkinFlow, ResetReadsTheAnswerAndForgetsTheCache) {
   vendor->set_profile("Steve", {{"ACTIVE", vendor->add_texture("a", png(1)), "CLASSIC"}});
   fs::path cache = paths::cache_dir() / ("skin-" + std::string(STEVE) + ".png");
-  test_home::write(cache, png(1));
+  support::write(cache, png(1));
   lib::Outcome o = call("skin_reset");
   ASSERT_TRUE(o.resolved) << o.body;
   EXPECT_TRUE(body(o)["variant"].is_null());
@@ -203,7 +203,7 @@ TEST_F(SkinFlow, GetSkinServesTheCacheWhileFresh) {
   vendor->set_session_skin(STEVE, vendor->add_texture("s", png(3)));
   fs::path cache = paths::cache_dir() / ("skin-" + std::string(STEVE) + ".png");
   auto age = [&](int seconds) {
-    test_home::write(cache, png(8));
+    support::write(cache, png(8));
     fs::last_write_time(cache, fs::file_time_type::clock::now() - std::chrono::seconds(seconds));
   };
   std::string session_path = std::string(fakes::skins::SESSION_PREFIX) + STEVE;
@@ -215,7 +215,7 @@ TEST_F(SkinFlow, GetSkinServesTheCacheWhileFresh) {
   age(902);
   EXPECT_EQ(body(call("get_skin", {{"id", STEVE}})), fakes::skins::base64(png(3)));
   EXPECT_EQ(server().count(fakes::skins::SESSION_HOST, session_path), 1u);
-  EXPECT_EQ(test_home::read(cache), png(3));
+  EXPECT_EQ(support::read(cache), png(3));
 
   // The services fail: the stale copy is still served; without one, nothing.
   age(2000);
@@ -232,7 +232,7 @@ TEST_F(SkinFlow, GetSkinOnlyForSignedInAccounts) {
                          "0F1E2D3C4B5A69788796A5B4C3D2E1F0"})
     EXPECT_TRUE(body(call("get_skin", {{"id", id}})).is_null()) << id;
   EXPECT_EQ(server().requests().size(), 0u);
-  test_home::save({});
+  support::save({});
   EXPECT_TRUE(body(call("get_skin")).is_null());
 }
 
@@ -249,7 +249,7 @@ TEST_F(SkinFlow, SessionProfilesThatCarryNoSkin) {
     vendor->set_session_properties(STEVE, props);
     fs::remove(cache);
     EXPECT_TRUE(body(call("get_skin")).is_null()) << props.dump();
-    test_home::write(cache, png(2));
+    support::write(cache, png(2));
     fs::last_write_time(cache, fs::file_time_type::clock::now() - std::chrono::seconds(5000));
     EXPECT_EQ(body(call("get_skin")), fakes::skins::base64(png(2))) << props.dump();
   }

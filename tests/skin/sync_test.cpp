@@ -26,15 +26,15 @@ class Sync : public SkinFlow {
  protected:
   void SetUp() override {
     SkinFlow::SetUp();
-    fs::remove_all(test_home::home() / "data" / ".minecraft");
+    fs::remove_all(support::home() / "data" / ".minecraft");
   }
   // A signed-in account of its own, so the once-per-run history request is this test's.
   void sign_in_as(const std::string& id) {
     vendor->set_token("access-of-" + id);
     auth::store::OnDisk store;
-    store.accounts.push_back(test_home::account(id, id));
+    store.accounts.push_back(support::account(id, id));
     store.active = id;
-    test_home::save(store);
+    support::save(store);
   }
   void history(bool on) {
     settings::Settings s = settings::load();
@@ -42,9 +42,9 @@ class Sync : public SkinFlow {
     ASSERT_TRUE(settings::save(s).ok());
   }
   void launcher_skins(const nlohmann::json& custom) {
-    fs::path dir = test_home::home() / ".minecraft";  // where the official launcher keeps it on Linux
-    test_home::write(dir / "options.txt", "");
-    test_home::write(dir / "launcher_custom_skins.json", nlohmann::json({{"customSkins", custom}}).dump());
+    fs::path dir = support::home() / ".minecraft";  // where the official launcher keeps it on Linux
+    support::write(dir / "options.txt", "");
+    support::write(dir / "launcher_custom_skins.json", nlohmann::json({{"customSkins", custom}}).dump());
   }
   nlohmann::json sync() {
     lib::Outcome o = call("skins_sync_account");

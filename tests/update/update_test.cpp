@@ -15,7 +15,7 @@
 #include "fake_updates.hpp"
 #include "fakes.hpp"
 #include "http/client.hpp"
-#include "invoke.hpp"
+#include "support/call.hpp"
 #include "test_state.hpp"
 #include "update/commands.hpp"
 #include "update/minisign.hpp"
@@ -317,7 +317,7 @@ TEST_F(UpdateServer, CommandsUseTheBuiltInEndpointsAndRefuseWithoutAKey) {
   fake.serve(kManifestHost, kPath, Reply::json(release(10).manifest));
   lib::AppState& shared = fakes::test_state();
   shared.http_client = world().client;
-  auto call = [&](const std::string& name) { return fakes::invoke(shared, name, R"({"unexpected":1})"); };
+  auto call = [&](const std::string& name) { return support::call(shared, name, R"({"unexpected":1})"); };
   lib::Outcome check = call("check_update");
   EXPECT_TRUE(check.resolved);
   EXPECT_EQ(check.body, R"({"version":"0.3.0","notes":"Faster starts."})");
