@@ -117,10 +117,14 @@ TEST_F(PlayTokens, TimeLeftDecidesBetweenLaunchingRenewingAndRefusing) {
     bool refresh_fails;
     Then then;
   };
+  // The clock runs between the sign-in and Play's check, so the cases above a limit keep a
+  // margin for a slow machine (the exact second is the store test's); those at a limit stay on
+  // their side however long it takes.
+  constexpr std::uint64_t kSlack = 30;
   const Case cases[] = {
-      {"72,001 s left: launches with the stored token", 72'001, false, Then::cached},
+      {"just over 72,000 s left: launches with the stored token", 72'000 + kSlack, false, Then::cached},
       {"72,000 s left: renews first", 72'000, false, Then::renewed},
-      {"a failed renewal with 301 s left: launches with the stored token", 301, true, Then::cached},
+      {"a failed renewal with just over 300 s left: launches with the stored token", 300 + kSlack, true, Then::cached},
       {"a failed renewal with 300 s left: refuses", 300, true, Then::refused},
   };
   for (const auto& c : cases) {
