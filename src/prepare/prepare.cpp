@@ -1,4 +1,4 @@
-#include "instance/prepare.hpp"
+#include "prepare/prepare.hpp"
 
 #include <sys/stat.h>
 
@@ -14,7 +14,7 @@
 #include "fabric/resolve.hpp"
 #include "import/carry.hpp"
 #include "instance/shared_folders.hpp"
-#include "instance/steps.hpp"
+#include "prepare/steps.hpp"
 #include "jre/installer.hpp"
 #include "commands/app_state.hpp"
 #include "core/async/task_group.hpp"
