@@ -7,7 +7,7 @@
 
 #include "drops/catalogue.hpp"
 #include "commands/app_state.hpp"
-#include "commands/command_bodies.hpp"
+#include "piston/commands.hpp"
 #include "piston/scan_instances.hpp"
 #include "piston/version_list.hpp"
 
@@ -28,7 +28,7 @@ std::unordered_set<std::string> scan_instances(AppState& state, const std::vecto
 
 }  // namespace lib
 
-namespace cmd {
+namespace piston::cmd {
 
 lib::Task<lib::CommandResult> get_versions(lib::CommandContext ctx) {
   lib::AppState* state = ctx.state;
@@ -69,7 +69,7 @@ lib::Task<lib::CommandResult> get_versions(lib::CommandContext ctx) {
   co_return lib::Reply(std::move(rows));
 }
 
-}  // namespace cmd
+}  // namespace piston::cmd
 
 namespace piston {
 
