@@ -23,6 +23,7 @@
 
 namespace lib {
 struct AppState;
+class RunningGames;
 }
 
 namespace launch {
@@ -66,5 +67,8 @@ ExitDecision decide_exit(bool crash_seen, bool killed, const std::optional<std::
 
 // The longest the watch waits, after the game's end, for its readers to take in what it wrote.
 inline constexpr std::chrono::milliseconds kDrainLimit{2000};
+
+// Fires the stop signal of every running session of the drop; false when none ran.
+bool signal_stop(lib::RunningGames& games, const std::string& drop_id);
 
 }  // namespace launch

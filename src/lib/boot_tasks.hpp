@@ -19,5 +19,7 @@ void spawn_boot_tasks(AppState& state);
 Task<void> preread_after_start();
 Task<void> analytics_upload_loop(AppState& state);
 Task<void> periodic_refresh();
+// The token prewarm: a pass at once, then one every 10,800 s while no game runs. Never ends.
+Task<void> token_prewarm(AppState& state);
 
 }  // namespace lib

@@ -3,6 +3,7 @@
 
 #include "analytics/analytics.hpp"
 #include "commands/app_state.hpp"
+#include "launch/game.hpp"
 #include "lib/core_commands.hpp"
 
 namespace lib::cmd {

@@ -7,26 +7,9 @@
 
 #include "drops/catalogue.hpp"
 #include "commands/app_state.hpp"
+#include "commands/scan_instances.hpp"
 #include "piston/commands.hpp"
-#include "piston/scan_instances.hpp"
 #include "piston/version_list.hpp"
-
-namespace lib {
-
-void set_instance_record_check(AppState& state, InstanceRecordCheck check) {
-  state.subsystem<InstanceHook>().check.store(check);
-}
-
-std::unordered_set<std::string> scan_instances(AppState& state, const std::vector<std::string>& ids) {
-  std::unordered_set<std::string> installed;
-  InstanceRecordCheck check = state.subsystem<InstanceHook>().check.load();
-  if (!check) return installed;
-  for (const std::string& id : ids)
-    if (check(id)) installed.insert(id);
-  return installed;
-}
-
-}  // namespace lib
 
 namespace piston::cmd {
 

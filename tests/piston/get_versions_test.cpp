@@ -9,7 +9,7 @@
 #include "commands/app_state.hpp"
 #include "piston/commands.hpp"
 #include "piston/manifest_fetch.hpp"
-#include "piston/scan_instances.hpp"
+#include "commands/scan_instances.hpp"
 #include "piston/version_list.hpp"
 #include "util/fs.hpp"
 
