@@ -18,7 +18,7 @@
 #include "core/async/semaphore.hpp"
 #include "auth/msa.hpp"
 #include "core/result.hpp"
-#include "core/runtime.hpp"
+#include "core/task.hpp"
 
 namespace http {
 class Client;

@@ -10,7 +10,7 @@
 
 #include "commands/command.hpp"
 #include "commands/command_row.hpp"
-#include "core/runtime.hpp"
+#include "core/task.hpp"
 #include "fps_doctor/finding.hpp"
 #include "fps_doctor/live.hpp"
 #include "fps_doctor/static_half.hpp"

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "core/result.hpp"
-#include "core/runtime.hpp"
+#include "core/task.hpp"
 #include "instance/meta.hpp"
 #include "launch/command_line.hpp"
 #include "launch/session.hpp"

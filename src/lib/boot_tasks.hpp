@@ -1,7 +1,7 @@
 // The launcher's background work after start: the setup hook the shell calls once, on the main
 // thread, as its event loop starts. The tasks hold the shell's AppState and run on its runtime.
 #pragma once
-#include "core/runtime.hpp"
+#include "core/task.hpp"
 
 namespace lib {
 struct AppState;

@@ -4,6 +4,7 @@
 #include "mod_commands/commands.hpp"
 #include "mods_folder/pin_list.hpp"
 #include "settings/file.hpp"
+#include "core/runtime.hpp"
 
 namespace mod_commands::cmd {
 

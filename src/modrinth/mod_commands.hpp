@@ -11,7 +11,7 @@
 #include "commands/command.hpp"
 #include "commands/command_row.hpp"
 #include "core/result.hpp"
-#include "core/runtime.hpp"
+#include "core/task.hpp"
 #include "modrinth/records.hpp"
 #include "modrinth/search_cache.hpp"
 #include "util/json.hpp"

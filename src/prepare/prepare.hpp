@@ -14,7 +14,7 @@
 #include "prepare/sink.hpp"
 #include "core/async/semaphore.hpp"
 #include "core/result.hpp"
-#include "core/runtime.hpp"
+#include "core/task.hpp"
 #include "settings/record.hpp"
 
 namespace lib {
