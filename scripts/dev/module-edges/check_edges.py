@@ -44,7 +44,7 @@ NAMESPACE_OF = {
     # graphics lock's reader (bench_tier).
     "bench": {"bench", "cmd", "lib", "bench_tier"},
 }
-# Namespaces of libraries a module may specialise templates in.
+# Namespaces of libraries whose templates a module may complete for its own types (std::hash, fmt::formatter).
 THIRD_PARTY = {"std", "fmt", "nlohmann", "asio", "testing"}
 
 root = sys.argv[1] if len(sys.argv) > 1 and not sys.argv[1].startswith("-") else "."
