@@ -42,6 +42,15 @@ TEST_F(CapeFlow, AStaleSessionIsRenewedOnce) {
   std::string err = ::testing::internal::GetCapturedStderr();
   EXPECT_EQ(body(twice)["message"], "Couldn't upload that cape — try again in a moment.");
   EXPECT_EQ(err, "ostrel: cape upload — HTTP 401\n");
+
+  // Neither the session nor the Minecraft token is in an error or in any file left behind.
+  EXPECT_EQ(twice.body.find("sess-"), std::string::npos);
+  for (const auto& e : std::filesystem::recursive_directory_iterator(test_home::home()))
+    if (e.is_regular_file()) {
+      std::string bytes = test_home::read(e.path());
+      EXPECT_EQ(bytes.find("sess-"), std::string::npos) << e.path();
+      EXPECT_EQ(bytes.find("access-of-"), std::string::npos) << e.path();
+    }
 }
 
 TEST_F(CapeFlow, UploadAnswers) {
