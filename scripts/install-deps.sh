@@ -10,7 +10,7 @@ APT_PACKAGES=(
   libfmt-dev libgtest-dev libgmock-dev libbenchmark-dev
   libgtk-3-dev libwebkit2gtk-4.1-dev xvfb xauth x11-utils xclip imagemagick openbox
   openjdk-17-jdk-headless junit5 libtwelvemonkeys-java libgoogle-gson-java
-  chromium
+  chromium python3
 )
 
 # `--bench`: also what the benchmarks use beyond the build (a real web server for the prepare benchmark).

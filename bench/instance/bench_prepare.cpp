@@ -43,7 +43,7 @@
 #include "fixtures/mods/mod_jars.hpp"
 #include "http/client.hpp"
 #include "instance/meta.hpp"
-#include "instance/prepare.hpp"
+#include "prepare/prepare.hpp"
 #include "platform/identity.hpp"
 #include "platform/spawn.hpp"
 #include "settings/file.hpp"

@@ -15,7 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/async/semaphore.hpp"
-#include "core/runtime.hpp"
+#include "core/task.hpp"
 #include "util/json.hpp"
 
 namespace http {

@@ -18,7 +18,7 @@
 #include "core/async/semaphore.hpp"
 #include "auth/msa.hpp"
 #include "core/result.hpp"
-#include "core/runtime.hpp"
+#include "core/task.hpp"
 
 namespace http {
 class Client;
@@ -76,9 +76,3 @@ struct RefreshLock {
 };
 
 }  // namespace auth
-
-namespace lib {
-// The background task of the setup hook: a prewarm pass at once, then one every 10,800 s while
-// no game runs. Never ends.
-Task<void> token_prewarm(AppState& state);
-}  // namespace lib

@@ -6,7 +6,7 @@
 #include "auth/account.hpp"
 #include "auth/xbox.hpp"
 #include "core/result.hpp"
-#include "core/runtime.hpp"
+#include "core/task.hpp"
 
 namespace lib {
 struct AppState;

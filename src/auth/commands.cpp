@@ -5,7 +5,7 @@
 #include "auth/auth.hpp"
 #include "auth/store.hpp"
 #include "commands/app_state.hpp"
-#include "commands/command_bodies.hpp"
+#include "auth/commands.hpp"
 #include "settings/file.hpp"
 
 namespace auth {
@@ -56,7 +56,7 @@ lib::Status sign_out_job(lib::AppState& state, const std::string& id) {
 
 }  // namespace auth
 
-namespace cmd {
+namespace auth::cmd {
 
 lib::Task<lib::CommandResult> sign_in(lib::CommandContext ctx) {
   auto loaded = co_await lib::run_blocking([] { return settings::load(); });
@@ -111,7 +111,7 @@ lib::CommandResult cancel_sign_in(lib::CommandContext ctx) {
   return lib::fail(lib::CommandError::state("No sign-in is waiting for the browser."));
 }
 
-}  // namespace cmd
+}  // namespace auth::cmd
 
 namespace auth {
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "core/result.hpp"
-#include "core/runtime.hpp"
+#include "core/task.hpp"
 
 namespace http {
 class Client;

@@ -105,14 +105,3 @@ lib::Task<void> token_prewarm_pass(lib::AppState& state) {
 }
 
 }  // namespace auth
-
-namespace lib {
-
-Task<void> token_prewarm(AppState& state) {
-  for (;;) {
-    co_await auth::token_prewarm_pass(state);
-    co_await sleep_for(http::scaled(std::chrono::seconds(10'800)));
-  }
-}
-
-}  // namespace lib

@@ -22,7 +22,7 @@
 
 #include "auth/account.hpp"
 #include "core/result.hpp"
-#include "core/runtime.hpp"
+#include "core/task.hpp"
 
 namespace lib {
 struct AppState;

@@ -11,7 +11,7 @@
 
 #include "auth/account.hpp"
 #include "core/result.hpp"
-#include "core/runtime.hpp"
+#include "core/task.hpp"
 
 namespace http {
 class Client;

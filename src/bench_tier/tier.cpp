@@ -10,6 +10,7 @@
 
 #include "platform/gpu_pref.hpp"
 #include "bench_tier/smi.hpp"
+#include "core/runtime.hpp"
 #include "core/user_error.hpp"
 #include "http/test_config.hpp"
 #include "paths/paths.hpp"

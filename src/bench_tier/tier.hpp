@@ -23,7 +23,7 @@
 #include "bench_tier/report.hpp"
 #include "bench_tier/topology.hpp"
 #include "core/result.hpp"
-#include "core/runtime.hpp"
+#include "core/task.hpp"
 
 namespace bench_tier {
 

@@ -1,7 +1,7 @@
 // The bodies of cape_status, cape_share and cape_remove.
 #pragma once
 #include "core/result.hpp"
-#include "core/runtime.hpp"
+#include "core/task.hpp"
 #include "util/json.hpp"
 
 namespace lib {

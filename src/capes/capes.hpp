@@ -17,7 +17,7 @@
 
 #include "auth/account.hpp"
 #include "core/result.hpp"
-#include "core/runtime.hpp"
+#include "core/task.hpp"
 #include "http/client.hpp"
 
 namespace lib {

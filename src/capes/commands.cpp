@@ -7,7 +7,7 @@
 #include "capes/account_cape.hpp"
 #include "capes/capes.hpp"
 #include "commands/app_state.hpp"
-#include "commands/command_bodies.hpp"
+#include "capes/commands.hpp"
 #include "commands/dropped_files.hpp"
 #include "core/user_error.hpp"
 #include "paths/data_folders.hpp"
@@ -172,7 +172,7 @@ lib::Task<lib::Status> adopt(lib::AppState& state, std::string uuid) {
 
 }  // namespace capes
 
-namespace cmd {
+namespace capes::cmd {
 
 lib::Task<lib::CommandResult> cape_upload(lib::CommandContext ctx) {
   std::string text = ctx.args.str("pngBase64");
@@ -258,7 +258,7 @@ lib::Task<lib::CommandResult> cape_reveal_png(lib::CommandContext ctx) {
   co_return lib::Reply();
 }
 
-}  // namespace cmd
+}  // namespace capes::cmd
 
 namespace capes {
 

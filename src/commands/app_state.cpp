@@ -63,7 +63,3 @@ std::unordered_map<std::string, std::size_t> RunningGames::session_counts() cons
 }
 
 }  // namespace lib
-
-namespace launch {
-bool signal_stop(lib::RunningGames& games, const std::string& drop_id) { return games.signal_stop(drop_id); }
-}  // namespace launch

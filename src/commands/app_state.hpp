@@ -134,8 +134,3 @@ struct AppState {
 };
 
 }  // namespace lib
-
-namespace launch {
-// Fires the stop signal of every running session of the drop; false when none ran.
-bool signal_stop(lib::RunningGames& games, const std::string& drop_id);
-}  // namespace launch

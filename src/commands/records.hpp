@@ -6,8 +6,6 @@
 
 namespace lib {
 
-RecordRead read_record_settings(const util::json::Value& v);    // settings::Settings
-RecordRead read_record_search_hit(const util::json::Value& v);  // modrinth::SearchHit
 RecordRead read_record_bench_config(const util::json::Value& v);  // checked only
 
 }  // namespace lib

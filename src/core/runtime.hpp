@@ -21,11 +21,9 @@
 #include <asio/this_coro.hpp>
 
 #include "core/result.hpp"
+#include "core/task.hpp"
 
 namespace lib {
-
-template <typename T>
-using Task = asio::awaitable<T>;
 
 class Runtime {
  public:

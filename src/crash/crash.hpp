@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/runtime.hpp"
+#include "core/task.hpp"
 #include "util/json.hpp"
 
 namespace http {

@@ -13,7 +13,7 @@
 #include "downloader/progress.hpp"
 #include "http/client.hpp"
 #include "core/result.hpp"
-#include "core/runtime.hpp"
+#include "core/task.hpp"
 
 namespace downloader {
 

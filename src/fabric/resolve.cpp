@@ -10,6 +10,7 @@
 #include "paths/safe_name.hpp"
 #include "http/origin_check.hpp"
 #include "util/fs.hpp"
+#include "core/runtime.hpp"
 
 namespace fabric {
 

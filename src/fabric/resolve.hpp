@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "fabric/loader_records.hpp"
-#include "core/runtime.hpp"
+#include "core/task.hpp"
 
 namespace http {
 class Client;

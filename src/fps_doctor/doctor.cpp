@@ -88,7 +88,7 @@ lib::Task<DoctorReport> run_doctor(DoctorState& state, std::optional<std::string
 
 }  // namespace fps_doctor
 
-namespace cmd {
+namespace fps_doctor::cmd {
 
 lib::Task<lib::CommandResult> fps_doctor_run(lib::CommandContext ctx) {
   std::optional<std::string> drop = ctx.args.opt_str("dropId");
@@ -98,7 +98,7 @@ lib::Task<lib::CommandResult> fps_doctor_run(lib::CommandContext ctx) {
   co_return lib::Reply(fps_doctor::report_json(report));
 }
 
-}  // namespace cmd
+}  // namespace fps_doctor::cmd
 
 namespace fps_doctor {
 

@@ -8,8 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "commands/command.hpp"
 #include "commands/command_row.hpp"
-#include "core/runtime.hpp"
+#include "core/task.hpp"
 #include "fps_doctor/finding.hpp"
 #include "fps_doctor/live.hpp"
 #include "fps_doctor/static_half.hpp"
@@ -33,5 +34,9 @@ struct DoctorHooks {
 lib::Task<DoctorReport> run_doctor(DoctorState& state, std::optional<std::string> drop_id, DoctorHooks hooks = {});
 
 std::vector<lib::CommandRow> command_rows();
+
+namespace cmd {
+lib::Task<lib::CommandResult> fps_doctor_run(lib::CommandContext ctx);
+}  // namespace cmd
 
 }  // namespace fps_doctor

@@ -10,6 +10,7 @@
 #include "bench_tier/smi.hpp"
 #include "paths/data_folders.hpp"
 #include "util/text.hpp"
+#include "core/runtime.hpp"
 
 namespace fps_doctor {
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "bench_tier/tool_run.hpp"
-#include "core/runtime.hpp"
+#include "core/task.hpp"
 #include "fps_doctor/finding.hpp"
 #include "instance/meta.hpp"
 

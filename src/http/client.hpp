@@ -30,7 +30,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/result.hpp"
-#include "core/runtime.hpp"
+#include "core/task.hpp"
 #include "util/json.hpp"
 
 namespace http {

@@ -3,6 +3,7 @@
 #include <asio/this_coro.hpp>
 #include <fmt/format.h>
 
+#include "core/runtime.hpp"
 #include "http/client.hpp"
 #include "http/network.hpp"
 #include "http/test_config.hpp"

@@ -4,7 +4,7 @@
 #include <unordered_set>
 
 #include "commands/app_state.hpp"
-#include "commands/command_bodies.hpp"
+#include "import/commands.hpp"
 #include "import/scan.hpp"
 
 namespace {
@@ -25,7 +25,7 @@ import::InUse running_snapshot(lib::AppState& state) {
 
 }  // namespace
 
-namespace cmd {
+namespace import::cmd {
 
 lib::Task<lib::CommandResult> scan_import(lib::CommandContext) {
   auto job = [] { return import::scan_body(); };
@@ -58,7 +58,7 @@ lib::Task<lib::CommandResult> import_client_layout(lib::CommandContext ctx) {
   co_return lib::Reply(util::json::Json(import::to_json(*summary)));
 }
 
-}  // namespace cmd
+}  // namespace import::cmd
 
 namespace import {
 

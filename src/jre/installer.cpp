@@ -17,6 +17,7 @@
 #include "util/relative_path.hpp"
 #include "util/digest.hpp"
 #include "util/fs.hpp"
+#include "core/runtime.hpp"
 
 namespace jre {
 

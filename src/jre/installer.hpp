@@ -9,7 +9,7 @@
 
 #include "downloader/progress.hpp"
 #include "jre/runtime_records.hpp"
-#include "core/runtime.hpp"
+#include "core/task.hpp"
 #include "platform/identity.hpp"
 
 namespace http {

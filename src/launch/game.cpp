@@ -261,4 +261,6 @@ lib::Task<lib::Result<std::uint32_t>> spawn_game(lib::AppState& state, LaunchCom
   co_return static_cast<std::uint32_t>(started->pid);
 }
 
+bool signal_stop(lib::RunningGames& games, const std::string& drop_id) { return games.signal_stop(drop_id); }
+
 }  // namespace launch

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "core/result.hpp"
-#include "core/runtime.hpp"
+#include "core/task.hpp"
 #include "instance/meta.hpp"
 #include "launch/command_line.hpp"
 #include "launch/session.hpp"
@@ -24,6 +24,7 @@
 
 namespace lib {
 struct AppState;
+class RunningGames;
 }
 
 namespace launch {
@@ -91,5 +92,8 @@ ExitDecision decide_exit(bool crash_seen, bool killed, const std::optional<std::
 
 // The longest the watch waits, after the game's end, for its readers to take in what it wrote.
 inline constexpr std::chrono::milliseconds kDrainLimit{2000};
+
+// Fires the stop signal of every running session of the drop; false when none ran.
+bool signal_stop(lib::RunningGames& games, const std::string& drop_id);
 
 }  // namespace launch

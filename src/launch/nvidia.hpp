@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "core/runtime.hpp"
+#include "core/task.hpp"
 #include "platform/gpu_pref.hpp"
 #include "settings/record.hpp"
 

@@ -8,7 +8,7 @@
 
 #include "commands/command.hpp"
 #include "commands/command_row.hpp"
-#include "core/runtime.hpp"
+#include "core/task.hpp"
 #include "drops/catalogue.hpp"
 
 namespace launch {

@@ -7,6 +7,7 @@
 #include "bench/backup.hpp"
 #include "bench_tier/tier.hpp"
 #include "http/session.hpp"
+#include "http/test_config.hpp"
 #include "paths/paths.hpp"
 #include "commands/app_state.hpp"
 #include "settle/settle.hpp"
@@ -50,6 +51,13 @@ Task<void> analytics_upload_loop(AppState& state) {
     // The next wait starts only after the upload finished, so uploads never overlap.
     co_await analytics::analytics_flush(state.subsystem<analytics::Analytics>(),
                                         state.subsystem<http::ServiceSessionSlot>(), state.http_client);
+  }
+}
+
+Task<void> token_prewarm(AppState& state) {
+  for (;;) {
+    co_await auth::token_prewarm_pass(state);
+    co_await sleep_for(http::scaled(std::chrono::seconds(10'800)));
   }
 }
 

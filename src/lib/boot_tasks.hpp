@@ -1,7 +1,7 @@
 // The launcher's background work after start: the setup hook the shell calls once, on the main
 // thread, as its event loop starts. The tasks hold the shell's AppState and run on its runtime.
 #pragma once
-#include "core/runtime.hpp"
+#include "core/task.hpp"
 
 namespace lib {
 struct AppState;
@@ -19,5 +19,7 @@ void spawn_boot_tasks(AppState& state);
 Task<void> preread_after_start();
 Task<void> analytics_upload_loop(AppState& state);
 Task<void> periodic_refresh();
+// The token prewarm: a pass at once, then one every 10,800 s while no game runs. Never ends.
+Task<void> token_prewarm(AppState& state);
 
 }  // namespace lib

@@ -1,10 +1,21 @@
-// The command table of the web UI: every module's rows, gathered once.
+// The command table of the web UI: every module's rows, gathered once. Each module declares its
+// commands and their rows in its own header.
 #include "lib/command_table.hpp"
 
+#include "auth/commands.hpp"
 #include "bench/commands.hpp"
-#include "commands/command_bodies.hpp"
+#include "capes/commands.hpp"
 #include "fps_doctor/doctor.hpp"
+#include "import/commands.hpp"
 #include "launch/play.hpp"
+#include "lib/core_commands.hpp"
+#include "mod_commands/commands.hpp"
+#include "modrinth/mod_commands.hpp"
+#include "piston/commands.hpp"
+#include "screenshots/commands.hpp"
+#include "settings/commands.hpp"
+#include "skin/commands.hpp"
+#include "update/commands.hpp"
 
 namespace lib {
 
@@ -12,7 +23,7 @@ const std::vector<CommandRow>& command_table() {
   static const std::vector<CommandRow> table = [] {
     std::vector<CommandRow> all;
     for (std::vector<CommandRow> rows : {core_command_rows(), auth::command_rows(), settings::command_rows(),
-                                         piston::command_rows(), mod_deps::command_rows(), modrinth::command_rows(),
+                                         piston::command_rows(), mod_commands::command_rows(), modrinth::command_rows(),
                                          screenshots::command_rows(),
                                          import::command_rows(), update::command_rows(),
                                          skin::command_rows(), capes::command_rows(),

@@ -3,9 +3,10 @@
 
 #include "analytics/analytics.hpp"
 #include "commands/app_state.hpp"
-#include "commands/command_bodies.hpp"
+#include "launch/game.hpp"
+#include "lib/core_commands.hpp"
 
-namespace cmd {
+namespace lib::cmd {
 
 lib::CommandResult stop_game(lib::CommandContext ctx) {
   const std::string& drop = ctx.args.str("dropId");
@@ -24,7 +25,7 @@ lib::CommandResult analytics_context(lib::CommandContext ctx) {
   return lib::Reply();
 }
 
-}  // namespace cmd
+}  // namespace lib::cmd
 
 namespace lib {
 

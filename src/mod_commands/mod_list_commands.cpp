@@ -1,11 +1,12 @@
 // get_mod_pins and get_mod_conflicts: a drop's mod set for the Mods view and the conflict rules
 // that concern it. Both only read settings.json and the built-in catalogue.
 #include "drops/conflicts.hpp"
-#include "commands/command_bodies.hpp"
+#include "mod_commands/commands.hpp"
 #include "mods_folder/pin_list.hpp"
 #include "settings/file.hpp"
+#include "core/runtime.hpp"
 
-namespace cmd {
+namespace mod_commands::cmd {
 
 lib::Task<lib::CommandResult> get_mod_pins(lib::CommandContext ctx) {
   std::string drop_id = ctx.args.str("dropId");
@@ -35,9 +36,9 @@ lib::Task<lib::CommandResult> get_mod_conflicts(lib::CommandContext ctx) {
   co_return lib::Reply(std::move(reply));
 }
 
-}  // namespace cmd
+}  // namespace mod_commands::cmd
 
-namespace mod_deps {
+namespace mod_commands {
 
 // The rows of this module's commands in the command table.
 std::vector<lib::CommandRow> command_rows() {
@@ -47,4 +48,4 @@ std::vector<lib::CommandRow> command_rows() {
   };
 }
 
-}  // namespace mod_deps
+}  // namespace mod_commands

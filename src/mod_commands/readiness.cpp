@@ -7,7 +7,7 @@
 #include "mods_folder/mod_plan.hpp"
 #include "paths/paths.hpp"
 
-namespace mod_deps {
+namespace mod_commands {
 
 namespace fs = std::filesystem;
 
@@ -45,7 +45,7 @@ bool setup_is_ready(const drops::ModCatalogue& catalogue, std::string_view drop_
     if (!readable(file)) return false;
   for (const auto& p : selection)
     if (!readable(mods / p.filename)) return false;
-  return deps_state_matches(mods);
+  return mod_deps::deps_state_matches(mods);
 }
 
-}  // namespace mod_deps
+}  // namespace mod_commands

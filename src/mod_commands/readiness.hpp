@@ -10,7 +10,7 @@
 #include "drops/catalogue.hpp"
 #include "settings/record.hpp"
 
-namespace mod_deps {
+namespace mod_commands {
 
 // What the check needs of the drop's setup record (ostrel-instance.json).
 struct SetupRecordView {
@@ -29,4 +29,4 @@ bool setup_is_ready(std::string_view drop_id, const settings::Settings& settings
 bool setup_is_ready(const drops::ModCatalogue& catalogue, std::string_view drop_id, const settings::Settings& settings,
                     const SetupRecordView& record, std::optional<std::int64_t> now_unix);
 
-}  // namespace mod_deps
+}  // namespace mod_commands

@@ -7,7 +7,7 @@
 #include <set>
 
 #include "drops/conflicts.hpp"
-#include "commands/command_bodies.hpp"
+
 #include "commands/settle_request.hpp"
 #include "modrinth/address.hpp"
 #include "modrinth/api.hpp"
@@ -205,7 +205,7 @@ lib::Task<lib::Result<util::json::Json>> add_extra_mod(lib::AppState& state, std
 
 }  // namespace modrinth
 
-namespace cmd {
+namespace modrinth::cmd {
 
 lib::Task<lib::CommandResult> add_extra_mod(lib::CommandContext ctx) {
   std::shared_ptr<http::Client> client = modrinth::client_for(ctx);
@@ -217,4 +217,4 @@ lib::Task<lib::CommandResult> add_extra_mod(lib::CommandContext ctx) {
   co_return lib::Reply(std::move(*reply));
 }
 
-}  // namespace cmd
+}  // namespace modrinth::cmd

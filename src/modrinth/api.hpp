@@ -13,7 +13,7 @@
 
 #include "http/client.hpp"
 #include "core/result.hpp"
-#include "core/runtime.hpp"
+#include "core/task.hpp"
 #include "modrinth/search_cache.hpp"
 #include "modrinth/records.hpp"
 #include "settings/record.hpp"

@@ -10,7 +10,7 @@
 
 #include "http/client.hpp"
 #include "core/result.hpp"
-#include "core/runtime.hpp"
+#include "core/task.hpp"
 #include "modrinth/records.hpp"
 #include "settings/record.hpp"
 

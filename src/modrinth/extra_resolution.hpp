@@ -12,7 +12,7 @@
 
 #include "http/client.hpp"
 #include "core/result.hpp"
-#include "core/runtime.hpp"
+#include "core/task.hpp"
 #include "settings/record.hpp"
 
 namespace lib {

@@ -16,6 +16,7 @@
 #include "settings/file.hpp"
 #include "util/digest.hpp"
 #include "util/fs.hpp"
+#include "core/runtime.hpp"
 
 namespace mod_deps {
 

@@ -13,7 +13,7 @@
 #include "drops/catalogue.hpp"
 #include "http/client.hpp"
 #include "core/result.hpp"
-#include "core/runtime.hpp"
+#include "core/task.hpp"
 #include "mods_folder/folder_scan.hpp"
 #include "modrinth/search_cache.hpp"
 #include "settings/record.hpp"

@@ -1,15 +1,17 @@
 // The Mods view's commands that reach Modrinth or change the player's mod list: search, add a
-// search hit to a drop, remove a mod. The command bodies (cmd::search_modrinth, ...) read their
+// search hit to a drop, remove a mod. The command bodies (modrinth::cmd::search_modrinth, ...) read their
 // arguments and call these.
 #pragma once
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "http/client.hpp"
 #include "commands/command.hpp"
+#include "commands/command_row.hpp"
 #include "core/result.hpp"
-#include "core/runtime.hpp"
+#include "core/task.hpp"
 #include "modrinth/records.hpp"
 #include "modrinth/search_cache.hpp"
 #include "util/json.hpp"
@@ -44,5 +46,16 @@ std::shared_ptr<http::Client> client_for(const lib::CommandContext& ctx);
 
 // The settle delay every mod change schedules.
 std::chrono::nanoseconds mod_change_settle_delay();
+
+std::vector<lib::CommandRow> command_rows();
+
+// The reader of add_extra_mod's hit argument: the search hit the page hands back, read once.
+lib::RecordRead read_record_search_hit(const util::json::Value& v);
+
+namespace cmd {
+lib::Task<lib::CommandResult> search_modrinth(lib::CommandContext ctx);
+lib::Task<lib::CommandResult> add_extra_mod(lib::CommandContext ctx);
+lib::Task<lib::CommandResult> remove_mod(lib::CommandContext ctx);
+}  // namespace cmd
 
 }  // namespace modrinth

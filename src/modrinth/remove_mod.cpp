@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "commands/command_bodies.hpp"
+
 #include "commands/settle_request.hpp"
 #include "mod_deps/removal.hpp"
 #include "modrinth/mod_commands.hpp"
@@ -88,7 +88,7 @@ lib::Status remove_mod_body(lib::AppState& state, const std::string& slug) {
 
 }  // namespace modrinth
 
-namespace cmd {
+namespace modrinth::cmd {
 
 lib::Task<lib::CommandResult> remove_mod(lib::CommandContext ctx) {
   std::string slug = ctx.args.str("slug");
@@ -100,4 +100,4 @@ lib::Task<lib::CommandResult> remove_mod(lib::CommandContext ctx) {
   co_return lib::Reply();
 }
 
-}  // namespace cmd
+}  // namespace modrinth::cmd

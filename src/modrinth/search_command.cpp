@@ -2,8 +2,7 @@
 #include <fmt/format.h>
 
 #include "commands/app_state.hpp"
-#include "commands/command_bodies.hpp"
-#include "commands/records.hpp"
+
 #include "modrinth/address.hpp"
 #include "modrinth/api.hpp"
 #include "modrinth/mod_commands.hpp"
@@ -40,18 +39,18 @@ std::shared_ptr<http::Client> client_for(const lib::CommandContext& ctx) {
 
 }  // namespace modrinth
 
-namespace lib {
+namespace modrinth {
 
-RecordRead read_record_search_hit(const util::json::Value& v) {
-  modrinth::SearchHit hit;
-  lib::Status s = modrinth::read(v, hit);
-  if (!s.ok()) return typed_record(lib::Result<modrinth::SearchHit>(lib::fail(std::move(s).error())));
-  return typed_record(lib::Result<modrinth::SearchHit>(std::move(hit)));
+lib::RecordRead read_record_search_hit(const util::json::Value& v) {
+  SearchHit hit;
+  lib::Status s = read(v, hit);
+  if (!s.ok()) return lib::typed_record(lib::Result<SearchHit>(lib::fail(std::move(s).error())));
+  return lib::typed_record(lib::Result<SearchHit>(std::move(hit)));
 }
 
-}  // namespace lib
+}  // namespace modrinth
 
-namespace cmd {
+namespace modrinth::cmd {
 
 lib::Task<lib::CommandResult> search_modrinth(lib::CommandContext ctx) {
   std::shared_ptr<http::Client> client = modrinth::client_for(ctx);
@@ -67,7 +66,7 @@ lib::Task<lib::CommandResult> search_modrinth(lib::CommandContext ctx) {
   co_return lib::Reply(std::move(*reply));
 }
 
-}  // namespace cmd
+}  // namespace modrinth::cmd
 
 namespace modrinth {
 
@@ -75,7 +74,7 @@ namespace modrinth {
 std::vector<lib::CommandRow> command_rows() {
   return {
       {.name = "search_modrinth", .args = {{.key = "dropId", .type = lib::ArgType::string}, {.key = "query", .type = lib::ArgType::string}, {.key = "offset", .type = lib::ArgType::u32}, {.key = "sort", .type = lib::ArgType::string}, {.key = "category", .type = lib::ArgType::opt_string}}, .body = lib::TaskBody{&cmd::search_modrinth}},
-      {.name = "add_extra_mod", .args = {{.key = "dropId", .type = lib::ArgType::string}, {.key = "hit", .type = lib::ArgType::record, .read = &lib::read_record_search_hit}}, .body = lib::TaskBody{&cmd::add_extra_mod}},
+      {.name = "add_extra_mod", .args = {{.key = "dropId", .type = lib::ArgType::string}, {.key = "hit", .type = lib::ArgType::record, .read = &read_record_search_hit}}, .body = lib::TaskBody{&cmd::add_extra_mod}},
       {.name = "remove_mod", .args = {{.key = "slug", .type = lib::ArgType::string}}, .body = lib::TaskBody{&cmd::remove_mod}},
   };
 }

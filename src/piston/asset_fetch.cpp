@@ -10,6 +10,7 @@
 #include "piston/hosts.hpp"
 #include "util/digest.hpp"
 #include "util/fs.hpp"
+#include "core/runtime.hpp"
 
 namespace piston {
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "downloader/downloader.hpp"
-#include "core/runtime.hpp"
+#include "core/task.hpp"
 #include "piston/version_json.hpp"
 
 namespace http {

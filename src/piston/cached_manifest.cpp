@@ -6,6 +6,7 @@
 #include "piston/manifest_fetch.hpp"
 #include "piston/version_list.hpp"
 #include "util/fs.hpp"
+#include "core/runtime.hpp"
 
 namespace piston {
 

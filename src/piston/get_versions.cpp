@@ -7,28 +7,11 @@
 
 #include "drops/catalogue.hpp"
 #include "commands/app_state.hpp"
-#include "commands/command_bodies.hpp"
-#include "piston/scan_instances.hpp"
+#include "commands/scan_instances.hpp"
+#include "piston/commands.hpp"
 #include "piston/version_list.hpp"
 
-namespace lib {
-
-void set_instance_record_check(AppState& state, InstanceRecordCheck check) {
-  state.subsystem<InstanceHook>().check.store(check);
-}
-
-std::unordered_set<std::string> scan_instances(AppState& state, const std::vector<std::string>& ids) {
-  std::unordered_set<std::string> installed;
-  InstanceRecordCheck check = state.subsystem<InstanceHook>().check.load();
-  if (!check) return installed;
-  for (const std::string& id : ids)
-    if (check(id)) installed.insert(id);
-  return installed;
-}
-
-}  // namespace lib
-
-namespace cmd {
+namespace piston::cmd {
 
 lib::Task<lib::CommandResult> get_versions(lib::CommandContext ctx) {
   lib::AppState* state = ctx.state;
@@ -69,7 +52,7 @@ lib::Task<lib::CommandResult> get_versions(lib::CommandContext ctx) {
   co_return lib::Reply(std::move(rows));
 }
 
-}  // namespace cmd
+}  // namespace piston::cmd
 
 namespace piston {
 

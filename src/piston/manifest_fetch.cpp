@@ -7,6 +7,7 @@
 #include "piston/hosts.hpp"
 #include "http/origin_check.hpp"
 #include "util/fs.hpp"
+#include "core/runtime.hpp"
 
 namespace piston {
 

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "core/runtime.hpp"
+#include "core/task.hpp"
 #include "piston/manifest.hpp"
 
 namespace http {

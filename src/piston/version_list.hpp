@@ -3,7 +3,7 @@
 #pragma once
 #include <string_view>
 
-#include "core/runtime.hpp"
+#include "core/task.hpp"
 #include "piston/manifest.hpp"
 
 namespace http {

@@ -6,7 +6,7 @@
 
 #include "analytics/analytics.hpp"
 #include "commands/app_state.hpp"
-#include "commands/command_bodies.hpp"
+#include "screenshots/commands.hpp"
 #include "platform/opener.hpp"
 #include "platform/reveal.hpp"
 #include "screenshots/clipboard.hpp"
@@ -17,7 +17,7 @@
 #include "screenshots/thumbs.hpp"
 #include "screenshots/trash.hpp"
 
-namespace cmd {
+namespace screenshots::cmd {
 
 // Named lambdas, not temporaries inside the co_await: g++ 12 destroys such temporaries twice.
 
@@ -94,7 +94,7 @@ lib::Task<lib::CommandResult> screenshot_copy(lib::CommandContext ctx) {
   co_return lib::Reply();
 }
 
-}  // namespace cmd
+}  // namespace screenshots::cmd
 
 namespace screenshots {
 

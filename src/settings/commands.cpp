@@ -2,8 +2,7 @@
 #include <chrono>
 
 #include "commands/app_state.hpp"
-#include "commands/command_bodies.hpp"
-#include "commands/records.hpp"
+#include "settings/commands.hpp"
 #include "commands/settle_request.hpp"
 #include "settings/change.hpp"
 #include "settings/effects.hpp"
@@ -56,7 +55,7 @@ lib::Result<SettingsChange> set_settings_job(lib::AppState& state, Settings next
 
 }  // namespace settings
 
-namespace cmd {
+namespace settings::cmd {
 
 lib::Task<lib::CommandResult> get_settings(lib::CommandContext) {
   auto loaded = co_await lib::run_blocking([] { return settings::load(); });
@@ -82,7 +81,7 @@ lib::Task<lib::CommandResult> set_settings(lib::CommandContext ctx) {
   co_return lib::Reply();
 }
 
-}  // namespace cmd
+}  // namespace settings::cmd
 
 namespace settings {
 
@@ -90,7 +89,7 @@ namespace settings {
 std::vector<lib::CommandRow> command_rows() {
   return {
       {.name = "get_settings", .body = lib::TaskBody{&cmd::get_settings}},
-      {.name = "set_settings", .args = {{.key = "newSettings", .type = lib::ArgType::record, .read = &lib::read_record_settings}}, .body = lib::TaskBody{&cmd::set_settings}},
+      {.name = "set_settings", .args = {{.key = "newSettings", .type = lib::ArgType::record, .read = &read_record_settings}}, .body = lib::TaskBody{&cmd::set_settings}},
   };
 }
 

@@ -7,8 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "instance/prepare.hpp"
-#include "instance/sink.hpp"
+#include "prepare/prepare.hpp"
+#include "prepare/sink.hpp"
 #include "instance/text.hpp"
 #include "commands/app_state.hpp"
 #include "commands/events.hpp"

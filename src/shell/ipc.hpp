@@ -10,6 +10,7 @@
 #include "commands/command.hpp"
 #include "shell/acl.hpp"
 #include "shell/window.hpp"
+#include "core/runtime.hpp"
 
 namespace shell {
 

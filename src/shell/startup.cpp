@@ -23,7 +23,7 @@
 #include "lib/command_table.hpp"
 #include "paths/paths.hpp"
 #include "paths/rebrand.hpp"
-#include "piston/scan_instances.hpp"
+#include "commands/scan_instances.hpp"
 #include "platform/opener.hpp"
 #include "platform/single_instance.hpp"
 #include "settings/file.hpp"

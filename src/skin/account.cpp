@@ -2,6 +2,7 @@
 
 #include "auth/auth.hpp"
 #include "settings/file.hpp"
+#include "core/runtime.hpp"
 
 namespace lib {
 

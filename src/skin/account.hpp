@@ -2,7 +2,7 @@
 #pragma once
 #include "auth/account.hpp"
 #include "core/result.hpp"
-#include "core/runtime.hpp"
+#include "core/task.hpp"
 
 namespace lib {
 struct AppState;

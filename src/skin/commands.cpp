@@ -12,7 +12,7 @@
 #include "analytics/analytics.hpp"
 #include "auth/store.hpp"
 #include "commands/app_state.hpp"
-#include "commands/command_bodies.hpp"
+
 #include "commands/dropped_files.hpp"
 #include "core/user_error.hpp"
 #include "paths/safe_name.hpp"
@@ -89,7 +89,7 @@ lib::Result<LibrarySkin> import_file(const lib::DroppedFiles& dropped, const std
 
 }  // namespace skin
 
-namespace cmd {
+namespace skin::cmd {
 
 using skin::client_for;
 
@@ -218,7 +218,7 @@ lib::Task<lib::CommandResult> skins_sync_account(lib::CommandContext ctx) {
   co_return lib::Reply(skin::sync_result_json(*result));
 }
 
-}  // namespace cmd
+}  // namespace skin::cmd
 
 namespace skin {
 

@@ -17,6 +17,19 @@ namespace skin {
 
 std::vector<lib::CommandRow> command_rows();
 
+namespace cmd {
+lib::Task<lib::CommandResult> get_skin(lib::CommandContext ctx);
+lib::Task<lib::CommandResult> skins_list(lib::CommandContext ctx);
+lib::Task<lib::CommandResult> skin_current(lib::CommandContext ctx);
+lib::Task<lib::CommandResult> skin_apply(lib::CommandContext ctx);
+lib::Task<lib::CommandResult> skin_reset(lib::CommandContext ctx);
+lib::Task<lib::CommandResult> skin_import(lib::CommandContext ctx);
+lib::Task<lib::CommandResult> skin_import_file(lib::CommandContext ctx);
+lib::Task<lib::CommandResult> skin_remove(lib::CommandContext ctx);
+lib::Task<lib::CommandResult> skin_set_variant(lib::CommandContext ctx);
+lib::Task<lib::CommandResult> skins_sync_account(lib::CommandContext ctx);
+}  // namespace cmd
+
 // The state's shared client, or one of the call's own when the state has none.
 std::shared_ptr<http::Client> client_for(const lib::CommandContext& ctx);
 

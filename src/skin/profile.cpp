@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include "core/user_error.hpp"
+#include "core/runtime.hpp"
 #include "http/network.hpp"
 #include "paths/data_folders.hpp"
 #include "paths/safe_name.hpp"

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "core/result.hpp"
-#include "core/runtime.hpp"
+#include "core/task.hpp"
 #include "http/client.hpp"
 #include "util/json.hpp"
 

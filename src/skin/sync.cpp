@@ -11,6 +11,7 @@
 #include "skin/profile.hpp"
 #include "util/record.hpp"
 #include "util/text.hpp"
+#include "core/runtime.hpp"
 
 namespace skin {
 

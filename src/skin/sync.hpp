@@ -8,7 +8,7 @@
 #include <string>
 
 #include "core/result.hpp"
-#include "core/runtime.hpp"
+#include "core/task.hpp"
 #include "http/client.hpp"
 #include "util/json.hpp"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/runtime.hpp"
+#include "core/task.hpp"
 
 namespace lib {
 struct AppState;

@@ -1,7 +1,7 @@
 #include "update/commands.hpp"
 
 #include "analytics/analytics.hpp"
-#include "commands/command_bodies.hpp"
+
 #include "http/session.hpp"
 #include "update/install.hpp"
 
@@ -63,7 +63,7 @@ lib::Task<lib::CommandResult> install_body(lib::AppState& state, UpdaterConfig c
 
 }  // namespace update
 
-namespace cmd {
+namespace update::cmd {
 
 lib::Task<lib::CommandResult> check_update(lib::CommandContext ctx) {
   co_return co_await update::check_body(ctx.state->http_client, update::built_in_config());
@@ -75,7 +75,7 @@ lib::Task<lib::CommandResult> install_update(lib::CommandContext ctx) {
   co_return co_await update::install_body(*ctx.state, update::built_in_config(), update::own_executable(), restart);
 }
 
-}  // namespace cmd
+}  // namespace update::cmd
 
 namespace update {
 

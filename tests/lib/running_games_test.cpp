@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "commands/app_state.hpp"
+#include "launch/game.hpp"
 
 TEST(RunningGames, StopAndRetireRules) {
   auto presence = std::make_shared<lib::PresenceChannel>();

@@ -151,7 +151,7 @@ TEST(Readiness, InstalledDropAsItStands) {
   settings::Settings s;
   auto plan = modrinth::plan_drop_mods(catalogue, "26.1", mods, s);
   ASSERT_TRUE(plan.ok());
-  mod_deps::SetupRecordView record;
+  mod_commands::SetupRecordView record;
   record.last_setup_unix = 1'000'000;
   record.installed_mods = plan->selection;
   const fs::path lib = paths::data_dir() / "libraries" / "x.jar";
@@ -161,30 +161,30 @@ TEST(Readiness, InstalledDropAsItStands) {
   mod_deps::write_deps_state(mods);
   const std::int64_t day = 86400;
 
-  EXPECT_TRUE(mod_deps::setup_is_ready(catalogue, "26.1", s, record, 1'000'000 + 7 * day));
-  EXPECT_TRUE(mod_deps::setup_is_ready(catalogue, "26.1", s, record, 999'000));   // set up "in the future"
-  EXPECT_TRUE(mod_deps::setup_is_ready(catalogue, "26.1", s, record, std::nullopt));
-  EXPECT_TRUE(mod_deps::setup_is_ready(catalogue, "26.1", s, record, -5));        // clock before 1970
-  EXPECT_FALSE(mod_deps::setup_is_ready(catalogue, "26.1", s, record, 1'000'000 + 8 * day));
-  EXPECT_FALSE(mod_deps::setup_is_ready(catalogue, "26.9", s, record, 1'000'000));
+  EXPECT_TRUE(mod_commands::setup_is_ready(catalogue, "26.1", s, record, 1'000'000 + 7 * day));
+  EXPECT_TRUE(mod_commands::setup_is_ready(catalogue, "26.1", s, record, 999'000));   // set up "in the future"
+  EXPECT_TRUE(mod_commands::setup_is_ready(catalogue, "26.1", s, record, std::nullopt));
+  EXPECT_TRUE(mod_commands::setup_is_ready(catalogue, "26.1", s, record, -5));        // clock before 1970
+  EXPECT_FALSE(mod_commands::setup_is_ready(catalogue, "26.1", s, record, 1'000'000 + 8 * day));
+  EXPECT_FALSE(mod_commands::setup_is_ready(catalogue, "26.9", s, record, 1'000'000));
 
   settings::Settings switched = s;
   switched.optional_mods["journeymap"] = true;  // the plan now differs from what was installed
-  EXPECT_FALSE(mod_deps::setup_is_ready(catalogue, "26.1", switched, record, 1'000'000));
+  EXPECT_FALSE(mod_commands::setup_is_ready(catalogue, "26.1", switched, record, 1'000'000));
 
   auto other_version = record;
   other_version.installed_mods[1].version_number = "0.0.1";
-  EXPECT_FALSE(mod_deps::setup_is_ready(catalogue, "26.1", s, other_version, 1'000'000));
+  EXPECT_FALSE(mod_commands::setup_is_ready(catalogue, "26.1", s, other_version, 1'000'000));
 
   auto missing_lib = record;
   missing_lib.classpath.push_back((paths::data_dir() / "libraries" / "gone.jar").string());
-  EXPECT_FALSE(mod_deps::setup_is_ready(catalogue, "26.1", s, missing_lib, 1'000'000));
+  EXPECT_FALSE(mod_commands::setup_is_ready(catalogue, "26.1", s, missing_lib, 1'000'000));
 
   put(mods / "player-extra.jar");  // the folder changed since its last clean scan
-  EXPECT_FALSE(mod_deps::setup_is_ready(catalogue, "26.1", s, record, 1'000'000));
+  EXPECT_FALSE(mod_commands::setup_is_ready(catalogue, "26.1", s, record, 1'000'000));
   mod_deps::write_deps_state(mods);
-  EXPECT_TRUE(mod_deps::setup_is_ready(catalogue, "26.1", s, record, 1'000'000));
+  EXPECT_TRUE(mod_commands::setup_is_ready(catalogue, "26.1", s, record, 1'000'000));
   fs::remove(mods / plan->selection[0].filename);  // a planned jar was deleted
   mod_deps::write_deps_state(mods);
-  EXPECT_FALSE(mod_deps::setup_is_ready(catalogue, "26.1", s, record, 1'000'000));
+  EXPECT_FALSE(mod_commands::setup_is_ready(catalogue, "26.1", s, record, 1'000'000));
 }

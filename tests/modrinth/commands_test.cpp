@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <fstream>
 
-#include "commands/command_bodies.hpp"
 #include "mod_deps/managed_mods.hpp"
 #include "modrinth/mod_commands.hpp"
 #include "modrinth/search_cache.hpp"
@@ -72,7 +71,7 @@ TEST_F(ModCommands, SearchRepliesCompactWithTotal) {
   fake.set_search("map", {"with-icon", "no-icon"}, 1234);
   fake.set_search("", {}, 0);
 
-  auto r = block_on(cmd::search_modrinth(search_args("26.1", "map", 20, "relevance", std::nullopt)));
+  auto r = block_on(modrinth::cmd::search_modrinth(search_args("26.1", "map", 20, "relevance", std::nullopt)));
   ASSERT_TRUE(r.ok()) << r.error().message;
   const auto& a = fake.get("with-icon");
   const auto& b = fake.get("no-icon");
@@ -85,12 +84,12 @@ TEST_F(ModCommands, SearchRepliesCompactWithTotal) {
                 "\",\"slug\":\"no-icon\",\"title\":\"No Icon\",\"description\":\"What No Icon does, in one line.\","
                 "\"icon_url\":null,\"downloads\":1000}],\"total\":1234}");
 
-  auto empty = block_on(cmd::search_modrinth(search_args("99.9", "", 0, "", std::string())));
+  auto empty = block_on(modrinth::cmd::search_modrinth(search_args("99.9", "", 0, "", std::string())));
   ASSERT_TRUE(empty.ok());
   EXPECT_EQ(reply_text(empty), R"({"hits":[],"total":0})");
   // A drop id that could steer the facets is refused before anything is sent.
   std::size_t sent = fake.api_log().size();
-  auto bad = block_on(cmd::search_modrinth(search_args("26.1\"]],[[\"x", "q", 0, "", std::nullopt)));
+  auto bad = block_on(modrinth::cmd::search_modrinth(search_args("26.1\"]],[[\"x", "q", 0, "", std::nullopt)));
   ASSERT_FALSE(bad.ok());
   EXPECT_EQ(bad.error().kind, lib::ErrorKind::state);
   EXPECT_EQ(fake.api_log().size(), sent);

@@ -1,7 +1,7 @@
 // Modrinth records, request addresses, the search cache and the small list operations.
 #include <gtest/gtest.h>
 
-#include "commands/records.hpp"
+#include "modrinth/mod_commands.hpp"
 #include "modrinth/address.hpp"
 #include "modrinth/api.hpp"
 #include "modrinth/records.hpp"
@@ -102,7 +102,7 @@ TEST(ModrinthRecords, SearchHitsAndPositionalForm) {
 TEST(ModrinthRecords, SearchHitArgumentReader) {
   auto check = [](std::string_view text) {
     auto doc = util::json::Document::parse(text);
-    return lib::read_record_search_hit(doc->root()).refusal;
+    return modrinth::read_record_search_hit(doc->root()).refusal;
   };
   EXPECT_FALSE(check(R"({"project_id":"p","slug":"s","title":"T","description":"D"})"));
   EXPECT_FALSE(check(R"({"project_id":"p","slug":"s","title":"T","description":"D","icon_url":null,"downloads":3})"));

@@ -7,9 +7,9 @@
 #include "fake_versions.hpp"
 #include "http/client.hpp"
 #include "commands/app_state.hpp"
-#include "commands/command_bodies.hpp"
+#include "piston/commands.hpp"
 #include "piston/manifest_fetch.hpp"
-#include "piston/scan_instances.hpp"
+#include "commands/scan_instances.hpp"
 #include "piston/version_list.hpp"
 #include "util/fs.hpp"
 
@@ -39,7 +39,7 @@ class GetVersions : public ::testing::Test {
   lib::Result<lib::Reply> call() {
     lib::CommandContext ctx;
     ctx.state = &state_;
-    return run(cmd::get_versions(ctx));
+    return run(piston::cmd::get_versions(ctx));
   }
   std::size_t manifest_requests() { return server().count(kMetaHost, kManifestPath); }
   static void age_copy(std::chrono::seconds age) {

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "http/client.hpp"
-#include "instance/prepare.hpp"
+#include "prepare/prepare.hpp"
 #include "commands/app_state.hpp"
 #include "settings/file.hpp"
 

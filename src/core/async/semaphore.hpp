@@ -12,7 +12,7 @@
 #include <optional>
 
 #include "core/completion.hpp"
-#include "core/runtime.hpp"
+#include "core/task.hpp"
 
 namespace lib::async {
 

@@ -1,4 +1,4 @@
-#include "instance/prepare.hpp"
+#include "prepare/prepare.hpp"
 
 #include <sys/stat.h>
 
@@ -14,7 +14,7 @@
 #include "fabric/resolve.hpp"
 #include "import/carry.hpp"
 #include "instance/shared_folders.hpp"
-#include "instance/steps.hpp"
+#include "prepare/steps.hpp"
 #include "jre/installer.hpp"
 #include "commands/app_state.hpp"
 #include "core/async/task_group.hpp"
@@ -118,9 +118,9 @@ std::optional<InstanceMeta> check_deps_state(std::string_view drop_id, const set
   if (!file_exists(jre::javaw_path(record->java_component))) return std::nullopt;
   if (!file_exists(paths::cache_dir() / (record->version_id + ".json"))) return std::nullopt;
   if (record->log_config && !file_exists(*record->log_config)) return std::nullopt;
-  mod_deps::SetupRecordView view{record->last_setup_unix, record->installed_mods, record->classpath};
-  bool ready = catalogue ? mod_deps::setup_is_ready(*catalogue, drop_id, settings, view, now_unix)
-                         : mod_deps::setup_is_ready(drop_id, settings, view, now_unix);
+  mod_commands::SetupRecordView view{record->last_setup_unix, record->installed_mods, record->classpath};
+  bool ready = catalogue ? mod_commands::setup_is_ready(*catalogue, drop_id, settings, view, now_unix)
+                         : mod_commands::setup_is_ready(drop_id, settings, view, now_unix);
   if (!ready) return std::nullopt;
   return record;
 }

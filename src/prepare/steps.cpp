@@ -1,4 +1,4 @@
-#include "instance/steps.hpp"
+#include "prepare/steps.hpp"
 
 #include <cctype>
 

@@ -1,4 +1,4 @@
-#include "instance/sink.hpp"
+#include "prepare/sink.hpp"
 
 #include "commands/events.hpp"
 

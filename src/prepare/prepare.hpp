@@ -11,10 +11,10 @@
 #include "drops/catalogue.hpp"
 #include "http/client.hpp"
 #include "instance/meta.hpp"
-#include "instance/sink.hpp"
+#include "prepare/sink.hpp"
 #include "core/async/semaphore.hpp"
 #include "core/result.hpp"
-#include "core/runtime.hpp"
+#include "core/task.hpp"
 #include "settings/record.hpp"
 
 namespace lib {
