@@ -253,6 +253,20 @@ public abstract class SlateWindow extends SlateScreen {
                 Ink.lerp(Ink.BTN_TEXT, Ink.BTN_TEXT_HOVER, hover), true);
     }
 
+    /** A radio dot of {@code d} at (x, y): a filled disc with a small inner dot when on, else a hairline ring. */
+    protected void radioDot(Graphics2D g, float x, float y, float d, boolean on) {
+        if (on) {
+            g.setColor(Ink.color(Ink.ON_FILL));
+            g.fill(new java.awt.geom.Ellipse2D.Float(x, y, d, d));
+            g.setColor(Ink.color(Ink.ON_INK));
+            g.fill(new java.awt.geom.Ellipse2D.Float(x + (d - dp(5)) / 2, y + (d - dp(5)) / 2, dp(5), dp(5)));
+        } else {
+            g.setColor(Ink.color(Ink.TEXT_LOW));
+            g.setStroke(new java.awt.BasicStroke(hairline()));
+            g.draw(new java.awt.geom.Ellipse2D.Float(x, y, d, d));
+        }
+    }
+
     /** A tag chip: text in medium 12 dp on the tab pill with its top highlight. */
     protected float tag(Graphics2D g, String text, float right, float top, float h) {
         var font = Typeface.medium(dp(12), 0);
