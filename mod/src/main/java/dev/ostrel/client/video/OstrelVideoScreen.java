@@ -170,9 +170,7 @@ public final class OstrelVideoScreen extends SlateWindow implements dev.ostrel.c
         for (VideoCatalogue.Group gr : groups) {
             boolean groupHit = gr.label().toLowerCase(Locale.ROOT).contains(needle);
             for (VideoCatalogue.Row r : gr.rows()) {
-                if (r.control() == VideoCatalogue.Control.PACK) {
-                // drawn with its control
-            } else if (r.control() == VideoCatalogue.Control.NOTE) {
+                if (r.control() == VideoCatalogue.Control.NOTE) {
                     continue;
                 }
                 boolean hit = groupHit || r.label().toLowerCase(Locale.ROOT).contains(needle)
@@ -637,7 +635,9 @@ public final class OstrelVideoScreen extends SlateWindow implements dev.ostrel.c
                 default -> {
                 }
             }
-            if (r.control() == VideoCatalogue.Control.NOTE) {
+            if (r.control() == VideoCatalogue.Control.PACK) {
+                // drawn with its control
+            } else if (r.control() == VideoCatalogue.Control.NOTE) {
                 Typeface.drawCentered(g, note, Typeface.fit(note, r.label(), w - dp(32)), x + dp(16), ry + h / 2,
                         Ink.TEXT_MID, false);
             } else {
