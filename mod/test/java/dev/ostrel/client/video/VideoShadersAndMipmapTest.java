@@ -179,8 +179,12 @@ class VideoShadersAndMipmapTest {
         v.paste("shad");
         paint(v);
         assertNull(v.folderPill(), "no pills while searching");
-        v.choose("Shaders");
-        paint(v);
+        float[] field = v.searchRect();
+        click(v, new float[] {field[0] + field[2] / 4, field[1] + field[3] / 2});
+        assertEquals("shad", v.query(), "a click in the field is swallowed");
+        click(v, centre(v.clearRect(field[0], field[1], field[2])));
+        assertEquals("", v.query(), "the clear button empties the search");
+        assertNotNull(v.folderPill(), "the section shows again with its pills");
         click(v, v.switchPoint("shaders"));
         assertEquals(List.of("shaders", "pack:Photon.zip", "pack:Noble_v2.ZIP"), ids(v), "off: both rows go");
     }

@@ -219,6 +219,16 @@ public final class OstrelVideoScreen extends SlateWindow implements dev.ostrel.c
             close();
             return;
         }
+        if (!query.isEmpty()) {
+            float[] c = clearRect(search[0], search[1], search[2]);
+            if (hit(px, py, c[0], c[1], c[2], c[3])) {
+                setQuery("");
+                return;
+            }
+        }
+        if (hit(px, py, search[0], search[1], search[2], search[3])) {
+            return;
+        }
         for (Object[] it : sideItems) {
             float[] r = (float[]) it[1];
             if (hit(px, py, r[0], r[1], r[2], r[3])) {
@@ -468,6 +478,11 @@ public final class OstrelVideoScreen extends SlateWindow implements dev.ostrel.c
         Ink.strokePill(g, findPill[0], py, nw, h, hairline(), Ink.BORDER);
         Typeface.drawCentered(g, f, "Find new", findPill[0] + nw / 2, py + h / 2,
                 Ink.lerp(Ink.BTN_TEXT, Ink.BTN_TEXT_HOVER, nh), true);
+    }
+
+    /** The search field as {x, y, w, h}. */
+    public float[] searchRect() {
+        return search.clone();
     }
 
     /** The folder and "Find new" pills of the last frame as {x, y, w, h}, or null outside the Shaders section. */
