@@ -245,7 +245,19 @@ public abstract class SlateWindow extends SlateScreen {
         return new float[] {x + w - dp(9) - size, y + (dp(SEARCH_H) - size) / 2, size, size};
     }
 
-    /** A pill button with a centred label, its fill blending with hover. */
+    /** A click on the search field at {x, y, w, h}: its clear button empties the query; the field swallows it. */
+    protected final boolean clickSearch(double px, double py, float[] field) {
+        if (!query.isEmpty()) {
+            float[] c = clearRect(field[0], field[1], field[2]);
+            if (hit(px, py, c[0], c[1], c[2], c[3])) {
+                setQuery("");
+                return true;
+            }
+        }
+        return hit(px, py, field[0], field[1], field[2], field[3]);
+    }
+
+        /** A pill button with a centred label, its fill blending with hover. */
     protected void pillButton(Graphics2D g, String label, float x, float y, float w, float h, double hover) {
         Ink.fillPill(g, x, y, w, h, Ink.lerp(Ink.BTN, Ink.BTN_HOVER, hover));
         Ink.strokePill(g, x, y, w, h, hairline(), Ink.BORDER);
