@@ -334,6 +334,11 @@ public final class GameFixture implements AutoCloseable {
             public long freeVboMemoryKib() {
                 return video.freeVboMemoryKib();
             }
+
+            @Override
+            public boolean updateMaxMipLevel(int level) {
+                return video.updateMaxMipLevel(level);
+            }
         });
     }
 

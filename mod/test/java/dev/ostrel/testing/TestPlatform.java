@@ -16,6 +16,9 @@ public final class TestPlatform implements AutoCloseable {
     public final java.util.Map<String, String> env = new java.util.concurrent.ConcurrentHashMap<>();
     /** Ports that replace the detached platform's, by their method name ("state", "video", ...). */
     public final java.util.Map<String, Object> ports = new java.util.concurrent.ConcurrentHashMap<>();
+    /** Folders the host was asked to show in the file manager, and whether it can. */
+    public final List<java.nio.file.Path> openedFolders = new CopyOnWriteArrayList<>();
+    public volatile boolean opensFolders = true;
 
     private TestPlatform(String osName) {
         Platform.install(null);
@@ -38,6 +41,12 @@ public final class TestPlatform implements AutoCloseable {
             @Override
             public String environment(String name) {
                 return env.get(name);
+            }
+
+            @Override
+            public boolean openFolder(java.nio.file.Path dir) {
+                openedFolders.add(dir);
+                return opensFolders;
             }
         };
         GamePlatform p = (GamePlatform) Proxy.newProxyInstance(GamePlatform.class.getClassLoader(),

@@ -32,6 +32,8 @@ public final class OstrelE2E {
             new Stop(930, "emote_wheel", "emote_wheel", "Ostrel e2e: emote wheel opened", "ostrel-wheel.png"),
             new Stop(995, "ostrel.main.emotes", "ostrel.main.emotes", "Ostrel e2e: emotes section opened", "ostrel-menu-emotes.png"),
             new Stop(1100, "options.video", "ostrel.video", "Ostrel e2e: video screen takeover", "ostrel-video.png"));
+    /** The renderer mod's switch proof, after the video screen's own stop. */
+    static final int SODIUM_TICK = 1300;
     static final int END_TICK = 1500;
 
     private static volatile boolean exitAtTitle;
@@ -130,9 +132,81 @@ public final class OstrelE2E {
                 game.openScreen(null);
             }
         }
+        if (worldTicks == SODIUM_TICK) {
+            sodiumCheck();
+        }
         if (worldTicks == END_TICK) {
             done = true;
             OstrelClient.LOGGER.info("Ostrel e2e: tour done, {} OK, {} FAILED", passed, failed);
+        }
+    }
+
+    private void count(boolean ok) {
+        if (ok) {
+            passed++;
+        } else {
+            failed++;
+        }
+    }
+
+    /**
+     * With the renderer mod: flips its entity-culling switch in the video screen by a press on the switch,
+     * finds the value on disk, then flips it back. Without it the step is skipped.
+     */
+    void sodiumCheck() {
+        if (!Platform.get().loader().isModLoaded("sodium")) {
+            OstrelClient.LOGGER.info("Ostrel e2e: sodium not in this run \u2014 sodium door skipped");
+            return;
+        }
+        game.openScreen("options.video");
+        var shown = Platform.get().screens().current().orElse(null);
+        if (!(shown instanceof dev.ostrel.client.ui.SlateHost host)
+                || !(host.screen() instanceof dev.ostrel.client.video.OstrelVideoScreen video)
+                || !video.sections().contains("Sodium")) {
+            count(false);
+            OstrelClient.LOGGER.info("Ostrel e2e: sodium section missing (screen now {}) FAILED", game.screen());
+            game.openScreen(null);
+            return;
+        }
+        java.nio.file.Path file = Platform.get().loader().configDir()
+                .resolve(dev.ostrel.client.video.SodiumOptionsFile.FILE);
+        boolean off = pressEntityCulling(host, video, file, "false");
+        count(off);
+        OstrelClient.LOGGER.info("Ostrel e2e: sodium write {} (entity culling -> false on disk)",
+                off ? "OK" : "FAILED");
+        boolean on = pressEntityCulling(host, video, file, "true");
+        count(on);
+        OstrelClient.LOGGER.info("Ostrel e2e: sodium write restore {} (entity culling -> true on disk)",
+                on ? "OK" : "FAILED");
+        game.openScreen(null);
+    }
+
+    /** Lays the screen out at the window's size, presses the switch and reads the file for {@code want}. */
+    private boolean pressEntityCulling(dev.ostrel.client.ui.SlateHost host,
+                                       dev.ostrel.client.video.OstrelVideoScreen video, java.nio.file.Path file,
+                                       String want) {
+        int w = Math.max(1, game.windowWidth());
+        int h = Math.max(1, game.windowHeight());
+        host.resize(w, h, Math.max(1, (int) Math.round(game.guiScale())));
+        video.choose("Sodium");
+        java.awt.image.BufferedImage frame = new java.awt.image.BufferedImage(w, h,
+                java.awt.image.BufferedImage.TYPE_INT_ARGB);
+        java.awt.Graphics2D g = frame.createGraphics();
+        try {
+            video.paint(g);
+        } finally {
+            g.dispose();
+        }
+        float[] at = video.switchPoint("entityCulling");
+        if (at == null) {
+            return false;
+        }
+        host.mousePressed(at[0], at[1]);
+        host.mouseReleased(at[0], at[1]);
+        try {
+            return Files.readString(file).contains("\"use_entity_culling\": " + want);
+        } catch (java.io.IOException e) {
+            return false;
         }
     }
 

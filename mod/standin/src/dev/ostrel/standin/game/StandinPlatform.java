@@ -17,6 +17,7 @@ import dev.ostrel.client.platform.RenderSubmission;
 import dev.ostrel.client.platform.ResourceReloads;
 import dev.ostrel.client.platform.ScreenPort;
 import dev.ostrel.client.platform.TextureRegistry;
+import dev.ostrel.client.platform.VideoPort;
 import dev.ostrel.client.platform.WindowPort;
 import dev.ostrel.standin.loader.LaunchOptions;
 import java.io.IOException;
@@ -524,7 +525,27 @@ final class StandinPlatform implements GamePlatform {
         public void requestStop() {
             stopRequested = true;
         }
+
+        @Override
+        public boolean openFolder(Path dir) {
+            logLine("standin", LogPort.Level.INFO, "file manager asked to show " + dir, null);
+            return true;
+        }
     };
+
+    /** The stand-in has no textures to rebuild; it notes each asked-for mip level. */
+    private final VideoPort video = new VideoPort() {
+        @Override
+        public boolean updateMaxMipLevel(int level) {
+            logLine("standin", LogPort.Level.INFO, "textures rebuilt for mip level " + level, null);
+            return true;
+        }
+    };
+
+    @Override
+    public VideoPort video() {
+        return video;
+    }
 
     @Override
     public LoaderPort loader() {

@@ -41,7 +41,7 @@ class VideoCatalogueTest {
         public void save() {}
     }
 
-    static final class FakeShaders implements VideoCatalogue.Shaders {
+    static class FakeShaders implements VideoCatalogue.Shaders {
         boolean on;
         List<String> packs = new ArrayList<>();
         String current = "";

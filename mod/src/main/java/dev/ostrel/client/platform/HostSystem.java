@@ -15,4 +15,9 @@ public interface HostSystem {
 
     /** Asks the game to stop on its own thread. */
     void requestStop();
+
+    /** Shows a folder in the system's file manager; false when the system offers no way to. */
+    default boolean openFolder(java.nio.file.Path dir) {
+        return false;
+    }
 }

@@ -64,8 +64,8 @@ public final class GameSubScreens {
                 id -> icons.installed(id, () -> {}), close));
     }
 
-    /** The shader loader for the catalogue's rows. */
-    static VideoCatalogue.Shaders iris() {
+    /** The shader loader for the catalogue's rows; the pack settings screen returns to {@code parent}. */
+    static VideoCatalogue.Shaders iris(java.util.function.Supplier<Object> parent) {
         return new VideoCatalogue.Shaders() {
             public boolean present() {
                 return IrisCompat.present();
@@ -98,11 +98,55 @@ public final class GameSubScreens {
             public void setShadowDistance(int d) {
                 IrisCompat.setShadowDistance(d);
             }
+
+            public void saveShadowDistance() {
+                IrisCompat.saveShadowDistance();
+            }
+
+            public void openPackSettings() {
+                IrisCompat.openPackSettings(parent.get());
+            }
         };
     }
 
+    /** The shader packs screen over the shader loader; {@code close} runs when it closes. */
+    public static SlateHost shadersScreen(Runnable close) {
+        var icons = GamePacks.icons();
+        OstrelShadersScreen.Shaders loader = new OstrelShadersScreen.Shaders() {
+            public List<String> installed() {
+                return IrisCompat.listPacks();
+            }
+
+            public String current() {
+                return IrisCompat.currentPack();
+            }
+
+            public boolean on() {
+                return IrisCompat.shadersEnabled();
+            }
+
+            public void pick(String fileName) {
+                if (!fileName.equals(IrisCompat.currentPack())) {
+                    IrisCompat.setPack(fileName);
+                }
+                if (!IrisCompat.shadersEnabled()) {
+                    IrisCompat.setShadersEnabled(true);
+                }
+            }
+
+            public void off() {
+                IrisCompat.setShadersEnabled(false);
+            }
+        };
+        return new SlateHost(SHADERS_KIND, "Shaders", new OstrelShadersScreen(GamePacks.shaderPacks(), loader,
+                url -> icons.remote(url, () -> {}), close));
+    }
+
+    private static final dev.ostrel.client.OstrelLog LOG = new dev.ostrel.client.OstrelLog("ostrel");
+
     public static final String PACKS_KIND = "ostrel.packs";
     public static final String VIDEO_KIND = "ostrel.video";
+    public static final String SHADERS_KIND = "ostrel.shaders";
 
     public static void video(OstrelScreen.Spot back) {
         Platform.get().screens().set(Optional.of(videoScreen(backTo(back))));
@@ -115,8 +159,14 @@ public final class GameSubScreens {
         HardwareProbe probe = HardwareProbe.get();
         // Read once per screen; the group shows only when the file can be written.
         SodiumOptions sodium = SodiumOptions.open().orElse(null);
+        // Screens opened from this one come back to a fresh host over the same screen.
+        OstrelVideoScreen[] self = new OstrelVideoScreen[1];
+        java.util.function.Supplier<SlateHost> again = () -> new SlateHost(VIDEO_KIND, "Video settings", self[0]);
+        VideoCatalogue.Shaders shaders = IrisCompat.present() ? iris(again::get) : null;
+        VideoCatalogue.Mipmaps mips = new VideoCatalogue.Mipmaps(level -> p.video().updateMaxMipLevel(level),
+                why -> LOG.warn("Ostrel video: mipmap rebuild unavailable \u2014 applies on restart ({})", why));
         List<VideoCatalogue.Group> groups = VideoCatalogue.build(new VideoCatalogue.Sources(p.options(), windows,
-                probe.cores(), IrisCompat.present() ? iris() : null, sodium));
+                probe.cores(), shaders, sodium, mips));
         OstrelVideoScreen.Presets presets = new OstrelVideoScreen.Presets() {
             public List<VideoPresets> values() {
                 return List.of(VideoPresets.values());
@@ -151,6 +201,17 @@ public final class GameSubScreens {
                 sodium.flush();
             }
         };
-        return new SlateHost(VIDEO_KIND, "Video settings", new OstrelVideoScreen(groups, presets, writeFiles, close));
+        OstrelVideoScreen.Links links = new OstrelVideoScreen.Links(
+                shaders == null ? null : () -> VideoCatalogue.shaderRows(shaders),
+                () -> {
+                    java.nio.file.Path dir = IrisCompat.packsDirectory();
+                    if (!p.host().openFolder(dir)) {
+                        LOG.warn("Ostrel video: could not open {}", dir);
+                    }
+                },
+                () -> p.screens().set(Optional.of(shadersScreen(() -> p.screens().set(Optional.of(again.get()))))),
+                mips::rebuildIfChanged);
+        self[0] = new OstrelVideoScreen(groups, presets, links, writeFiles, close);
+        return again.get();
     }
 }

@@ -352,14 +352,7 @@ public final class OstrelScreen extends SlateWindow implements SlateHost.Drawn {
             close();
             return;
         }
-        if (!query.isEmpty()) {
-            float[] c = clearRect(search[0], search[1], search[2]);
-            if (hit(px, py, c[0], c[1], c[2], c[3])) {
-                setQuery("");
-                return;
-            }
-        }
-        if (hit(px, py, search[0], search[1], search[2], search[3])) {
+        if (clickSearch(px, py, search)) {
             return;
         }
         for (Item it : items) {

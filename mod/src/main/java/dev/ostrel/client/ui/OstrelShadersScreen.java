@@ -4,7 +4,6 @@ import dev.ostrel.client.packs.ShaderBrowse;
 import dev.ostrel.client.ui.slate.Ink;
 import dev.ostrel.client.ui.slate.Typeface;
 import java.awt.Graphics2D;
-import java.awt.geom.Ellipse2D;
 import java.awt.image.BufferedImage;
 import java.util.ArrayList;
 import java.util.List;
@@ -91,16 +90,7 @@ public final class OstrelShadersScreen extends ContentBrowser<ShaderBrowse.Hit> 
         float d = dp(14);
         float dx = x + dp(18);
         float dy = y + (h - d) / 2;
-        if (selected) {
-            g.setColor(Ink.color(Ink.ON_FILL));
-            g.fill(new Ellipse2D.Float(dx, dy, d, d));
-            g.setColor(Ink.color(Ink.ON_INK));
-            g.fill(new Ellipse2D.Float(dx + (d - dp(5)) / 2, dy + (d - dp(5)) / 2, dp(5), dp(5)));
-        } else {
-            g.setColor(Ink.color(Ink.TEXT_LOW));
-            g.setStroke(new java.awt.BasicStroke(hairline()));
-            g.draw(new Ellipse2D.Float(dx, dy, d, d));
-        }
+        radioDot(g, dx, dy, d, selected);
         var f = Typeface.medium(dp(14), 0);
         Typeface.drawCentered(g, f, Typeface.fit(f, label, w - dp(140)), dx + d + dp(12), y + h / 2,
                 selected ? Ink.HEADING : Ink.TEXT_MID, false);

@@ -167,6 +167,26 @@ public final class IrisCompat {
         }
     }
 
+    /** Builds the loader's pack settings screen over {@code parent} and shows it; false when that fails. */
+    public static boolean openPackSettings(Object parent) {
+        try {
+            Class<?> screen = Class.forName("net.irisshaders.iris.gui.screen.ShaderPackScreen");
+            for (var c : screen.getConstructors()) {
+                if (c.getParameterCount() == 1 && (parent == null || c.getParameterTypes()[0].isInstance(parent))) {
+                    Object s = c.newInstance(parent);
+                    if (s instanceof dev.ostrel.client.platform.ScreenPort.GameScreen shown) {
+                        Platform.get().screens().set(Optional.of(shown));
+                        return true;
+                    }
+                }
+            }
+            throw new NoSuchMethodException("ShaderPackScreen(parent)");
+        } catch (ReflectiveOperationException | RuntimeException | LinkageError e) {
+            failed(e);
+            return false;
+        }
+    }
+
     static void forget() {
         present = null;
         packsAvailable = null;

@@ -43,8 +43,24 @@ public final class OstrelVideoScreen extends SlateWindow implements dev.ostrel.c
         void save();
     }
 
+    /**
+     * What the screen reaches beyond its rows: the Shaders group's rows as they are now (null without the shader
+     * loader), the shader-pack folder opened in the file manager, the shader packs screen, and the mipmap rebuild
+     * run on closing.
+     */
+    public record Links(java.util.function.Supplier<List<VideoCatalogue.Row>> shaderRows, Runnable openFolder,
+                        Runnable findNew, Runnable rebuildMips) {
+        public static final Links NONE = new Links(null, () -> {}, () -> {}, () -> {});
+    }
+
     private final List<VideoCatalogue.Group> groups;
     private final Presets presets;
+    private final Links links;
+    private float[] folderPill;
+    private float[] findPill;
+    /** The "Open folder" pill's click flash, fading over 0.45 s. */
+    private final Motion.Tween folderFlash = new Motion.Tween(0);
+    static final float HEAD_H = 25.3f + 6 + 21.7f + 14;
     private final Runnable onClose;
     private final Runnable writeFiles;
     private String active = "Presets";
@@ -67,8 +83,14 @@ public final class OstrelVideoScreen extends SlateWindow implements dev.ostrel.c
     /** {@code writeFiles} runs on closing, after the game options are saved (the renderer's options file). */
     public OstrelVideoScreen(List<VideoCatalogue.Group> groups, Presets presets, Runnable writeFiles,
                              Runnable onClose) {
-        this.groups = List.copyOf(groups);
+        this(groups, presets, Links.NONE, writeFiles, onClose);
+    }
+
+    public OstrelVideoScreen(List<VideoCatalogue.Group> groups, Presets presets, Links links, Runnable writeFiles,
+                             Runnable onClose) {
+        this.groups = new ArrayList<>(groups);
         this.presets = presets;
+        this.links = links;
         this.writeFiles = writeFiles;
         this.onClose = onClose;
     }
@@ -101,8 +123,28 @@ public final class OstrelVideoScreen extends SlateWindow implements dev.ostrel.c
         return closed;
     }
 
+    /** The Shaders group's rows read again from the loader (the switch, the packs installed meanwhile). */
+    private void rebuildShaders() {
+        if (links.shaderRows() == null) {
+            return;
+        }
+        for (int i = 0; i < groups.size(); i++) {
+            VideoCatalogue.Group gr = groups.get(i);
+            if (gr.label().equals("Shaders")) {
+                groups.set(i, new VideoCatalogue.Group(gr.label(), gr.tag(), List.copyOf(links.shaderRows().get())));
+            }
+        }
+    }
+
+    /** The rows of a group as they are now, or an empty list. */
+    public List<VideoCatalogue.Row> rows(String group) {
+        return groups.stream().filter(gr -> gr.label().equals(group)).findFirst().map(VideoCatalogue.Group::rows)
+                .orElse(List.of());
+    }
+
     @Override
     public void layout(int fbWidth, int fbHeight, int gui) {
+        rebuildShaders();
         measureWindow(fbWidth, fbHeight, gui);
         float top = wy + dp(Chrome.TITLE_BAR) + dp(8);
         float sx = wx + dp(28);
@@ -165,6 +207,7 @@ public final class OstrelVideoScreen extends SlateWindow implements dev.ostrel.c
     protected void close() {
         if (!closed) {
             closed = true;
+            links.rebuildMips().run();
             presets.save();
             writeFiles.run();
             onClose.run();
@@ -176,12 +219,29 @@ public final class OstrelVideoScreen extends SlateWindow implements dev.ostrel.c
             close();
             return;
         }
+        if (clickSearch(px, py, search)) {
+            return;
+        }
         for (Object[] it : sideItems) {
             float[] r = (float[]) it[1];
             if (hit(px, py, r[0], r[1], r[2], r[3])) {
                 choose((String) it[0]);
                 return;
             }
+        }
+        if (folderPill != null && hit(px, py, folderPill[0], folderPill[1], folderPill[2], folderPill[3])) {
+            folderFlash.snap(1);
+            folderFlash.to(0, Motion.FLASH, Motion.Curve.EASE_OUT);
+            links.openFolder().run();
+            return;
+        }
+        if (findPill != null && hit(px, py, findPill[0], findPill[1], findPill[2], findPill[3])) {
+            links.findNew().run();
+            return;
+        }
+        float headBottom = body[1] + dp(HEAD_H);
+        if (!hit(px, py, body[0] - dp(8), headBottom, body[2] + dp(16), body[1] + body[3] - headBottom)) {
+            return;
         }
         for (Object[] h : hits) {
             float[] r = (float[]) h[1];
@@ -201,9 +261,29 @@ public final class OstrelVideoScreen extends SlateWindow implements dev.ostrel.c
                     row.binding().write(value);
                     changed(row);
                 }
-            } else if (h[0] instanceof VideoCatalogue.Row row && row.control() == VideoCatalogue.Control.SWITCH) {
-                row.binding().write(Boolean.toString(!"true".equals(row.binding().read())));
-                changed(row);
+            } else if (h[0] instanceof VideoCatalogue.Row row) {
+                switch (row.control()) {
+                    case SWITCH -> {
+                        row.binding().write(Boolean.toString(!"true".equals(row.binding().read())));
+                        if (row.id().equals("shaders")) {
+                            rebuildShaders();
+                        }
+                        changed(row);
+                    }
+                    case PACK -> {
+                        if (!"true".equals(row.binding().read())) {
+                            row.binding().write("true");
+                            changed(row);
+                        }
+                    }
+                    case ACTION -> {
+                        if (row.commit() != null) {
+                            row.commit().run();
+                        }
+                    }
+                    default -> {
+                    }
+                }
             }
             return;
         }
@@ -260,7 +340,7 @@ public final class OstrelVideoScreen extends SlateWindow implements dev.ostrel.c
         return scroll;
     }
 
-    /** The centre of a switch row's switch in the last frame, or null. */
+    /** The centre of a row's control in the last frame (a switch, the "Open" button, a pack row), or null. */
     public float[] switchPoint(String rowId) {
         for (Object[] h : hits) {
             if (h[0] instanceof VideoCatalogue.Row r && r.id().equals(rowId)) {
@@ -280,6 +360,11 @@ public final class OstrelVideoScreen extends SlateWindow implements dev.ostrel.c
             }
         }
         return null;
+    }
+
+    /** Whether the Shaders group's switch is on. */
+    private boolean shadersOn() {
+        return rows("Shaders").stream().anyMatch(r -> r.id().equals("shaders") && "true".equals(r.binding().read()));
     }
 
     private void changed(VideoCatalogue.Row row) {
@@ -339,7 +424,11 @@ public final class OstrelVideoScreen extends SlateWindow implements dev.ostrel.c
         }
         float y = body[1];
         Typeface.drawCentered(g, Typeface.medium(dp(22), 0), heading, x, y + dp(12.6), Ink.HEADING, false);
-        if (tag != null) {
+        folderPill = null;
+        findPill = null;
+        if (!searching && active.equals("Shaders")) {
+            paintPills(g, x + w, y);
+        } else if (tag != null) {
             tag(g, tag, x + w, y, dp(24));
         }
         Font subFont = Typeface.regular(dp(14), 0);
@@ -360,6 +449,42 @@ public final class OstrelVideoScreen extends SlateWindow implements dev.ostrel.c
         }
         closeHover.to(overClose(mouseX, mouseY) ? 1 : 0, Motion.HOVER, Motion.Curve.EASE);
         paintClose(g);
+    }
+
+    /** "Find new" and, rightmost, "Open folder", right-aligned on the heading line. */
+    private void paintPills(Graphics2D g, float right, float top) {
+        Font f = Typeface.regular(dp(13), 0);
+        float h = dp(36);
+        float fw = Typeface.width(g, f, "Open folder") + dp(24);
+        float nw = Typeface.width(g, f, "Find new") + dp(24);
+        float py = top + dp(12.6) - h / 2;
+        folderPill = new float[] {right - fw, py, fw, h};
+        findPill = new float[] {right - fw - dp(8) - nw, py, nw, h};
+        double fh = hover("pill:folder", folderPill[0], py, fw, h);
+        int fill = Ink.lerp(Ink.lerp(Ink.BTN, Ink.BTN_HOVER, fh), Ink.BTN_PRESS, folderFlash.value());
+        Ink.fillPill(g, folderPill[0], py, fw, h, fill);
+        Ink.strokePill(g, folderPill[0], py, fw, h, hairline(), Ink.BORDER);
+        Typeface.drawCentered(g, f, "Open folder", folderPill[0] + fw / 2, py + h / 2,
+                Ink.lerp(Ink.BTN_TEXT, Ink.BTN_TEXT_HOVER, fh), true);
+        double nh = hover("pill:find", findPill[0], py, nw, h);
+        Ink.fillPill(g, findPill[0], py, nw, h, Ink.lerp(Ink.BTN, Ink.BTN_HOVER, nh));
+        Ink.strokePill(g, findPill[0], py, nw, h, hairline(), Ink.BORDER);
+        Typeface.drawCentered(g, f, "Find new", findPill[0] + nw / 2, py + h / 2,
+                Ink.lerp(Ink.BTN_TEXT, Ink.BTN_TEXT_HOVER, nh), true);
+    }
+
+    /** The search field as {x, y, w, h}. */
+    public float[] searchRect() {
+        return search.clone();
+    }
+
+    /** The folder and "Find new" pills of the last frame as {x, y, w, h}, or null outside the Shaders section. */
+    public float[] folderPill() {
+        return folderPill;
+    }
+
+    public float[] findPill() {
+        return findPill;
     }
 
     private void paintPresets(Graphics2D g, float x, float y, float w) {
@@ -492,14 +617,35 @@ public final class OstrelVideoScreen extends SlateWindow implements dev.ostrel.c
                 case ACTION -> {
                     Font f = Typeface.regular(dp(13), 0);
                     float bw = Typeface.width(g, f, "Open") + dp(24);
-                    Ink.fillRound(g, right - bw, ry + (h - dp(28)) / 2, bw, dp(28), dp(8), Ink.BTN);
-                    Typeface.drawCentered(g, f, "Open", right - bw / 2, ry + h / 2, Ink.BTN_TEXT, true);
+                    float by = ry + (h - dp(28)) / 2;
+                    double bh = hover("open:" + r.id(), right - bw, by, bw, dp(28));
+                    Ink.fillRound(g, right - bw, by, bw, dp(28), dp(8), Ink.lerp(Ink.BTN, Ink.BTN_HOVER, bh));
+                    Typeface.drawCentered(g, f, "Open", right - bw / 2, ry + h / 2,
+                            Ink.lerp(Ink.BTN_TEXT, Ink.BTN_TEXT_HOVER, bh), true);
+                    hits.add(new Object[] {r, new float[] {right - bw, by, bw, dp(28)}});
                     labelEnd = right - bw - dp(10);
+                }
+                case PACK -> {
+                    boolean selected = "true".equals(r.binding().read());
+                    float d = dp(14);
+                    radioDot(g, x + dp(18), ry + (h - d) / 2, d, selected);
+                    float tagW = 0;
+                    if (selected && shadersOn()) {
+                        tagW = tag(g, "Active", right + dp(20) - dp(14), ry + (h - dp(22)) / 2, dp(22));
+                    }
+                    Font f = Typeface.medium(dp(14), 0);
+                    float nx = x + dp(18) + d + dp(12);
+                    String name = dev.ostrel.client.ui.OstrelShadersScreen.shown(r.label());
+                    Typeface.drawCentered(g, f, Typeface.fit(f, name, x + w - dp(14) - tagW - dp(12) - nx), nx,
+                            ry + h / 2, selected ? Ink.HEADING : Ink.TEXT_MID, false);
+                    hits.add(new Object[] {r, new float[] {x, ry, w, h}});
                 }
                 default -> {
                 }
             }
-            if (r.control() == VideoCatalogue.Control.NOTE) {
+            if (r.control() == VideoCatalogue.Control.PACK) {
+                // drawn with its control
+            } else if (r.control() == VideoCatalogue.Control.NOTE) {
                 Typeface.drawCentered(g, note, Typeface.fit(note, r.label(), w - dp(32)), x + dp(16), ry + h / 2,
                         Ink.TEXT_MID, false);
             } else {

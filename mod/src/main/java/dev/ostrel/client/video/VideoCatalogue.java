@@ -30,7 +30,10 @@ public final class VideoCatalogue {
         };
     }
 
-    /** A row; {@code commit} (may be null) runs when a drag of its slider ends after a move. */
+    /**
+     * A row; {@code commit} (may be null) runs when a drag of its slider ends after a move, and is the step an
+     * action row runs on its click.
+     */
     public record Row(String id, String label, String note, Control control, List<Chip> chips, double min,
                       double max, double step, DoubleFunction<String> shown, int impact, Binding binding,
                       Runnable commit) {
@@ -76,6 +79,12 @@ public final class VideoCatalogue {
         int shadowDistance();
 
         void setShadowDistance(int d);
+
+        /** Keeps the shadow distance in the loader's own settings (after a drag of its slider). */
+        default void saveShadowDistance() {}
+
+        /** Opens the loader's settings screen for the active pack, returning to the screen that asked. */
+        default void openPackSettings() {}
     }
 
     /** Sodium's options file: values by section and key, the default when a key is absent. */
@@ -92,9 +101,64 @@ public final class VideoCatalogue {
         default void flush() {}
     }
 
-    /** What the catalogue is built from. */
+    /**
+     * The mipmap level as the rows change it: the slider's setter notes a change of the whole number, and
+     * {@link #rebuildIfChanged} (on the slider's release and on closing) asks the game to rebuild textures.
+     */
+    public static final class Mipmaps {
+        /** The game's rebuild of textures for a new maximum mip level; false when it cannot. */
+        public interface Rebuild {
+            boolean rebuild(int level);
+        }
+
+        private final Rebuild rebuild;
+        private final java.util.function.Consumer<String> unavailable;
+        private boolean changed;
+        private int level;
+
+        /** {@code unavailable} gets the reason when the game could not rebuild (the level applies on restart). */
+        public Mipmaps(Rebuild rebuild, java.util.function.Consumer<String> unavailable) {
+            this.rebuild = rebuild;
+            this.unavailable = unavailable;
+        }
+
+        void set(double from, double to) {
+            if (Math.round(from) != Math.round(to)) {
+                changed = true;
+                level = (int) Math.round(to);
+            }
+        }
+
+        public boolean changed() {
+            return changed;
+        }
+
+        /** Rebuilds for the new level when it changed; a refused or failing rebuild is reported, not thrown. */
+        public void rebuildIfChanged() {
+            if (!changed) {
+                return;
+            }
+            String why;
+            try {
+                if (rebuild.rebuild(level)) {
+                    changed = false;
+                    return;
+                }
+                why = "the game offers no rebuild";
+            } catch (RuntimeException e) {
+                why = e.toString();
+            }
+            unavailable.accept(why);
+        }
+    }
+
+    /** What the catalogue is built from; without {@code mipmaps} the mipmap slider only writes the option. */
     public record Sources(OptionStore options, boolean windows, int processorThreads, Shaders shaders,
-                          Sodium sodium) {}
+                          Sodium sodium, Mipmaps mipmaps) {
+        public Sources(OptionStore options, boolean windows, int processorThreads, Shaders shaders, Sodium sodium) {
+            this(options, windows, processorThreads, shaders, sodium, null);
+        }
+    }
 
     static Binding number(OptionStore o, String key) {
         return new Binding() {
@@ -212,8 +276,7 @@ public final class VideoCatalogue {
         graphics.add(sl("biomeBlend", "Biome blend", "Smooth color transitions between biomes.", 0, 7, 1,
                 v -> offOr(v, x -> (2 * Math.round(x) + 1) + "×" + (2 * Math.round(x) + 1)), 0,
                 number(o, "biomeBlendRadius")));
-        graphics.add(sl("mipmap", "Mipmap levels", "Distant texture smoothing — rebuilds textures on release.", 0, 4,
-                1, v -> offOr(v, VideoCatalogue::whole), 0, number(o, "mipmapLevels")));
+        graphics.add(mipmapRow(o, src.mipmaps()));
         groups.add(new Group("Graphics", null, List.copyOf(graphics)));
 
         List<Row> finer = new ArrayList<>();
@@ -266,6 +329,24 @@ public final class VideoCatalogue {
         return List.copyOf(groups);
     }
 
+    static Row mipmapRow(OptionStore o, Mipmaps mips) {
+        Binding plain = number(o, "mipmapLevels");
+        Binding b = mips == null ? plain : new Binding() {
+            public String read() {
+                return plain.read();
+            }
+
+            public void write(String v) {
+                double before = o.number("mipmapLevels", 0);
+                plain.write(v);
+                mips.set(before, o.number("mipmapLevels", 0));
+            }
+        };
+        Row r = sl("mipmap", "Mipmap levels", "Distant texture smoothing — rebuilds textures on release.", 0, 4, 1,
+                v -> offOr(v, VideoCatalogue::whole), 0, b);
+        return mips == null ? r : r.withCommit(mips::rebuildIfChanged);
+    }
+
     /** The Shaders group; rebuilt after the switch changes. */
     public static List<Row> shaderRows(Shaders sh) {
         List<Row> rows = new ArrayList<>();
@@ -290,12 +371,12 @@ public final class VideoCatalogue {
                         public void write(String v) {
                             sh.setShadowDistance((int) Math.round(Double.parseDouble(v)));
                         }
-                    }));
+                    }).withCommit(sh::saveShadowDistance));
             String current = sh.currentPack();
             if (current != null && !current.isEmpty()) {
                 rows.add(new Row("packSettings", "Shader pack settings",
                         "The active pack's own options — bloom, colors, shadows — in Iris's editor.", Control.ACTION,
-                        List.of(new Chip("open", "Open")), 0, 0, 0, null, 0, Binding.NONE));
+                        List.of(), 0, 0, 0, null, 0, Binding.NONE, sh::openPackSettings));
             }
         }
         List<String> packs = sh.packs();

@@ -245,12 +245,38 @@ public abstract class SlateWindow extends SlateScreen {
         return new float[] {x + w - dp(9) - size, y + (dp(SEARCH_H) - size) / 2, size, size};
     }
 
-    /** A pill button with a centred label, its fill blending with hover. */
+    /** A click on the search field at {x, y, w, h}: its clear button empties the query; the field swallows it. */
+    protected final boolean clickSearch(double px, double py, float[] field) {
+        if (!query.isEmpty()) {
+            float[] c = clearRect(field[0], field[1], field[2]);
+            if (hit(px, py, c[0], c[1], c[2], c[3])) {
+                setQuery("");
+                return true;
+            }
+        }
+        return hit(px, py, field[0], field[1], field[2], field[3]);
+    }
+
+        /** A pill button with a centred label, its fill blending with hover. */
     protected void pillButton(Graphics2D g, String label, float x, float y, float w, float h, double hover) {
         Ink.fillPill(g, x, y, w, h, Ink.lerp(Ink.BTN, Ink.BTN_HOVER, hover));
         Ink.strokePill(g, x, y, w, h, hairline(), Ink.BORDER);
         Typeface.drawCentered(g, Typeface.regular(dp(Typeface.PILL), 0), label, x + w / 2, y + h / 2,
                 Ink.lerp(Ink.BTN_TEXT, Ink.BTN_TEXT_HOVER, hover), true);
+    }
+
+    /** A radio dot of {@code d} at (x, y): a filled disc with a small inner dot when on, else a hairline ring. */
+    protected void radioDot(Graphics2D g, float x, float y, float d, boolean on) {
+        if (on) {
+            g.setColor(Ink.color(Ink.ON_FILL));
+            g.fill(new java.awt.geom.Ellipse2D.Float(x, y, d, d));
+            g.setColor(Ink.color(Ink.ON_INK));
+            g.fill(new java.awt.geom.Ellipse2D.Float(x + (d - dp(5)) / 2, y + (d - dp(5)) / 2, dp(5), dp(5)));
+        } else {
+            g.setColor(Ink.color(Ink.TEXT_LOW));
+            g.setStroke(new java.awt.BasicStroke(hairline()));
+            g.draw(new java.awt.geom.Ellipse2D.Float(x, y, d, d));
+        }
     }
 
     /** A tag chip: text in medium 12 dp on the tab pill with its top highlight. */
