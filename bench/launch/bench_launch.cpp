@@ -116,7 +116,7 @@ int main() {
     (void)launch::marker_current(java, launch::driver_choices(settings));
     auto t3 = Clock::now();
     int before = exits.load();
-    auto pid = run(state, launch::spawn_game(state, cmd, meta, game_dir, settings, [](const launch::GameExit&) {}));
+    auto pid = run(state, launch::spawn_game(state, cmd, meta, game_dir, settings, launch::ExitNotifier{}));
     auto t4 = Clock::now();
     if (!pid.ok()) {
       std::fprintf(stderr, "start failed: %s\n", pid.error().message.c_str());
@@ -154,7 +154,7 @@ int main() {
   auto cmd = launch::build_launch_command(version, meta, settings, {"Bench", "id", "token"}, game_dir);
   cmd.environment.push_back("OSTREL_FAKE_GAME_SCENARIO=" + flood.string());
   auto f0 = Clock::now();
-  auto pid = run(state, launch::spawn_game(state, cmd, meta, game_dir, settings, [](const launch::GameExit&) {}));
+  auto pid = run(state, launch::spawn_game(state, cmd, meta, game_dir, settings, launch::ExitNotifier{}));
   if (!pid.ok()) return 1;
   while (exits.load() == before) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   const double reader_s = ms(Clock::now() - f0) / 1000.0;
