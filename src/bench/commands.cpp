@@ -10,7 +10,6 @@
 #include "bench/settings_files.hpp"
 #include "commands/app_state.hpp"
 #include "commands/command.hpp"
-#include "commands/records.hpp"
 #include "core/runtime.hpp"
 #include "core/user_error.hpp"
 #include "fps_doctor/readers.hpp"
@@ -115,7 +114,7 @@ util::json::Json scan_options(const std::optional<std::string>& drop_id, bool ga
 
 }  // namespace bench
 
-namespace cmd {
+namespace bench::cmd {
 
 lib::Task<lib::CommandResult> bench_ab_options(lib::CommandContext ctx) {
   std::optional<std::string> drop = ctx.args.opt_str("dropId");
@@ -137,15 +136,11 @@ lib::Task<lib::CommandResult> bench_ab_history(lib::CommandContext) {
   co_return lib::Reply(std::move(a));
 }
 
-}  // namespace cmd
-
-namespace lib {
-
-RecordRead read_record_bench_config(const util::json::Value& v) { return typed_record(bench::read_config(v)); }
-
-}  // namespace lib
+}  // namespace bench::cmd
 
 namespace bench {
+
+lib::RecordRead read_record_bench_config(const util::json::Value& v) { return lib::typed_record(read_config(v)); }
 
 std::vector<lib::CommandRow> command_rows() {
   std::vector<lib::CommandRow> rows = {

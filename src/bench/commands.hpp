@@ -23,6 +23,9 @@ bool world_exists(const std::filesystem::path& game_dir, const std::string& worl
 // "Benchmark history read failed: {}" and what went wrong.
 lib::Task<lib::Result<std::vector<BenchReport>>> read_history_job(std::function<std::vector<BenchReport>()> read);
 
+// The strict reader of a side's configuration argument (configA, configB).
+lib::RecordRead read_record_bench_config(const util::json::Value& v);
+
 std::vector<lib::CommandRow> command_rows();
 
 }  // namespace bench

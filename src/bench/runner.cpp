@@ -13,6 +13,7 @@
 #include "analytics/analytics.hpp"
 #include "auth/auth.hpp"
 #include "bench/backup.hpp"
+#include "bench/commands.hpp"
 #include "bench/compare.hpp"
 #include "bench/history.hpp"
 #include "bench/mod_report.hpp"
@@ -22,7 +23,6 @@
 #include "bench_tier/tier.hpp"
 #include "commands/app_state.hpp"
 #include "commands/command.hpp"
-#include "commands/records.hpp"
 #include "util/fs.hpp"
 #include "core/completion.hpp"
 #include "core/user_error.hpp"
@@ -369,7 +369,7 @@ lib::Task<lib::Result<BenchReport>> run_ab_benchmark(lib::AppState& state, Bench
 
 }  // namespace bench
 
-namespace cmd {
+namespace bench::cmd {
 
 lib::Task<lib::CommandResult> bench_ab_run(lib::CommandContext ctx) {
   analytics::track(ctx.state->subsystem<analytics::Analytics>(), "feature.use", {{"id", "benchmark"}});
@@ -381,15 +381,15 @@ lib::Task<lib::CommandResult> bench_ab_run(lib::CommandContext ctx) {
   co_return lib::Reply(bench::report_json(report));
 }
 
-}  // namespace cmd
+}  // namespace bench::cmd
 
 namespace bench {
 
 std::vector<lib::CommandRow> runner_command_rows() {
   return {{.name = "bench_ab_run",
            .args = {{.key = "dropId", .type = lib::ArgType::opt_string},
-                    {.key = "configA", .type = lib::ArgType::record, .read = &lib::read_record_bench_config},
-                    {.key = "configB", .type = lib::ArgType::record, .read = &lib::read_record_bench_config},
+                    {.key = "configA", .type = lib::ArgType::record, .read = &read_record_bench_config},
+                    {.key = "configB", .type = lib::ArgType::record, .read = &read_record_bench_config},
                     {.key = "measureSecs", .type = lib::ArgType::opt_u32}},
            .body = lib::TaskBody{&cmd::bench_ab_run}}};
 }

@@ -131,4 +131,25 @@ std::string describe_affinity(const TierReport& r) {
   return out;
 }
 
+lib::Status read_graphics_lock(const util::json::Value& v, std::optional<std::pair<std::uint32_t, std::uint32_t>>& out) {
+  if (v.is_null()) {
+    out.reset();
+    return {};
+  }
+  if (!v.is_array()) return lib::fail(util::json::invalid_type(v, "a tuple of size 2"));
+  if (v.size() != 2) return lib::fail(util::json::invalid_length(v.size(), "a tuple of size 2"));
+  auto e = v.elements();
+  std::pair<std::uint32_t, std::uint32_t> p;
+  OSTREL_CHECK(util::json::read(e[0], p.first));
+  OSTREL_CHECK(util::json::read(e[1], p.second));
+  out = p;
+  return {};
+}
+
+util::json::Json write_graphics_lock(const std::optional<std::pair<std::uint32_t, std::uint32_t>>& lock) {
+  if (!lock) return nullptr;
+  return util::json::Json::array({lock->first, lock->second});
+}
+
+
 }  // namespace bench_tier

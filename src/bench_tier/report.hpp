@@ -8,6 +8,7 @@
 
 #include "core/result.hpp"
 #include "util/json.hpp"
+#include "util/record.hpp"
 
 namespace bench_tier {
 
@@ -38,5 +39,24 @@ lib::Result<TierReport> read_tier_report(std::string_view json_text);
 
 // The one-line summary the benchmark logs.
 std::string describe_affinity(const TierReport& r);
+
+// The tier report as a nested record: only `tier` is required, a missing processor list is empty.
+lib::Status read_graphics_lock(const util::json::Value& v, std::optional<std::pair<std::uint32_t, std::uint32_t>>& out);
+util::json::Json write_graphics_lock(const std::optional<std::pair<std::uint32_t, std::uint32_t>>& lock);
+
+constexpr auto record_table(const TierReport*) {
+  using util::record::field;
+  using util::record::required;
+  using T = TierReport;
+  return util::record::table<T>(
+      "TierReport", field("tier", &T::tier, required), field("affinity_requested_hex", &T::affinity_requested_hex),
+      field("affinity_mask_hex", &T::affinity_mask_hex), field("logical_processors", &T::logical_processors),
+      field("physical_cores", &T::physical_cores), field("active_processor_count", &T::active_processor_count),
+      field<read_graphics_lock, write_graphics_lock>("graphics_lock_mhz", &T::graphics_lock_mhz),
+      field("graphics_clock_mhz", &T::graphics_clock_mhz), field("memory_lock_mhz", &T::memory_lock_mhz),
+      field("memory_clock_mhz", &T::memory_clock_mhz), field("driver_version", &T::driver_version),
+      field("gpu_preference", &T::gpu_preference));
+}
+
 
 }  // namespace bench_tier

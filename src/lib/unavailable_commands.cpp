@@ -1,7 +1,6 @@
 // Commands whose subsystem is not part of this build yet. Each answers a state error; the list
 // shrinks as subsystems land (a subsystem defines its command in its own module instead).
 #include "lib/core_commands.hpp"
-#include "commands/records.hpp"
 #include "commands/unavailable.hpp"
 
 namespace lib {

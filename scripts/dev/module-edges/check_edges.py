@@ -40,9 +40,6 @@ NAMESPACE_OF = {
     # The platform stand-ins keep their fixed names: gpu_pref::read_gpu_preference,
     # util::reveal_in_explorer.
     "platform": {"platform", "gpu_pref", "util"},
-    # Still to move: the benchmark's command bodies (cmd), its record reader (lib) and the
-    # graphics lock's reader (bench_tier).
-    "bench": {"bench", "cmd", "lib", "bench_tier"},
 }
 # Namespaces of libraries whose templates a module may complete for its own types (std::hash, fmt::formatter).
 THIRD_PARTY = {"std", "fmt", "nlohmann", "asio", "testing"}
