@@ -12,6 +12,7 @@
 #include "paths/data_folders.hpp"
 #include "util/fs.hpp"
 #include "util/json.hpp"
+#include "util/text.hpp"
 
 namespace launch {
 
@@ -77,15 +78,7 @@ void copy_utf16(char16_t (&out)[2048], const std::u16string& s) {
 std::u16string to_utf16(const std::string& s) {
   std::u16string out;
   for (std::size_t i = 0; i < s.size();) {
-    unsigned char c = static_cast<unsigned char>(s[i]);
-    char32_t cp = 0xFFFD;
-    std::size_t n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 1;
-    if (i + n > s.size()) n = 1;
-    if (n == 1) cp = c < 0x80 ? c : 0xFFFD;
-    else {
-      cp = n == 2 ? (c & 0x1F) : n == 3 ? (c & 0x0F) : (c & 0x07);
-      for (std::size_t k = 1; k < n; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
-    }
+    char32_t cp = util::next_code_point(s, i);
     if (cp >= 0x10000) {
       cp -= 0x10000;
       out += static_cast<char16_t>(0xD800 + (cp >> 10));
@@ -93,7 +86,6 @@ std::u16string to_utf16(const std::string& s) {
     } else {
       out += static_cast<char16_t>(cp);
     }
-    i += n;
   }
   return out;
 }

@@ -10,20 +10,18 @@ namespace util {
 
 namespace {
 
+// Whether the part next_code_point just read from `start` to `end` stood for a replacement: an
+// invalid part, not a U+FFFD written in the bytes themselves.
+bool replaced(std::string_view s, std::size_t start, std::size_t end, char32_t cp) {
+  return cp == 0xFFFD && !(end - start == 3 && s.substr(start, 3) == "\xEF\xBF\xBD");
+}
+
 // The code point starting at s[i] and its length; length 0 when it is not valid UTF-8.
 std::pair<std::uint32_t, std::size_t> decode(std::string_view s, std::size_t i) {
-  auto c = static_cast<unsigned char>(s[i]);
-  std::size_t len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
-  if (len == 0 || i + len > s.size()) return {0, 0};
-  std::uint32_t cp = len == 1 ? c : c & (0x7F >> len);
-  for (std::size_t k = 1; k < len; ++k) {
-    auto d = static_cast<unsigned char>(s[i + k]);
-    if ((d & 0xC0) != 0x80) return {0, 0};
-    cp = (cp << 6) | (d & 0x3F);
-  }
-  static constexpr std::uint32_t min_for_len[] = {0, 0, 0x80, 0x800, 0x10000};
-  if (cp < min_for_len[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return {0, 0};
-  return {cp, len};
+  std::size_t end = i;
+  char32_t cp = next_code_point(s, end);
+  if (replaced(s, i, end, cp)) return {0, 0};
+  return {cp, end - i};
 }
 
 }  // namespace
@@ -74,8 +72,7 @@ std::string lossy_utf8_maximal(std::string_view bytes) {
   while (pos < bytes.size()) {
     std::size_t start = pos;
     char32_t cp = next_code_point(bytes, pos);
-    // A U+FFFD that stood in the bytes decodes from three of them; a replaced part may be shorter.
-    if (cp == 0xFFFD && !(pos - start == 3 && bytes.substr(start, 3) == "\xEF\xBF\xBD")) out += "\xEF\xBF\xBD";
+    if (replaced(bytes, start, pos, cp)) out += "\xEF\xBF\xBD";
     else out.append(bytes.substr(start, pos - start));
   }
   return out;
@@ -178,27 +175,14 @@ bool equals_ascii_nocase(std::string_view a, std::string_view b) {
 std::string lossy_utf8(std::string_view s) {
   std::string out;
   out.reserve(s.size());
-  std::size_t i = 0;
-  while (i < s.size()) {
-    unsigned char c = static_cast<unsigned char>(s[i]);
-    std::size_t len = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
-    bool ok = len > 0 && i + len <= s.size();
-    std::uint32_t cp = len == 1 ? c : len == 2 ? (c & 0x1F) : len == 3 ? (c & 0x0F) : (c & 0x07);
-    for (std::size_t k = 1; ok && k < len; ++k) {
-      unsigned char d = static_cast<unsigned char>(s[i + k]);
-      if ((d & 0xC0) != 0x80) ok = false;
-      cp = (cp << 6) | (d & 0x3F);
-    }
-    if (ok) {
-      static constexpr std::uint32_t min_for[5] = {0, 0, 0x80, 0x800, 0x10000};
-      if (cp < min_for[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) ok = false;
-    }
-    if (ok) {
-      out.append(s.substr(i, len));
-      i += len;
-    } else {
+  for (std::size_t i = 0; i < s.size();) {
+    auto [cp, len] = decode(s, i);
+    if (len == 0) {
       out += "\xEF\xBF\xBD";
       ++i;
+    } else {
+      out.append(s.substr(i, len));
+      i += len;
     }
   }
   return out;
