@@ -24,6 +24,7 @@ import java.util.ArrayList;
 import java.util.List;
 import java.util.Locale;
 import java.util.Optional;
+import java.util.function.BiConsumer;
 
 /** The screens' narrow interfaces onto the running game's cosmetics, outfits, emotes and video presets. */
 public final class GameScreens {
@@ -179,6 +180,16 @@ public final class GameScreens {
         return Optional.ofNullable(EmoteEngine.current());
     }
 
+    /** Runs {@code act} with the engine and the catalogue's emote of that id, when both are there. */
+    private static void withEmote(String id, BiConsumer<EmoteEngine, Emote> act) {
+        engine().ifPresent(e -> {
+            Emote emote = e.catalog().byId(id);
+            if (emote != null) {
+                act.accept(e, emote);
+            }
+        });
+    }
+
     /** Registers the emote a preview avatar plays (an unknown id clears it). */
     private static void emotePreview(int previewId, String emoteId) {
         engine().ifPresent(e -> e.setPreview(previewId, e.catalog().byId(emoteId)));
@@ -213,12 +224,7 @@ public final class GameScreens {
 
             @Override
             public void play(String id) {
-                engine().ifPresent(e -> {
-                    Emote emote = e.catalog().byId(id);
-                    if (emote != null) {
-                        e.play(emote);
-                    }
-                });
+                withEmote(id, EmoteEngine::play);
             }
 
             @Override
@@ -244,12 +250,7 @@ public final class GameScreens {
 
             @Override
             public void play(String emoteId) {
-                engine().ifPresent(e -> {
-                    Emote emote = e.catalog().byId(emoteId);
-                    if (emote != null) {
-                        e.onWheel(emote);
-                    }
-                });
+                withEmote(emoteId, EmoteEngine::onWheel);
             }
 
             @Override
