@@ -42,36 +42,6 @@ lib::Task<lib::Result<bool>> read_share(http::Response answer) {
   co_return parsed->public_;
 }
 
-// The canonical reason phrase of a status (RFC 9110), for the removal's diagnostic line.
-std::string_view reason_phrase(int status) {
-  switch (status) {
-    case 200: return "OK";
-    case 201: return "Created";
-    case 202: return "Accepted";
-    case 204: return "No Content";
-    case 301: return "Moved Permanently";
-    case 302: return "Found";
-    case 304: return "Not Modified";
-    case 400: return "Bad Request";
-    case 401: return "Unauthorized";
-    case 403: return "Forbidden";
-    case 404: return "Not Found";
-    case 405: return "Method Not Allowed";
-    case 408: return "Request Timeout";
-    case 409: return "Conflict";
-    case 410: return "Gone";
-    case 413: return "Content Too Large";
-    case 415: return "Unsupported Media Type";
-    case 429: return "Too Many Requests";
-    case 500: return "Internal Server Error";
-    case 501: return "Not Implemented";
-    case 502: return "Bad Gateway";
-    case 503: return "Service Unavailable";
-    case 504: return "Gateway Timeout";
-    default: return "<unknown status code>";
-  }
-}
-
 }  // namespace
 
 lib::Task<lib::Result<util::json::Json>> cape_status(lib::AppState& state) {
@@ -144,7 +114,8 @@ lib::Task<lib::Status> cape_remove(lib::AppState& state) {
   if (!answer.ok()) co_return lib::fail(std::move(answer).error());
   int s = answer->status();
   if (s >= 200 && s <= 299) co_return lib::Status{};
-  std::string detail = fmt::format("HTTP {} {}", s, reason_phrase(s));
+  std::string_view phrase = http::reason_phrase(s);
+  std::string detail = fmt::format("HTTP {} {}", s, phrase.empty() ? std::string_view("<unknown status code>") : phrase);
   co_return lib::fail(util::user_error("Couldn't remove that cape — try again in a moment.", "cape remove", detail));
 }
 

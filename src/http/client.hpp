@@ -218,6 +218,8 @@ lib::CommandError decode_error(std::string_view cause);
 // The same failure carrying the JSON reader's message, for answers whose callers show it:
 // "error decoding response body: missing field `sha512`".
 lib::CommandError decode_error_carrying(std::string_view reader_message);
+// The registered reason phrase of a status ("Not Found"); empty for a code without one.
+std::string_view reason_phrase(int status);
 // The status error for a 4xx or 5xx answer.
 lib::CommandError status_error(int status, std::string_view url);
 
