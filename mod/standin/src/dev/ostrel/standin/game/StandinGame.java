@@ -3,19 +3,20 @@ package dev.ostrel.standin.game;
 import com.google.gson.JsonElement;
 import com.google.gson.JsonObject;
 import com.google.gson.JsonParser;
-import dev.ostrel.client.mixin.ClientPacketListenerMixin;
-import dev.ostrel.client.mixin.CommandEncoderSubmitMixin;
-import dev.ostrel.client.mixin.DebugScreenOverlayMixin;
-import dev.ostrel.client.mixin.FileUtilDirectoriesMixin;
-import dev.ostrel.client.mixin.FramerateThrottleMixin;
-import dev.ostrel.client.mixin.GpuSurfacePresentMixin;
-import dev.ostrel.client.mixin.LevelLoadTrackerMixin;
-import dev.ostrel.client.mixin.LevelStorageTempFileMixin;
-import dev.ostrel.client.mixin.OptionsSaveMixin;
-import dev.ostrel.client.mixin.PlayerDataTempFileMixin;
-import dev.ostrel.client.mixin.SetScreenMixin;
-import dev.ostrel.client.mixin.WindowHiddenMixin;
-import dev.ostrel.client.mixin.WorldOpenFlowsMixin;
+import dev.ostrel.client.hook.ClientPacketListenerHook;
+import dev.ostrel.client.hook.CommandEncoderSubmitHook;
+import dev.ostrel.client.hook.DebugScreenOverlayHook;
+import dev.ostrel.client.hook.FileUtilDirectoriesHook;
+import dev.ostrel.client.hook.FramerateThrottleHook;
+import dev.ostrel.client.hook.GpuSurfacePresentHook;
+import dev.ostrel.client.hook.HookGuard;
+import dev.ostrel.client.hook.LevelLoadTrackerHook;
+import dev.ostrel.client.hook.LevelStorageTempFileHook;
+import dev.ostrel.client.hook.OptionsSaveHook;
+import dev.ostrel.client.hook.PlayerDataTempFileHook;
+import dev.ostrel.client.hook.SetScreenHook;
+import dev.ostrel.client.hook.WindowHiddenHook;
+import dev.ostrel.client.hook.WorldOpenFlowsHook;
 import dev.ostrel.client.bench.BenchPorts;
 import dev.ostrel.client.perf.PerfFrames;
 import dev.ostrel.client.platform.LogPort;
@@ -114,7 +115,8 @@ public final class StandinGame implements GameControl {
             weave(c, loader);
         }
         info("Woven " + woven.size() + " hooks");
-        int[] hints = woven.contains("WindowHiddenMixin") ? WindowHiddenMixin.ostrel$hintsBeforeCreate() : new int[0];
+        int[] hints = woven.contains("WindowHiddenMixin")
+                ? HookGuard.value("WindowHiddenMixin", new int[0], WindowHiddenHook::hintsBeforeCreate) : new int[0];
         info(hints.length > 0 ? "Window created hidden" : "Window created");
         runEntrypoints("client", "onInitializeClient");
         for (Runnable r : platform.started) {
@@ -190,7 +192,8 @@ public final class StandinGame implements GameControl {
                 platform.levelTicks++;
                 platform.state.playerTicks++;
                 if (platform.levelTicks % 20 == 0 && woven.contains("ClientPacketListenerMixin")) {
-                    ClientPacketListenerMixin.ostrel$handleSetTime(platform.levelTicks);
+                    HookGuard.run("ClientPacketListenerMixin",
+                            () -> ClientPacketListenerHook.handleSetTime(platform.levelTicks));
                 }
             }
             platform.endTick.forEach(Runnable::run);
@@ -204,9 +207,12 @@ public final class StandinGame implements GameControl {
     private void frame() {
         int limit = 120;
         if (woven.contains("FramerateThrottleMixin")) {
-            OptionalInt forced = FramerateThrottleMixin.ostrel$getFramerateLimitStart(limit,
-                    FramerateThrottleMixin.ThrottleReason.NONE);
-            limit = FramerateThrottleMixin.ostrel$getFramerateLimitReturn(forced.orElse(limit));
+            int configured = limit;
+            limit = HookGuard.value("FramerateThrottleMixin", configured, () -> {
+                OptionalInt forced = FramerateThrottleHook.getFramerateLimitStart(configured,
+                        FramerateThrottleHook.ThrottleReason.NONE);
+                return FramerateThrottleHook.getFramerateLimitReturn(forced.orElse(configured));
+            });
         }
         platform.canvas.clear();
         platform.gameElements.values().forEach(layer -> layer.render(platform.canvas, 0));
@@ -215,15 +221,16 @@ public final class StandinGame implements GameControl {
             shown.render(platform.canvas, 0, 0);
         }
         if (woven.contains("CommandEncoderSubmitMixin")) {
-            CommandEncoderSubmitMixin.ostrel$submitStart();
-            CommandEncoderSubmitMixin.ostrel$submitReturn();
+            HookGuard.run("CommandEncoderSubmitMixin", CommandEncoderSubmitHook::submitStart);
+            HookGuard.run("CommandEncoderSubmitMixin", CommandEncoderSubmitHook::submitReturn);
         }
         if (woven.contains("GpuSurfacePresentMixin")) {
-            GpuSurfacePresentMixin.ostrel$presentStart();
-            GpuSurfacePresentMixin.ostrel$presentReturn();
+            HookGuard.run("GpuSurfacePresentMixin", GpuSurfacePresentHook::presentStart);
+            HookGuard.run("GpuSurfacePresentMixin", GpuSurfacePresentHook::presentReturn);
         }
         if (woven.contains("DebugScreenOverlayMixin")) {
-            DebugScreenOverlayMixin.ostrel$logFrameDuration(1_000_000_000L / limit);
+            long frame = 1_000_000_000L / limit;
+            HookGuard.run("DebugScreenOverlayMixin", () -> DebugScreenOverlayHook.logFrameDuration(frame));
         }
         long now = platform.clock.nanoTime();
         if (lastFrameNanos != 0) {
@@ -237,7 +244,8 @@ public final class StandinGame implements GameControl {
     void setScreen(Optional<ScreenPort.GameScreen> screen) {
         Optional<ScreenPort.GameScreen> s = screen;
         if (woven.contains("SetScreenMixin")) {
-            s = SetScreenMixin.ostrel$setScreen(s);
+            Optional<ScreenPort.GameScreen> asked = s;
+            s = HookGuard.value("SetScreenMixin", asked, () -> SetScreenHook.setScreen(asked));
         }
         Optional<ScreenPort.GameScreen> before = platform.screen;
         platform.screen = s;
@@ -296,9 +304,10 @@ public final class StandinGame implements GameControl {
     @Override
     public synchronized void joinWorld(String name) {
         if (woven.contains("WorldOpenFlowsMixin")) {
-            WorldOpenFlowsMixin.ostrel$openWorld();
+            HookGuard.run("WorldOpenFlowsMixin", WorldOpenFlowsHook::openWorld);
         }
-        int closeDelay = woven.contains("LevelLoadTrackerMixin") ? LevelLoadTrackerMixin.ostrel$closeDelay(1000) : 1000;
+        int closeDelay = woven.contains("LevelLoadTrackerMixin")
+                ? HookGuard.value("LevelLoadTrackerMixin", 1000, () -> LevelLoadTrackerHook.closeDelay(1000)) : 1000;
         info("Loading world " + name + " (loading screen closes after " + closeDelay + " ms)");
         saveWorld(name);
         platform.levelLoaded = true;
@@ -341,12 +350,12 @@ public final class StandinGame implements GameControl {
             createDirectories(world);
             createDirectories(players);
             Path levelTmp = woven.contains("LevelStorageTempFileMixin")
-                    ? LevelStorageTempFileMixin.ostrel$createTempFile(world, "level", ".dat")
+                    ? LevelStorageTempFileHook.createTempFile(world, "level", ".dat")
                     : Files.createTempFile(world, "level", ".dat");
             Files.writeString(levelTmp, "level " + name + " ticks " + platform.levelTicks + "\n");
             Files.move(levelTmp, world.resolve("level.dat"), StandardCopyOption.REPLACE_EXISTING);
             Path playerTmp = woven.contains("PlayerDataTempFileMixin")
-                    ? PlayerDataTempFileMixin.ostrel$createTempFile(players, localId.toString() + "-", ".dat")
+                    ? PlayerDataTempFileHook.createTempFile(players, localId.toString() + "-", ".dat")
                     : Files.createTempFile(players, localId.toString() + "-", ".dat");
             Files.writeString(playerTmp, "player " + platform.options.userName() + "\n");
             Files.move(playerTmp, players.resolve(localId + ".dat"), StandardCopyOption.REPLACE_EXISTING);
@@ -358,7 +367,7 @@ public final class StandinGame implements GameControl {
 
     private void createDirectories(Path dir) throws IOException {
         if (woven.contains("FileUtilDirectoriesMixin")) {
-            FileUtilDirectoriesMixin.ostrel$createDirectories(dir);
+            FileUtilDirectoriesHook.createDirectories(dir);
         } else {
             Files.createDirectories(dir);
         }
@@ -377,11 +386,11 @@ public final class StandinGame implements GameControl {
     @Override
     public synchronized void saveOptions() {
         if (woven.contains("OptionsSaveMixin")) {
-            OptionsSaveMixin.ostrel$saveStart();
+            HookGuard.run("OptionsSaveMixin", OptionsSaveHook::saveStart);
         }
         platform.writeOptionsFile();
         if (woven.contains("OptionsSaveMixin")) {
-            OptionsSaveMixin.ostrel$saveReturn();
+            HookGuard.run("OptionsSaveMixin", OptionsSaveHook::saveReturn);
         }
     }
 

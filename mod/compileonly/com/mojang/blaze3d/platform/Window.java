@@ -1,0 +1,7 @@
+package com.mojang.blaze3d.platform;
+
+public final class Window {
+    public boolean isFullscreen() {
+        throw new UnsupportedOperationException("compile-only");
+    }
+}

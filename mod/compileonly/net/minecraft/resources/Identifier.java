@@ -1,0 +1,4 @@
+package net.minecraft.resources;
+
+public final class Identifier {
+}
