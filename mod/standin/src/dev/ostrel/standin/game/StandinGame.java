@@ -23,12 +23,13 @@ import dev.ostrel.client.platform.LogPort;
 import dev.ostrel.client.platform.MonotonicClock;
 import dev.ostrel.client.platform.Platform;
 import dev.ostrel.client.platform.ScreenPort;
+import dev.ostrel.loadcheck.ClassFile;
+import dev.ostrel.loadcheck.LoadCheck;
 import dev.ostrel.standin.loader.GameControl;
 import dev.ostrel.standin.loader.LaunchOptions;
 import dev.ostrel.standin.loader.ModMetadata;
 import java.io.IOException;
 import java.io.InputStream;
-import java.lang.reflect.Method;
 import java.nio.charset.StandardCharsets;
 import java.nio.file.Files;
 import java.nio.file.Path;
@@ -41,8 +42,12 @@ import java.util.Optional;
 import java.util.OptionalInt;
 import java.util.Set;
 import java.util.UUID;
+import java.util.function.Consumer;
 import java.util.zip.ZipEntry;
 import java.util.zip.ZipFile;
+import net.fabricmc.api.ClientModInitializer;
+import net.fabricmc.loader.api.entrypoint.PreLaunchEntrypoint;
+import org.spongepowered.asm.mixin.extensibility.IMixinConfigPlugin;
 
 /**
  * The headless client: start-up with the mods' entry points and hooks, a tick loop, screens, a
@@ -88,7 +93,7 @@ public final class StandinGame implements GameControl {
         platform.logLine(LOGGER, LogPort.Level.INFO, message, null);
     }
 
-    private record Config(String name, ModMetadata mod, JsonObject json, Object plugin) {}
+    private record Config(String name, ModMetadata mod, JsonObject json, IMixinConfigPlugin plugin) {}
 
     private void boot() throws Exception {
         List<String> loaded = new ArrayList<>();
@@ -102,15 +107,21 @@ public final class StandinGame implements GameControl {
         for (ModMetadata m : mods) {
             for (String name : m.mixinConfigs()) {
                 JsonObject json = JsonParser.parseString(readFromJar(m.jar(), name)).getAsJsonObject();
-                Object plugin = null;
+                IMixinConfigPlugin plugin = null;
                 if (json.has("plugin")) {
-                    plugin = Class.forName(json.get("plugin").getAsString(), true, loader).getConstructor().newInstance();
-                    plugin.getClass().getMethod("onLoad", String.class).invoke(plugin, json.get("package").getAsString());
+                    String cls = json.get("plugin").getAsString();
+                    Object instance = Class.forName(cls, true, loader).getConstructor().newInstance();
+                    if (!(instance instanceof IMixinConfigPlugin p)) {
+                        throw new IllegalStateException("the plugin " + cls + " of " + name + " does not implement "
+                                + IMixinConfigPlugin.class.getName());
+                    }
+                    plugin = p;
+                    plugin.onLoad(json.get("package").getAsString());
                 }
                 configs.add(new Config(name, m, json, plugin));
             }
         }
-        runEntrypoints("preLaunch", "onPreLaunch");
+        runEntrypoints("preLaunch", PreLaunchEntrypoint.class, e -> ((PreLaunchEntrypoint) e).onPreLaunch());
         for (Config c : configs) {
             weave(c, loader);
         }
@@ -118,7 +129,7 @@ public final class StandinGame implements GameControl {
         int[] hints = woven.contains("WindowHiddenMixin")
                 ? HookGuard.value("WindowHiddenMixin", new int[0], WindowHiddenHook::hintsBeforeCreate) : new int[0];
         info(hints.length > 0 ? "Window created hidden" : "Window created");
-        runEntrypoints("client", "onInitializeClient");
+        runEntrypoints("client", ClientModInitializer.class, e -> ((ClientModInitializer) e).onInitializeClient());
         for (Runnable r : platform.started) {
             r.run();
         }
@@ -136,33 +147,59 @@ public final class StandinGame implements GameControl {
                 }
             }
         }
-        Method should = c.plugin() == null ? null
-                : c.plugin().getClass().getMethod("shouldApplyMixin", String.class, String.class);
         for (String name : names) {
             String full = pkg + "." + name;
-            if (should != null && !(Boolean) should.invoke(c.plugin(), "standin." + name, full)) {
+            if (c.plugin() != null && !c.plugin().shouldApplyMixin("standin." + name, full)) {
                 continue;
             }
-            try {
-                Class.forName(full, false, loader);
-            } catch (ClassNotFoundException e) {
+            String refusal = hookRefusal(full, loader);
+            if (refusal != null) {
                 if (required) {
-                    throw new IllegalStateException("hook " + full + " of " + c.name() + " is missing", e);
+                    throw new IllegalStateException("hook " + full + " of " + c.name() + " " + refusal);
                 }
-                info("Dropped hook " + full + " of " + c.name() + ": class missing");
+                info("Dropped hook " + full + " of " + c.name() + ": " + refusal);
                 continue;
             }
             woven.add(name);
         }
     }
 
-    private void runEntrypoints(String kind, String method) throws Exception {
+    /**
+     * Why the hook system would refuse a listed hook class, or null: it must be in the jar and carry the
+     * hook annotation naming its target, as the real hook system demands.
+     */
+    private static String hookRefusal(String className, ClassLoader loader) throws IOException {
+        byte[] bytes;
+        try (InputStream in = loader.getResourceAsStream(className.replace('.', '/') + ".class")) {
+            if (in == null) {
+                return "is missing";
+            }
+            bytes = in.readAllBytes();
+        }
+        ClassFile.Annotation mixin = ClassFile.read(bytes).annotation(LoadCheck.MIXIN);
+        if (mixin == null) {
+            return "is not a hook class (no @Mixin)";
+        }
+        Object targets = mixin.values().get("targets");
+        Object value = mixin.values().get("value");
+        if ((targets == null || ((List<?>) targets).isEmpty()) && (value == null || ((List<?>) value).isEmpty())) {
+            return "names no target class";
+        }
+        return null;
+    }
+
+    /** Runs one kind of entry point through the interface the loader requires for it. */
+    private void runEntrypoints(String kind, Class<?> required, Consumer<Object> run) throws Exception {
         ClassLoader loader = getClass().getClassLoader();
         for (ModMetadata m : mods) {
             for (String cls : m.entrypoints().getOrDefault(kind, List.of())) {
                 info("Entry point " + kind + " of " + m.id() + ": " + cls);
                 Object instance = Class.forName(cls, true, loader).getConstructor().newInstance();
-                instance.getClass().getMethod(method).invoke(instance);
+                if (!required.isInstance(instance)) {
+                    throw new IllegalStateException("the " + kind + " entry point " + cls + " of " + m.id()
+                            + " does not implement " + required.getName());
+                }
+                run.accept(instance);
             }
         }
     }
