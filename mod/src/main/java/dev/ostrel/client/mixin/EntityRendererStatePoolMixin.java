@@ -13,11 +13,20 @@ import org.spongepowered.asm.mixin.injection.Redirect;
 public abstract class EntityRendererStatePoolMixin {
     private static final String ostrel$HOOK = "EntityRendererStatePoolMixin";
 
+    /** The class of this renderer's states, learnt from its first one: the pool hands out only those. */
+    private Class<EntityRenderState> ostrel$stateType;
+
     @Redirect(method = "createRenderState", at = @At(value = "INVOKE", target = "Lnet/minecraft/client/renderer/entity/EntityRenderer;createRenderState()Lnet/minecraft/client/renderer/entity/state/EntityRenderState;"))
-    private EntityRenderState ostrel$createRenderState(EntityRenderer self) {
+    @SuppressWarnings("unchecked")
+    private EntityRenderState ostrel$createRenderState(EntityRenderer<?, ?> self) {
         if (HookGuard.on(ostrel$HOOK)) {
             try {
-                return EntityRendererStatePoolHook.createRenderState(EntityRenderState.class, self::createRenderState);
+                if (ostrel$stateType == null) {
+                    EntityRenderState first = self.createRenderState();
+                    ostrel$stateType = (Class<EntityRenderState>) first.getClass();
+                    return first;
+                }
+                return EntityRendererStatePoolHook.createRenderState(ostrel$stateType, self::createRenderState);
             } catch (Throwable t) {
                 HookGuard.fail(ostrel$HOOK, t);
             }
