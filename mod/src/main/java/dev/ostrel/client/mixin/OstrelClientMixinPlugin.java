@@ -1,16 +1,13 @@
 package dev.ostrel.client.mixin;
 
 import dev.ostrel.client.VersionMatch;
+import dev.ostrel.client.hook.HookPlugin;
 import dev.ostrel.client.platform.LoaderPort;
 import dev.ostrel.client.platform.fabric.Platforms;
-import java.util.List;
 import java.util.Set;
-import org.objectweb.asm.tree.ClassNode;
-import org.spongepowered.asm.mixin.extensibility.IMixinConfigPlugin;
-import org.spongepowered.asm.mixin.extensibility.IMixinInfo;
 
 /** Decides, once per hook, whether a hook of the client configuration is woven into this game. */
-public final class OstrelClientMixinPlugin implements IMixinConfigPlugin {
+public final class OstrelClientMixinPlugin extends HookPlugin {
     static final Set<String> GAME_26_1_OR_26_2 = Set.of("WindowBorderlessMixin", "ItemInHandRendererMixin");
     static final Set<String> GAME_26_1 = Set.of("GuiExtractEditorSpoofMixin");
     static final Set<String> GAME_26_2_OR_26_3 = Set.of("HudExtractEditorSpoofMixin", "GuiScreenEditorSpoofMixin",
@@ -35,28 +32,6 @@ public final class OstrelClientMixinPlugin implements IMixinConfigPlugin {
         gameVersion = loader.modVersion("minecraft").orElse("");
         sodium = loader.isModLoaded("sodium");
     }
-
-    @Override
-    public void onLoad(String mixinPackage) {}
-
-    @Override
-    public String getRefMapperConfig() {
-        return null;
-    }
-
-    @Override
-    public void acceptTargets(Set<String> myTargets, Set<String> otherTargets) {}
-
-    @Override
-    public List<String> getMixins() {
-        return null;
-    }
-
-    @Override
-    public void preApply(String targetClassName, ClassNode targetClass, String mixinClassName, IMixinInfo mixinInfo) {}
-
-    @Override
-    public void postApply(String targetClassName, ClassNode targetClass, String mixinClassName, IMixinInfo mixinInfo) {}
 
     @Override
     public boolean shouldApplyMixin(String targetClassName, String mixinClassName) {

@@ -1,22 +1,19 @@
 package dev.ostrel.client.mixin.compat;
 
 import dev.ostrel.client.VersionMatch;
+import dev.ostrel.client.hook.HookPlugin;
 import dev.ostrel.client.platform.LoaderPort;
 import dev.ostrel.client.platform.fabric.Platforms;
-import java.util.List;
 import java.util.Map;
 import java.util.Set;
 import java.util.function.Function;
 import java.util.function.Predicate;
-import org.objectweb.asm.tree.ClassNode;
-import org.spongepowered.asm.mixin.extensibility.IMixinConfigPlugin;
-import org.spongepowered.asm.mixin.extensibility.IMixinInfo;
 
 /**
  * Decides which hooks into other mods are woven, by those mods' versions. A hook whose mod is absent
  * is never woven (an absent mod's version is empty), and so is a hook this table does not name.
  */
-public final class OstrelCompatMixinPlugin implements IMixinConfigPlugin {
+public final class OstrelCompatMixinPlugin extends HookPlugin {
     private final Function<String, String> version;
     private final Map<String, Predicate<Function<String, String>>> rules = Map.ofEntries(
             Map.entry("EmfCubeSodiumFastPathMixin", v -> starts(v, "entity_model_features", "3.2")
@@ -59,28 +56,6 @@ public final class OstrelCompatMixinPlugin implements IMixinConfigPlugin {
     public Set<String> knownHooks() {
         return rules.keySet();
     }
-
-    @Override
-    public void onLoad(String mixinPackage) {}
-
-    @Override
-    public String getRefMapperConfig() {
-        return null;
-    }
-
-    @Override
-    public void acceptTargets(Set<String> myTargets, Set<String> otherTargets) {}
-
-    @Override
-    public List<String> getMixins() {
-        return null;
-    }
-
-    @Override
-    public void preApply(String targetClassName, ClassNode targetClass, String mixinClassName, IMixinInfo mixinInfo) {}
-
-    @Override
-    public void postApply(String targetClassName, ClassNode targetClass, String mixinClassName, IMixinInfo mixinInfo) {}
 
     @Override
     public boolean shouldApplyMixin(String targetClassName, String mixinClassName) {
