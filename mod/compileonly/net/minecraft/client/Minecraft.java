@@ -1,5 +1,6 @@
 package net.minecraft.client;
 
+import com.mojang.blaze3d.platform.Window;
 import net.minecraft.client.player.LocalPlayer;
 import net.minecraft.world.entity.Entity;
 
@@ -7,6 +8,18 @@ public class Minecraft {
     public LocalPlayer player;
 
     protected Minecraft() {}
+
+    public static Minecraft getInstance() {
+        throw new UnsupportedOperationException("compile-only");
+    }
+
+    public Window getWindow() {
+        throw new UnsupportedOperationException("compile-only");
+    }
+
+    public boolean isWindowActive() {
+        throw new UnsupportedOperationException("compile-only");
+    }
 
     public Entity getCameraEntity() {
         throw new UnsupportedOperationException("compile-only");

@@ -28,27 +28,31 @@ import java.util.Optional;
 import net.fabricmc.loader.api.FabricLoader;
 
 /**
- * The ports on the real mod loader and game. The loader, log and client events are bound to the public
- * API; every other port answers as the detached platform does (its features stay off), and says so once
+ * The ports on the real mod loader and game. The loader, log, client events, window and resource reload
+ * listeners are bound to the public API; every other port answers as the detached platform does (its features stay off), and says so once
  * in the log. A port whose API member is missing in this game falls back the same way, with one line
  * naming it.
  */
 final class FabricPlatform implements GamePlatform {
     /** The ports that are not bound to the real game yet. */
     static final List<String> UNBOUND = List.of("networking", "key bindings", "HUD layers", "options", "textures",
-            "render submission", "screens", "window", "resource reloads", "particles", "level view",
+            "render submission", "screens", "particles", "level view",
             "block shapes", "client state", "video", "chat", "resource packs");
 
     private final GamePlatform fallback;
     private final LoaderPort loader;
     private final LogPort logs;
     private final ClientEvents events;
+    private final WindowPort window;
+    private final ResourceReloads reloads;
 
     private FabricPlatform(GamePlatform fallback, FabricLoader fabric) {
         this.fallback = fallback;
         this.loader = PortBinding.bind("loader", () -> new FabricLoaderPort(fabric), fallback.loader(), fallback.logs());
         this.logs = PortBinding.bind("log", Slf4jLogPort::new, fallback.logs(), fallback.logs());
         this.events = PortBinding.bind("client events", () -> new FabricClientEvents(logs), fallback.events(), logs);
+        this.window = new FabricWindow(fallback.window(), logs);
+        this.reloads = new FabricResourceReloads(logs);
         logs.log("ostrel", LogPort.Level.INFO, "Ostrel: ports not bound to this game (their features are off): "
                 + String.join(", ", UNBOUND), null);
     }
@@ -131,12 +135,12 @@ final class FabricPlatform implements GamePlatform {
 
     @Override
     public WindowPort window() {
-        return fallback.window();
+        return window;
     }
 
     @Override
     public ResourceReloads reloads() {
-        return fallback.reloads();
+        return reloads;
     }
 
     @Override
