@@ -28,14 +28,14 @@ import java.util.Optional;
 import net.fabricmc.loader.api.FabricLoader;
 
 /**
- * The ports on the real mod loader and game. The loader, log, client events, payload channels, window and
- * resource reload listeners are bound to the public API; every other port answers as the detached platform does (its features stay off), and says so once
- * in the log. A port whose API member is missing in this game falls back the same way, with one line
- * naming it.
+ * The ports on the real mod loader and game. The loader, log, client events, payload channels, key
+ * bindings, window and resource reload listeners are bound to the public API; every other port answers
+ * as the detached platform does (its features stay off), and says so once in the log. A port whose API
+ * member is missing in this game falls back the same way, with one line naming it.
  */
 final class FabricPlatform implements GamePlatform {
     /** The ports that are not bound to the real game yet. */
-    static final List<String> UNBOUND = List.of("key bindings", "HUD layers", "options", "textures",
+    static final List<String> UNBOUND = List.of("HUD layers", "options", "textures",
             "render submission", "screens", "particles", "level view",
             "block shapes", "client state", "video", "chat", "resource packs");
 
@@ -46,6 +46,7 @@ final class FabricPlatform implements GamePlatform {
     private final WindowPort window;
     private final ResourceReloads reloads;
     private final Networking networking;
+    private final KeyBindings keys;
 
     private FabricPlatform(GamePlatform fallback, FabricLoader fabric) {
         this.fallback = fallback;
@@ -55,6 +56,7 @@ final class FabricPlatform implements GamePlatform {
         this.window = new FabricWindow(fallback.window(), logs);
         this.reloads = new FabricResourceReloads(logs);
         this.networking = new FabricNetworking(logs);
+        this.keys = new FabricKeyBindings(fallback.keys(), logs);
         logs.log("ostrel", LogPort.Level.INFO, "Ostrel: ports not bound to this game (their features are off): "
                 + String.join(", ", UNBOUND), null);
     }
@@ -102,7 +104,7 @@ final class FabricPlatform implements GamePlatform {
 
     @Override
     public KeyBindings keys() {
-        return fallback.keys();
+        return keys;
     }
 
     @Override
