@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Builds the in-game mod: mod/build.sh [--release] [OUTDIR] writes OUTDIR/ostrel-mod.jar (default mod/out).
 # The same sources give the same jar bytes. A build whose inputs did not change does nothing.
+# The mod compiles against compile-only declarations of the loader's, the hook system's and the game's
+# public surface (compileonly/), built into OUTDIR/compileonly.jar and never packed into the mod jar.
 # --release refuses to build without the content key the manifest is verified with: the key comes
 # from OSTREL_CONTENT_KEY (a Minisign public key, 56 Base64 characters) or content.key in
 # build.properties; a development build without one runs with the manifest disabled.
@@ -53,22 +55,24 @@ fi
 # Everything the jar depends on, in a fixed order, hashed into the stamp.
 stamp_inputs() {
     javac -version 2>&1
-    find src/main tools -type f -print0 | LC_ALL=C sort -z | xargs -0 sha1sum
+    find src/main tools compileonly -type f -print0 | LC_ALL=C sort -z | xargs -0 sha1sum
     sha1sum "$GSON_JAR" "${NESTED_FILES[@]}"
     echo "content key: $CONTENT_KEY"
 }
 STAMP="$(stamp_inputs | sha1sum | cut -d' ' -f1)"
 JAR="$OUT/ostrel-mod.jar"
-if [ -f "$JAR" ] && [ -f "$OUT/.ostrel-mod.stamp" ] && [ "$(cat "$OUT/.ostrel-mod.stamp")" = "$STAMP" ]; then
+if [ -f "$JAR" ] && [ -f "$OUT/compileonly.jar" ] && [ -f "$OUT/.ostrel-mod.stamp" ] && [ "$(cat "$OUT/.ostrel-mod.stamp")" = "$STAMP" ]; then
     exit 0
 fi
 
 WORK="$(mktemp -d "$OUT/.mod-build.XXXXXX")"
 trap 'rm -rf "$WORK"' EXIT
-mkdir -p "$WORK/classes" "$WORK/jars/META-INF/jars"
+mkdir -p "$WORK/classes" "$WORK/compileonly" "$WORK/jars/META-INF/jars"
+find compileonly -name '*.java' | LC_ALL=C sort > "$WORK/compileonly.txt"
+javac --release 17 -encoding UTF-8 -nowarn -Xlint:none -d "$WORK/compileonly" @"$WORK/compileonly.txt"
 find src/main/java -name '*.java' | LC_ALL=C sort > "$WORK/sources.txt"
 javac --release 17 -encoding UTF-8 -nowarn -Xlint:none -implicit:none \
-    -cp "$GSON_JAR" -d "$WORK/classes" @"$WORK/sources.txt"
+    -cp "$GSON_JAR:$WORK/compileonly" -d "$WORK/classes" @"$WORK/sources.txt"
 for f in "${NESTED_FILES[@]}"; do
     cp "$f" "$WORK/jars/META-INF/jars/"
 done
@@ -78,5 +82,7 @@ if [ -n "${OSTREL_CONTENT_KEY:-}" ]; then
     echo "content.key=$OSTREL_CONTENT_KEY" >> "$WORK/resources/dev/ostrel/client/build.properties"
 fi
 java "$MOD_DIR/tools/JarPack.java" "$WORK/ostrel-mod.jar" "$WORK/classes" "$WORK/resources" "$WORK/jars"
+jar --create --file "$WORK/compileonly.jar" -C "$WORK/compileonly" .
+mv -f "$WORK/compileonly.jar" "$OUT/compileonly.jar"
 mv -f "$WORK/ostrel-mod.jar" "$JAR"
 echo "$STAMP" > "$OUT/.ostrel-mod.stamp"

@@ -21,6 +21,12 @@ JUNIT_JAR="${JUNIT_JAR:-/usr/share/java/junit-platform-console-standalone.jar}"
 
 "$MOD_DIR/standin/build.sh" "$OUT"
 
+# --- load check of the built jar: what the real mod loader and hook system would refuse ---
+LOAD_CHECK=0
+java -cp "$OUT/standin.jar:$GSON_JAR" dev.ostrel.loadcheck.LoadCheck "$OUT/ostrel-mod.jar" "$OUT/compileonly.jar" \
+    || LOAD_CHECK=1
+# --- end of the load check ---
+
 CLASSES="$OUT/test-classes"
 rm -rf "$CLASSES"
 mkdir -p "$CLASSES"
@@ -51,6 +57,8 @@ aborted=$(count aborted)
 skipped=$(( $(count skipped) + aborted ))
 if [ -z "$passed" ]; then passed=0; fi
 if [ "$status" -ne 0 ] && [ "$failed" -eq 0 ]; then failed=1; fi
+# A jar the load check refuses counts as one failure (see the load check above).
+if [ "$LOAD_CHECK" -ne 0 ]; then failed=$((failed + 1)); status=1; fi
 line="mod: $passed passed, $failed failed"
 if [ "$skipped" -gt 0 ]; then line="$line, $skipped skipped"; fi
 echo "$line"

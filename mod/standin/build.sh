@@ -17,8 +17,12 @@ fi
 WORK="$(mktemp -d "$OUT/.standin-build.XXXXXX")"
 trap 'rm -rf "$WORK"' EXIT
 mkdir -p "$WORK/classes"
-find "$STANDIN_DIR/src" -name '*.java' | LC_ALL=C sort > "$WORK/sources.txt"
-javac --release 17 -encoding UTF-8 -nowarn -cp "$OUT/ostrel-mod.jar:$GSON_JAR" -d "$WORK/classes" @"$WORK/sources.txt"
+# The stand-in is the platform: it carries the loader, event-API and hook-system declarations the mod
+# was compiled against, which the mod jar never packs.
+(cd "$WORK/classes" && jar --extract --file "$OUT/compileonly.jar" && rm -rf META-INF)
+# The class-file reader of the load check is the stand-in loader's too: it refuses what the real one refuses.
+find "$STANDIN_DIR/src" "$MOD_DIR/tools/loadcheck" -name '*.java' | LC_ALL=C sort > "$WORK/sources.txt"
+javac --release 17 -encoding UTF-8 -nowarn -cp "$OUT/ostrel-mod.jar:$OUT/compileonly.jar:$GSON_JAR" -d "$WORK/classes" @"$WORK/sources.txt"
 printf 'Manifest-Version: 1.0\nMain-Class: dev.ostrel.standin.loader.Main\nClass-Path: %s\n' "file:$GSON_JAR" > "$WORK/manifest.txt"
 jar --create --file "$WORK/standin.jar" --manifest "$WORK/manifest.txt" -C "$WORK/classes" .
 mv -f "$WORK/standin.jar" "$OUT/standin.jar"

@@ -142,7 +142,9 @@ class ModJarTest {
             assertEquals(68, client.getAsJsonArray("client").size(), "no duplicates");
             assertEquals(25, compat.getAsJsonArray("client").size(), "no duplicates");
 
-            assertTrue(client.get("required").getAsBoolean());
+            // Neither configuration is required and no injection must match: a hook whose target moved in
+            // another game version drops alone instead of stopping the game.
+            assertFalse(client.get("required").getAsBoolean());
             assertEquals("dev.ostrel.client.mixin", client.get("package").getAsString());
             assertEquals("dev.ostrel.client.mixin.OstrelClientMixinPlugin", client.get("plugin").getAsString());
             assertFalse(compat.get("required").getAsBoolean());
@@ -153,7 +155,7 @@ class ModJarTest {
             assertFalse(client.has("minVersion") || client.has("priority"));
             for (JsonObject c : List.of(client, compat)) {
                 assertEquals("JAVA_25", c.get("compatibilityLevel").getAsString());
-                assertEquals(1, c.getAsJsonObject("injectors").get("defaultRequire").getAsInt());
+                assertEquals(0, c.getAsJsonObject("injectors").get("defaultRequire").getAsInt());
                 assertTrue(c.getAsJsonObject("overwrites").get("requireAnnotations").getAsBoolean());
                 String pkg = c.get("package").getAsString().replace('.', '/');
                 assertNotNull(zip.getEntry(c.get("plugin").getAsString().replace('.', '/') + ".class"));
@@ -165,7 +167,7 @@ class ModJarTest {
     }
 
     @Test
-    void carriesItsAssetsAndNestedLibrariesButNotGsonOrTheStandIn() throws IOException {
+    void carriesItsAssetsAndNestedLibrariesButNotGsonTheStandInOrThePlatformDeclarations() throws IOException {
         try (ZipFile zip = new ZipFile(TestConfig.modJar().toFile())) {
             for (String lib : NESTED) {
                 assertNotNull(zip.getEntry("META-INF/jars/" + lib + "-3.9.4.jar"), lib);
@@ -184,6 +186,10 @@ class ModJarTest {
             zip.stream().forEach(e -> {
                 assertFalse(e.getName().startsWith("com/google/gson"), e.getName());
                 assertFalse(e.getName().startsWith("dev/ostrel/standin"), e.getName());
+                for (String platform : List.of("net/", "org/spongepowered/", "org/objectweb/", "org/slf4j/",
+                        "com/mojang/", "org/lwjgl/", "org/joml/", "dev/ostrel/loadcheck/")) {
+                    assertFalse(e.getName().startsWith(platform), e.getName());
+                }
             });
             assertEquals("Manifest-Version: 1.0\r\n\r\n",
                     new String(zip.getInputStream(zip.getEntry("META-INF/MANIFEST.MF")).readAllBytes(),

@@ -21,7 +21,7 @@ import dev.ostrel.client.perf.OstrelJfr;
 import dev.ostrel.client.perf.PerfTweaks;
 import dev.ostrel.client.perf.PunchyScanCache;
 import dev.ostrel.client.platform.GamePlatform;
-import dev.ostrel.client.platform.Platform;
+import dev.ostrel.client.platform.fabric.Platforms;
 import dev.ostrel.client.presence.OstrelPresence;
 import dev.ostrel.client.presence.PresenceEmotes;
 import dev.ostrel.client.presence.OstrelRoster;
@@ -32,9 +32,10 @@ import dev.ostrel.client.video.InactivityFpsMode;
 import dev.ostrel.client.video.VoxyGeometryBudget;
 import dev.ostrel.client.video.WindowMode;
 import java.util.List;
+import net.fabricmc.api.ClientModInitializer;
 
 /** The client entry point: starts the mod's services in their fixed order. */
-public final class OstrelClient {
+public final class OstrelClient implements ClientModInitializer {
     public static final String MOD_ID = "ostrel";
     public static final OstrelLog LOGGER = new OstrelLog("ostrel");
     public static final String PERF_CACHES_LISTENER = "brunde:perf-caches";
@@ -43,8 +44,9 @@ public final class OstrelClient {
     /** One start-up step: its name (as logged) and what it starts. */
     record Step(String name, Runnable run) {}
 
+    @Override
     public void onInitializeClient() {
-        GamePlatform platform = Platform.get();
+        GamePlatform platform = Platforms.attach();
         for (Step step : steps(platform)) {
             LOGGER.debug("Ostrel start-up: {}", step.name());
             try {

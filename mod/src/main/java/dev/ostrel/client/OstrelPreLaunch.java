@@ -1,15 +1,17 @@
 package dev.ostrel.client;
 
 import dev.ostrel.client.platform.GamePlatform;
-import dev.ostrel.client.platform.Platform;
+import dev.ostrel.client.platform.fabric.Platforms;
 import java.awt.GraphicsEnvironment;
 import java.awt.Toolkit;
 import java.util.Locale;
+import net.fabricmc.loader.api.entrypoint.PreLaunchEntrypoint;
 
 /** The pre-launch entry point: runs before the game's classes load. */
-public final class OstrelPreLaunch {
+public final class OstrelPreLaunch implements PreLaunchEntrypoint {
+    @Override
     public void onPreLaunch() {
-        run(Platform.get());
+        run(Platforms.attach());
     }
 
     /**

@@ -3,31 +3,33 @@ package dev.ostrel.standin.game;
 import com.google.gson.JsonElement;
 import com.google.gson.JsonObject;
 import com.google.gson.JsonParser;
-import dev.ostrel.client.mixin.ClientPacketListenerMixin;
-import dev.ostrel.client.mixin.CommandEncoderSubmitMixin;
-import dev.ostrel.client.mixin.DebugScreenOverlayMixin;
-import dev.ostrel.client.mixin.FileUtilDirectoriesMixin;
-import dev.ostrel.client.mixin.FramerateThrottleMixin;
-import dev.ostrel.client.mixin.GpuSurfacePresentMixin;
-import dev.ostrel.client.mixin.LevelLoadTrackerMixin;
-import dev.ostrel.client.mixin.LevelStorageTempFileMixin;
-import dev.ostrel.client.mixin.OptionsSaveMixin;
-import dev.ostrel.client.mixin.PlayerDataTempFileMixin;
-import dev.ostrel.client.mixin.SetScreenMixin;
-import dev.ostrel.client.mixin.WindowHiddenMixin;
-import dev.ostrel.client.mixin.WorldOpenFlowsMixin;
+import dev.ostrel.client.hook.ClientPacketListenerHook;
+import dev.ostrel.client.hook.CommandEncoderSubmitHook;
+import dev.ostrel.client.hook.DebugScreenOverlayHook;
+import dev.ostrel.client.hook.FileUtilDirectoriesHook;
+import dev.ostrel.client.hook.FramerateThrottleHook;
+import dev.ostrel.client.hook.GpuSurfacePresentHook;
+import dev.ostrel.client.hook.HookGuard;
+import dev.ostrel.client.hook.LevelLoadTrackerHook;
+import dev.ostrel.client.hook.LevelStorageTempFileHook;
+import dev.ostrel.client.hook.OptionsSaveHook;
+import dev.ostrel.client.hook.PlayerDataTempFileHook;
+import dev.ostrel.client.hook.SetScreenHook;
+import dev.ostrel.client.hook.WindowHiddenHook;
+import dev.ostrel.client.hook.WorldOpenFlowsHook;
 import dev.ostrel.client.bench.BenchPorts;
 import dev.ostrel.client.perf.PerfFrames;
 import dev.ostrel.client.platform.LogPort;
 import dev.ostrel.client.platform.MonotonicClock;
 import dev.ostrel.client.platform.Platform;
 import dev.ostrel.client.platform.ScreenPort;
+import dev.ostrel.loadcheck.ClassFile;
+import dev.ostrel.loadcheck.LoadCheck;
 import dev.ostrel.standin.loader.GameControl;
 import dev.ostrel.standin.loader.LaunchOptions;
 import dev.ostrel.standin.loader.ModMetadata;
 import java.io.IOException;
 import java.io.InputStream;
-import java.lang.reflect.Method;
 import java.nio.charset.StandardCharsets;
 import java.nio.file.Files;
 import java.nio.file.Path;
@@ -40,8 +42,12 @@ import java.util.Optional;
 import java.util.OptionalInt;
 import java.util.Set;
 import java.util.UUID;
+import java.util.function.Consumer;
 import java.util.zip.ZipEntry;
 import java.util.zip.ZipFile;
+import net.fabricmc.api.ClientModInitializer;
+import net.fabricmc.loader.api.entrypoint.PreLaunchEntrypoint;
+import org.spongepowered.asm.mixin.extensibility.IMixinConfigPlugin;
 
 /**
  * The headless client: start-up with the mods' entry points and hooks, a tick loop, screens, a
@@ -87,7 +93,7 @@ public final class StandinGame implements GameControl {
         platform.logLine(LOGGER, LogPort.Level.INFO, message, null);
     }
 
-    private record Config(String name, ModMetadata mod, JsonObject json, Object plugin) {}
+    private record Config(String name, ModMetadata mod, JsonObject json, IMixinConfigPlugin plugin) {}
 
     private void boot() throws Exception {
         List<String> loaded = new ArrayList<>();
@@ -101,22 +107,29 @@ public final class StandinGame implements GameControl {
         for (ModMetadata m : mods) {
             for (String name : m.mixinConfigs()) {
                 JsonObject json = JsonParser.parseString(readFromJar(m.jar(), name)).getAsJsonObject();
-                Object plugin = null;
+                IMixinConfigPlugin plugin = null;
                 if (json.has("plugin")) {
-                    plugin = Class.forName(json.get("plugin").getAsString(), true, loader).getConstructor().newInstance();
-                    plugin.getClass().getMethod("onLoad", String.class).invoke(plugin, json.get("package").getAsString());
+                    String cls = json.get("plugin").getAsString();
+                    Object instance = Class.forName(cls, true, loader).getConstructor().newInstance();
+                    if (!(instance instanceof IMixinConfigPlugin p)) {
+                        throw new IllegalStateException("the plugin " + cls + " of " + name + " does not implement "
+                                + IMixinConfigPlugin.class.getName());
+                    }
+                    plugin = p;
+                    plugin.onLoad(json.get("package").getAsString());
                 }
                 configs.add(new Config(name, m, json, plugin));
             }
         }
-        runEntrypoints("preLaunch", "onPreLaunch");
+        runEntrypoints("preLaunch", PreLaunchEntrypoint.class, e -> ((PreLaunchEntrypoint) e).onPreLaunch());
         for (Config c : configs) {
             weave(c, loader);
         }
         info("Woven " + woven.size() + " hooks");
-        int[] hints = woven.contains("WindowHiddenMixin") ? WindowHiddenMixin.ostrel$hintsBeforeCreate() : new int[0];
+        int[] hints = woven.contains("WindowHiddenMixin")
+                ? HookGuard.value("WindowHiddenMixin", new int[0], WindowHiddenHook::hintsBeforeCreate) : new int[0];
         info(hints.length > 0 ? "Window created hidden" : "Window created");
-        runEntrypoints("client", "onInitializeClient");
+        runEntrypoints("client", ClientModInitializer.class, e -> ((ClientModInitializer) e).onInitializeClient());
         for (Runnable r : platform.started) {
             r.run();
         }
@@ -134,33 +147,59 @@ public final class StandinGame implements GameControl {
                 }
             }
         }
-        Method should = c.plugin() == null ? null
-                : c.plugin().getClass().getMethod("shouldApplyMixin", String.class, String.class);
         for (String name : names) {
             String full = pkg + "." + name;
-            if (should != null && !(Boolean) should.invoke(c.plugin(), "standin." + name, full)) {
+            if (c.plugin() != null && !c.plugin().shouldApplyMixin("standin." + name, full)) {
                 continue;
             }
-            try {
-                Class.forName(full, false, loader);
-            } catch (ClassNotFoundException e) {
+            String refusal = hookRefusal(full, loader);
+            if (refusal != null) {
                 if (required) {
-                    throw new IllegalStateException("hook " + full + " of " + c.name() + " is missing", e);
+                    throw new IllegalStateException("hook " + full + " of " + c.name() + " " + refusal);
                 }
-                info("Dropped hook " + full + " of " + c.name() + ": class missing");
+                info("Dropped hook " + full + " of " + c.name() + ": " + refusal);
                 continue;
             }
             woven.add(name);
         }
     }
 
-    private void runEntrypoints(String kind, String method) throws Exception {
+    /**
+     * Why the hook system would refuse a listed hook class, or null: it must be in the jar and carry the
+     * hook annotation naming its target, as the real hook system demands.
+     */
+    private static String hookRefusal(String className, ClassLoader loader) throws IOException {
+        byte[] bytes;
+        try (InputStream in = loader.getResourceAsStream(className.replace('.', '/') + ".class")) {
+            if (in == null) {
+                return "is missing";
+            }
+            bytes = in.readAllBytes();
+        }
+        ClassFile.Annotation mixin = ClassFile.read(bytes).annotation(LoadCheck.MIXIN);
+        if (mixin == null) {
+            return "is not a hook class (no @Mixin)";
+        }
+        Object targets = mixin.values().get("targets");
+        Object value = mixin.values().get("value");
+        if ((targets == null || ((List<?>) targets).isEmpty()) && (value == null || ((List<?>) value).isEmpty())) {
+            return "names no target class";
+        }
+        return null;
+    }
+
+    /** Runs one kind of entry point through the interface the loader requires for it. */
+    private void runEntrypoints(String kind, Class<?> required, Consumer<Object> run) throws Exception {
         ClassLoader loader = getClass().getClassLoader();
         for (ModMetadata m : mods) {
             for (String cls : m.entrypoints().getOrDefault(kind, List.of())) {
                 info("Entry point " + kind + " of " + m.id() + ": " + cls);
                 Object instance = Class.forName(cls, true, loader).getConstructor().newInstance();
-                instance.getClass().getMethod(method).invoke(instance);
+                if (!required.isInstance(instance)) {
+                    throw new IllegalStateException("the " + kind + " entry point " + cls + " of " + m.id()
+                            + " does not implement " + required.getName());
+                }
+                run.accept(instance);
             }
         }
     }
@@ -190,7 +229,8 @@ public final class StandinGame implements GameControl {
                 platform.levelTicks++;
                 platform.state.playerTicks++;
                 if (platform.levelTicks % 20 == 0 && woven.contains("ClientPacketListenerMixin")) {
-                    ClientPacketListenerMixin.ostrel$handleSetTime(platform.levelTicks);
+                    HookGuard.run("ClientPacketListenerMixin",
+                            () -> ClientPacketListenerHook.handleSetTime(platform.levelTicks));
                 }
             }
             platform.endTick.forEach(Runnable::run);
@@ -204,9 +244,12 @@ public final class StandinGame implements GameControl {
     private void frame() {
         int limit = 120;
         if (woven.contains("FramerateThrottleMixin")) {
-            OptionalInt forced = FramerateThrottleMixin.ostrel$getFramerateLimitStart(limit,
-                    FramerateThrottleMixin.ThrottleReason.NONE);
-            limit = FramerateThrottleMixin.ostrel$getFramerateLimitReturn(forced.orElse(limit));
+            int configured = limit;
+            limit = HookGuard.value("FramerateThrottleMixin", configured, () -> {
+                OptionalInt forced = FramerateThrottleHook.getFramerateLimitStart(configured,
+                        FramerateThrottleHook.ThrottleReason.NONE);
+                return FramerateThrottleHook.getFramerateLimitReturn(forced.orElse(configured));
+            });
         }
         platform.canvas.clear();
         platform.gameElements.values().forEach(layer -> layer.render(platform.canvas, 0));
@@ -215,15 +258,16 @@ public final class StandinGame implements GameControl {
             shown.render(platform.canvas, 0, 0);
         }
         if (woven.contains("CommandEncoderSubmitMixin")) {
-            CommandEncoderSubmitMixin.ostrel$submitStart();
-            CommandEncoderSubmitMixin.ostrel$submitReturn();
+            HookGuard.run("CommandEncoderSubmitMixin", CommandEncoderSubmitHook::submitStart);
+            HookGuard.run("CommandEncoderSubmitMixin", CommandEncoderSubmitHook::submitReturn);
         }
         if (woven.contains("GpuSurfacePresentMixin")) {
-            GpuSurfacePresentMixin.ostrel$presentStart();
-            GpuSurfacePresentMixin.ostrel$presentReturn();
+            HookGuard.run("GpuSurfacePresentMixin", GpuSurfacePresentHook::presentStart);
+            HookGuard.run("GpuSurfacePresentMixin", GpuSurfacePresentHook::presentReturn);
         }
         if (woven.contains("DebugScreenOverlayMixin")) {
-            DebugScreenOverlayMixin.ostrel$logFrameDuration(1_000_000_000L / limit);
+            long frame = 1_000_000_000L / limit;
+            HookGuard.run("DebugScreenOverlayMixin", () -> DebugScreenOverlayHook.logFrameDuration(frame));
         }
         long now = platform.clock.nanoTime();
         if (lastFrameNanos != 0) {
@@ -237,7 +281,8 @@ public final class StandinGame implements GameControl {
     void setScreen(Optional<ScreenPort.GameScreen> screen) {
         Optional<ScreenPort.GameScreen> s = screen;
         if (woven.contains("SetScreenMixin")) {
-            s = SetScreenMixin.ostrel$setScreen(s);
+            Optional<ScreenPort.GameScreen> asked = s;
+            s = HookGuard.value("SetScreenMixin", asked, () -> SetScreenHook.setScreen(asked));
         }
         Optional<ScreenPort.GameScreen> before = platform.screen;
         platform.screen = s;
@@ -296,9 +341,10 @@ public final class StandinGame implements GameControl {
     @Override
     public synchronized void joinWorld(String name) {
         if (woven.contains("WorldOpenFlowsMixin")) {
-            WorldOpenFlowsMixin.ostrel$openWorld();
+            HookGuard.run("WorldOpenFlowsMixin", WorldOpenFlowsHook::openWorld);
         }
-        int closeDelay = woven.contains("LevelLoadTrackerMixin") ? LevelLoadTrackerMixin.ostrel$closeDelay(1000) : 1000;
+        int closeDelay = woven.contains("LevelLoadTrackerMixin")
+                ? HookGuard.value("LevelLoadTrackerMixin", 1000, () -> LevelLoadTrackerHook.closeDelay(1000)) : 1000;
         info("Loading world " + name + " (loading screen closes after " + closeDelay + " ms)");
         saveWorld(name);
         platform.levelLoaded = true;
@@ -341,12 +387,12 @@ public final class StandinGame implements GameControl {
             createDirectories(world);
             createDirectories(players);
             Path levelTmp = woven.contains("LevelStorageTempFileMixin")
-                    ? LevelStorageTempFileMixin.ostrel$createTempFile(world, "level", ".dat")
+                    ? LevelStorageTempFileHook.createTempFile(world, "level", ".dat")
                     : Files.createTempFile(world, "level", ".dat");
             Files.writeString(levelTmp, "level " + name + " ticks " + platform.levelTicks + "\n");
             Files.move(levelTmp, world.resolve("level.dat"), StandardCopyOption.REPLACE_EXISTING);
             Path playerTmp = woven.contains("PlayerDataTempFileMixin")
-                    ? PlayerDataTempFileMixin.ostrel$createTempFile(players, localId.toString() + "-", ".dat")
+                    ? PlayerDataTempFileHook.createTempFile(players, localId.toString() + "-", ".dat")
                     : Files.createTempFile(players, localId.toString() + "-", ".dat");
             Files.writeString(playerTmp, "player " + platform.options.userName() + "\n");
             Files.move(playerTmp, players.resolve(localId + ".dat"), StandardCopyOption.REPLACE_EXISTING);
@@ -358,7 +404,7 @@ public final class StandinGame implements GameControl {
 
     private void createDirectories(Path dir) throws IOException {
         if (woven.contains("FileUtilDirectoriesMixin")) {
-            FileUtilDirectoriesMixin.ostrel$createDirectories(dir);
+            FileUtilDirectoriesHook.createDirectories(dir);
         } else {
             Files.createDirectories(dir);
         }
@@ -377,11 +423,11 @@ public final class StandinGame implements GameControl {
     @Override
     public synchronized void saveOptions() {
         if (woven.contains("OptionsSaveMixin")) {
-            OptionsSaveMixin.ostrel$saveStart();
+            HookGuard.run("OptionsSaveMixin", OptionsSaveHook::saveStart);
         }
         platform.writeOptionsFile();
         if (woven.contains("OptionsSaveMixin")) {
-            OptionsSaveMixin.ostrel$saveReturn();
+            HookGuard.run("OptionsSaveMixin", OptionsSaveHook::saveReturn);
         }
     }
 

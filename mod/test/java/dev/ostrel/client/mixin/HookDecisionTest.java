@@ -139,8 +139,8 @@ class HookDecisionTest {
 
     @Test
     void windowHintsOnlyWhenHidden() {
-        assertEquals(0, WindowHiddenMixin.hints(false).length);
+        assertEquals(0, dev.ostrel.client.hook.WindowHiddenHook.hints(false).length);
         org.junit.jupiter.api.Assertions.assertArrayEquals(new int[] {0x20004, 0x20001, 0x2000C},
-                WindowHiddenMixin.hints(true));
+                dev.ostrel.client.hook.WindowHiddenHook.hints(true));
     }
 }

@@ -10,7 +10,7 @@ import java.util.ArrayDeque;
 import java.util.ArrayList;
 import java.util.Deque;
 import java.util.List;
-import dev.ostrel.client.mixin.PassengerRetryMixin;
+import dev.ostrel.client.hook.PassengerRetryHook;
 import org.junit.jupiter.api.Test;
 
 class PacketBudgetTest {
@@ -91,15 +91,15 @@ class PacketBudgetTest {
     @Test
     void aPassengersPacketBeforeItsVehicleIsReplayedOnceAfterTheVehicleArrives() {
         Object packet = "passengers of 7";
-        assertFalse(PassengerRetryMixin.ostrel$setEntityPassengers(7, packet, true, true, true),
+        assertFalse(PassengerRetryHook.setEntityPassengers(7, packet, true, true, true),
                 "a known vehicle is handled by the game");
-        assertFalse(PassengerRetryMixin.ostrel$setEntityPassengers(7, packet, false, false, true),
+        assertFalse(PassengerRetryHook.setEntityPassengers(7, packet, false, false, true),
                 "off the client thread nothing happens");
-        assertTrue(PassengerRetryMixin.ostrel$setEntityPassengers(7, packet, false, true, true));
+        assertTrue(PassengerRetryHook.setEntityPassengers(7, packet, false, true, true));
         List<Object> replayed = new ArrayList<>();
-        PassengerRetryMixin.ostrel$addEntity(8, replayed::add);
-        PassengerRetryMixin.ostrel$addEntity(7, replayed::add);
-        PassengerRetryMixin.ostrel$addEntity(7, replayed::add);
+        PassengerRetryHook.addEntity(8, replayed::add);
+        PassengerRetryHook.addEntity(7, replayed::add);
+        PassengerRetryHook.addEntity(7, replayed::add);
         assertEquals(List.of(packet), replayed, "replayed once, for its own vehicle");
     }
 

@@ -10,7 +10,7 @@ import com.google.gson.JsonParser;
 import dev.ostrel.client.features.FeaturesConfig;
 import dev.ostrel.client.features.FeaturesManager;
 import dev.ostrel.client.features.ModuleCatalogue;
-import dev.ostrel.client.mixin.FramerateThrottleMixin;
+import dev.ostrel.client.hook.FramerateThrottleHook;
 import dev.ostrel.client.platform.GameWindow;
 import dev.ostrel.client.platform.Platform;
 import dev.ostrel.client.platform.VideoPort;
@@ -352,7 +352,7 @@ class VideoTest {
         assertEquals(0, OstrelIdleThrottle.framerateLimit(), "focused");
         game.focused = false;
         assertEquals(1, OstrelIdleThrottle.framerateLimit());
-        assertEquals(1, FramerateThrottleMixin.ostrel$getFramerateLimitReturn(120));
+        assertEquals(1, FramerateThrottleHook.getFramerateLimitReturn(120));
         OstrelIdleThrottle.tick();
         OstrelIdleThrottle.tick();
         assertEquals(List.of(0.25f), gains, "ducked once");
@@ -363,11 +363,11 @@ class VideoTest {
         assertEquals(0, OstrelIdleThrottle.framerateLimit(), "Off runs at full speed");
         OstrelIdleThrottle.tick();
         assertEquals(List.of(0.25f, 1.0f), gains);
-        assertEquals(144, FramerateThrottleMixin.ostrel$getFramerateLimitStart(144,
-                FramerateThrottleMixin.ThrottleReason.WINDOW_ICONIFIED).getAsInt(), "Off renders iconified at the limit");
+        assertEquals(144, FramerateThrottleHook.getFramerateLimitStart(144,
+                FramerateThrottleHook.ThrottleReason.WINDOW_ICONIFIED).getAsInt(), "Off renders iconified at the limit");
         InactivityFpsMode.apply(InactivityFpsMode.MINIMIZED);
-        assertTrue(FramerateThrottleMixin.ostrel$getFramerateLimitStart(144,
-                FramerateThrottleMixin.ThrottleReason.AFK).isEmpty(), "Minimized lets the game's throttles apply");
+        assertTrue(FramerateThrottleHook.getFramerateLimitStart(144,
+                FramerateThrottleHook.ThrottleReason.AFK).isEmpty(), "Minimized lets the game's throttles apply");
     }
 
     @ParameterizedTest(name = "block {0}, ram {1} MiB, free {2} MiB -> {3}")

@@ -1,34 +1,30 @@
 package dev.ostrel.client.mixin;
 
 import dev.ostrel.client.api.cosmetics.AvatarPoseCarrier;
+import dev.ostrel.client.hook.AvatarRenderStateHook;
+import org.spongepowered.asm.mixin.Mixin;
 
 /** Adds the parent-pose buffer of 63 floats and its written flag to player render states. */
-public final class AvatarRenderStateMixin {
-    private AvatarRenderStateMixin() {}
+@Mixin(targets = "net.minecraft.client.renderer.entity.state.AvatarRenderState")
+public abstract class AvatarRenderStateMixin implements AvatarPoseCarrier {
+    private float[] ostrel$poseBuffer;
+    private boolean ostrel$poseWrittenFlag;
 
-    public static final int POSE_FLOATS = 63;
-
-    /** The added fields, as one carrier per render state. */
-    public static final class Carrier implements AvatarPoseCarrier {
-        private float[] pose;
-        private boolean written;
-
-        @Override
-        public float[] ostrel$pose() {
-            if (pose == null) {
-                pose = new float[POSE_FLOATS];
-            }
-            return pose;
+    @Override
+    public float[] ostrel$pose() {
+        if (ostrel$poseBuffer == null) {
+            ostrel$poseBuffer = new float[AvatarRenderStateHook.POSE_FLOATS];
         }
+        return ostrel$poseBuffer;
+    }
 
-        @Override
-        public boolean ostrel$poseWritten() {
-            return written;
-        }
+    @Override
+    public boolean ostrel$poseWritten() {
+        return ostrel$poseWrittenFlag;
+    }
 
-        @Override
-        public void ostrel$setPoseWritten(boolean value) {
-            written = value;
-        }
+    @Override
+    public void ostrel$setPoseWritten(boolean value) {
+        ostrel$poseWrittenFlag = value;
     }
 }

@@ -1,39 +1,35 @@
 package dev.ostrel.client.mixin;
 
-import dev.ostrel.client.cosmetics.CosmeticsLayer;
-import dev.ostrel.client.cosmetics.CosmeticsManager;
-import dev.ostrel.client.emotes.EmoteLimbsLayer;
-import dev.ostrel.client.emotes.EmoteMeshLayer;
-import dev.ostrel.client.emotes.engine.EmoteEngine;
-import java.util.List;
-import java.util.Optional;
-import java.util.UUID;
-import java.util.function.Consumer;
+import dev.ostrel.client.hook.HookGuard;
+import org.spongepowered.asm.mixin.Mixin;
+import org.spongepowered.asm.mixin.injection.At;
+import org.spongepowered.asm.mixin.injection.Inject;
+import org.spongepowered.asm.mixin.injection.callback.CallbackInfo;
 
 /** Adds the cosmetics and emote layers to player renderers and adjusts their render state. */
-public final class AvatarRendererMixin {
-    private AvatarRendererMixin() {}
+@Mixin(targets = "net.minecraft.client.renderer.entity.player.AvatarRenderer")
+public abstract class AvatarRendererMixin {
+    private static final String ostrel$HOOK = "AvatarRendererMixin";
 
-    /** The layers added to every player renderer, in order. */
-    public static final List<String> LAYERS = List.of(CosmeticsLayer.ID, EmoteLimbsLayer.ID, EmoteMeshLayer.ID);
-
-    public static void ostrel$constructed(Consumer<String> addLayer, Object humanoidModel) {
-        LAYERS.forEach(addLayer);
-        EmoteEngine.registerSkinModel(humanoidModel);
+    @Inject(method = "<init>", at = @At("RETURN"))
+    private void ostrel$constructed(CallbackInfo ci) {
+        if (HookGuard.on(ostrel$HOOK)) {
+            try {
+                HookGuard.unported(ostrel$HOOK);
+            } catch (Throwable t) {
+                HookGuard.fail(ostrel$HOOK, t);
+            }
+        }
     }
 
-    /** The render-state decisions for a client player: hat shown, cape shown, cape texture. */
-    public record AvatarLook(boolean hatShown, boolean capeShown, Optional<String> capeTexture) {}
-
-    public static AvatarLook ostrel$extractRenderState(UUID player, boolean clientPlayer, boolean hat, boolean cape) {
-        if (!clientPlayer) {
-            return new AvatarLook(hat, cape, Optional.empty());
+    @Inject(method = "extractRenderState", at = @At("TAIL"))
+    private void ostrel$extractRenderState(CallbackInfo ci) {
+        if (HookGuard.on(ostrel$HOOK)) {
+            try {
+                HookGuard.unported(ostrel$HOOK);
+            } catch (Throwable t) {
+                HookGuard.fail(ostrel$HOOK, t);
+            }
         }
-        boolean hatShown = hat && !CosmeticsManager.hidesHat(player);
-        if (CosmeticsManager.hidesCape(player)) {
-            return new AvatarLook(hatShown, false, Optional.empty());
-        }
-        Optional<String> custom = CosmeticsManager.customCape(player);
-        return new AvatarLook(hatShown, cape, custom);
     }
 }

@@ -1,27 +1,37 @@
 package dev.ostrel.client.mixin;
 
-import dev.ostrel.client.features.modules.Freecam;
-import dev.ostrel.client.features.modules.Zoom;
+import dev.ostrel.client.hook.CameraHook;
+import dev.ostrel.client.hook.HookGuard;
+import org.spongepowered.asm.mixin.Mixin;
+import org.spongepowered.asm.mixin.injection.At;
+import org.spongepowered.asm.mixin.injection.Inject;
+import org.spongepowered.asm.mixin.injection.callback.CallbackInfo;
+import org.spongepowered.asm.mixin.injection.callback.CallbackInfoReturnable;
 
 /** Zoom changes the field of view; freecam takes over the camera. */
-public final class CameraMixin {
-    private CameraMixin() {}
+@Mixin(targets = "net.minecraft.client.Camera")
+public abstract class CameraMixin {
+    private static final String ostrel$HOOK = "CameraMixin";
 
-    public static double ostrel$calculateFov(double fov) {
-        return Zoom.applyToFov(fov);
-    }
-
-    /** True hands the camera to freecam, advanced for this frame; its pose is {@link #ostrel$freecamPose}. */
-    public static boolean ostrel$alignWithEntity() {
-        if (!Freecam.active()) {
-            return false;
+    @Inject(method = "calculateFov", at = @At("RETURN"), cancellable = true)
+    private void ostrel$calculateFov(CallbackInfoReturnable<Float> cir) {
+        if (HookGuard.on(ostrel$HOOK)) {
+            try {
+                cir.setReturnValue((float) CameraHook.calculateFov(cir.getReturnValue()));
+            } catch (Throwable t) {
+                HookGuard.fail(ostrel$HOOK, t);
+            }
         }
-        Freecam.advance();
-        return true;
     }
 
-    /** The free camera's x, y, z, yaw and pitch. */
-    public static double[] ostrel$freecamPose() {
-        return new double[] {Freecam.x(), Freecam.y(), Freecam.z(), Freecam.yaw(), Freecam.pitch()};
+    @Inject(method = "alignWithEntity", at = @At("RETURN"))
+    private void ostrel$alignWithEntity(CallbackInfo ci) {
+        if (HookGuard.on(ostrel$HOOK)) {
+            try {
+                HookGuard.unported(ostrel$HOOK);
+            } catch (Throwable t) {
+                HookGuard.fail(ostrel$HOOK, t);
+            }
+        }
     }
 }

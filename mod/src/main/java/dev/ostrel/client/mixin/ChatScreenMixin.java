@@ -1,17 +1,30 @@
 package dev.ostrel.client.mixin;
 
-import dev.ostrel.client.features.ScreenshotActions;
+import dev.ostrel.client.hook.ChatScreenHook;
+import dev.ostrel.client.hook.HookGuard;
+import net.minecraft.network.chat.ClickEvent;
+import net.minecraft.network.chat.Style;
+import org.spongepowered.asm.mixin.Mixin;
+import org.spongepowered.asm.mixin.injection.At;
+import org.spongepowered.asm.mixin.injection.Inject;
+import org.spongepowered.asm.mixin.injection.callback.CallbackInfoReturnable;
 
-/** Handles clicks on screenshot chat actions; true answers the click. */
-public final class ChatScreenMixin {
-    private ChatScreenMixin() {}
+/** A click on a screenshot action is handled here. */
+@Mixin(targets = "net.minecraft.client.gui.screens.ChatScreen")
+public abstract class ChatScreenMixin {
+    private static final String ostrel$HOOK = "ChatScreenMixin";
 
-    public static boolean ostrel$handleComponentClicked(String action) {
-        return ScreenshotActions.handleClick(action);
-    }
-
-    /** A custom click event with its id and text payload. */
-    public static boolean ostrel$handleComponentClicked(String actionId, String payload) {
-        return ScreenshotActions.handleClick(actionId, payload);
+    @Inject(method = "handleComponentClicked", at = @At("HEAD"), cancellable = true)
+    private void ostrel$handleComponentClicked(Style style, boolean insert, CallbackInfoReturnable<Boolean> cir) {
+        if (HookGuard.on(ostrel$HOOK)) {
+            try {
+                if (style.getClickEvent() instanceof ClickEvent.Custom custom
+                        && ChatScreenHook.handleComponentClicked(custom.id().toString(), custom.payload().map(Object::toString).orElse(""))) {
+                    cir.setReturnValue(true);
+                }
+            } catch (Throwable t) {
+                HookGuard.fail(ostrel$HOOK, t);
+            }
+        }
     }
 }

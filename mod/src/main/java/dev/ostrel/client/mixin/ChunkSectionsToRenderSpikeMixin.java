@@ -1,13 +1,24 @@
 package dev.ostrel.client.mixin;
 
-import dev.ostrel.client.perf.PerfTweaks;
-import dev.ostrel.client.perf.TerrainMultiDraw;
+import dev.ostrel.client.hook.HookGuard;
+import org.spongepowered.asm.mixin.Mixin;
+import org.spongepowered.asm.mixin.injection.At;
+import org.spongepowered.asm.mixin.injection.Inject;
+import org.spongepowered.asm.mixin.injection.callback.CallbackInfo;
 
-/** Submits a terrain group as one multi-draw where eligible; true cancels the game's own. */
-public final class ChunkSectionsToRenderSpikeMixin {
-    private ChunkSectionsToRenderSpikeMixin() {}
+/** Submits the terrain group itself, as one multi-draw where it can. */
+@Mixin(targets = "net.minecraft.client.renderer.chunk.ChunkSectionsToRender")
+public abstract class ChunkSectionsToRenderSpikeMixin {
+    private static final String ostrel$HOOK = "ChunkSectionsToRenderSpikeMixin";
 
-    public static boolean ostrel$renderGroup(Object group) {
-        return PerfTweaks.terrainMultiDraw() && TerrainMultiDraw.renderGroup(group);
+    @Inject(method = "renderGroup", at = @At("HEAD"), cancellable = true)
+    private void ostrel$renderGroup(CallbackInfo ci) {
+        if (HookGuard.on(ostrel$HOOK)) {
+            try {
+                HookGuard.unported(ostrel$HOOK);
+            } catch (Throwable t) {
+                HookGuard.fail(ostrel$HOOK, t);
+            }
+        }
     }
 }

@@ -1,12 +1,26 @@
 package dev.ostrel.client.mixin;
 
-import dev.ostrel.client.features.modules.TpsTracker;
+import dev.ostrel.client.hook.ClientPacketListenerHook;
+import dev.ostrel.client.hook.HookGuard;
+import net.minecraft.network.protocol.game.ClientboundSetTimePacket;
+import org.spongepowered.asm.mixin.Mixin;
+import org.spongepowered.asm.mixin.injection.At;
+import org.spongepowered.asm.mixin.injection.Inject;
+import org.spongepowered.asm.mixin.injection.callback.CallbackInfo;
 
 /** Feeds the server tick-rate tracker. */
-public final class ClientPacketListenerMixin {
-    private ClientPacketListenerMixin() {}
+@Mixin(targets = "net.minecraft.client.multiplayer.ClientPacketListener")
+public abstract class ClientPacketListenerMixin {
+    private static final String ostrel$HOOK = "ClientPacketListenerMixin";
 
-    public static void ostrel$handleSetTime(long gameTime) {
-        TpsTracker.onTimeSync(gameTime);
+    @Inject(method = "handleSetTime", at = @At("TAIL"))
+    private void ostrel$handleSetTime(ClientboundSetTimePacket packet, CallbackInfo ci) {
+        if (HookGuard.on(ostrel$HOOK)) {
+            try {
+                ClientPacketListenerHook.handleSetTime(packet.gameTime());
+            } catch (Throwable t) {
+                HookGuard.fail(ostrel$HOOK, t);
+            }
+        }
     }
 }

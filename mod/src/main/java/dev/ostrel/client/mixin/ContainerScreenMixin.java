@@ -1,32 +1,89 @@
 package dev.ostrel.client.mixin;
 
-import dev.ostrel.client.features.modules.InventorySort;
+import dev.ostrel.client.hook.ContainerScreenHook;
+import dev.ostrel.client.hook.HookGuard;
+import net.minecraft.client.gui.GuiGraphicsExtractor;
+import net.minecraft.client.input.KeyEvent;
+import net.minecraft.world.inventory.ClickType;
+import net.minecraft.world.inventory.Slot;
+import org.spongepowered.asm.mixin.Mixin;
+import org.spongepowered.asm.mixin.injection.At;
+import org.spongepowered.asm.mixin.injection.Inject;
+import org.spongepowered.asm.mixin.injection.callback.CallbackInfo;
+import org.spongepowered.asm.mixin.injection.callback.CallbackInfoReturnable;
 
-/** Inventory tidy inside container screens. */
-public final class ContainerScreenMixin {
-    private ContainerScreenMixin() {}
+/** Inventory tidy: sort key, slot locks, progress and lock marks. */
+@Mixin(targets = "net.minecraft.client.gui.screens.inventory.AbstractContainerScreen")
+public abstract class ContainerScreenMixin {
+    private static final String ostrel$HOOK = "ContainerScreenMixin";
 
-    public static boolean ostrel$keyPressed(int key) {
-        return InventorySort.onKey(key);
+    @Inject(method = "keyPressed", at = @At("HEAD"), cancellable = true)
+    private void ostrel$keyPressed(KeyEvent event, CallbackInfoReturnable<Boolean> cir) {
+        if (HookGuard.on(ostrel$HOOK)) {
+            try {
+                if (ContainerScreenHook.keyPressed(event.key())) {
+                    cir.setReturnValue(true);
+                }
+            } catch (Throwable t) {
+                HookGuard.fail(ostrel$HOOK, t);
+            }
+        }
     }
 
-    public static boolean ostrel$mouseClicked(int slot, int button) {
-        return InventorySort.onClick(slot, button);
+    @Inject(method = "mouseClicked", at = @At("HEAD"), cancellable = true)
+    private void ostrel$mouseClicked(CallbackInfoReturnable<Boolean> cir) {
+        if (HookGuard.on(ostrel$HOOK)) {
+            try {
+                HookGuard.unported(ostrel$HOOK);
+            } catch (Throwable t) {
+                HookGuard.fail(ostrel$HOOK, t);
+            }
+        }
     }
 
-    public static boolean ostrel$slotClicked(int slot, boolean quickMove) {
-        return quickMove && InventorySort.blocksQuickMove(slot);
+    @Inject(method = "slotClicked", at = @At("HEAD"), cancellable = true)
+    private void ostrel$slotClicked(Slot slot, int slotId, int button, ClickType type, CallbackInfo ci) {
+        if (HookGuard.on(ostrel$HOOK)) {
+            try {
+                if (ContainerScreenHook.slotClicked(slot == null ? -1 : slot.index, type == ClickType.QUICK_MOVE)) {
+                    ci.cancel();
+                }
+            } catch (Throwable t) {
+                HookGuard.fail(ostrel$HOOK, t);
+            }
+        }
     }
 
-    public static void ostrel$containerTick() {
-        InventorySort.onContainerTick();
+    @Inject(method = "containerTick", at = @At("TAIL"))
+    private void ostrel$containerTick(CallbackInfo ci) {
+        if (HookGuard.on(ostrel$HOOK)) {
+            try {
+                ContainerScreenHook.containerTick();
+            } catch (Throwable t) {
+                HookGuard.fail(ostrel$HOOK, t);
+            }
+        }
     }
 
-    public static void ostrel$removed() {
-        InventorySort.onScreenClosed();
+    @Inject(method = "removed", at = @At("TAIL"))
+    private void ostrel$removed(CallbackInfo ci) {
+        if (HookGuard.on(ostrel$HOOK)) {
+            try {
+                ContainerScreenHook.removed();
+            } catch (Throwable t) {
+                HookGuard.fail(ostrel$HOOK, t);
+            }
+        }
     }
 
-    public static void ostrel$extractSlots(Object graphics) {
-        InventorySort.renderLockMarks(graphics);
+    @Inject(method = "extractSlots", at = @At("TAIL"))
+    private void ostrel$extractSlots(GuiGraphicsExtractor graphics, CallbackInfo ci) {
+        if (HookGuard.on(ostrel$HOOK)) {
+            try {
+                ContainerScreenHook.extractSlots(graphics);
+            } catch (Throwable t) {
+                HookGuard.fail(ostrel$HOOK, t);
+            }
+        }
     }
 }

@@ -1,12 +1,25 @@
 package dev.ostrel.client.mixin;
 
-import dev.ostrel.client.features.modules.WorldGizmos;
+import dev.ostrel.client.hook.DebugGizmoHook;
+import dev.ostrel.client.hook.HookGuard;
+import org.spongepowered.asm.mixin.Mixin;
+import org.spongepowered.asm.mixin.injection.At;
+import org.spongepowered.asm.mixin.injection.Inject;
+import org.spongepowered.asm.mixin.injection.callback.CallbackInfo;
 
 /** Chunk borders and block overlay lines. */
-public final class DebugGizmoMixin {
-    private DebugGizmoMixin() {}
+@Mixin(targets = "net.minecraft.client.renderer.debug.DebugRenderer")
+public abstract class DebugGizmoMixin {
+    private static final String ostrel$HOOK = "DebugGizmoMixin";
 
-    public static void ostrel$emitGizmos(Object gizmos) {
-        WorldGizmos.emit(gizmos);
+    @Inject(method = "emitGizmos", at = @At("TAIL"))
+    private void ostrel$emitGizmos(CallbackInfo ci) {
+        if (HookGuard.on(ostrel$HOOK)) {
+            try {
+                DebugGizmoHook.emitGizmos(this);
+            } catch (Throwable t) {
+                HookGuard.fail(ostrel$HOOK, t);
+            }
+        }
     }
 }

@@ -1,13 +1,24 @@
 package dev.ostrel.client.mixin;
 
-import dev.ostrel.client.features.modules.NameTags;
-import java.util.UUID;
+import dev.ostrel.client.hook.HookGuard;
+import org.spongepowered.asm.mixin.Mixin;
+import org.spongepowered.asm.mixin.injection.At;
+import org.spongepowered.asm.mixin.injection.Inject;
+import org.spongepowered.asm.mixin.injection.callback.CallbackInfoReturnable;
 
-/** Puts the product badge in front of product users' name tags. */
-public final class EntityRendererMixin {
-    private EntityRendererMixin() {}
+/** Puts the product badge before a product user's name tag. */
+@Mixin(targets = "net.minecraft.client.renderer.entity.EntityRenderer")
+public abstract class EntityRendererMixin {
+    private static final String ostrel$HOOK = "EntityRendererMixin";
 
-    public static String ostrel$getNameTag(UUID player, String tag) {
-        return NameTags.badged(player, tag);
+    @Inject(method = "getNameTag", at = @At("RETURN"), cancellable = true)
+    private void ostrel$getNameTag(CallbackInfoReturnable<Object> cir) {
+        if (HookGuard.on(ostrel$HOOK)) {
+            try {
+                HookGuard.unported(ostrel$HOOK);
+            } catch (Throwable t) {
+                HookGuard.fail(ostrel$HOOK, t);
+            }
+        }
     }
 }

@@ -1,14 +1,36 @@
 package dev.ostrel.client.mixin;
 
-import dev.ostrel.client.perf.RenderStatePool;
-import java.util.function.Supplier;
+import dev.ostrel.client.hook.EntityRendererStatePoolHook;
+import dev.ostrel.client.hook.HookGuard;
+import net.minecraft.client.renderer.entity.EntityRenderer;
+import net.minecraft.client.renderer.entity.state.EntityRenderState;
+import org.spongepowered.asm.mixin.Mixin;
+import org.spongepowered.asm.mixin.injection.At;
+import org.spongepowered.asm.mixin.injection.Redirect;
 
 /** Entity render states come from the pool instead of a fresh allocation. */
-public final class EntityRendererStatePoolMixin {
-    private EntityRendererStatePoolMixin() {}
+@Mixin(targets = "net.minecraft.client.renderer.entity.EntityRenderer")
+public abstract class EntityRendererStatePoolMixin {
+    private static final String ostrel$HOOK = "EntityRendererStatePoolMixin";
 
-    /** Replaces the renderer's allocation of a render state. */
-    public static <T> T ostrel$createRenderState(Class<T> type, Supplier<T> allocate) {
-        return RenderStatePool.take(type, allocate);
+    /** The class of this renderer's states, learnt from its first one: the pool hands out only those. */
+    private Class<EntityRenderState> ostrel$stateType;
+
+    @Redirect(method = "createRenderState", at = @At(value = "INVOKE", target = "Lnet/minecraft/client/renderer/entity/EntityRenderer;createRenderState()Lnet/minecraft/client/renderer/entity/state/EntityRenderState;"))
+    @SuppressWarnings("unchecked")
+    private EntityRenderState ostrel$createRenderState(EntityRenderer<?, ?> self) {
+        if (HookGuard.on(ostrel$HOOK)) {
+            try {
+                if (ostrel$stateType == null) {
+                    EntityRenderState first = self.createRenderState();
+                    ostrel$stateType = (Class<EntityRenderState>) first.getClass();
+                    return first;
+                }
+                return EntityRendererStatePoolHook.createRenderState(ostrel$stateType, self::createRenderState);
+            } catch (Throwable t) {
+                HookGuard.fail(ostrel$HOOK, t);
+            }
+        }
+        return self.createRenderState();
     }
 }

@@ -1,15 +1,31 @@
 package dev.ostrel.client.mixin;
 
-import dev.ostrel.client.files.JunctionSafeFiles;
+import dev.ostrel.client.hook.FileUtilDirectoriesHook;
+import dev.ostrel.client.hook.HookGuard;
+import org.spongepowered.asm.mixin.Mixin;
+import org.spongepowered.asm.mixin.injection.At;
+import org.spongepowered.asm.mixin.injection.Redirect;
 import java.io.IOException;
+import java.nio.file.Files;
 import java.nio.file.Path;
 import java.nio.file.attribute.FileAttribute;
 
-/** Junction-safe directory creation for the game's file utility. */
-public final class FileUtilDirectoriesMixin {
-    private FileUtilDirectoriesMixin() {}
+/** Junction-safe directory creation. */
+@Mixin(targets = "net.minecraft.FileUtil")
+public abstract class FileUtilDirectoriesMixin {
+    private static final String ostrel$HOOK = "FileUtilDirectoriesMixin";
 
-    public static Path ostrel$createDirectories(Path path, FileAttribute<?>... attrs) throws IOException {
-        return JunctionSafeFiles.createDirectories(path, attrs);
+    @Redirect(method = "createDirectoriesSafe", at = @At(value = "INVOKE", target = "Ljava/nio/file/Files;createDirectories(Ljava/nio/file/Path;[Ljava/nio/file/attribute/FileAttribute;)Ljava/nio/file/Path;"))
+    private static Path ostrel$createDirectories(Path path, FileAttribute<?>[] attrs) throws IOException {
+        if (HookGuard.on(ostrel$HOOK)) {
+            try {
+                return FileUtilDirectoriesHook.createDirectories(path, attrs);
+            } catch (IOException e) {
+                throw e;
+            } catch (Throwable t) {
+                HookGuard.fail(ostrel$HOOK, t);
+            }
+        }
+        return Files.createDirectories(path, attrs);
     }
 }

@@ -1,12 +1,27 @@
 package dev.ostrel.client.mixin;
 
-import dev.ostrel.client.features.modules.LowShield;
+import com.mojang.blaze3d.vertex.PoseStack;
+import dev.ostrel.client.hook.FirstPersonHandsRendererHook;
+import dev.ostrel.client.hook.HookGuard;
+import net.minecraft.world.entity.HumanoidArm;
+import org.spongepowered.asm.mixin.Mixin;
+import org.spongepowered.asm.mixin.injection.At;
+import org.spongepowered.asm.mixin.injection.Inject;
+import org.spongepowered.asm.mixin.injection.callback.CallbackInfo;
 
-/** Low shield in the first-person hands renderer (game 26.3). */
-public final class FirstPersonHandsRendererMixin {
-    private FirstPersonHandsRendererMixin() {}
+/** Low shield (game 26.3). */
+@Mixin(targets = "net.minecraft.client.renderer.FirstPersonHandsAndItemsRenderer")
+public abstract class FirstPersonHandsRendererMixin {
+    private static final String ostrel$HOOK = "FirstPersonHandsRendererMixin";
 
-    public static void ostrel$applyItemArmTransform(Object poseStack) {
-        LowShield.apply(poseStack);
+    @Inject(method = "applyItemArmTransform", at = @At("RETURN"))
+    private void ostrel$applyItemArmTransform(PoseStack poseStack, HumanoidArm arm, float equipProgress, CallbackInfo ci) {
+        if (HookGuard.on(ostrel$HOOK)) {
+            try {
+                FirstPersonHandsRendererHook.applyItemArmTransform(poseStack);
+            } catch (Throwable t) {
+                HookGuard.fail(ostrel$HOOK, t);
+            }
+        }
     }
 }

@@ -1,31 +1,36 @@
 package dev.ostrel.client.mixin;
 
-import dev.ostrel.client.OstrelBench;
-import dev.ostrel.client.video.InactivityFpsMode;
-import dev.ostrel.client.video.OstrelIdleThrottle;
-import java.util.OptionalInt;
+import dev.ostrel.client.hook.FramerateThrottleHook;
+import dev.ostrel.client.hook.HookGuard;
+import org.spongepowered.asm.mixin.Mixin;
+import org.spongepowered.asm.mixin.injection.At;
+import org.spongepowered.asm.mixin.injection.Inject;
+import org.spongepowered.asm.mixin.injection.callback.CallbackInfoReturnable;
 
 /** The frame-rate limit while the benchmark runs and while the game is inactive. */
-public final class FramerateThrottleMixin {
-    private FramerateThrottleMixin() {}
+@Mixin(targets = "net.minecraft.client.FramerateLimitTracker")
+public abstract class FramerateThrottleMixin {
+    private static final String ostrel$HOOK = "FramerateThrottleMixin";
 
-    public enum ThrottleReason { NONE, WINDOW_ICONIFIED, AFK, LONG_AFK, OTHER }
-
-    /** At start: the configured limit when no throttle should apply, else empty (the game decides). */
-    public static OptionalInt ostrel$getFramerateLimitStart(int configuredLimit, ThrottleReason reason) {
-        if (OstrelBench.armed()) {
-            return OptionalInt.of(configuredLimit);
+    @Inject(method = "getFramerateLimit", at = @At("HEAD"), cancellable = true)
+    private void ostrel$getFramerateLimitStart(CallbackInfoReturnable<Integer> cir) {
+        if (HookGuard.on(ostrel$HOOK)) {
+            try {
+                HookGuard.unported(ostrel$HOOK);
+            } catch (Throwable t) {
+                HookGuard.fail(ostrel$HOOK, t);
+            }
         }
-        if (InactivityFpsMode.bypassesThrottles() && (reason == ThrottleReason.WINDOW_ICONIFIED
-                || reason == ThrottleReason.AFK || reason == ThrottleReason.LONG_AFK)) {
-            return OptionalInt.of(configuredLimit);
-        }
-        return OptionalInt.empty();
     }
 
-    /** At return: the idle throttle's limit when it asks for a lower positive one. */
-    public static int ostrel$getFramerateLimitReturn(int result) {
-        int idle = OstrelIdleThrottle.limit();
-        return idle > 0 && idle < result ? idle : result;
+    @Inject(method = "getFramerateLimit", at = @At("RETURN"), cancellable = true)
+    private void ostrel$getFramerateLimitReturn(CallbackInfoReturnable<Integer> cir) {
+        if (HookGuard.on(ostrel$HOOK)) {
+            try {
+                cir.setReturnValue(FramerateThrottleHook.getFramerateLimitReturn(cir.getReturnValue()));
+            } catch (Throwable t) {
+                HookGuard.fail(ostrel$HOOK, t);
+            }
+        }
     }
 }

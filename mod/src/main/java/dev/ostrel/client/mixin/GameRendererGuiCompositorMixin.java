@@ -1,12 +1,25 @@
 package dev.ostrel.client.mixin;
 
-import dev.ostrel.client.perf.HudCompositor;
+import dev.ostrel.client.hook.GameRendererGuiCompositorHook;
+import dev.ostrel.client.hook.HookGuard;
+import org.spongepowered.asm.mixin.Mixin;
+import org.spongepowered.asm.mixin.injection.At;
+import org.spongepowered.asm.mixin.injection.Inject;
+import org.spongepowered.asm.mixin.injection.callback.CallbackInfo;
 
 /** Renders a pending HUD capture into the compositor's texture. */
-public final class GameRendererGuiCompositorMixin {
-    private GameRendererGuiCompositorMixin() {}
+@Mixin(targets = "net.minecraft.client.renderer.GameRenderer")
+public abstract class GameRendererGuiCompositorMixin {
+    private static final String ostrel$HOOK = "GameRendererGuiCompositorMixin";
 
-    public static void ostrel$beforeGuiRender() {
-        HudCompositor.renderPending();
+    @Inject(method = "render", at = @At(value = "INVOKE", target = "Lnet/minecraft/client/gui/render/GuiRenderer;render(Lcom/mojang/blaze3d/buffers/GpuBufferSlice;)V"))
+    private void ostrel$beforeGuiRender(CallbackInfo ci) {
+        if (HookGuard.on(ostrel$HOOK)) {
+            try {
+                GameRendererGuiCompositorHook.beforeGuiRender();
+            } catch (Throwable t) {
+                HookGuard.fail(ostrel$HOOK, t);
+            }
+        }
     }
 }

@@ -1,28 +1,69 @@
 package dev.ostrel.client.mixin;
 
-import dev.ostrel.client.perf.RenderScale;
+import dev.ostrel.client.hook.GameRendererRenderScaleHook;
+import dev.ostrel.client.hook.HookGuard;
+import org.spongepowered.asm.mixin.Mixin;
+import org.spongepowered.asm.mixin.injection.At;
+import org.spongepowered.asm.mixin.injection.Inject;
+import org.spongepowered.asm.mixin.injection.callback.CallbackInfo;
 
-/** Swaps in the reduced world target and restores the main one at frame and resize boundaries. */
-public final class GameRendererRenderScaleMixin {
-    private GameRendererRenderScaleMixin() {}
+/** Swaps in the reduced world target and upscales it back. */
+@Mixin(targets = "net.minecraft.client.renderer.GameRenderer")
+public abstract class GameRendererRenderScaleMixin {
+    private static final String ostrel$HOOK = "GameRendererRenderScaleMixin";
 
-    public static void ostrel$renderLevelStart() {
-        RenderScale.beginLevel();
+    @Inject(method = "renderLevel", at = @At("HEAD"))
+    private void ostrel$renderLevelStart(CallbackInfo ci) {
+        if (HookGuard.on(ostrel$HOOK)) {
+            try {
+                GameRendererRenderScaleHook.renderLevelStart();
+            } catch (Throwable t) {
+                HookGuard.fail(ostrel$HOOK, t);
+            }
+        }
     }
 
-    public static void ostrel$afterLevelRender() {
-        RenderScale.afterLevel();
+    @Inject(method = "renderLevel", at = @At(value = "INVOKE", target = "Lnet/minecraft/client/renderer/LevelRenderer;render(Lcom/mojang/blaze3d/resource/GraphicsResourceAllocator;Lnet/minecraft/client/DeltaTracker;ZLnet/minecraft/client/renderer/state/CameraRenderState;Lorg/joml/Matrix4f;Lcom/mojang/blaze3d/buffers/GpuBufferSlice;Lorg/joml/Vector4f;Z)V", shift = At.Shift.AFTER))
+    private void ostrel$afterLevelRender(CallbackInfo ci) {
+        if (HookGuard.on(ostrel$HOOK)) {
+            try {
+                GameRendererRenderScaleHook.afterLevelRender();
+            } catch (Throwable t) {
+                HookGuard.fail(ostrel$HOOK, t);
+            }
+        }
     }
 
-    public static void ostrel$renderLevelReturn() {
-        RenderScale.endLevel();
+    @Inject(method = "renderLevel", at = @At("RETURN"))
+    private void ostrel$renderLevelReturn(CallbackInfo ci) {
+        if (HookGuard.on(ostrel$HOOK)) {
+            try {
+                GameRendererRenderScaleHook.renderLevelReturn();
+            } catch (Throwable t) {
+                HookGuard.fail(ostrel$HOOK, t);
+            }
+        }
     }
 
-    public static void ostrel$renderStart() {
-        RenderScale.beginFrame();
+    @Inject(method = "render", at = @At("HEAD"))
+    private void ostrel$renderStart(CallbackInfo ci) {
+        if (HookGuard.on(ostrel$HOOK)) {
+            try {
+                GameRendererRenderScaleHook.renderStart();
+            } catch (Throwable t) {
+                HookGuard.fail(ostrel$HOOK, t);
+            }
+        }
     }
 
-    public static void ostrel$resize(int width, int height) {
-        RenderScale.resize(width, height);
+    @Inject(method = "resize", at = @At("HEAD"))
+    private void ostrel$resize(int width, int height, CallbackInfo ci) {
+        if (HookGuard.on(ostrel$HOOK)) {
+            try {
+                GameRendererRenderScaleHook.resize(width, height);
+            } catch (Throwable t) {
+                HookGuard.fail(ostrel$HOOK, t);
+            }
+        }
     }
 }

@@ -1,16 +1,36 @@
 package dev.ostrel.client.mixin;
 
-import dev.ostrel.client.features.HudEditorSpoof;
+import dev.ostrel.client.hook.GuiExtractEditorSpoofHook;
+import dev.ostrel.client.hook.HookGuard;
+import org.spongepowered.asm.mixin.Mixin;
+import org.spongepowered.asm.mixin.injection.At;
+import org.spongepowered.asm.mixin.injection.Inject;
+import org.spongepowered.asm.mixin.injection.callback.CallbackInfo;
 
-/** Begins and ends the HUD editor's preview pass around HUD extraction (game 26.1). */
-public final class GuiExtractEditorSpoofMixin {
-    private GuiExtractEditorSpoofMixin() {}
+/** Begins and ends the HUD editor's preview pass. */
+@Mixin(targets = "net.minecraft.client.gui.Gui")
+public abstract class GuiExtractEditorSpoofMixin {
+    private static final String ostrel$HOOK = "GuiExtractEditorSpoofMixin";
 
-    public static void ostrel$extractStart() {
-        HudEditorSpoof.begin();
+    @Inject(method = "extractRenderState(Lnet/minecraft/client/gui/GuiGraphicsExtractor;Lnet/minecraft/client/DeltaTracker;)V", at = @At("HEAD"))
+    private void ostrel$extractStart(CallbackInfo ci) {
+        if (HookGuard.on(ostrel$HOOK)) {
+            try {
+                GuiExtractEditorSpoofHook.extractStart();
+            } catch (Throwable t) {
+                HookGuard.fail(ostrel$HOOK, t);
+            }
+        }
     }
 
-    public static void ostrel$extractReturn() {
-        HudEditorSpoof.end();
+    @Inject(method = "extractRenderState(Lnet/minecraft/client/gui/GuiGraphicsExtractor;Lnet/minecraft/client/DeltaTracker;)V", at = @At("RETURN"))
+    private void ostrel$extractReturn(CallbackInfo ci) {
+        if (HookGuard.on(ostrel$HOOK)) {
+            try {
+                GuiExtractEditorSpoofHook.extractReturn();
+            } catch (Throwable t) {
+                HookGuard.fail(ostrel$HOOK, t);
+            }
+        }
     }
 }

@@ -1,17 +1,40 @@
 package dev.ostrel.client.mixin;
 
-import dev.ostrel.client.perf.GuiStrataIndex;
-import java.util.function.BooleanSupplier;
+import dev.ostrel.client.hook.GuiRenderStateHook;
+import dev.ostrel.client.hook.HookGuard;
+import net.minecraft.client.gui.navigation.ScreenRectangle;
+import net.minecraft.client.gui.render.state.GuiRenderState;
+import org.spongepowered.asm.mixin.Mixin;
+import org.spongepowered.asm.mixin.injection.At;
+import org.spongepowered.asm.mixin.injection.Inject;
+import org.spongepowered.asm.mixin.injection.Redirect;
+import org.spongepowered.asm.mixin.injection.callback.CallbackInfo;
 
-/** The disjointness index of GUI strata. */
-public final class GuiRenderStateMixin {
-    private GuiRenderStateMixin() {}
+/** The disjointness index of GUI strata and its frame counter. */
+@Mixin(targets = "net.minecraft.client.gui.render.state.GuiRenderState")
+public abstract class GuiRenderStateMixin {
+    private static final String ostrel$HOOK = "GuiRenderStateMixin";
 
-    public static boolean ostrel$hasIntersection(BooleanSupplier game) {
-        return GuiStrataIndex.hasIntersection(game);
+    @Redirect(method = "navigateToAboveHighestElementWithIntersectingBounds", at = @At(value = "INVOKE", target = "Lnet/minecraft/client/gui/render/state/GuiRenderState;hasIntersection(Lnet/minecraft/client/gui/render/state/GuiRenderState$Node;Lnet/minecraft/client/gui/navigation/ScreenRectangle;)Z"))
+    private boolean ostrel$hasIntersection(GuiRenderState self, GuiRenderState.Node node, ScreenRectangle bounds) {
+        if (HookGuard.on(ostrel$HOOK)) {
+            try {
+                return GuiRenderStateHook.hasIntersection(() -> self.hasIntersection(node, bounds));
+            } catch (Throwable t) {
+                HookGuard.fail(ostrel$HOOK, t);
+            }
+        }
+        return self.hasIntersection(node, bounds);
     }
 
-    public static void ostrel$reset() {
-        GuiStrataIndex.nextFrame();
+    @Inject(method = "reset", at = @At("HEAD"))
+    private void ostrel$reset(CallbackInfo ci) {
+        if (HookGuard.on(ostrel$HOOK)) {
+            try {
+                GuiRenderStateHook.reset();
+            } catch (Throwable t) {
+                HookGuard.fail(ostrel$HOOK, t);
+            }
+        }
     }
 }

@@ -1,12 +1,27 @@
 package dev.ostrel.client.mixin;
 
-import dev.ostrel.client.perf.HudCompositor;
+import com.mojang.blaze3d.pipeline.RenderTarget;
+import dev.ostrel.client.hook.GuiRendererTargetHook;
+import dev.ostrel.client.hook.HookGuard;
+import net.minecraft.client.renderer.GameRenderer;
+import org.spongepowered.asm.mixin.Mixin;
+import org.spongepowered.asm.mixin.injection.At;
+import org.spongepowered.asm.mixin.injection.Redirect;
 
 /** The compositor's renderer draws into the compositor's texture. */
-public final class GuiRendererTargetMixin {
-    private GuiRendererTargetMixin() {}
+@Mixin(targets = "net.minecraft.client.gui.render.GuiRenderer")
+public abstract class GuiRendererTargetMixin {
+    private static final String ostrel$HOOK = "GuiRendererTargetMixin";
 
-    public static <T> T ostrel$mainRenderTarget(T main) {
-        return HudCompositor.target(main);
+    @Redirect(method = "draw", at = @At(value = "INVOKE", target = "Lnet/minecraft/client/renderer/GameRenderer;mainRenderTarget()Lcom/mojang/blaze3d/pipeline/RenderTarget;"))
+    private RenderTarget ostrel$mainRenderTarget(GameRenderer renderer) {
+        if (HookGuard.on(ostrel$HOOK)) {
+            try {
+                return GuiRendererTargetHook.mainRenderTarget(renderer.mainRenderTarget());
+            } catch (Throwable t) {
+                HookGuard.fail(ostrel$HOOK, t);
+            }
+        }
+        return renderer.mainRenderTarget();
     }
 }

@@ -1,13 +1,27 @@
 package dev.ostrel.client.mixin;
 
-import dev.ostrel.client.features.HudEditorSpoof;
+import dev.ostrel.client.hook.GuiScreenEditorSpoofHook;
+import dev.ostrel.client.hook.HookGuard;
+import org.spongepowered.asm.mixin.Mixin;
+import org.spongepowered.asm.mixin.injection.At;
+import org.spongepowered.asm.mixin.injection.Inject;
+import org.spongepowered.asm.mixin.injection.callback.CallbackInfoReturnable;
 
-/** Reports no open screen while the HUD editor's preview pass runs. */
-public final class GuiScreenEditorSpoofMixin {
-    private GuiScreenEditorSpoofMixin() {}
+/** Reports no open screen while the preview pass runs. */
+@Mixin(targets = "net.minecraft.client.gui.Gui")
+public abstract class GuiScreenEditorSpoofMixin {
+    private static final String ostrel$HOOK = "GuiScreenEditorSpoofMixin";
 
-    /** True cancels the game's answer: no screen is open. */
-    public static boolean ostrel$screen() {
-        return HudEditorSpoof.hidesScreen();
+    @Inject(method = "screen", at = @At("HEAD"), cancellable = true)
+    private void ostrel$screen(CallbackInfoReturnable<Object> cir) {
+        if (HookGuard.on(ostrel$HOOK)) {
+            try {
+                if (GuiScreenEditorSpoofHook.screen()) {
+                    cir.setReturnValue(null);
+                }
+            } catch (Throwable t) {
+                HookGuard.fail(ostrel$HOOK, t);
+            }
+        }
     }
 }

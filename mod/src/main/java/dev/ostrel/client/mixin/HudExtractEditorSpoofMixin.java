@@ -1,16 +1,36 @@
 package dev.ostrel.client.mixin;
 
-import dev.ostrel.client.features.HudEditorSpoof;
+import dev.ostrel.client.hook.HookGuard;
+import dev.ostrel.client.hook.HudExtractEditorSpoofHook;
+import org.spongepowered.asm.mixin.Mixin;
+import org.spongepowered.asm.mixin.injection.At;
+import org.spongepowered.asm.mixin.injection.Inject;
+import org.spongepowered.asm.mixin.injection.callback.CallbackInfo;
 
-/** Begins and ends the HUD editor's preview pass around HUD extraction (game 26.2 and 26.3). */
-public final class HudExtractEditorSpoofMixin {
-    private HudExtractEditorSpoofMixin() {}
+/** Begins and ends the HUD editor's preview pass. */
+@Mixin(targets = "net.minecraft.client.gui.Hud")
+public abstract class HudExtractEditorSpoofMixin {
+    private static final String ostrel$HOOK = "HudExtractEditorSpoofMixin";
 
-    public static void ostrel$extractStart() {
-        HudEditorSpoof.begin();
+    @Inject(method = "extractRenderState", at = @At("HEAD"))
+    private void ostrel$extractStart(CallbackInfo ci) {
+        if (HookGuard.on(ostrel$HOOK)) {
+            try {
+                HudExtractEditorSpoofHook.extractStart();
+            } catch (Throwable t) {
+                HookGuard.fail(ostrel$HOOK, t);
+            }
+        }
     }
 
-    public static void ostrel$extractReturn() {
-        HudEditorSpoof.end();
+    @Inject(method = "extractRenderState", at = @At("RETURN"))
+    private void ostrel$extractReturn(CallbackInfo ci) {
+        if (HookGuard.on(ostrel$HOOK)) {
+            try {
+                HudExtractEditorSpoofHook.extractReturn();
+            } catch (Throwable t) {
+                HookGuard.fail(ostrel$HOOK, t);
+            }
+        }
     }
 }

@@ -1,12 +1,27 @@
 package dev.ostrel.client.mixin;
 
-import dev.ostrel.client.features.modules.LowShield;
+import com.mojang.blaze3d.vertex.PoseStack;
+import dev.ostrel.client.hook.HookGuard;
+import dev.ostrel.client.hook.ItemInHandRendererHook;
+import net.minecraft.world.entity.HumanoidArm;
+import org.spongepowered.asm.mixin.Mixin;
+import org.spongepowered.asm.mixin.injection.At;
+import org.spongepowered.asm.mixin.injection.Inject;
+import org.spongepowered.asm.mixin.injection.callback.CallbackInfo;
 
-/** Low shield in the first-person item arm transform (game 26.1 and 26.2). */
-public final class ItemInHandRendererMixin {
-    private ItemInHandRendererMixin() {}
+/** Low shield (game 26.1 and 26.2). */
+@Mixin(targets = "net.minecraft.client.renderer.ItemInHandRenderer")
+public abstract class ItemInHandRendererMixin {
+    private static final String ostrel$HOOK = "ItemInHandRendererMixin";
 
-    public static void ostrel$applyItemArmTransform(Object poseStack) {
-        LowShield.apply(poseStack);
+    @Inject(method = "applyItemArmTransform", at = @At("RETURN"))
+    private void ostrel$applyItemArmTransform(PoseStack poseStack, HumanoidArm arm, float equipProgress, CallbackInfo ci) {
+        if (HookGuard.on(ostrel$HOOK)) {
+            try {
+                ItemInHandRendererHook.applyItemArmTransform(poseStack);
+            } catch (Throwable t) {
+                HookGuard.fail(ostrel$HOOK, t);
+            }
+        }
     }
 }

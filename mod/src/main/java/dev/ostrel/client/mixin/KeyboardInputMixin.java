@@ -1,13 +1,24 @@
 package dev.ostrel.client.mixin;
 
-import dev.ostrel.client.features.modules.Freecam;
+import dev.ostrel.client.hook.HookGuard;
+import org.spongepowered.asm.mixin.Mixin;
+import org.spongepowered.asm.mixin.injection.At;
+import org.spongepowered.asm.mixin.injection.Inject;
+import org.spongepowered.asm.mixin.injection.callback.CallbackInfo;
 
-/** Empties the key input while freecam is active. */
-public final class KeyboardInputMixin {
-    private KeyboardInputMixin() {}
+/** Empty key input while freecam is active. */
+@Mixin(targets = "net.minecraft.client.player.KeyboardInput")
+public abstract class KeyboardInputMixin {
+    private static final String ostrel$HOOK = "KeyboardInputMixin";
 
-    /** Whether the tick's key input and move vector are cleared. */
-    public static boolean ostrel$tick() {
-        return Freecam.active();
+    @Inject(method = "tick", at = @At("RETURN"))
+    private void ostrel$tick(CallbackInfo ci) {
+        if (HookGuard.on(ostrel$HOOK)) {
+            try {
+                HookGuard.unported(ostrel$HOOK);
+            } catch (Throwable t) {
+                HookGuard.fail(ostrel$HOOK, t);
+            }
+        }
     }
 }

@@ -1,16 +1,42 @@
 package dev.ostrel.client.mixin;
 
-import dev.ostrel.client.perf.OstrelEntityCull;
+import dev.ostrel.client.hook.HookGuard;
+import dev.ostrel.client.hook.LevelExtractorEntityCullHook;
+import net.minecraft.client.Camera;
+import net.minecraft.client.DeltaTracker;
+import net.minecraft.client.renderer.culling.Frustum;
+import net.minecraft.client.renderer.state.LevelRenderState;
+import net.minecraft.world.entity.Entity;
+import org.spongepowered.asm.mixin.Mixin;
+import org.spongepowered.asm.mixin.injection.At;
+import org.spongepowered.asm.mixin.injection.Inject;
+import org.spongepowered.asm.mixin.injection.callback.CallbackInfo;
+import org.spongepowered.asm.mixin.injection.callback.CallbackInfoReturnable;
 
-/** Publishes the camera to the culling worker; occluded entities become invisible. */
-public final class LevelExtractorEntityCullMixin {
-    private LevelExtractorEntityCullMixin() {}
+/** Publishes the camera to the culling worker and hides entities it found occluded. */
+@Mixin(targets = "net.minecraft.client.renderer.LevelExtractor")
+public abstract class LevelExtractorEntityCullMixin {
+    private static final String ostrel$HOOK = "LevelExtractorEntityCullMixin";
 
-    public static void ostrel$extractVisibleEntities(double x, double y, double z) {
-        OstrelEntityCull.publishCamera(x, y, z);
+    @Inject(method = "extractVisibleEntities", at = @At("HEAD"))
+    private void ostrel$extractVisibleEntities(Camera camera, Frustum frustum, DeltaTracker deltaTracker, LevelRenderState state, CallbackInfo ci) {
+        if (HookGuard.on(ostrel$HOOK)) {
+            try {
+                LevelExtractorEntityCullHook.extractVisibleEntities(camera.position().x, camera.position().y, camera.position().z);
+            } catch (Throwable t) {
+                HookGuard.fail(ostrel$HOOK, t);
+            }
+        }
     }
 
-    public static boolean ostrel$isEntityVisible(int entityId, boolean visible) {
-        return OstrelEntityCull.visible(entityId, visible);
+    @Inject(method = "isEntityVisible", at = @At("RETURN"))
+    private void ostrel$isEntityVisible(Entity entity, Frustum frustum, CallbackInfoReturnable<Boolean> cir) {
+        if (HookGuard.on(ostrel$HOOK)) {
+            try {
+                cir.setReturnValue(LevelExtractorEntityCullHook.isEntityVisible(entity.getId(), cir.getReturnValue()));
+            } catch (Throwable t) {
+                HookGuard.fail(ostrel$HOOK, t);
+            }
+        }
     }
 }

@@ -1,12 +1,25 @@
 package dev.ostrel.client.mixin;
 
-import dev.ostrel.client.perf.JoinSmoothing;
+import dev.ostrel.client.hook.HookGuard;
+import dev.ostrel.client.hook.LevelLoadTrackerHook;
+import org.spongepowered.asm.mixin.Mixin;
+import org.spongepowered.asm.mixin.injection.Constant;
+import org.spongepowered.asm.mixin.injection.ModifyConstant;
 
 /** Sets the loading screen's close delay to 0 ms when instant close is on. */
-public final class LevelLoadTrackerMixin {
-    private LevelLoadTrackerMixin() {}
+@Mixin(targets = "net.minecraft.client.multiplayer.LevelLoadTracker")
+public abstract class LevelLoadTrackerMixin {
+    private static final String ostrel$HOOK = "LevelLoadTrackerMixin";
 
-    public static int ostrel$closeDelay(int delayMillis) {
-        return JoinSmoothing.closeDelayMillis(delayMillis);
+    @ModifyConstant(method = "<init>", constant = @Constant(longValue = 1000L))
+    private long ostrel$closeDelay(long delayMillis) {
+        if (HookGuard.on(ostrel$HOOK)) {
+            try {
+                return LevelLoadTrackerHook.closeDelay((int) delayMillis);
+            } catch (Throwable t) {
+                HookGuard.fail(ostrel$HOOK, t);
+            }
+        }
+        return delayMillis;
     }
 }

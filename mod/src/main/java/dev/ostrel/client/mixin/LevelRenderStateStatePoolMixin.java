@@ -1,12 +1,25 @@
 package dev.ostrel.client.mixin;
 
-import dev.ostrel.client.perf.RenderStatePool;
+import dev.ostrel.client.hook.HookGuard;
+import dev.ostrel.client.hook.LevelRenderStateStatePoolHook;
+import org.spongepowered.asm.mixin.Mixin;
+import org.spongepowered.asm.mixin.injection.At;
+import org.spongepowered.asm.mixin.injection.Inject;
+import org.spongepowered.asm.mixin.injection.callback.CallbackInfo;
 
-/** Hands the frame's entity render states back to the pool when the level state resets. */
-public final class LevelRenderStateStatePoolMixin {
-    private LevelRenderStateStatePoolMixin() {}
+/** Hands the frame's entity render states back to the pool. */
+@Mixin(targets = "net.minecraft.client.renderer.state.LevelRenderState")
+public abstract class LevelRenderStateStatePoolMixin {
+    private static final String ostrel$HOOK = "LevelRenderStateStatePoolMixin";
 
-    public static void ostrel$reset() {
-        RenderStatePool.releaseFrame();
+    @Inject(method = "reset", at = @At("HEAD"))
+    private void ostrel$reset(CallbackInfo ci) {
+        if (HookGuard.on(ostrel$HOOK)) {
+            try {
+                LevelRenderStateStatePoolHook.reset();
+            } catch (Throwable t) {
+                HookGuard.fail(ostrel$HOOK, t);
+            }
+        }
     }
 }

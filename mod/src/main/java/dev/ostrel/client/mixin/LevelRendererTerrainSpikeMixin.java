@@ -1,13 +1,24 @@
 package dev.ostrel.client.mixin;
 
-import dev.ostrel.client.perf.PerfTweaks;
-import dev.ostrel.client.perf.TerrainSpike;
+import dev.ostrel.client.hook.HookGuard;
+import org.spongepowered.asm.mixin.Mixin;
+import org.spongepowered.asm.mixin.injection.At;
+import org.spongepowered.asm.mixin.injection.Inject;
+import org.spongepowered.asm.mixin.injection.callback.CallbackInfoReturnable;
 
-/** Builds the terrain draw list itself; true cancels the game's own. */
-public final class LevelRendererTerrainSpikeMixin {
-    private LevelRendererTerrainSpikeMixin() {}
+/** Builds the terrain draw list itself. */
+@Mixin(targets = "net.minecraft.client.renderer.LevelRenderer")
+public abstract class LevelRendererTerrainSpikeMixin {
+    private static final String ostrel$HOOK = "LevelRendererTerrainSpikeMixin";
 
-    public static boolean ostrel$prepareChunkRenders() {
-        return PerfTweaks.terrainSpike() && TerrainSpike.prepare();
+    @Inject(method = "prepareChunkRenders", at = @At("HEAD"), cancellable = true)
+    private void ostrel$prepareChunkRenders(CallbackInfoReturnable<Object> cir) {
+        if (HookGuard.on(ostrel$HOOK)) {
+            try {
+                HookGuard.unported(ostrel$HOOK);
+            } catch (Throwable t) {
+                HookGuard.fail(ostrel$HOOK, t);
+            }
+        }
     }
 }

@@ -1,7 +1,12 @@
 package dev.ostrel.client.mixin;
 
-/** Adds a render layer to a living-entity renderer. */
-public interface LivingEntityRendererInvoker {
+import net.minecraft.client.renderer.entity.layers.RenderLayer;
+import org.spongepowered.asm.mixin.Mixin;
+import org.spongepowered.asm.mixin.gen.Invoker;
 
-    boolean ostrel$addLayer(Object layer);
+/** Adds a render layer to a living-entity renderer. */
+@Mixin(targets = "net.minecraft.client.renderer.entity.LivingEntityRenderer")
+public interface LivingEntityRendererInvoker {
+    @Invoker("addLayer")
+    boolean ostrel$addLayer(RenderLayer<?, ?> layer);
 }

@@ -1,12 +1,27 @@
 package dev.ostrel.client.mixin;
 
-import dev.ostrel.client.perf.GpuFrameTimer;
+import dev.ostrel.client.hook.HookGuard;
+import dev.ostrel.client.hook.MinecraftGpuTimerHook;
+import net.minecraft.client.gui.components.debug.DebugScreenEntryList;
+import net.minecraft.resources.Identifier;
+import org.spongepowered.asm.mixin.Mixin;
+import org.spongepowered.asm.mixin.injection.At;
+import org.spongepowered.asm.mixin.injection.Redirect;
 
-/** Forces the game's GPU timer gate open while the benchmark is armed. */
-public final class MinecraftGpuTimerMixin {
-    private MinecraftGpuTimerMixin() {}
+/** Opens the game's GPU timer gate while the benchmark is armed. */
+@Mixin(targets = "net.minecraft.client.Minecraft")
+public abstract class MinecraftGpuTimerMixin {
+    private static final String ostrel$HOOK = "MinecraftGpuTimerMixin";
 
-    public static boolean ostrel$gpuTimerGate(boolean gate) {
-        return GpuFrameTimer.gate(gate);
+    @Redirect(method = "renderFrame", at = @At(value = "INVOKE", target = "Lnet/minecraft/client/gui/components/debug/DebugScreenEntryList;isCurrentlyEnabled(Lnet/minecraft/resources/Identifier;)Z"))
+    private boolean ostrel$gpuTimerGate(DebugScreenEntryList entries, Identifier entry) {
+        if (HookGuard.on(ostrel$HOOK)) {
+            try {
+                return MinecraftGpuTimerHook.gpuTimerGate(entries.isCurrentlyEnabled(entry));
+            } catch (Throwable t) {
+                HookGuard.fail(ostrel$HOOK, t);
+            }
+        }
+        return entries.isCurrentlyEnabled(entry);
     }
 }

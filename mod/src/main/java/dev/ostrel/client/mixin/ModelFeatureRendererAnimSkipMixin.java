@@ -1,20 +1,40 @@
 package dev.ostrel.client.mixin;
 
-import dev.ostrel.client.perf.PerfTweaks;
-import dev.ostrel.client.perf.ShadowAnimSkip;
+import dev.ostrel.client.hook.HookGuard;
+import dev.ostrel.client.hook.ModelFeatureRendererAnimSkipHook;
+import net.minecraft.client.model.Model;
+import org.spongepowered.asm.mixin.Mixin;
+import org.spongepowered.asm.mixin.injection.At;
+import org.spongepowered.asm.mixin.injection.Inject;
+import org.spongepowered.asm.mixin.injection.Redirect;
+import org.spongepowered.asm.mixin.injection.callback.CallbackInfo;
 
 /** Shadow-pass pose reuse. */
-public final class ModelFeatureRendererAnimSkipMixin {
-    private ModelFeatureRendererAnimSkipMixin() {}
+@Mixin(targets = "net.minecraft.client.renderer.feature.ModelFeatureRenderer")
+public abstract class ModelFeatureRendererAnimSkipMixin {
+    private static final String ostrel$HOOK = "ModelFeatureRendererAnimSkipMixin";
 
-    public static void ostrel$buildGroup() {
-        ShadowAnimSkip.beginGroup();
+    @Inject(method = "buildGroup", at = @At("HEAD"))
+    private void ostrel$buildGroup(CallbackInfo ci) {
+        if (HookGuard.on(ostrel$HOOK)) {
+            try {
+                ModelFeatureRendererAnimSkipHook.buildGroup();
+            } catch (Throwable t) {
+                HookGuard.fail(ostrel$HOOK, t);
+            }
+        }
     }
 
-    /** Replaces the model's animation set-up; it runs unless the pose is reused. */
-    public static void ostrel$setupAnim(Object model, Runnable setupAnim) {
-        if (!(PerfTweaks.shadowAnimSkip() && ShadowAnimSkip.skipSetupAnim(model))) {
-            setupAnim.run();
+    @Redirect(method = "prepareModel", at = @At(value = "INVOKE", target = "Lnet/minecraft/client/model/Model;setupAnim(Ljava/lang/Object;)V"))
+    private void ostrel$setupAnim(Model<Object> model, Object state) {
+        if (HookGuard.on(ostrel$HOOK)) {
+            try {
+                ModelFeatureRendererAnimSkipHook.setupAnim(model, () -> model.setupAnim(state));
+                return;
+            } catch (Throwable t) {
+                HookGuard.fail(ostrel$HOOK, t);
+            }
         }
+        model.setupAnim(state);
     }
 }

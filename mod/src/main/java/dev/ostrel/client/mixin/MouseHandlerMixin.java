@@ -1,28 +1,57 @@
 package dev.ostrel.client.mixin;
 
-import dev.ostrel.client.features.modules.Freecam;
-import dev.ostrel.client.features.modules.InputTracker;
-import dev.ostrel.client.features.modules.Zoom;
+import dev.ostrel.client.hook.HookGuard;
+import org.spongepowered.asm.mixin.Mixin;
+import org.spongepowered.asm.mixin.injection.At;
+import org.spongepowered.asm.mixin.injection.Inject;
+import org.spongepowered.asm.mixin.injection.callback.CallbackInfo;
 
-/** Feeds the input tracker; freecam and zoom may take scrolls and mouse movement. */
-public final class MouseHandlerMixin {
-    private MouseHandlerMixin() {}
+/** Input tracking, freecam and zoom on the mouse. */
+@Mixin(targets = "net.minecraft.client.MouseHandler")
+public abstract class MouseHandlerMixin {
+    private static final String ostrel$HOOK = "MouseHandlerMixin";
 
-    public static void ostrel$onButton(int button, boolean pressed) {
-        InputTracker.onButton(button, pressed);
+    @Inject(method = "onButton", at = @At("HEAD"))
+    private void ostrel$onButton(CallbackInfo ci) {
+        if (HookGuard.on(ostrel$HOOK)) {
+            try {
+                HookGuard.unported(ostrel$HOOK);
+            } catch (Throwable t) {
+                HookGuard.fail(ostrel$HOOK, t);
+            }
+        }
     }
 
-    /** True cancels the game's scroll handling. */
-    public static boolean ostrel$onScroll(boolean grabbed, double amount) {
-        return grabbed && (Freecam.consumeScroll(amount) || Zoom.consumeScroll(amount));
+    @Inject(method = "onScroll", at = @At("HEAD"), cancellable = true)
+    private void ostrel$onScroll(CallbackInfo ci) {
+        if (HookGuard.on(ostrel$HOOK)) {
+            try {
+                HookGuard.unported(ostrel$HOOK);
+            } catch (Throwable t) {
+                HookGuard.fail(ostrel$HOOK, t);
+            }
+        }
     }
 
-    public static double ostrel$handleAccumulatedMovement(double delta) {
-        return Zoom.scaleLook(delta);
+    @Inject(method = "handleAccumulatedMovement", at = @At("HEAD"))
+    private void ostrel$handleAccumulatedMovement(CallbackInfo ci) {
+        if (HookGuard.on(ostrel$HOOK)) {
+            try {
+                HookGuard.unported(ostrel$HOOK);
+            } catch (Throwable t) {
+                HookGuard.fail(ostrel$HOOK, t);
+            }
+        }
     }
 
-    /** True cancels turning the player: freecam turns the camera instead. */
-    public static boolean ostrel$turnPlayer(double dx, double dy) {
-        return Freecam.turnCamera(dx, dy);
+    @Inject(method = "turnPlayer", at = @At("HEAD"), cancellable = true)
+    private void ostrel$turnPlayer(CallbackInfo ci) {
+        if (HookGuard.on(ostrel$HOOK)) {
+            try {
+                HookGuard.unported(ostrel$HOOK);
+            } catch (Throwable t) {
+                HookGuard.fail(ostrel$HOOK, t);
+            }
+        }
     }
 }

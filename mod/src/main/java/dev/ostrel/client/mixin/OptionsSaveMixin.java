@@ -1,16 +1,36 @@
 package dev.ostrel.client.mixin;
 
-import dev.ostrel.client.features.modules.Fullbright;
+import dev.ostrel.client.hook.HookGuard;
+import dev.ostrel.client.hook.OptionsSaveHook;
+import org.spongepowered.asm.mixin.Mixin;
+import org.spongepowered.asm.mixin.injection.At;
+import org.spongepowered.asm.mixin.injection.Inject;
+import org.spongepowered.asm.mixin.injection.callback.CallbackInfo;
 
-/** Keeps fullbright's boosted gamma out of the saved options. */
-public final class OptionsSaveMixin {
-    private OptionsSaveMixin() {}
+/** Keeps the boosted fullbright gamma out of the saved options. */
+@Mixin(targets = "net.minecraft.client.Options")
+public abstract class OptionsSaveMixin {
+    private static final String ostrel$HOOK = "OptionsSaveMixin";
 
-    public static void ostrel$saveStart() {
-        Fullbright.beforeOptionsSave();
+    @Inject(method = "save", at = @At("HEAD"))
+    private void ostrel$saveStart(CallbackInfo ci) {
+        if (HookGuard.on(ostrel$HOOK)) {
+            try {
+                OptionsSaveHook.saveStart();
+            } catch (Throwable t) {
+                HookGuard.fail(ostrel$HOOK, t);
+            }
+        }
     }
 
-    public static void ostrel$saveReturn() {
-        Fullbright.afterOptionsSave();
+    @Inject(method = "save", at = @At("RETURN"))
+    private void ostrel$saveReturn(CallbackInfo ci) {
+        if (HookGuard.on(ostrel$HOOK)) {
+            try {
+                OptionsSaveHook.saveReturn();
+            } catch (Throwable t) {
+                HookGuard.fail(ostrel$HOOK, t);
+            }
+        }
     }
 }

@@ -1,7 +1,12 @@
 package dev.ostrel.client.mixin;
 
-/** Reads the screen an options sub-screen returns to. */
-public interface OptionsSubScreenAccessor {
+import net.minecraft.client.gui.screens.Screen;
+import org.spongepowered.asm.mixin.Mixin;
+import org.spongepowered.asm.mixin.gen.Accessor;
 
-    Object ostrel$lastScreen();
+/** Reads the screen an options screen goes back to. */
+@Mixin(targets = "net.minecraft.client.gui.screens.options.OptionsSubScreen")
+public interface OptionsSubScreenAccessor {
+    @Accessor("lastScreen")
+    Screen ostrel$lastScreen();
 }

@@ -1,12 +1,13 @@
 package dev.ostrel.client.mixin;
 
 import dev.ostrel.client.VersionMatch;
+import dev.ostrel.client.hook.HookPlugin;
 import dev.ostrel.client.platform.LoaderPort;
-import dev.ostrel.client.platform.Platform;
+import dev.ostrel.client.platform.fabric.Platforms;
 import java.util.Set;
 
 /** Decides, once per hook, whether a hook of the client configuration is woven into this game. */
-public final class OstrelClientMixinPlugin {
+public final class OstrelClientMixinPlugin extends HookPlugin {
     static final Set<String> GAME_26_1_OR_26_2 = Set.of("WindowBorderlessMixin", "ItemInHandRendererMixin");
     static final Set<String> GAME_26_1 = Set.of("GuiExtractEditorSpoofMixin");
     static final Set<String> GAME_26_2_OR_26_3 = Set.of("HudExtractEditorSpoofMixin", "GuiScreenEditorSpoofMixin",
@@ -24,7 +25,7 @@ public final class OstrelClientMixinPlugin {
     private final boolean sodium;
 
     public OstrelClientMixinPlugin() {
-        this(Platform.get().loader());
+        this(Platforms.attach().loader());
     }
 
     public OstrelClientMixinPlugin(LoaderPort loader) {
@@ -32,8 +33,7 @@ public final class OstrelClientMixinPlugin {
         sodium = loader.isModLoaded("sodium");
     }
 
-    public void onLoad(String mixinPackage) {}
-
+    @Override
     public boolean shouldApplyMixin(String targetClassName, String mixinClassName) {
         String name = mixinClassName.substring(mixinClassName.lastIndexOf('.') + 1);
         if (GAME_26_1_OR_26_2.contains(name)) {

@@ -1,7 +1,11 @@
 package dev.ostrel.client.mixin;
 
-/** Handles one queued packet. */
-public interface PacketProcessorListenerAndPacketInvoker {
+import org.spongepowered.asm.mixin.Mixin;
+import org.spongepowered.asm.mixin.gen.Invoker;
 
+/** Runs one queued packet. */
+@Mixin(targets = "net.minecraft.network.PacketProcessor$ListenerAndPacket")
+public interface PacketProcessorListenerAndPacketInvoker {
+    @Invoker("handle")
     void ostrel$handle();
 }

@@ -1,23 +1,35 @@
 package dev.ostrel.client.mixin;
 
-import dev.ostrel.client.perf.PassengerRetry;
-import java.util.function.Consumer;
+import dev.ostrel.client.hook.HookGuard;
+import org.spongepowered.asm.mixin.Mixin;
+import org.spongepowered.asm.mixin.injection.At;
+import org.spongepowered.asm.mixin.injection.Inject;
+import org.spongepowered.asm.mixin.injection.callback.CallbackInfo;
 
-/** Holds passengers packets whose vehicle is unknown and replays them when it arrives. */
-public final class PassengerRetryMixin {
-    private PassengerRetryMixin() {}
+/** Parks a passengers packet whose vehicle is not yet known and replays it when it arrives. */
+@Mixin(targets = "net.minecraft.client.multiplayer.ClientPacketListener")
+public abstract class PassengerRetryMixin {
+    private static final String ostrel$HOOK = "PassengerRetryMixin";
 
-    /** True cancels the game's handling: the packet was held. */
-    public static boolean ostrel$setEntityPassengers(int vehicleId, Object packet, boolean vehicleKnown,
-                                                     boolean onClientThread, boolean levelLoaded) {
-        return PassengerRetry.get().onPassengers(vehicleId, packet, vehicleKnown, onClientThread, levelLoaded);
+    @Inject(method = "handleSetEntityPassengersPacket", at = @At("HEAD"), cancellable = true)
+    private void ostrel$setEntityPassengers(CallbackInfo ci) {
+        if (HookGuard.on(ostrel$HOOK)) {
+            try {
+                HookGuard.unported(ostrel$HOOK);
+            } catch (Throwable t) {
+                HookGuard.fail(ostrel$HOOK, t);
+            }
+        }
     }
 
-    /** End of the game's add-entity handling: a held packet for the new entity goes to the game's handler. */
-    public static void ostrel$addEntity(int entityId, Consumer<Object> passengersHandler) {
-        Object packet = PassengerRetry.get().take(entityId);
-        if (packet != null) {
-            passengersHandler.accept(packet);
+    @Inject(method = "handleAddEntity", at = @At("RETURN"))
+    private void ostrel$addEntity(CallbackInfo ci) {
+        if (HookGuard.on(ostrel$HOOK)) {
+            try {
+                HookGuard.unported(ostrel$HOOK);
+            } catch (Throwable t) {
+                HookGuard.fail(ostrel$HOOK, t);
+            }
         }
     }
 }

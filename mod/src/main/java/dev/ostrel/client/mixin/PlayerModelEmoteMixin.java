@@ -1,14 +1,25 @@
 package dev.ostrel.client.mixin;
 
-import dev.ostrel.client.emotes.engine.EmoteEngine;
+import dev.ostrel.client.hook.HookGuard;
+import dev.ostrel.client.hook.PlayerModelEmoteHook;
+import org.spongepowered.asm.mixin.Mixin;
+import org.spongepowered.asm.mixin.injection.At;
+import org.spongepowered.asm.mixin.injection.Inject;
+import org.spongepowered.asm.mixin.injection.callback.CallbackInfo;
 
-/** Applies the emote pose last, after other mods' hooks (weaving priority 2000). */
-public final class PlayerModelEmoteMixin {
-    private PlayerModelEmoteMixin() {}
+/** Lets armour follow the body root, then applies the emote pose last. */
+@Mixin(targets = "net.minecraft.client.model.player.PlayerModel", priority = 2000)
+public abstract class PlayerModelEmoteMixin {
+    private static final String ostrel$HOOK = "PlayerModelEmoteMixin";
 
-    public static final int PRIORITY = 2000;
-
-    public static void ostrel$setupAnim(Object model) {
-        EmoteEngine.apply(model);
+    @Inject(method = "setupAnim", at = @At("TAIL"))
+    private void ostrel$setupAnim(CallbackInfo ci) {
+        if (HookGuard.on(ostrel$HOOK)) {
+            try {
+                PlayerModelEmoteHook.setupAnim(this);
+            } catch (Throwable t) {
+                HookGuard.fail(ostrel$HOOK, t);
+            }
+        }
     }
 }

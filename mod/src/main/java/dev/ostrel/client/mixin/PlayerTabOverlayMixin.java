@@ -1,13 +1,24 @@
 package dev.ostrel.client.mixin;
 
-import dev.ostrel.client.features.modules.NameTags;
-import java.util.UUID;
+import dev.ostrel.client.hook.HookGuard;
+import org.spongepowered.asm.mixin.Mixin;
+import org.spongepowered.asm.mixin.injection.At;
+import org.spongepowered.asm.mixin.injection.Inject;
+import org.spongepowered.asm.mixin.injection.callback.CallbackInfoReturnable;
 
-/** Badges product users in the player list and marks hosts. */
-public final class PlayerTabOverlayMixin {
-    private PlayerTabOverlayMixin() {}
+/** Badge and hosting mark in the tab list. */
+@Mixin(targets = "net.minecraft.client.gui.components.PlayerTabOverlay")
+public abstract class PlayerTabOverlayMixin {
+    private static final String ostrel$HOOK = "PlayerTabOverlayMixin";
 
-    public static String ostrel$getNameForDisplay(UUID player, String name) {
-        return NameTags.tabName(player, name);
+    @Inject(method = "getNameForDisplay", at = @At("RETURN"), cancellable = true)
+    private void ostrel$getNameForDisplay(CallbackInfoReturnable<Object> cir) {
+        if (HookGuard.on(ostrel$HOOK)) {
+            try {
+                HookGuard.unported(ostrel$HOOK);
+            } catch (Throwable t) {
+                HookGuard.fail(ostrel$HOOK, t);
+            }
+        }
     }
 }

@@ -1,12 +1,25 @@
 package dev.ostrel.client.mixin;
 
-import dev.ostrel.client.perf.JoinSmoothing;
+import dev.ostrel.client.hook.HookGuard;
+import dev.ostrel.client.hook.PrepareSpawnRadiusHook;
+import org.spongepowered.asm.mixin.Mixin;
+import org.spongepowered.asm.mixin.injection.At;
+import org.spongepowered.asm.mixin.injection.ModifyArg;
 
-/** Shrinks the spawn preparation radius to 1 when slim spawn is on. */
-public final class PrepareSpawnRadiusMixin {
-    private PrepareSpawnRadiusMixin() {}
+/** Slims the spawn chunk radius while a join is prepared. */
+@Mixin(targets = "net.minecraft.server.network.config.PrepareSpawnTask$Preparing")
+public abstract class PrepareSpawnRadiusMixin {
+    private static final String ostrel$HOOK = "PrepareSpawnRadiusMixin";
 
-    public static int ostrel$radius(int radius) {
-        return JoinSmoothing.spawnRadius(radius);
+    @ModifyArg(method = "lambda$tick$0", at = @At(value = "INVOKE", target = "Lnet/minecraft/server/level/ServerChunkCache;addTicketAndLoadWithRadius(Lnet/minecraft/server/level/TicketType;Lnet/minecraft/world/level/ChunkPos;I)Ljava/util/concurrent/CompletableFuture;"), index = 2)
+    private int ostrel$radius(int radius) {
+        if (HookGuard.on(ostrel$HOOK)) {
+            try {
+                return PrepareSpawnRadiusHook.radius(radius);
+            } catch (Throwable t) {
+                HookGuard.fail(ostrel$HOOK, t);
+            }
+        }
+        return radius;
     }
 }

@@ -1,12 +1,46 @@
 package dev.ostrel.client.mixin;
 
-import dev.ostrel.client.features.modules.LowFire;
+import com.mojang.blaze3d.vertex.PoseStack;
+import dev.ostrel.client.hook.HookGuard;
+import dev.ostrel.client.hook.ScreenEffectFireHook;
+import net.minecraft.client.renderer.SubmitNodeCollector;
+import net.minecraft.client.renderer.texture.TextureAtlasSprite;
+import org.spongepowered.asm.mixin.Mixin;
+import org.spongepowered.asm.mixin.injection.At;
+import org.spongepowered.asm.mixin.injection.Inject;
+import org.spongepowered.asm.mixin.injection.callback.CallbackInfo;
 
-/** Draws the first-person fire overlay lower by the module's drop. */
-public final class ScreenEffectFireMixin {
-    private ScreenEffectFireMixin() {}
+/** Low fire: the first-person fire overlay is drawn lower. */
+@Mixin(targets = "net.minecraft.client.renderer.ScreenEffectRenderer")
+public abstract class ScreenEffectFireMixin {
+    private static final String ostrel$HOOK = "ScreenEffectFireMixin";
 
-    public static float ostrel$fireDrop() {
-        return LowFire.drop();
+    private static boolean ostrel$pushed;
+
+    @Inject(method = "submitFire", at = @At("HEAD"))
+    private static void ostrel$submitFireStart(PoseStack poseStack, SubmitNodeCollector collector, TextureAtlasSprite sprite, CallbackInfo ci) {
+        if (HookGuard.on(ostrel$HOOK)) {
+            try {
+                poseStack.pushPose();
+                poseStack.translate(0.0F, -ScreenEffectFireHook.fireDrop(), 0.0F);
+                ostrel$pushed = true;
+            } catch (Throwable t) {
+                HookGuard.fail(ostrel$HOOK, t);
+            }
+        }
+    }
+
+    @Inject(method = "submitFire", at = @At("RETURN"))
+    private static void ostrel$submitFireReturn(PoseStack poseStack, SubmitNodeCollector collector, TextureAtlasSprite sprite, CallbackInfo ci) {
+        if (HookGuard.on(ostrel$HOOK)) {
+            try {
+                if (ostrel$pushed) {
+                    ostrel$pushed = false;
+                    poseStack.popPose();
+                }
+            } catch (Throwable t) {
+                HookGuard.fail(ostrel$HOOK, t);
+            }
+        }
     }
 }

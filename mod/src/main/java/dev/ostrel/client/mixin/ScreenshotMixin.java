@@ -1,12 +1,27 @@
 package dev.ostrel.client.mixin;
 
-import dev.ostrel.client.features.ScreenshotActions;
+import dev.ostrel.client.hook.HookGuard;
+import dev.ostrel.client.hook.ScreenshotHook;
+import net.minecraft.network.chat.Component;
+import org.spongepowered.asm.mixin.Mixin;
+import org.spongepowered.asm.mixin.injection.At;
+import org.spongepowered.asm.mixin.injection.ModifyVariable;
+import java.util.function.Consumer;
 
-/** Gives the screenshot message its chat actions. */
-public final class ScreenshotMixin {
-    private ScreenshotMixin() {}
+/** The screenshot message gains its chat actions. */
+@Mixin(targets = "net.minecraft.client.Screenshot")
+public abstract class ScreenshotMixin {
+    private static final String ostrel$HOOK = "ScreenshotMixin";
 
-    public static <T> T ostrel$grab(T messageConsumer) {
-        return ScreenshotActions.wrap(messageConsumer);
+    @ModifyVariable(method = "grab(Ljava/io/File;Ljava/lang/String;Lcom/mojang/blaze3d/pipeline/RenderTarget;ILjava/util/function/Consumer;)V", at = @At("HEAD"), argsOnly = true)
+    private static Consumer<Component> ostrel$grab(Consumer<Component> messageConsumer) {
+        if (HookGuard.on(ostrel$HOOK)) {
+            try {
+                return ScreenshotHook.grab(messageConsumer);
+            } catch (Throwable t) {
+                HookGuard.fail(ostrel$HOOK, t);
+            }
+        }
+        return messageConsumer;
     }
 }

@@ -1,12 +1,26 @@
 package dev.ostrel.client.mixin;
 
-import dev.ostrel.client.perf.JoinSmoothing;
+import dev.ostrel.client.hook.HookGuard;
+import dev.ostrel.client.hook.SectionUploadBurstHook;
+import net.minecraft.client.renderer.UberGpuBuffer;
+import org.spongepowered.asm.mixin.Mixin;
+import org.spongepowered.asm.mixin.injection.At;
+import org.spongepowered.asm.mixin.injection.Redirect;
 
-/** Holds back staged uploads while a join burst runs. */
-public final class SectionUploadBurstMixin {
-    private SectionUploadBurstMixin() {}
+/** Defers staged uploads while a join burst is on. */
+@Mixin(targets = "net.minecraft.client.renderer.chunk.SectionRenderDispatcher")
+public abstract class SectionUploadBurstMixin {
+    private static final String ostrel$HOOK = "SectionUploadBurstMixin";
 
-    public static boolean ostrel$uploadStagedAllocations(boolean value) {
-        return JoinSmoothing.uploadStaged(value);
+    @Redirect(method = {"uploadTerrainBuffersToGpu", "uploadGlobalGeomBuffersToGPU"}, at = @At(value = "INVOKE", target = "Lnet/minecraft/client/renderer/UberGpuBuffer;uploadStagedAllocations()Z"))
+    private boolean ostrel$uploadStagedAllocations(UberGpuBuffer buffer) {
+        if (HookGuard.on(ostrel$HOOK)) {
+            try {
+                return SectionUploadBurstHook.uploadStagedAllocations(true) && buffer.uploadStagedAllocations();
+            } catch (Throwable t) {
+                HookGuard.fail(ostrel$HOOK, t);
+            }
+        }
+        return buffer.uploadStagedAllocations();
     }
 }

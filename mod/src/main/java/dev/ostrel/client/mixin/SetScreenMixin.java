@@ -1,24 +1,27 @@
 package dev.ostrel.client.mixin;
 
-import dev.ostrel.client.features.ServerRules;
-import dev.ostrel.client.packs.PackScreenHook;
-import dev.ostrel.client.perf.JoinSmoothing;
-import dev.ostrel.client.perf.StartupSpan;
-import dev.ostrel.client.platform.ScreenPort;
-import dev.ostrel.client.video.VideoScreenHook;
-import java.util.Optional;
+import dev.ostrel.client.hook.HookGuard;
+import dev.ostrel.client.hook.SetScreenHook;
+import dev.ostrel.client.platform.fabric.GameScreens;
+import net.minecraft.client.gui.screens.Screen;
+import org.spongepowered.asm.mixin.Mixin;
+import org.spongepowered.asm.mixin.injection.At;
+import org.spongepowered.asm.mixin.injection.ModifyVariable;
 
-/** Passes every new screen through the takeovers and the per-server filter, then notes it. */
-public final class SetScreenMixin {
-    private SetScreenMixin() {}
+/** Passes every new screen through the takeovers and the per-server filter. */
+@Mixin(targets = {"net.minecraft.client.Minecraft", "net.minecraft.client.gui.Gui"})
+public abstract class SetScreenMixin {
+    private static final String ostrel$HOOK = "SetScreenMixin";
 
-    public static Optional<ScreenPort.GameScreen> ostrel$setScreen(Optional<ScreenPort.GameScreen> screen) {
-        Optional<ScreenPort.GameScreen> s = PackScreenHook.filter(screen);
-        s = VideoScreenHook.filter(s);
-        s = ServerRules.filterScreen(s);
-        JoinSmoothing.noteScreen(s.isPresent());
-        StartupSpan.noteScreen(s);
-        dev.ostrel.client.perf.JoinSpan.noteScreen(s);
-        return s;
+    @ModifyVariable(method = "setScreen", at = @At("HEAD"), argsOnly = true)
+    private Screen ostrel$setScreen(Screen screen) {
+        if (HookGuard.on(ostrel$HOOK)) {
+            try {
+                return GameScreens.filter(screen, SetScreenHook::setScreen);
+            } catch (Throwable t) {
+                HookGuard.fail(ostrel$HOOK, t);
+            }
+        }
+        return screen;
     }
 }

@@ -1,15 +1,24 @@
 package dev.ostrel.client.mixin;
 
-import dev.ostrel.client.perf.OstrelTerrainShaderPatch;
-import java.util.Optional;
-import java.util.function.BiFunction;
+import dev.ostrel.client.hook.HookGuard;
+import org.spongepowered.asm.mixin.Mixin;
+import org.spongepowered.asm.mixin.injection.At;
+import org.spongepowered.asm.mixin.injection.Inject;
+import org.spongepowered.asm.mixin.injection.callback.CallbackInfoReturnable;
 
 /** Serves the derived multi-draw terrain shader source. */
-public final class ShaderManagerTerrainPatchMixin {
-    private ShaderManagerTerrainPatchMixin() {}
+@Mixin(targets = "net.minecraft.client.renderer.ShaderManager")
+public abstract class ShaderManagerTerrainPatchMixin {
+    private static final String ostrel$HOOK = "ShaderManagerTerrainPatchMixin";
 
-    public static Optional<String> ostrel$getShader(String shaderId, OstrelTerrainShaderPatch.Type type,
-                                                    BiFunction<OstrelTerrainShaderPatch.Type, String, String> source) {
-        return OstrelTerrainShaderPatch.serve(shaderId, type, source);
+    @Inject(method = "getShader", at = @At("HEAD"), cancellable = true)
+    private void ostrel$getShader(CallbackInfoReturnable<Object> cir) {
+        if (HookGuard.on(ostrel$HOOK)) {
+            try {
+                HookGuard.unported(ostrel$HOOK);
+            } catch (Throwable t) {
+                HookGuard.fail(ostrel$HOOK, t);
+            }
+        }
     }
 }

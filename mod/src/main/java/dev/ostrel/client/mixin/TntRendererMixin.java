@@ -1,17 +1,24 @@
 package dev.ostrel.client.mixin;
 
-import dev.ostrel.client.features.modules.NameTags;
-import java.util.Locale;
-import java.util.Optional;
+import dev.ostrel.client.hook.HookGuard;
+import org.spongepowered.asm.mixin.Mixin;
+import org.spongepowered.asm.mixin.injection.At;
+import org.spongepowered.asm.mixin.injection.Inject;
+import org.spongepowered.asm.mixin.injection.callback.CallbackInfo;
 
-/** Turns a primed TNT's name tag into its fuse countdown while the module is on. */
-public final class TntRendererMixin {
-    private TntRendererMixin() {}
+/** The fuse countdown as the name tag. */
+@Mixin(targets = "net.minecraft.client.renderer.entity.TntRenderer")
+public abstract class TntRendererMixin {
+    private static final String ostrel$HOOK = "TntRendererMixin";
 
-    public static Optional<String> ostrel$extractRenderState(int fuseTicks) {
-        if (!NameTags.tntTimer()) {
-            return Optional.empty();
+    @Inject(method = "extractRenderState", at = @At("TAIL"))
+    private void ostrel$extractRenderState(CallbackInfo ci) {
+        if (HookGuard.on(ostrel$HOOK)) {
+            try {
+                HookGuard.unported(ostrel$HOOK);
+            } catch (Throwable t) {
+                HookGuard.fail(ostrel$HOOK, t);
+            }
         }
-        return Optional.of(String.format(Locale.ROOT, "%.1fs", Math.max(0, fuseTicks) / 20.0));
     }
 }

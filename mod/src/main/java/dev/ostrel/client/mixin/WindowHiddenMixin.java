@@ -1,22 +1,28 @@
 package dev.ostrel.client.mixin;
 
-import dev.ostrel.client.LauncherContract;
+import dev.ostrel.client.hook.HookGuard;
+import dev.ostrel.client.hook.WindowHiddenHook;
+import org.lwjgl.glfw.GLFW;
+import org.spongepowered.asm.mixin.Mixin;
+import org.spongepowered.asm.mixin.injection.At;
+import org.spongepowered.asm.mixin.injection.Inject;
+import org.spongepowered.asm.mixin.injection.callback.CallbackInfo;
 
-/** Creates the game window hidden and unfocused when ostrel.window.hidden is true. */
-public final class WindowHiddenMixin {
-    private WindowHiddenMixin() {}
+/** Creates the game window hidden and unfocused when asked to. */
+@Mixin(targets = "com.mojang.blaze3d.platform.Window")
+public abstract class WindowHiddenMixin {
+    private static final String ostrel$HOOK = "WindowHiddenMixin";
 
-    public static final int HINT_FOCUSED = 0x20001;
-    public static final int HINT_VISIBLE = 0x20004;
-    public static final int HINT_FOCUS_ON_SHOW = 0x2000C;
-    private static final boolean HIDDEN = "true".equals(System.getProperty(LauncherContract.WINDOW_HIDDEN));
-
-    /** The window hints to set to 0 before the window is created; none unless hidden. */
-    public static int[] ostrel$hintsBeforeCreate() {
-        return hints(HIDDEN);
-    }
-
-    static int[] hints(boolean hidden) {
-        return hidden ? new int[] {HINT_VISIBLE, HINT_FOCUSED, HINT_FOCUS_ON_SHOW} : new int[0];
+    @Inject(method = "<init>", at = @At(value = "INVOKE", target = "Lorg/lwjgl/glfw/GLFW;glfwCreateWindow(IILjava/lang/CharSequence;JJ)J"))
+    private void ostrel$hintsBeforeCreate(CallbackInfo ci) {
+        if (HookGuard.on(ostrel$HOOK)) {
+            try {
+                for (int hint : WindowHiddenHook.hintsBeforeCreate()) {
+                    GLFW.glfwWindowHint(hint, 0);
+                }
+            } catch (Throwable t) {
+                HookGuard.fail(ostrel$HOOK, t);
+            }
+        }
     }
 }

@@ -1,14 +1,24 @@
 package dev.ostrel.client.mixin;
 
-import dev.ostrel.client.cosmetics.CosmeticsManager;
-import java.util.UUID;
+import dev.ostrel.client.hook.HookGuard;
+import org.spongepowered.asm.mixin.Mixin;
+import org.spongepowered.asm.mixin.injection.At;
+import org.spongepowered.asm.mixin.injection.Inject;
+import org.spongepowered.asm.mixin.injection.callback.CallbackInfo;
 
-/** Leaves the elytra undrawn when a shown back piece with geometry takes its place; true cancels. */
-public final class WingsLayerMixin {
-    private WingsLayerMixin() {}
+/** The elytra gives way to a shown back cosmetic. */
+@Mixin(targets = "net.minecraft.client.renderer.entity.layers.WingsLayer")
+public abstract class WingsLayerMixin {
+    private static final String ostrel$HOOK = "WingsLayerMixin";
 
-    public static boolean ostrel$submit(UUID player, boolean invisible, boolean spectator, boolean sleeping,
-                                        boolean elytraInChest) {
-        return !invisible && !spectator && !sleeping && elytraInChest && CosmeticsManager.hidesElytra(player);
+    @Inject(method = "submit", at = @At("HEAD"), cancellable = true)
+    private void ostrel$submit(CallbackInfo ci) {
+        if (HookGuard.on(ostrel$HOOK)) {
+            try {
+                HookGuard.unported(ostrel$HOOK);
+            } catch (Throwable t) {
+                HookGuard.fail(ostrel$HOOK, t);
+            }
+        }
     }
 }

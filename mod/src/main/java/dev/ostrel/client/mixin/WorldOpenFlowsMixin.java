@@ -1,12 +1,25 @@
 package dev.ostrel.client.mixin;
 
-import dev.ostrel.client.perf.JoinSpan;
+import dev.ostrel.client.hook.HookGuard;
+import dev.ostrel.client.hook.WorldOpenFlowsHook;
+import org.spongepowered.asm.mixin.Mixin;
+import org.spongepowered.asm.mixin.injection.At;
+import org.spongepowered.asm.mixin.injection.Inject;
+import org.spongepowered.asm.mixin.injection.callback.CallbackInfo;
 
 /** Stamps the start of a singleplayer join. */
-public final class WorldOpenFlowsMixin {
-    private WorldOpenFlowsMixin() {}
+@Mixin(targets = "net.minecraft.client.gui.screens.worldselection.WorldOpenFlows")
+public abstract class WorldOpenFlowsMixin {
+    private static final String ostrel$HOOK = "WorldOpenFlowsMixin";
 
-    public static void ostrel$openWorld() {
-        JoinSpan.stampSingleplayerJoin();
+    @Inject(method = {"openWorld", "createFreshLevel"}, at = @At("HEAD"))
+    private void ostrel$openWorld(CallbackInfo ci) {
+        if (HookGuard.on(ostrel$HOOK)) {
+            try {
+                WorldOpenFlowsHook.openWorld();
+            } catch (Throwable t) {
+                HookGuard.fail(ostrel$HOOK, t);
+            }
+        }
     }
 }

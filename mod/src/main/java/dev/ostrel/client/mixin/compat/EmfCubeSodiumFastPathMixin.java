@@ -1,13 +1,27 @@
 package dev.ostrel.client.mixin.compat;
 
-import dev.ostrel.client.perf.EmfSodiumCubeEncoder;
-import dev.ostrel.client.perf.PerfTweaks;
+import dev.ostrel.client.hook.HookGuard;
+import dev.ostrel.client.hook.compat.EmfCubeSodiumFastPathHook;
+import org.spongepowered.asm.mixin.Mixin;
+import org.spongepowered.asm.mixin.injection.At;
+import org.spongepowered.asm.mixin.injection.Inject;
+import org.spongepowered.asm.mixin.injection.callback.CallbackInfo;
 
-/** Bakes entity-model cubes once and writes them through Sodium; true cancels. */
-public final class EmfCubeSodiumFastPathMixin {
-    private EmfCubeSodiumFastPathMixin() {}
+/** Bakes a cube's polygons once and writes them through Sodium's vertex writer. */
+@Mixin(targets = "traben.entity_model_features.models.parts.EMFModelPartCustom$EMFCube", priority = 1100)
+public abstract class EmfCubeSodiumFastPathMixin {
+    private static final String ostrel$HOOK = "EmfCubeSodiumFastPathMixin";
 
-    public static boolean ostrel$compile(Object cube) {
-        return PerfTweaks.emfCubeFastPath() && EmfSodiumCubeEncoder.compile(cube);
+    @Inject(method = "compile", at = @At("HEAD"), cancellable = true)
+    private void ostrel$compile(CallbackInfo ci) {
+        if (HookGuard.on(ostrel$HOOK)) {
+            try {
+                if (EmfCubeSodiumFastPathHook.compile(this)) {
+                    ci.cancel();
+                }
+            } catch (Throwable t) {
+                HookGuard.fail(ostrel$HOOK, t);
+            }
+        }
     }
 }

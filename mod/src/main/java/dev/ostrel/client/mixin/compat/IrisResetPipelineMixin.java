@@ -1,13 +1,27 @@
 package dev.ostrel.client.mixin.compat;
 
-import dev.ostrel.client.perf.IrisPipelineRetention;
-import dev.ostrel.client.perf.PerfTweaks;
+import dev.ostrel.client.hook.HookGuard;
+import dev.ostrel.client.hook.compat.IrisResetPipelineHook;
+import org.spongepowered.asm.mixin.Mixin;
+import org.spongepowered.asm.mixin.injection.At;
+import org.spongepowered.asm.mixin.injection.Inject;
+import org.spongepowered.asm.mixin.injection.callback.CallbackInfo;
 
-/** Keeps Iris's compiled pipelines across a dimension change; true cancels the teardown. */
-public final class IrisResetPipelineMixin {
-    private IrisResetPipelineMixin() {}
+/** Keeps the compiled pipelines across a dimension change. */
+@Mixin(targets = "net.irisshaders.iris.pipeline.PipelineManager", priority = 1100)
+public abstract class IrisResetPipelineMixin {
+    private static final String ostrel$HOOK = "IrisResetPipelineMixin";
 
-    public static boolean ostrel$destroyPipeline() {
-        return PerfTweaks.irisPipelineRetain() && IrisPipelineRetention.keepPipelines();
+    @Inject(method = "destroyPipeline", at = @At("HEAD"), cancellable = true)
+    private void ostrel$destroyPipeline(CallbackInfo ci) {
+        if (HookGuard.on(ostrel$HOOK)) {
+            try {
+                if (IrisResetPipelineHook.destroyPipeline()) {
+                    ci.cancel();
+                }
+            } catch (Throwable t) {
+                HookGuard.fail(ostrel$HOOK, t);
+            }
+        }
     }
 }

@@ -1,12 +1,25 @@
 package dev.ostrel.client.mixin.compat;
 
-import dev.ostrel.client.perf.ShadowGovernor;
+import dev.ostrel.client.hook.HookGuard;
+import dev.ostrel.client.hook.compat.IrisShadowCullScaleHook;
+import org.spongepowered.asm.mixin.Mixin;
+import org.spongepowered.asm.mixin.injection.At;
+import org.spongepowered.asm.mixin.injection.ModifyArg;
 
-/** Multiplies the shadow cull distance by the shadow governor's scale. */
-public final class IrisShadowCullScaleMixin {
-    private IrisShadowCullScaleMixin() {}
+/** Scales the shadow cull distance by the shadow governor's scale. */
+@Mixin(targets = "net.irisshaders.iris.shadows.ShadowRenderer", priority = 1100)
+public abstract class IrisShadowCullScaleMixin {
+    private static final String ostrel$HOOK = "IrisShadowCullScaleMixin";
 
-    public static double ostrel$cullDistance(double distance) {
-        return distance * ShadowGovernor.cullScale();
+    @ModifyArg(method = "createShadowFrustum", at = @At(value = "INVOKE", target = "Lnet/irisshaders/iris/shadows/frustum/BoxCuller;<init>(D)V"))
+    private double ostrel$cullDistance(double distance) {
+        if (HookGuard.on(ostrel$HOOK)) {
+            try {
+                return IrisShadowCullScaleHook.cullDistance(distance);
+            } catch (Throwable t) {
+                HookGuard.fail(ostrel$HOOK, t);
+            }
+        }
+        return distance;
     }
 }

@@ -1,13 +1,26 @@
 package dev.ostrel.client.mixin.compat;
 
-import dev.ostrel.client.perf.PerfTweaks;
-import dev.ostrel.client.perf.ShadowFrustumReversedZ;
+import dev.ostrel.client.hook.HookGuard;
+import dev.ostrel.client.hook.compat.IrisShadowFrustumHook;
+import org.joml.Matrix4fc;
+import org.spongepowered.asm.mixin.Mixin;
+import org.spongepowered.asm.mixin.injection.At;
+import org.spongepowered.asm.mixin.injection.ModifyVariable;
 
 /** Depth-range remap of the shadow projection. */
-public final class IrisShadowFrustumMixin {
-    private IrisShadowFrustumMixin() {}
+@Mixin(targets = "net.irisshaders.iris.shadows.frustum.advanced.BaseClippingPlanes", priority = 1100)
+public abstract class IrisShadowFrustumMixin {
+    private static final String ostrel$HOOK = "IrisShadowFrustumMixin";
 
-    public static <T> T ostrel$projection(T matrix) {
-        return PerfTweaks.shadowReversedZFix() ? ShadowFrustumReversedZ.remap(matrix) : matrix;
+    @ModifyVariable(method = "init", at = @At("HEAD"), argsOnly = true)
+    private Matrix4fc ostrel$projection(Matrix4fc matrix) {
+        if (HookGuard.on(ostrel$HOOK)) {
+            try {
+                return IrisShadowFrustumHook.projection(matrix);
+            } catch (Throwable t) {
+                HookGuard.fail(ostrel$HOOK, t);
+            }
+        }
+        return matrix;
     }
 }

@@ -1,8 +1,9 @@
 package dev.ostrel.client.mixin.compat;
 
 import dev.ostrel.client.VersionMatch;
+import dev.ostrel.client.hook.HookPlugin;
 import dev.ostrel.client.platform.LoaderPort;
-import dev.ostrel.client.platform.Platform;
+import dev.ostrel.client.platform.fabric.Platforms;
 import java.util.Map;
 import java.util.Set;
 import java.util.function.Function;
@@ -12,7 +13,7 @@ import java.util.function.Predicate;
  * Decides which hooks into other mods are woven, by those mods' versions. A hook whose mod is absent
  * is never woven (an absent mod's version is empty), and so is a hook this table does not name.
  */
-public final class OstrelCompatMixinPlugin {
+public final class OstrelCompatMixinPlugin extends HookPlugin {
     private final Function<String, String> version;
     private final Map<String, Predicate<Function<String, String>>> rules = Map.ofEntries(
             Map.entry("EmfCubeSodiumFastPathMixin", v -> starts(v, "entity_model_features", "3.2")
@@ -44,7 +45,7 @@ public final class OstrelCompatMixinPlugin {
             Map.entry("CarpetScriptsJunctionMixin", v -> starts(v, "carpet", "26.")));
 
     public OstrelCompatMixinPlugin() {
-        this(Platform.get().loader());
+        this(Platforms.attach().loader());
     }
 
     public OstrelCompatMixinPlugin(LoaderPort loader) {
@@ -56,8 +57,7 @@ public final class OstrelCompatMixinPlugin {
         return rules.keySet();
     }
 
-    public void onLoad(String mixinPackage) {}
-
+    @Override
     public boolean shouldApplyMixin(String targetClassName, String mixinClassName) {
         String name = mixinClassName.substring(mixinClassName.lastIndexOf('.') + 1);
         Predicate<Function<String, String>> rule = rules.get(name);

@@ -1,17 +1,35 @@
 package dev.ostrel.client.mixin.compat;
 
-import dev.ostrel.client.perf.PunchyScanCache;
-import java.util.Optional;
+import dev.ostrel.client.hook.HookGuard;
+import org.spongepowered.asm.mixin.Mixin;
+import org.spongepowered.asm.mixin.injection.At;
+import org.spongepowered.asm.mixin.injection.Inject;
+import org.spongepowered.asm.mixin.injection.callback.CallbackInfoReturnable;
 
-/** Answers the outline-pack bypass test from the cache and stores computed answers. */
-public final class PunchyOutlineScanCacheMixin {
-    private PunchyOutlineScanCacheMixin() {}
+/** Answers the outline-pack test from the cache. */
+@Mixin(targets = "net.minecraft.client.renderer.item.ItemModelResolver", priority = 1100)
+public abstract class PunchyOutlineScanCacheMixin {
+    private static final String ostrel$HOOK = "PunchyOutlineScanCacheMixin";
 
-    public static Optional<Boolean> ostrel$isOutlinePackBypassActive(Object key) {
-        return PunchyScanCache.cached(key);
+    @Inject(method = "isOutlinePackBypassActive", at = @At("HEAD"), cancellable = true)
+    private void ostrel$isOutlinePackBypassActive(CallbackInfoReturnable<Boolean> cir) {
+        if (HookGuard.on(ostrel$HOOK)) {
+            try {
+                HookGuard.unported(ostrel$HOOK);
+            } catch (Throwable t) {
+                HookGuard.fail(ostrel$HOOK, t);
+            }
+        }
     }
 
-    public static void ostrel$isOutlinePackBypassActiveReturn(Object key, boolean answer) {
-        PunchyScanCache.store(key, answer);
+    @Inject(method = "isOutlinePackBypassActive", at = @At("RETURN"))
+    private void ostrel$isOutlinePackBypassActiveReturn(CallbackInfoReturnable<Boolean> cir) {
+        if (HookGuard.on(ostrel$HOOK)) {
+            try {
+                HookGuard.unported(ostrel$HOOK);
+            } catch (Throwable t) {
+                HookGuard.fail(ostrel$HOOK, t);
+            }
+        }
     }
 }

@@ -1,13 +1,25 @@
 package dev.ostrel.client.mixin.compat;
 
-import dev.ostrel.client.perf.ChunkBudgets;
-import dev.ostrel.client.perf.PerfTweaks;
+import dev.ostrel.client.hook.HookGuard;
+import dev.ostrel.client.hook.compat.SodiumChunkCloneCacheHook;
+import org.spongepowered.asm.mixin.Mixin;
+import org.spongepowered.asm.mixin.injection.Constant;
+import org.spongepowered.asm.mixin.injection.ModifyConstant;
 
-/** Raises Sodium's cloned-section cache from 512 to 2048 when the switch is on. */
-public final class SodiumChunkCloneCacheMixin {
-    private SodiumChunkCloneCacheMixin() {}
+/** A larger clone cache when the switch is on. */
+@Mixin(targets = "net.caffeinemc.mods.sodium.client.world.cloned.ClonedChunkSectionCache", priority = 1100)
+public abstract class SodiumChunkCloneCacheMixin {
+    private static final String ostrel$HOOK = "SodiumChunkCloneCacheMixin";
 
-    public static int ostrel$cacheSize(int original) {
-        return PerfTweaks.chunkCloneCache() ? ChunkBudgets.CLONE_CACHE_SIZE : original;
+    @ModifyConstant(method = "acquire", constant = @Constant(intValue = 512))
+    private int ostrel$cacheSize(int original) {
+        if (HookGuard.on(ostrel$HOOK)) {
+            try {
+                return SodiumChunkCloneCacheHook.cacheSize(original);
+            } catch (Throwable t) {
+                HookGuard.fail(ostrel$HOOK, t);
+            }
+        }
+        return original;
     }
 }

@@ -1,28 +1,24 @@
 package dev.ostrel.client.mixin.compat;
 
-import dev.ostrel.client.perf.ChunkCoalesce;
-import java.util.Set;
+import dev.ostrel.client.hook.HookGuard;
+import org.spongepowered.asm.mixin.Mixin;
+import org.spongepowered.asm.mixin.injection.At;
+import org.spongepowered.asm.mixin.injection.Inject;
+import org.spongepowered.asm.mixin.injection.callback.CallbackInfo;
 
-/**
- * Processes a budgeted slice of Sodium's chunk load queue per frame. Sodium reads the queue twice,
- * to walk it and to clear it; the second read gets the same slice so only processed entries clear.
- */
-public final class SodiumChunkEventBudgetMixin {
-    private SodiumChunkEventBudgetMixin() {}
+/** A budgeted slice of the chunk load queue per frame. */
+@Mixin(targets = "net.caffeinemc.mods.sodium.client.render.chunk.map.ChunkTracker", priority = 1100)
+public abstract class SodiumChunkEventBudgetMixin {
+    private static final String ostrel$HOOK = "SodiumChunkEventBudgetMixin";
 
-    private static Set<?> slice;
-
-    @SuppressWarnings("unchecked")
-    public static <T> Set<T> ostrel$loadQueueRead(Set<T> queue) {
-        Set<T> s = ChunkCoalesce.get().sliceLoadQueue(queue);
-        slice = s == queue ? null : s;
-        return s;
-    }
-
-    @SuppressWarnings("unchecked")
-    public static <T> Set<T> ostrel$loadQueueClear(Set<T> queue) {
-        Set<T> s = slice == null ? queue : (Set<T>) slice;
-        slice = null;
-        return s;
+    @Inject(method = "forEachEvent", at = @At("HEAD"))
+    private void ostrel$forEachEvent(CallbackInfo ci) {
+        if (HookGuard.on(ostrel$HOOK)) {
+            try {
+                HookGuard.unported(ostrel$HOOK);
+            } catch (Throwable t) {
+                HookGuard.fail(ostrel$HOOK, t);
+            }
+        }
     }
 }

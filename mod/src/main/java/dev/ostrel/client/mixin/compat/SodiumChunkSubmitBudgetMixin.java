@@ -1,19 +1,24 @@
 package dev.ostrel.client.mixin.compat;
 
-import dev.ostrel.client.perf.ChunkChurnStats;
+import dev.ostrel.client.hook.HookGuard;
+import org.spongepowered.asm.mixin.Mixin;
+import org.spongepowered.asm.mixin.injection.At;
+import org.spongepowered.asm.mixin.injection.Inject;
+import org.spongepowered.asm.mixin.injection.callback.CallbackInfo;
 
-/** Adds the time budget to Sodium's own submission budget and counts deferred submissions. */
-public final class SodiumChunkSubmitBudgetMixin {
-    private SodiumChunkSubmitBudgetMixin() {}
+/** Adds the time budget to Sodium's own budget test. */
+@Mixin(targets = "net.caffeinemc.mods.sodium.client.render.chunk.RenderSectionManager", priority = 1100)
+public abstract class SodiumChunkSubmitBudgetMixin {
+    private static final String ostrel$HOOK = "SodiumChunkSubmitBudgetMixin";
 
-    public static boolean ostrel$hasBudgetRemaining(boolean sodiumBudget) {
-        return ChunkChurnStats.get().hasBudgetRemaining(sodiumBudget);
-    }
-
-    public static <T> T ostrel$dequeueNextSectionPos(T next) {
-        if (next != null) {
-            ChunkChurnStats.get().noteDeferredSubmit();
+    @Inject(method = "submitDeferredSectionTasks", at = @At("HEAD"))
+    private void ostrel$submitDeferredSectionTasks(CallbackInfo ci) {
+        if (HookGuard.on(ostrel$HOOK)) {
+            try {
+                HookGuard.unported(ostrel$HOOK);
+            } catch (Throwable t) {
+                HookGuard.fail(ostrel$HOOK, t);
+            }
         }
-        return next;
     }
 }

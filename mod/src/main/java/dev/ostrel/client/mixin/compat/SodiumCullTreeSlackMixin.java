@@ -1,13 +1,25 @@
 package dev.ostrel.client.mixin.compat;
 
-import dev.ostrel.client.perf.PerfTweaks;
+import dev.ostrel.client.hook.HookGuard;
+import dev.ostrel.client.hook.compat.SodiumCullTreeSlackHook;
+import org.spongepowered.asm.mixin.Mixin;
+import org.spongepowered.asm.mixin.injection.At;
+import org.spongepowered.asm.mixin.injection.Redirect;
 
-/** With cull-tree slack on, the section distance test gets 2 sections of slack. */
-public final class SodiumCullTreeSlackMixin {
-    private SodiumCullTreeSlackMixin() {}
+/** Slack in the cull tree validity test. */
+@Mixin(targets = "net.caffeinemc.mods.sodium.client.render.chunk.occlusion.SectionTree", priority = 1100)
+public abstract class SodiumCullTreeSlackMixin {
+    private static final String ostrel$HOOK = "SodiumCullTreeSlackMixin";
 
-    public static int ostrel$abs(int d) {
-        int a = Math.abs(d);
-        return PerfTweaks.cullTreeSlack() ? Math.max(0, a - 2) : a;
+    @Redirect(method = "isValidFor", at = @At(value = "INVOKE", target = "Ljava/lang/Math;abs(I)I"))
+    private int ostrel$abs(int d) {
+        if (HookGuard.on(ostrel$HOOK)) {
+            try {
+                return SodiumCullTreeSlackHook.abs(d);
+            } catch (Throwable t) {
+                HookGuard.fail(ostrel$HOOK, t);
+            }
+        }
+        return Math.abs(d);
     }
 }

@@ -1,21 +1,24 @@
 package dev.ostrel.client.mixin.compat;
 
-import dev.ostrel.client.perf.JoinSmoothing;
-import dev.ostrel.client.perf.PerfTweaks;
+import dev.ostrel.client.hook.HookGuard;
+import org.spongepowered.asm.mixin.Mixin;
+import org.spongepowered.asm.mixin.injection.At;
+import org.spongepowered.asm.mixin.injection.Inject;
+import org.spongepowered.asm.mixin.injection.callback.CallbackInfo;
 
-/** Raises Sodium's chunk build budget while a join burst runs. */
-public final class SodiumJoinMeshBurstMixin {
-    private SodiumJoinMeshBurstMixin() {}
+/** Raises the mesh budget while a join burst is on. */
+@Mixin(targets = "net.caffeinemc.mods.sodium.client.render.chunk.RenderSectionManager", priority = 1100)
+public abstract class SodiumJoinMeshBurstMixin {
+    private static final String ostrel$HOOK = "SodiumJoinMeshBurstMixin";
 
-    public static long ostrel$getTotalRemainingDuration(long nanos) {
-        return PerfTweaks.joinMeshBurst() ? JoinSmoothing.burstDuration(nanos) : nanos;
-    }
-
-    public static long ostrel$budgetDuration(long nanos) {
-        return PerfTweaks.joinMeshBurst() ? JoinSmoothing.burstDuration(nanos) : nanos;
-    }
-
-    public static long ostrel$budgetSize(long size) {
-        return PerfTweaks.joinMeshBurst() ? JoinSmoothing.burstSize(size) : size;
+    @Inject(method = "updateChunks", at = @At("HEAD"))
+    private void ostrel$updateChunks(CallbackInfo ci) {
+        if (HookGuard.on(ostrel$HOOK)) {
+            try {
+                HookGuard.unported(ostrel$HOOK);
+            } catch (Throwable t) {
+                HookGuard.fail(ostrel$HOOK, t);
+            }
+        }
     }
 }

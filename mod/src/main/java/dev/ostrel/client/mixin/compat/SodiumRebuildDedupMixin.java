@@ -1,22 +1,47 @@
 package dev.ostrel.client.mixin.compat;
 
-import dev.ostrel.client.perf.ChunkCoalesce;
+import dev.ostrel.client.hook.HookGuard;
+import dev.ostrel.client.hook.compat.SodiumRebuildDedupHook;
+import org.spongepowered.asm.mixin.Mixin;
+import org.spongepowered.asm.mixin.injection.At;
+import org.spongepowered.asm.mixin.injection.Inject;
+import org.spongepowered.asm.mixin.injection.callback.CallbackInfo;
 
-/** Parks far rebuild requests, releases due ones each frame and discards them on teardown. */
-public final class SodiumRebuildDedupMixin {
-    private SodiumRebuildDedupMixin() {}
+/** Parks far rebuild requests and releases due ones each frame. */
+@Mixin(targets = "net.caffeinemc.mods.sodium.client.render.chunk.RenderSectionManager", priority = 1100)
+public abstract class SodiumRebuildDedupMixin {
+    private static final String ostrel$HOOK = "SodiumRebuildDedupMixin";
 
-    /** True cancels Sodium's scheduling: the request was parked or merged. */
-    public static boolean ostrel$scheduleRebuild(int x, int y, int z, boolean important) {
-        return ChunkCoalesce.get().noteRebuildRequest(x, y, z, important);
+    @Inject(method = "scheduleRebuild", at = @At("HEAD"), cancellable = true)
+    private void ostrel$scheduleRebuild(CallbackInfo ci) {
+        if (HookGuard.on(ostrel$HOOK)) {
+            try {
+                HookGuard.unported(ostrel$HOOK);
+            } catch (Throwable t) {
+                HookGuard.fail(ostrel$HOOK, t);
+            }
+        }
     }
 
-    /** The camera's section (null when there is none) and Sodium's rebuild call for released sections. */
-    public static void ostrel$prepareRender(int[] cameraSection, ChunkCoalesce.Rebuild rebuild) {
-        ChunkCoalesce.get().frame(cameraSection, rebuild);
+    @Inject(method = "prepareRender", at = @At("HEAD"))
+    private void ostrel$prepareRender(CallbackInfo ci) {
+        if (HookGuard.on(ostrel$HOOK)) {
+            try {
+                HookGuard.unported(ostrel$HOOK);
+            } catch (Throwable t) {
+                HookGuard.fail(ostrel$HOOK, t);
+            }
+        }
     }
 
-    public static void ostrel$destroy() {
-        ChunkCoalesce.get().discard();
+    @Inject(method = "destroy", at = @At("HEAD"))
+    private void ostrel$destroy(CallbackInfo ci) {
+        if (HookGuard.on(ostrel$HOOK)) {
+            try {
+                SodiumRebuildDedupHook.destroy();
+            } catch (Throwable t) {
+                HookGuard.fail(ostrel$HOOK, t);
+            }
+        }
     }
 }

@@ -1,15 +1,31 @@
 package dev.ostrel.client.mixin.compat;
 
-import dev.ostrel.client.files.JunctionSafeFiles;
+import dev.ostrel.client.hook.HookGuard;
+import dev.ostrel.client.hook.compat.VoxyEnsurePathHook;
+import org.spongepowered.asm.mixin.Mixin;
+import org.spongepowered.asm.mixin.injection.At;
+import org.spongepowered.asm.mixin.injection.Redirect;
 import java.io.IOException;
+import java.nio.file.Files;
 import java.nio.file.Path;
 import java.nio.file.attribute.FileAttribute;
 
-/** Junction-safe directory creation for Voxy's config paths. */
-public final class VoxyEnsurePathMixin {
-    private VoxyEnsurePathMixin() {}
+/** Junction-safe folders for Voxy. */
+@Mixin(targets = "me.cortex.voxy.common.config.ConfigBuildCtx", priority = 1100)
+public abstract class VoxyEnsurePathMixin {
+    private static final String ostrel$HOOK = "VoxyEnsurePathMixin";
 
-    public static Path ostrel$createDirectories(Path path, FileAttribute<?>... attrs) throws IOException {
-        return JunctionSafeFiles.createDirectories(path, attrs);
+    @Redirect(method = "ensurePathExists", at = @At(value = "INVOKE", target = "Ljava/nio/file/Files;createDirectories(Ljava/nio/file/Path;[Ljava/nio/file/attribute/FileAttribute;)Ljava/nio/file/Path;"))
+    private Path ostrel$createDirectories(Path path, FileAttribute<?>[] attrs) throws IOException {
+        if (HookGuard.on(ostrel$HOOK)) {
+            try {
+                return VoxyEnsurePathHook.createDirectories(path, attrs);
+            } catch (IOException e) {
+                throw e;
+            } catch (Throwable t) {
+                HookGuard.fail(ostrel$HOOK, t);
+            }
+        }
+        return Files.createDirectories(path, attrs);
     }
 }

@@ -1,24 +1,60 @@
 package dev.ostrel.client.mixin.compat;
 
-import dev.ostrel.client.files.JunctionSafeFiles;
+import dev.ostrel.client.hook.HookGuard;
+import dev.ostrel.client.hook.compat.XaeroMapSaveLoadJunctionHook;
+import org.spongepowered.asm.mixin.Mixin;
+import org.spongepowered.asm.mixin.injection.At;
+import org.spongepowered.asm.mixin.injection.Redirect;
 import java.io.File;
 import java.io.IOException;
+import java.nio.file.Files;
 import java.nio.file.Path;
 import java.nio.file.attribute.FileAttribute;
 
 /** Junction-safe folders and files for Xaero's World Map saves. */
-public final class XaeroMapSaveLoadJunctionMixin {
-    private XaeroMapSaveLoadJunctionMixin() {}
+@Mixin(targets = "xaero.map.file.MapSaveLoad", priority = 1100)
+public abstract class XaeroMapSaveLoadJunctionMixin {
+    private static final String ostrel$HOOK = "XaeroMapSaveLoadJunctionMixin";
 
-    public static Path ostrel$createDirectories(Path path, FileAttribute<?>... attrs) throws IOException {
-        return JunctionSafeFiles.createDirectories(path, attrs);
+    @Redirect(method = {"getCacheFile", "getNormalFile", "detectRegions", "getBackupFolder"}, at = @At(value = "INVOKE", target = "Ljava/nio/file/Files;createDirectories(Ljava/nio/file/Path;[Ljava/nio/file/attribute/FileAttribute;)Ljava/nio/file/Path;"))
+    private Path ostrel$createDirectories(Path path, FileAttribute<?>[] attrs) throws IOException {
+        if (HookGuard.on(ostrel$HOOK)) {
+            try {
+                return XaeroMapSaveLoadJunctionHook.createDirectories(path, attrs);
+            } catch (IOException e) {
+                throw e;
+            } catch (Throwable t) {
+                HookGuard.fail(ostrel$HOOK, t);
+            }
+        }
+        return Files.createDirectories(path, attrs);
     }
 
-    public static Path ostrel$createFile(Path path, FileAttribute<?>... attrs) throws IOException {
-        return JunctionSafeFiles.createFile(path, attrs);
+    @Redirect(method = "getNormalFile", at = @At(value = "INVOKE", target = "Ljava/nio/file/Files;createFile(Ljava/nio/file/Path;[Ljava/nio/file/attribute/FileAttribute;)Ljava/nio/file/Path;"))
+    private Path ostrel$createFile(Path path, FileAttribute<?>[] attrs) throws IOException {
+        if (HookGuard.on(ostrel$HOOK)) {
+            try {
+                return XaeroMapSaveLoadJunctionHook.createFile(path, attrs);
+            } catch (IOException e) {
+                throw e;
+            } catch (Throwable t) {
+                HookGuard.fail(ostrel$HOOK, t);
+            }
+        }
+        return Files.createFile(path, attrs);
     }
 
-    public static boolean ostrel$createNewFile(File file) throws IOException {
-        return JunctionSafeFiles.createNewFile(file);
+    @Redirect(method = "saveRegion", at = @At(value = "INVOKE", target = "Ljava/io/File;createNewFile()Z"))
+    private boolean ostrel$createNewFile(File file) throws IOException {
+        if (HookGuard.on(ostrel$HOOK)) {
+            try {
+                return XaeroMapSaveLoadJunctionHook.createNewFile(file);
+            } catch (IOException e) {
+                throw e;
+            } catch (Throwable t) {
+                HookGuard.fail(ostrel$HOOK, t);
+            }
+        }
+        return file.createNewFile();
     }
 }

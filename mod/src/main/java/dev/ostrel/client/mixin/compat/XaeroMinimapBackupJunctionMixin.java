@@ -1,15 +1,31 @@
 package dev.ostrel.client.mixin.compat;
 
-import dev.ostrel.client.files.JunctionSafeFiles;
+import dev.ostrel.client.hook.HookGuard;
+import dev.ostrel.client.hook.compat.XaeroMinimapBackupJunctionHook;
+import org.spongepowered.asm.mixin.Mixin;
+import org.spongepowered.asm.mixin.injection.At;
+import org.spongepowered.asm.mixin.injection.Redirect;
 import java.io.IOException;
+import java.nio.file.Files;
 import java.nio.file.Path;
 import java.nio.file.attribute.FileAttribute;
 
-/** Junction-safe directory creation for Xaero's Minimap backups. */
-public final class XaeroMinimapBackupJunctionMixin {
-    private XaeroMinimapBackupJunctionMixin() {}
+/** Junction-safe backup folders for Xaero's Minimap. */
+@Mixin(targets = "xaero.common.file.SimpleBackup", priority = 1100)
+public abstract class XaeroMinimapBackupJunctionMixin {
+    private static final String ostrel$HOOK = "XaeroMinimapBackupJunctionMixin";
 
-    public static Path ostrel$createDirectories(Path path, FileAttribute<?>... attrs) throws IOException {
-        return JunctionSafeFiles.createDirectories(path, attrs);
+    @Redirect(method = "moveToBackup", at = @At(value = "INVOKE", target = "Ljava/nio/file/Files;createDirectories(Ljava/nio/file/Path;[Ljava/nio/file/attribute/FileAttribute;)Ljava/nio/file/Path;"))
+    private static Path ostrel$createDirectories(Path path, FileAttribute<?>[] attrs) throws IOException {
+        if (HookGuard.on(ostrel$HOOK)) {
+            try {
+                return XaeroMinimapBackupJunctionHook.createDirectories(path, attrs);
+            } catch (IOException e) {
+                throw e;
+            } catch (Throwable t) {
+                HookGuard.fail(ostrel$HOOK, t);
+            }
+        }
+        return Files.createDirectories(path, attrs);
     }
 }

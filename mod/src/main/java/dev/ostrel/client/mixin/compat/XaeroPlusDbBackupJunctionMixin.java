@@ -1,13 +1,26 @@
 package dev.ostrel.client.mixin.compat;
 
-import dev.ostrel.client.files.JunctionSafeFiles;
+import dev.ostrel.client.hook.HookGuard;
+import dev.ostrel.client.hook.compat.XaeroPlusDbBackupJunctionHook;
+import org.spongepowered.asm.mixin.Mixin;
+import org.spongepowered.asm.mixin.injection.At;
+import org.spongepowered.asm.mixin.injection.Redirect;
 import java.io.File;
 
-/** Junction-safe folders for XaeroPlus database backups. */
-public final class XaeroPlusDbBackupJunctionMixin {
-    private XaeroPlusDbBackupJunctionMixin() {}
+/** Junction-safe database backups for XaeroPlus. */
+@Mixin(targets = "xaeroplus.feature.db.DatabaseMigrator", priority = 1100)
+public abstract class XaeroPlusDbBackupJunctionMixin {
+    private static final String ostrel$HOOK = "XaeroPlusDbBackupJunctionMixin";
 
-    public static boolean ostrel$mkdirs(File file) {
-        return JunctionSafeFiles.mkdirs(file);
+    @Redirect(method = "backupDatabase", at = @At(value = "INVOKE", target = "Ljava/io/File;mkdirs()Z"))
+    private boolean ostrel$mkdirs(File file) {
+        if (HookGuard.on(ostrel$HOOK)) {
+            try {
+                return XaeroPlusDbBackupJunctionHook.mkdirs(file);
+            } catch (Throwable t) {
+                HookGuard.fail(ostrel$HOOK, t);
+            }
+        }
+        return file.mkdirs();
     }
 }

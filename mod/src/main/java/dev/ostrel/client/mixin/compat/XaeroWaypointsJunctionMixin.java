@@ -1,19 +1,45 @@
 package dev.ostrel.client.mixin.compat;
 
-import dev.ostrel.client.files.JunctionSafeFiles;
+import dev.ostrel.client.hook.HookGuard;
+import dev.ostrel.client.hook.compat.XaeroWaypointsJunctionHook;
+import org.spongepowered.asm.mixin.Mixin;
+import org.spongepowered.asm.mixin.injection.At;
+import org.spongepowered.asm.mixin.injection.Redirect;
 import java.io.IOException;
+import java.nio.file.Files;
 import java.nio.file.Path;
 import java.nio.file.attribute.FileAttribute;
 
-/** Junction-safe folders and files for Xaero's waypoint options. */
-public final class XaeroWaypointsJunctionMixin {
-    private XaeroWaypointsJunctionMixin() {}
+/** Junction-safe waypoint files for Xaero's Minimap. */
+@Mixin(targets = "xaero.common.gui.GuiWaypointsOptions", priority = 1100)
+public abstract class XaeroWaypointsJunctionMixin {
+    private static final String ostrel$HOOK = "XaeroWaypointsJunctionMixin";
 
-    public static Path ostrel$createDirectories(Path path, FileAttribute<?>... attrs) throws IOException {
-        return JunctionSafeFiles.createDirectories(path, attrs);
+    @Redirect(method = "confirmResult", at = @At(value = "INVOKE", target = "Ljava/nio/file/Files;createDirectories(Ljava/nio/file/Path;[Ljava/nio/file/attribute/FileAttribute;)Ljava/nio/file/Path;"))
+    private Path ostrel$createDirectories(Path path, FileAttribute<?>[] attrs) throws IOException {
+        if (HookGuard.on(ostrel$HOOK)) {
+            try {
+                return XaeroWaypointsJunctionHook.createDirectories(path, attrs);
+            } catch (IOException e) {
+                throw e;
+            } catch (Throwable t) {
+                HookGuard.fail(ostrel$HOOK, t);
+            }
+        }
+        return Files.createDirectories(path, attrs);
     }
 
-    public static Path ostrel$createFile(Path path, FileAttribute<?>... attrs) throws IOException {
-        return JunctionSafeFiles.createFile(path, attrs);
+    @Redirect(method = "confirmResult", at = @At(value = "INVOKE", target = "Ljava/nio/file/Files;createFile(Ljava/nio/file/Path;[Ljava/nio/file/attribute/FileAttribute;)Ljava/nio/file/Path;"))
+    private Path ostrel$createFile(Path path, FileAttribute<?>[] attrs) throws IOException {
+        if (HookGuard.on(ostrel$HOOK)) {
+            try {
+                return XaeroWaypointsJunctionHook.createFile(path, attrs);
+            } catch (IOException e) {
+                throw e;
+            } catch (Throwable t) {
+                HookGuard.fail(ostrel$HOOK, t);
+            }
+        }
+        return Files.createFile(path, attrs);
     }
 }

@@ -1,0 +1,5 @@
+package com.mojang.authlib;
+
+public final class GameProfile {
+    private GameProfile() {}
+}

@@ -1,0 +1,9 @@
+package com.mojang.blaze3d.vertex;
+
+public class PoseStack {
+    public void pushPose() {}
+
+    public void popPose() {}
+
+    public void translate(float x, float y, float z) {}
+}

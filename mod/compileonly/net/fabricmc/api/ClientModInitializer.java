@@ -1,0 +1,6 @@
+package net.fabricmc.api;
+
+@FunctionalInterface
+public interface ClientModInitializer {
+    void onInitializeClient();
+}

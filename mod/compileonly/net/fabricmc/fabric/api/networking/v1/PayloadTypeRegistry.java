@@ -1,0 +1,18 @@
+package net.fabricmc.fabric.api.networking.v1;
+
+import net.minecraft.network.RegistryFriendlyByteBuf;
+import net.minecraft.network.codec.StreamCodec;
+import net.minecraft.network.protocol.common.custom.CustomPacketPayload;
+
+public interface PayloadTypeRegistry<B> {
+    <T extends CustomPacketPayload> CustomPacketPayload.TypeAndCodec<? super B, T> register(
+            CustomPacketPayload.Type<T> id, StreamCodec<? super B, T> codec);
+
+    static PayloadTypeRegistry<RegistryFriendlyByteBuf> playC2S() {
+        throw new UnsupportedOperationException("compile-only");
+    }
+
+    static PayloadTypeRegistry<RegistryFriendlyByteBuf> playS2C() {
+        throw new UnsupportedOperationException("compile-only");
+    }
+}

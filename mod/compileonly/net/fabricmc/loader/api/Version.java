@@ -1,0 +1,5 @@
+package net.fabricmc.loader.api;
+
+public interface Version extends Comparable<Version> {
+    String getFriendlyString();
+}

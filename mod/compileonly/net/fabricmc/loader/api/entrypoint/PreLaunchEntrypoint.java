@@ -1,0 +1,6 @@
+package net.fabricmc.loader.api.entrypoint;
+
+@FunctionalInterface
+public interface PreLaunchEntrypoint {
+    void onPreLaunch();
+}

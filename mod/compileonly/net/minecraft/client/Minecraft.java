@@ -1,0 +1,27 @@
+package net.minecraft.client;
+
+import com.mojang.blaze3d.platform.Window;
+import net.minecraft.client.player.LocalPlayer;
+import net.minecraft.world.entity.Entity;
+
+public class Minecraft {
+    public LocalPlayer player;
+
+    protected Minecraft() {}
+
+    public static Minecraft getInstance() {
+        throw new UnsupportedOperationException("compile-only");
+    }
+
+    public Window getWindow() {
+        throw new UnsupportedOperationException("compile-only");
+    }
+
+    public boolean isWindowActive() {
+        throw new UnsupportedOperationException("compile-only");
+    }
+
+    public Entity getCameraEntity() {
+        throw new UnsupportedOperationException("compile-only");
+    }
+}

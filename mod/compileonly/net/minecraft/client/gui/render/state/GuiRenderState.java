@@ -1,0 +1,11 @@
+package net.minecraft.client.gui.render.state;
+
+import net.minecraft.client.gui.navigation.ScreenRectangle;
+
+public class GuiRenderState {
+    public boolean hasIntersection(Node node, ScreenRectangle bounds) {
+        throw new UnsupportedOperationException("compile-only");
+    }
+
+    public static class Node {}
+}

@@ -1,0 +1,7 @@
+package net.minecraft.client.input;
+
+public final class KeyEvent {
+    public int key() {
+        throw new UnsupportedOperationException("compile-only");
+    }
+}

@@ -1,0 +1,4 @@
+package net.minecraft.client.model;
+
+public abstract class EntityModel<T> extends Model<T> {
+}

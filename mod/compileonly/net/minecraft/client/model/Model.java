@@ -1,0 +1,5 @@
+package net.minecraft.client.model;
+
+public abstract class Model<S> {
+    public void setupAnim(S state) {}
+}

@@ -1,0 +1,5 @@
+package net.minecraft.client.multiplayer;
+
+public class ClientPacketListener {
+    protected ClientPacketListener() {}
+}

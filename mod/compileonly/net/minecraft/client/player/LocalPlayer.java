@@ -1,0 +1,6 @@
+package net.minecraft.client.player;
+
+import net.minecraft.world.entity.Entity;
+
+public class LocalPlayer extends Entity {
+}

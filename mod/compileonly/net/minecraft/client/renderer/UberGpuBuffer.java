@@ -1,0 +1,7 @@
+package net.minecraft.client.renderer;
+
+public class UberGpuBuffer {
+    public boolean uploadStagedAllocations() {
+        throw new UnsupportedOperationException("compile-only");
+    }
+}

@@ -1,0 +1,8 @@
+package net.minecraft.client.renderer.entity;
+
+import net.minecraft.client.renderer.entity.state.EntityRenderState;
+import net.minecraft.world.entity.Entity;
+
+public abstract class EntityRenderer<T extends Entity, S extends EntityRenderState> {
+    public abstract S createRenderState();
+}

@@ -1,0 +1,4 @@
+package net.minecraft.client.renderer.entity.layers;
+
+public abstract class RenderLayer<S, M> {
+}

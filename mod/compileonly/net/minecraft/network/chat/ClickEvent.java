@@ -1,0 +1,16 @@
+package net.minecraft.network.chat;
+
+import java.util.Optional;
+import net.minecraft.resources.Identifier;
+
+public interface ClickEvent {
+    final class Custom implements ClickEvent {
+        public Identifier id() {
+            throw new UnsupportedOperationException("compile-only");
+        }
+
+        public Optional<Object> payload() {
+            throw new UnsupportedOperationException("compile-only");
+        }
+    }
+}

@@ -1,0 +1,6 @@
+package net.minecraft.network.codec;
+
+@FunctionalInterface
+public interface StreamMemberEncoder<O, T> {
+    void encode(T value, O output);
+}

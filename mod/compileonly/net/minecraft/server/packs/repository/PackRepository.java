@@ -1,0 +1,4 @@
+package net.minecraft.server.packs.repository;
+
+public class PackRepository {
+}

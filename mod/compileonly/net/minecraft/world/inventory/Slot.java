@@ -1,0 +1,5 @@
+package net.minecraft.world.inventory;
+
+public class Slot {
+    public int index;
+}

@@ -1,0 +1,4 @@
+package net.minecraft.world.item;
+
+public final class ItemStack {
+}

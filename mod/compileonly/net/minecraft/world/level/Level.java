@@ -1,0 +1,4 @@
+package net.minecraft.world.level;
+
+public abstract class Level {
+}

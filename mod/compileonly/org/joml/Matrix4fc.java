@@ -1,0 +1,4 @@
+package org.joml;
+
+public interface Matrix4fc {
+}

@@ -1,0 +1,5 @@
+package org.lwjgl.glfw;
+
+public class GLFW {
+    public static void glfwWindowHint(int hint, int value) {}
+}

@@ -1,0 +1,5 @@
+package org.objectweb.asm.tree;
+
+public class ClassNode {
+    public String name;
+}

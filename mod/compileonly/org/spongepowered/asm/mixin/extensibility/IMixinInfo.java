@@ -1,0 +1,7 @@
+package org.spongepowered.asm.mixin.extensibility;
+
+public interface IMixinInfo {
+    String getName();
+
+    String getClassName();
+}

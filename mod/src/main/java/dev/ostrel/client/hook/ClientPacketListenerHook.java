@@ -1,0 +1,12 @@
+package dev.ostrel.client.hook;
+
+import dev.ostrel.client.features.modules.TpsTracker;
+
+/** Feeds the server tick-rate tracker. */
+public final class ClientPacketListenerHook {
+    private ClientPacketListenerHook() {}
+
+    public static void handleSetTime(long gameTime) {
+        TpsTracker.onTimeSync(gameTime);
+    }
+}

@@ -1,0 +1,12 @@
+package dev.ostrel.client.hook;
+
+import dev.ostrel.client.features.modules.WorldGizmos;
+
+/** Chunk borders and block overlay lines. */
+public final class DebugGizmoHook {
+    private DebugGizmoHook() {}
+
+    public static void emitGizmos(Object gizmos) {
+        WorldGizmos.emit(gizmos);
+    }
+}

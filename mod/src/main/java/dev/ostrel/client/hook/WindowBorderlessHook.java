@@ -1,0 +1,17 @@
+package dev.ostrel.client.hook;
+
+import dev.ostrel.client.video.WindowMode;
+
+/** Borderless fullscreen; reports a soft screen while borderless. */
+public final class WindowBorderlessHook {
+    private WindowBorderlessHook() {}
+
+    /** True cancels the game's mode change. */
+    public static boolean setMode(boolean fullscreen) {
+        return WindowMode.takeOverSetMode(fullscreen);
+    }
+
+    public static boolean isSoftScreen() {
+        return WindowMode.borderless();
+    }
+}

@@ -1,0 +1,13 @@
+package dev.ostrel.client.hook.compat;
+
+import dev.ostrel.client.perf.IrisPipelineRetention;
+import dev.ostrel.client.perf.PerfTweaks;
+
+/** Keeps Iris's compiled pipelines across a dimension change; true cancels the teardown. */
+public final class IrisResetPipelineHook {
+    private IrisResetPipelineHook() {}
+
+    public static boolean destroyPipeline() {
+        return PerfTweaks.irisPipelineRetain() && IrisPipelineRetention.keepPipelines();
+    }
+}

@@ -1,0 +1,157 @@
+package dev.ostrel.testing;
+
+import java.io.IOException;
+import java.io.OutputStream;
+import java.nio.charset.StandardCharsets;
+import java.nio.file.Files;
+import java.nio.file.Path;
+import java.util.ArrayList;
+import java.util.LinkedHashMap;
+import java.util.List;
+import java.util.Map;
+import java.util.stream.Stream;
+import java.util.zip.ZipEntry;
+import java.util.zip.ZipOutputStream;
+import javax.tools.JavaCompiler;
+import javax.tools.ToolProvider;
+
+/**
+ * A small mod jar made in a test: Java sources compiled against the compile-only declarations, a
+ * fabric.mod.json and one hook configuration. It starts as a jar the loader accepts; each test breaks one
+ * thing. "extra" sources are compiled beside it but left out of the jar (types the jar refers to that
+ * neither it nor the declared surface provides).
+ */
+public final class ModJarFixture {
+    public final Map<String, String> sources = new LinkedHashMap<>();
+    public final Map<String, String> extra = new LinkedHashMap<>();
+    public final Map<String, String> files = new LinkedHashMap<>();
+    public String client = "t.Client";
+    public String preLaunch = "t.PreLaunch";
+    public boolean required = false;
+
+    /** An accepted mod: both entry points, a plugin, one injecting hook and one accessor. */
+    public static ModJarFixture valid() {
+        ModJarFixture f = new ModJarFixture();
+        f.sources.put("t.Client", """
+                package t;
+                public class Client implements net.fabricmc.api.ClientModInitializer {
+                    public void onInitializeClient() {}
+                }""");
+        f.sources.put("t.PreLaunch", """
+                package t;
+                public class PreLaunch implements net.fabricmc.loader.api.entrypoint.PreLaunchEntrypoint {
+                    public void onPreLaunch() {}
+                }""");
+        f.sources.put("t.mixin.Plugin", """
+                package t.mixin;
+                import java.util.List;
+                import java.util.Set;
+                import org.objectweb.asm.tree.ClassNode;
+                import org.spongepowered.asm.mixin.extensibility.IMixinConfigPlugin;
+                import org.spongepowered.asm.mixin.extensibility.IMixinInfo;
+                public class Plugin implements IMixinConfigPlugin {
+                    public void onLoad(String p) {}
+                    public String getRefMapperConfig() { return null; }
+                    public boolean shouldApplyMixin(String target, String mixin) { return true; }
+                    public void acceptTargets(Set<String> mine, Set<String> others) {}
+                    public List<String> getMixins() { return null; }
+                    public void preApply(String t, ClassNode n, String m, IMixinInfo i) {}
+                    public void postApply(String t, ClassNode n, String m, IMixinInfo i) {}
+                }""");
+        f.sources.put("t.mixin.TickMixin", """
+                package t.mixin;
+                import org.spongepowered.asm.mixin.Mixin;
+                import org.spongepowered.asm.mixin.injection.At;
+                import org.spongepowered.asm.mixin.injection.Inject;
+                import org.spongepowered.asm.mixin.injection.callback.CallbackInfo;
+                @Mixin(targets = "net.minecraft.client.Minecraft")
+                public abstract class TickMixin {
+                    @Inject(method = "tick", at = @At("HEAD"))
+                    private void ostrel$tick(CallbackInfo ci) {}
+                }""");
+        f.sources.put("t.mixin.WindowAccessor", """
+                package t.mixin;
+                import org.spongepowered.asm.mixin.Mixin;
+                import org.spongepowered.asm.mixin.gen.Invoker;
+                @Mixin(targets = "com.mojang.blaze3d.platform.Window")
+                public interface WindowAccessor {
+                    @Invoker("setMode")
+                    void ostrel$setMode();
+                }""");
+        return f;
+    }
+
+    /** The hook classes the configuration lists (simple names in t.mixin). */
+    public final List<String> hooks = new ArrayList<>(List.of("TickMixin", "WindowAccessor"));
+
+    private String modJson() {
+        return """
+                {"schemaVersion": 1, "id": "fixture", "version": "1.0.0", "environment": "client",
+                 "entrypoints": {"client": ["%s"], "preLaunch": ["%s"]},
+                 "mixins": [{"config": "fixture.mixins.json", "environment": "client"}]}
+                """.formatted(client, preLaunch);
+    }
+
+    private String configJson() {
+        StringBuilder list = new StringBuilder();
+        for (String h : hooks) {
+            list.append(list.length() == 0 ? "" : ", ").append('"').append(h).append('"');
+        }
+        return """
+                {"required": %s, "package": "t.mixin", "plugin": "t.mixin.Plugin", "compatibilityLevel": "JAVA_17",
+                 "client": [%s], "injectors": {"defaultRequire": 0}}
+                """.formatted(required, list);
+    }
+
+    /** Compiles the sources and writes the jar. */
+    public Path build(Path dir) throws IOException {
+        Path src = Files.createDirectories(dir.resolve("src"));
+        Path classes = Files.createDirectories(dir.resolve("classes"));
+        Path extraClasses = Files.createDirectories(dir.resolve("extra-classes"));
+        List<String> args = new ArrayList<>(List.of("--release", "17", "-nowarn", "-proc:none", "-cp",
+                TestConfig.outDir().resolve("compileonly.jar") + java.io.File.pathSeparator + extraClasses,
+                "-d", classes.toString()));
+        if (!extra.isEmpty()) {
+            compile(src.resolve("extra"), extra, List.of("--release", "17", "-d", extraClasses.toString()));
+        }
+        compile(src.resolve("main"), sources, args);
+        Path jar = dir.resolve("fixture.jar");
+        try (ZipOutputStream zip = new ZipOutputStream(Files.newOutputStream(jar))) {
+            put(zip, "fabric.mod.json", modJson().getBytes(StandardCharsets.UTF_8));
+            put(zip, "fixture.mixins.json", configJson().getBytes(StandardCharsets.UTF_8));
+            for (Map.Entry<String, String> e : files.entrySet()) {
+                put(zip, e.getKey(), e.getValue().getBytes(StandardCharsets.UTF_8));
+            }
+            List<Path> all;
+            try (Stream<Path> s = Files.walk(classes)) {
+                all = s.filter(Files::isRegularFile).sorted().toList();
+            }
+            for (Path p : all) {
+                put(zip, classes.relativize(p).toString().replace('\\', '/'), Files.readAllBytes(p));
+            }
+        }
+        return jar;
+    }
+
+    private static void compile(Path src, Map<String, String> units, List<String> options) throws IOException {
+        List<String> args = new ArrayList<>(options);
+        for (Map.Entry<String, String> e : units.entrySet()) {
+            Path file = src.resolve(e.getKey().replace('.', '/') + ".java");
+            Files.createDirectories(file.getParent());
+            Files.writeString(file, e.getValue());
+            args.add(file.toString());
+        }
+        JavaCompiler javac = ToolProvider.getSystemJavaCompiler();
+        OutputStream err = new java.io.ByteArrayOutputStream();
+        int rc = javac.run(null, null, err, args.toArray(new String[0]));
+        if (rc != 0) {
+            throw new IOException("fixture does not compile: " + err);
+        }
+    }
+
+    private static void put(ZipOutputStream zip, String name, byte[] bytes) throws IOException {
+        zip.putNextEntry(new ZipEntry(name));
+        zip.write(bytes);
+        zip.closeEntry();
+    }
+}

@@ -1,0 +1,258 @@
+package dev.ostrel.loadcheck;
+
+import com.google.gson.JsonElement;
+import com.google.gson.JsonObject;
+import com.google.gson.JsonParser;
+import java.io.IOException;
+import java.io.InputStream;
+import java.nio.charset.StandardCharsets;
+import java.nio.file.Path;
+import java.util.ArrayList;
+import java.util.Enumeration;
+import java.util.HashMap;
+import java.util.LinkedHashSet;
+import java.util.List;
+import java.util.Map;
+import java.util.Set;
+import java.util.TreeSet;
+import java.util.zip.ZipEntry;
+import java.util.zip.ZipFile;
+import java.util.zip.ZipInputStream;
+
+/**
+ * Checks a built mod jar the way the mod loader and the hook system will treat it: every entry point
+ * implements the interface of its key, every configuration's plugin is a config plugin, every class a
+ * configuration lists is in the jar and is a hook class naming its target, hook methods carry the
+ * "ostrel$" prefix, accessors and invokers are interfaces, and no class refers to a platform type outside
+ * the declared public surface (the compile-only declarations).
+ *
+ * <pre>java -cp standin.jar:gson.jar dev.ostrel.loadcheck.LoadCheck ostrel-mod.jar compileonly.jar</pre>
+ */
+public final class LoadCheck {
+    public static final Map<String, String> ENTRY_POINTS = Map.of(
+            "client", "net/fabricmc/api/ClientModInitializer",
+            "main", "net/fabricmc/api/ModInitializer",
+            "preLaunch", "net/fabricmc/loader/api/entrypoint/PreLaunchEntrypoint");
+    public static final String MIXIN = "org/spongepowered/asm/mixin/Mixin";
+    public static final String CONFIG_PLUGIN = "org/spongepowered/asm/mixin/extensibility/IMixinConfigPlugin";
+    public static final String PREFIX = "ostrel$";
+    static final List<String> INJECTORS = List.of("org/spongepowered/asm/mixin/injection/Inject",
+            "org/spongepowered/asm/mixin/injection/Redirect", "org/spongepowered/asm/mixin/injection/ModifyArg",
+            "org/spongepowered/asm/mixin/injection/ModifyVariable",
+            "org/spongepowered/asm/mixin/injection/ModifyConstant");
+    static final List<String> ACCESSORS = List.of("org/spongepowered/asm/mixin/gen/Accessor",
+            "org/spongepowered/asm/mixin/gen/Invoker");
+    /** The runtime and the game's own libraries the mod may use beyond the declared surface. */
+    static final List<String> ALWAYS_THERE = List.of("java/", "javax/", "jdk/", "org/w3c/", "org/xml/", "com/sun/management/",
+            "com/google/gson/");
+
+    private final Map<String, ClassFile> classes = new HashMap<>();
+    private final Set<String> nested = new LinkedHashSet<>();
+    private final Set<String> surface;
+    private final List<String> problems = new ArrayList<>();
+
+    private LoadCheck(Set<String> surface) {
+        this.surface = surface;
+    }
+
+    /** The internal names of the classes in a jar of declarations. */
+    public static Set<String> surface(Path declarations) throws IOException {
+        Set<String> names = new TreeSet<>();
+        try (ZipFile zip = new ZipFile(declarations.toFile())) {
+            for (Enumeration<? extends ZipEntry> e = zip.entries(); e.hasMoreElements();) {
+                String n = e.nextElement().getName();
+                if (n.endsWith(".class")) {
+                    names.add(n.substring(0, n.length() - 6));
+                }
+            }
+        }
+        return names;
+    }
+
+    /** Every problem of the jar, one sentence each; empty when the loader would accept it. */
+    public static List<String> check(Path jar, Set<String> surface) throws IOException {
+        LoadCheck c = new LoadCheck(surface);
+        c.run(jar);
+        return List.copyOf(c.problems);
+    }
+
+    private void run(Path jar) throws IOException {
+        JsonObject meta;
+        try (ZipFile zip = new ZipFile(jar.toFile())) {
+            for (Enumeration<? extends ZipEntry> e = zip.entries(); e.hasMoreElements();) {
+                ZipEntry entry = e.nextElement();
+                String n = entry.getName();
+                if (n.endsWith(".class") && !n.startsWith("META-INF/")) {
+                    try (InputStream in = zip.getInputStream(entry)) {
+                        classes.put(n.substring(0, n.length() - 6), ClassFile.read(in.readAllBytes()));
+                    } catch (IOException ex) {
+                        problems.add(n + " is not a readable class file: " + ex.getMessage());
+                    }
+                } else if (n.startsWith("META-INF/jars/") && n.endsWith(".jar")) {
+                    try (ZipInputStream in = new ZipInputStream(zip.getInputStream(entry))) {
+                        for (ZipEntry inner = in.getNextEntry(); inner != null; inner = in.getNextEntry()) {
+                            String m = inner.getName();
+                            if (m.endsWith(".class")) {
+                                nested.add(m.substring(0, m.length() - 6));
+                            }
+                        }
+                    }
+                }
+            }
+            meta = json(zip, "fabric.mod.json");
+            if (meta == null) {
+                problems.add("the jar has no fabric.mod.json");
+                return;
+            }
+            entryPoints(meta);
+            if (meta.has("mixins")) {
+                for (JsonElement m : meta.getAsJsonArray("mixins")) {
+                    String name = m.isJsonObject() ? m.getAsJsonObject().get("config").getAsString() : m.getAsString();
+                    JsonObject config = json(zip, name);
+                    if (config == null) {
+                        problems.add("fabric.mod.json names the hook configuration " + name + ", which the jar lacks");
+                    } else {
+                        configuration(name, config);
+                    }
+                }
+            }
+        }
+        references();
+    }
+
+    private static JsonObject json(ZipFile zip, String name) throws IOException {
+        ZipEntry e = zip.getEntry(name);
+        if (e == null) {
+            return null;
+        }
+        try (InputStream in = zip.getInputStream(e)) {
+            return JsonParser.parseString(new String(in.readAllBytes(), StandardCharsets.UTF_8)).getAsJsonObject();
+        }
+    }
+
+    private static String internal(String binaryName) {
+        return binaryName.replace('.', '/');
+    }
+
+    private void entryPoints(JsonObject meta) {
+        if (!meta.has("entrypoints")) {
+            return;
+        }
+        for (Map.Entry<String, JsonElement> kind : meta.getAsJsonObject("entrypoints").entrySet()) {
+            String iface = ENTRY_POINTS.get(kind.getKey());
+            for (JsonElement e : kind.getValue().getAsJsonArray()) {
+                String cls = e.isJsonObject() ? e.getAsJsonObject().get("value").getAsString() : e.getAsString();
+                if (!classes.containsKey(internal(cls))) {
+                    problems.add("the " + kind.getKey() + " entry point " + cls + " is not in the jar");
+                } else if (iface != null && !implementsInterface(internal(cls), iface)) {
+                    problems.add("the " + kind.getKey() + " entry point " + cls + " does not implement "
+                            + iface.replace('/', '.'));
+                }
+            }
+        }
+    }
+
+    /** Whether a class of the jar implements the interface, through its supers and super-interfaces in the jar. */
+    private boolean implementsInterface(String cls, String iface) {
+        ClassFile c = classes.get(cls);
+        if (c == null) {
+            return false;
+        }
+        for (String i : c.interfaces) {
+            if (i.equals(iface) || implementsInterface(i, iface)) {
+                return true;
+            }
+        }
+        return c.superName != null && implementsInterface(c.superName, iface);
+    }
+
+    private void configuration(String name, JsonObject config) {
+        String pkg = config.has("package") ? config.get("package").getAsString() : "";
+        if (config.has("plugin")) {
+            String plugin = config.get("plugin").getAsString();
+            if (!classes.containsKey(internal(plugin))) {
+                problems.add(name + " names the plugin " + plugin + ", which the jar lacks");
+            } else if (!implementsInterface(internal(plugin), CONFIG_PLUGIN)) {
+                problems.add("the plugin " + plugin + " of " + name + " does not implement "
+                        + CONFIG_PLUGIN.replace('/', '.'));
+            }
+        }
+        for (String key : List.of("mixins", "client", "server")) {
+            if (!config.has(key)) {
+                continue;
+            }
+            for (JsonElement e : config.getAsJsonArray(key)) {
+                String cls = pkg.isEmpty() ? e.getAsString() : pkg + "." + e.getAsString();
+                ClassFile c = classes.get(internal(cls));
+                if (c == null) {
+                    problems.add(name + " lists " + cls + ", which the jar lacks");
+                } else {
+                    hookClass(cls, c);
+                }
+            }
+        }
+    }
+
+    private void hookClass(String cls, ClassFile c) {
+        ClassFile.Annotation mixin = c.annotation(MIXIN);
+        if (mixin == null) {
+            problems.add("the hook class " + cls + " does not carry @" + MIXIN.replace('/', '.'));
+            return;
+        }
+        if (isEmpty(mixin.values().get("targets")) && isEmpty(mixin.values().get("value"))) {
+            problems.add("the hook class " + cls + " names no target class");
+        }
+        boolean accessor = false;
+        for (ClassFile.Method m : c.methods) {
+            if ((m.access() & ClassFile.ACC_SYNTHETIC) != 0 || m.name().startsWith("<")) {
+                continue;
+            }
+            if (!m.name().startsWith(PREFIX)) {
+                problems.add("the hook method " + cls + "." + m.name() + " lacks the " + PREFIX + " prefix");
+            }
+            for (ClassFile.Annotation a : m.annotations()) {
+                if (INJECTORS.contains(a.type()) && isEmpty(a.values().get("method"))) {
+                    problems.add("the hook method " + cls + "." + m.name() + " names no target method");
+                }
+                if (ACCESSORS.contains(a.type())) {
+                    accessor = true;
+                }
+            }
+        }
+        if (accessor && !c.isInterface()) {
+            problems.add("the accessor or invoker " + cls + " is not an interface");
+        }
+    }
+
+    private static boolean isEmpty(Object value) {
+        return value == null || (value instanceof List<?> l && l.isEmpty()) || "".equals(value);
+    }
+
+    private void references() {
+        for (ClassFile c : new TreeSet<>(classes.keySet()).stream().map(classes::get).toList()) {
+            for (String ref : new TreeSet<>(c.referencedClasses)) {
+                String outer = ref;
+                if (classes.containsKey(ref) || nested.contains(ref) || surface.contains(ref)
+                        || ALWAYS_THERE.stream().anyMatch(ref::startsWith)) {
+                    continue;
+                }
+                problems.add("the class " + c.name.replace('/', '.') + " refers to " + outer.replace('/', '.')
+                        + ", which is outside the declared public surface");
+            }
+        }
+    }
+
+    public static void main(String[] args) throws IOException {
+        if (args.length != 2) {
+            System.err.println("usage: LoadCheck MOD.jar DECLARATIONS.jar");
+            System.exit(2);
+        }
+        List<String> problems = check(Path.of(args[0]), surface(Path.of(args[1])));
+        for (String p : problems) {
+            System.out.println("load check: " + p);
+        }
+        System.out.println("load check: " + Path.of(args[0]).getFileName() + (problems.isEmpty() ? " passed"
+                : " failed with " + problems.size() + " problem(s)"));
+        System.exit(problems.isEmpty() ? 0 : 1);
+    }
+}
