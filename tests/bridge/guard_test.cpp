@@ -169,11 +169,11 @@ TEST(BridgeGuard, BodiesWithinTheirLimitAreServed) {
     std::size_t length;
     const char* status;
   } cases[] = {
-      {"play", 1 * MiB, "HTTP/1.1 422 Unprocessable Content"},
+      {"play", 1 * MiB, "HTTP/1.1 422 Unprocessable Entity"},
       {"play", 1 * MiB + 1, "HTTP/1.1 413 Payload Too Large"},
-      {"set_settings", 4 * MiB, "HTTP/1.1 422 Unprocessable Content"},
+      {"set_settings", 4 * MiB, "HTTP/1.1 422 Unprocessable Entity"},
       {"set_settings", 4 * MiB + 1, "HTTP/1.1 413 Payload Too Large"},
-      {"screenshot_save_edit", 20 * MiB, "HTTP/1.1 422 Unprocessable Content"},
+      {"screenshot_save_edit", 20 * MiB, "HTTP/1.1 422 Unprocessable Entity"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(bridge::body_limit(std::string("/ipc/") + c.command) >= c.length,
@@ -218,7 +218,7 @@ TEST(BridgeGuard, BytesInFlightAreBounded) {
   EXPECT_EQ(status_line(read_until_closed(second)), "HTTP/1.1 503 Service Unavailable");
   ::close(second);
   send_text(first, std::string(800 * 1024 - 2, ' ') + "]");
-  EXPECT_EQ(status_line(read_until_closed(first)), "HTTP/1.1 422 Unprocessable Content");
+  EXPECT_EQ(status_line(read_until_closed(first)), "HTTP/1.1 422 Unprocessable Entity");
   ::close(first);
   EXPECT_LE(r.server->peak_bytes_held(), 1 * MiB);
 }
