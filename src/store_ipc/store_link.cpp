@@ -8,11 +8,14 @@
 #include <asio/redirect_error.hpp>
 #include <asio/strand.hpp>
 #include <asio/use_awaitable.hpp>
+#include <asio/post.hpp>
 #include <fmt/format.h>
+#include <deque>
 #include <mutex>
 #include <nlohmann/json.hpp>
 
 #include "commands/app_state.hpp"
+#include "core/runtime.hpp"
 #include "core/user_error.hpp"
 #include "http_server/connection.hpp"
 #include "http_server/response.hpp"
@@ -56,6 +59,29 @@ lib::Task<void> serve_connection(lib::AppState& state, std::shared_ptr<http_serv
   if (!out.empty() && conn->is_open()) co_await conn->write(std::move(out));
   conn->close();
 }
+
+// The connections open at once. Past the cap the oldest is closed (on its own strand), so a flood
+// of idle peers holds a bounded number of descriptors and a newcomer is still served.
+class OpenConnections {
+ public:
+  void add(const std::shared_ptr<http_server::Connection>& conn) {
+    std::shared_ptr<http_server::Connection> oldest;
+    {
+      std::lock_guard lock(m_);
+      std::erase_if(open_, [](const std::weak_ptr<http_server::Connection>& w) { return w.expired(); });
+      if (open_.size() >= kMaxConnections) {
+        oldest = open_.front().lock();
+        open_.pop_front();
+      }
+      open_.push_back(conn);
+    }
+    if (oldest) asio::post(oldest->socket().get_executor(), [oldest] { oldest->close(); });
+  }
+
+ private:
+  std::mutex m_;
+  std::deque<std::weak_ptr<http_server::Connection>> open_;
+};
 
 void log_failure(std::exception_ptr ep) {
   if (!ep) return;
@@ -136,16 +162,20 @@ lib::Task<void> run_store_link_server(lib::AppState& state) {
     published = Endpoint{port, token};
   }
   util::log_line(fmt::format("store link: listening on 127.0.0.1:{}", port));
+  OpenConnections open;
   for (;;) {
     auto strand = asio::make_strand(ex);
     asio::ip::tcp::socket socket(strand);
     co_await acceptor.async_accept(socket, asio::redirect_error(asio::use_awaitable, ec));
     if (ec) {
       if (ec == asio::error::operation_aborted) co_return;
+      // Out of descriptors, for instance: the peer waits in the queue; retrying at once would spin.
+      co_await lib::sleep_for(std::chrono::milliseconds(50));
       continue;
     }
-    asio::co_spawn(strand, serve_connection(state, http_server::Connection::adopt(std::move(socket)), token),
-                   log_failure);
+    auto conn = http_server::Connection::adopt(std::move(socket));
+    open.add(conn);
+    asio::co_spawn(strand, serve_connection(state, std::move(conn), token), log_failure);
   }
 }
 

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
 #include <thread>
 #include <vector>
 
@@ -65,6 +67,38 @@ TEST(StoreLinkServer, IdleAndHalfSentConnectionsAreClosedAndServingGoesOn) {
     ASSERT_GE(fd, 0) << c.what;
     support::send_all(fd, checkout_request(link().token));
     EXPECT_EQ(support::status_line(support::read_until_closed(fd)), "HTTP/1.1 204 No Content") << c.what;
+    ::close(fd);
+  }
+}
+
+// A flood of idle connections holds at most the cap of descriptors in the launcher: past it the
+// oldest are closed, and the newest caller is served.
+TEST(StoreLinkServer, AFloodHoldsABoundedNumberOfDescriptors) {
+  ASSERT_NE(link().port, 0);
+  ASSERT_GE(support::raise_descriptor_limit(8192), 1000u);
+  std::vector<int> peers;
+  for (int i = 0; i < 300; ++i) {
+    int fd = support::connect_loopback(link().port);
+    ASSERT_GE(fd, 0) << i;
+    peers.push_back(fd);
+  }
+  // Connections are taken in the order they came: once the caller is answered, all were taken.
+  int caller = support::connect_loopback(link().port);
+  support::send_all(caller, checkout_request(link().token));
+  EXPECT_EQ(support::status_line(support::read_until_closed(caller)), "HTTP/1.1 204 No Content");
+  ::close(caller);
+  std::size_t held = 0;  // the server's ends: sockets of this program on the link's port
+  for (const auto& e : std::filesystem::directory_iterator("/proc/self/fd")) {
+    int fd = std::atoi(e.path().filename().c_str());
+    sockaddr_in a{};
+    socklen_t len = sizeof a;
+    if (::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len) == 0 && a.sin_family == AF_INET &&
+        ntohs(a.sin_port) == link().port)
+      ++held;
+  }
+  EXPECT_LE(held, store_ipc::kMaxConnections + 1) << "the listener and the connections still open";
+  for (int fd : peers) {
+    EXPECT_EQ(support::read_until_closed(fd), "");
     ::close(fd);
   }
 }
