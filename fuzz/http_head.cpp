@@ -1,13 +1,13 @@
-// HTTP heads as the bridge and its client read them.
+// HTTP heads as the loopback servers and the bridge's client read them.
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 
-#include "bridge/http_message.hpp"
+#include "http_server/message.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string_view text(reinterpret_cast<const char*>(data), size);
-  if (auto req = bridge::parse_request_head(text)) {
+  if (auto req = http_server::parse_request_head(text)) {
     (void)req->declared_length();
     (void)req->content_length();
     (void)req->wants_close();
@@ -15,6 +15,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)req->query_param("token");
     (void)req->header("host");
   }
-  if (auto resp = bridge::parse_response_head(text)) (void)resp->header("content-length");
+  if (auto resp = http_server::parse_response_head(text)) (void)resp->header("content-length");
   return 0;
 }

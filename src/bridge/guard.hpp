@@ -7,10 +7,12 @@
 #include <string>
 #include <string_view>
 
+#include "http_server/message.hpp"
+
 namespace bridge {
 
 // A request head, request line and headers, is at most this long.
-inline constexpr std::size_t kMaxHead = 64 * 1024;
+inline constexpr std::size_t kMaxHead = http_server::kMaxHead;
 
 // The largest body a call may carry: screenshots edited in the UI are the largest (PNG as
 // base64), then capes and the settings record; every other command takes a small JSON object.

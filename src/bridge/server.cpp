@@ -19,7 +19,6 @@
 
 #include "bridge/bridge.hpp"
 #include "bridge/guard.hpp"
-#include "bridge/http_message.hpp"
 #include "commands/app_state.hpp"
 #include "lib/command_table.hpp"
 #include "core/completion.hpp"
@@ -27,28 +26,17 @@
 #include "util/digest.hpp"
 #include "util/url.hpp"
 #include "core/user_error.hpp"
+#include "http_server/connection.hpp"
+#include "http_server/response.hpp"
 
 namespace bridge {
 
 using asio::ip::tcp;
+using http_server::closing_answer;
+using http_server::Request;
+using http_server::response_head;
 
 namespace {
-
-std::string response_head(int status, std::string_view content_type, std::size_t length,
-                          const std::vector<std::pair<std::string, std::string>>& extra = {}) {
-  std::string h = fmt::format("HTTP/1.1 {} {}\r\n", status, reason_phrase(status));
-  if (!content_type.empty()) h += fmt::format("Content-Type: {}\r\n", content_type);
-  h += fmt::format("Content-Length: {}\r\n", length);
-  h += "X-Content-Type-Options: nosniff\r\n";
-  for (const auto& [k, v] : extra) h += fmt::format("{}: {}\r\n", k, v);
-  h += "\r\n";
-  return h;
-}
-
-// An answer that ends the connection: the rest of what the peer sent is never read.
-std::string closing_answer(int status, std::string_view text) {
-  return response_head(status, "text/plain", text.size(), {{"Connection", "close"}}) + std::string(text);
-}
 
 struct EventStream {
   explicit EventStream(asio::any_io_executor ex) : timer(ex) {}
@@ -57,11 +45,11 @@ struct EventStream {
   bool closed = false;
 };
 
-// One accepted connection. The server's loop thread alone touches it.
+// One accepted connection and what the server keeps about it. The server's loop thread alone
+// touches it.
 struct Conn {
-  explicit Conn(asio::io_context& io) : socket(io), timer(io) {}
-  tcp::socket socket;
-  asio::steady_timer timer;
+  explicit Conn(std::shared_ptr<http_server::Connection> l) : link(std::move(l)) {}
+  std::shared_ptr<http_server::Connection> link;
   bool past_head = false;   // its current request passed the checks: it is not shed for newcomers
   bool listed = false;
   std::list<Conn*>::iterator pos;
@@ -123,25 +111,11 @@ struct Server::Impl {
     for (Conn* c : conns) {
       if (c->past_head) continue;
       unlist(*c);
-      std::error_code ec;
-      c->socket.close(ec);  // frees its descriptor now; its session ends on the aborted read
+      c->link->close();  // frees its descriptor now; its session ends on the aborted read
       return true;
     }
     return false;
   }
-
-  // Closes the connection when `after` passes before disarm() or the next arm().
-  static void arm(const std::shared_ptr<Conn>& c, std::chrono::milliseconds after) {
-    c->timer.expires_after(after);
-    c->timer.async_wait([weak = std::weak_ptr<Conn>(c)](const std::error_code& ec) {
-      if (ec) return;
-      if (auto conn = weak.lock()) {
-        std::error_code ignored;
-        conn->socket.close(ignored);
-      }
-    });
-  }
-  static void disarm(Conn& c) { c.timer.cancel(); }
 
   void keep_spare() {
     if (spare_fd < 0) spare_fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
@@ -191,12 +165,13 @@ struct Server::Impl {
           ::close(fd);
           continue;
         }
-        auto conn = std::make_shared<Conn>(io);
-        conn->socket.assign(tcp::v4(), fd, ec);
+        tcp::socket socket(io);
+        socket.assign(tcp::v4(), fd, ec);
         if (ec) {
           ::close(fd);
           continue;
         }
+        auto conn = std::make_shared<Conn>(http_server::Connection::adopt(std::move(socket)));
         conns.push_back(conn.get());
         conn->pos = std::prev(conns.end());
         conn->listed = true;
@@ -206,124 +181,68 @@ struct Server::Impl {
     }
   }
 
-  static lib::Task<void> write_all(tcp::socket& s, std::string data) {
-    std::error_code ec;
-    co_await asio::async_write(s, asio::buffer(data), asio::redirect_error(asio::use_awaitable, ec));
-    if (ec) throw std::system_error(ec);
-  }
-
-  // Reads into `buf` until it holds a whole head; its length with the blank line, or 0 when the
-  // connection must end (closed, timed out, too long: `answer` then says what to send, if any).
-  static lib::Task<std::size_t> read_head(Impl* self, Conn& c, std::string& buf, std::string& answer) {
-    std::size_t searched = 0;
-    char chunk[8192];
-    for (;;) {
-      std::size_t end = buf.find("\r\n\r\n", searched);
-      if (end != std::string::npos) {
-        if (end + 4 > kMaxHead) break;
-        co_return end + 4;
-      }
-      if (buf.size() >= kMaxHead) break;
-      searched = buf.size() < 3 ? 0 : buf.size() - 3;
-      std::size_t room = std::min(sizeof chunk, kMaxHead + 4 - buf.size());
-      std::error_code ec;
-      std::size_t n = co_await c.socket.async_read_some(asio::buffer(chunk, room),
-                                                        asio::redirect_error(asio::use_awaitable, ec));
-      if (ec) co_return 0;
-      if (!self->hold(c, buf.size() + n)) {
-        answer = closing_answer(503, "busy");
-        co_return 0;
-      }
-      buf.append(chunk, n);
-    }
-    answer = closing_answer(431, "request head too large");
-    co_return 0;
+  static lib::Task<void> write_all(http_server::Connection& link, std::string data) {
+    bool written = co_await link.write(std::move(data));
+    if (!written) throw std::runtime_error("the peer went away");
   }
 
   // Answers are named locals, never temporaries inside a co_await (see make_response).
   static lib::Task<void> session(Impl* self, std::shared_ptr<Conn> conn) {
     Conn& c = *conn;
+    http_server::Connection& link = *c.link;
+    link.hold_with([self, &c](std::size_t bytes) { return self->hold(c, bytes); });
+    http_server::Connection::Head head;
     try {
-      std::string buf;
       for (;;) {
         c.past_head = false;
-        arm(conn, self->options.limits.head_timeout);
-        std::string answer;
-        std::size_t head_len = co_await read_head(self, c, buf, answer);
-        if (head_len == 0) {
-          if (!answer.empty() && c.socket.is_open()) co_await write_all(c.socket, std::move(answer));
+        bool passed = co_await link.read_head(self->options.limits.head_timeout, head);
+        if (!passed) {
+          std::string refusal = std::move(head.refusal);
+          if (!refusal.empty() && link.is_open()) co_await write_all(link, std::move(refusal));
           break;
         }
-        auto parsed = parse_request_head(std::string_view(buf).substr(0, head_len));
-        buf.erase(0, head_len);
-        if (!parsed) {
-          answer = closing_answer(400, "bad request");
-          co_await write_all(c.socket, std::move(answer));
-          break;
-        }
-        Request req = std::move(*parsed);
-        auto length = req.declared_length();
-        if (!length) {
-          answer = closing_answer(400, "bad Content-Length");
-          co_await write_all(c.socket, std::move(answer));
-          break;
-        }
-        if (req.header("transfer-encoding")) {
-          answer = closing_answer(413, "too big");
-          co_await write_all(c.socket, std::move(answer));
-          break;
-        }
+        Request req = std::move(*head.request);
+        const std::size_t length = head.length;
         // Host, Origin, token and method are checked on the head alone, before any body is read.
         bool keep = !req.wants_close();
         std::string response;
         Route r = self->route(req, keep, response);
         if (r == Route::refuse || r == Route::asset) {
           // A body nobody reads ends the connection: its bytes would be taken for the next request.
-          bool unread = *length > buf.size();
-          if (!unread) buf.erase(0, *length);
+          bool unread = length > link.buffered().size();
+          if (!unread) link.drop_buffered(length);
           if (unread && keep) response = self->make_response_closing(response);
-          co_await write_all(c.socket, std::move(response));
+          co_await write_all(link, std::move(response));
           if (!keep || unread) break;
           if (r == Route::refuse && !req.header("host")) break;
           continue;
         }
-        if (*length > body_limit(req.path())) {
-          answer = closing_answer(413, "too big");
-          co_await write_all(c.socket, std::move(answer));
+        if (length > body_limit(req.path())) {
+          std::string answer = closing_answer(413, "too big");
+          co_await write_all(link, std::move(answer));
           break;
         }
         c.past_head = true;
-        if (buf.size() < *length) {
-          if (!self->hold(c, *length)) {
-            answer = closing_answer(503, "busy");
-            co_await write_all(c.socket, std::move(answer));
-            break;
-          }
-          arm(conn, self->options.limits.body_timeout);
-          std::size_t have = buf.size();
-          buf.resize(*length);
-          std::error_code ec;
-          co_await asio::async_read(c.socket, asio::buffer(buf.data() + have, *length - have),
-                                    asio::redirect_error(asio::use_awaitable, ec));
-          if (ec) break;
+        if (link.buffered().size() < length && !self->hold(c, length)) {
+          std::string answer = closing_answer(503, "busy");
+          co_await write_all(link, std::move(answer));
+          break;
         }
-        disarm(c);
-        req.body.assign(buf, 0, *length);
-        buf.erase(0, *length);
-        self->hold(c, buf.size() + req.body.size());
-        bool again = co_await self->handle(c.socket, req, r, keep);
+        bool got = co_await link.read_body(length, self->options.limits.body_timeout, req.body);
+        if (!got) break;
+        link.disarm();
+        self->hold(c, link.buffered().size() + req.body.size());
+        bool again = co_await self->handle(link, req, r, keep);
         req.body.clear();
-        self->hold(c, buf.size());
+        self->hold(c, link.buffered().size());
         if (!again) break;
       }
     } catch (...) {
       // The peer went away mid-reply; nothing to report.
     }
-    disarm(c);
     self->hold(c, 0);
     self->unlist(c);
-    std::error_code ec;
-    c.socket.close(ec);
+    link.close();
   }
 
   // A whole response as bytes. Built outside the coroutines: GCC 12 mishandles temporaries with
@@ -406,9 +325,9 @@ struct Server::Impl {
   }
 
   // Answers a request the head checks let through; false when the connection must close.
-  lib::Task<bool> handle(tcp::socket& socket, Request& req, Route r, bool keep) {
+  lib::Task<bool> handle(http_server::Connection& link, Request& req, Route r, bool keep) {
     if (r == Route::events) {
-      co_await serve_events(socket);
+      co_await serve_events(link);
       co_return false;
     }
     auto done = lib::Completion<lib::Outcome>::create(co_await asio::this_coro::executor);
@@ -416,11 +335,11 @@ struct Server::Impl {
     lib::Outcome out = co_await done->wait();
     std::string response = make_response(req, keep, out.resolved ? 200 : 422,
                                          out.content_type.empty() ? "application/json" : out.content_type, out.body);
-    co_await write_all(socket, std::move(response));
+    co_await write_all(link, std::move(response));
     co_return keep;
   }
 
-  lib::Task<void> serve_events(tcp::socket& socket) {
+  lib::Task<void> serve_events(http_server::Connection& link) {
     auto stream = std::make_shared<EventStream>(io.get_executor());
     asio::io_context* ioc = &io;
     std::uint64_t id = options.state->events.add_listener([stream, ioc](const std::string& name, const util::json::Json& payload) {
@@ -438,7 +357,7 @@ struct Server::Impl {
       std::string head =
                          "HTTP/1.1 200 OK\r\nContent-Type: text/event-stream\r\nCache-Control: no-store\r\n"
                          "X-Content-Type-Options: nosniff\r\nConnection: close\r\n\r\n: connected\n\n";
-      co_await write_all(socket, std::move(head));
+      co_await write_all(link, std::move(head));
       for (;;) {
         if (stream->queue.empty()) {
           stream->timer.expires_after(std::chrono::seconds(15));
@@ -446,7 +365,7 @@ struct Server::Impl {
           co_await stream->timer.async_wait(asio::redirect_error(asio::use_awaitable, ec));
           if (stream->queue.empty()) {
             std::string ping = ": keep-alive\n\n";
-            co_await write_all(socket, std::move(ping));
+            co_await write_all(link, std::move(ping));
             continue;
           }
         }
@@ -455,7 +374,7 @@ struct Server::Impl {
           out += stream->queue.front();
           stream->queue.pop_front();
         }
-        co_await write_all(socket, std::move(out));
+        co_await write_all(link, std::move(out));
       }
     } catch (...) {
     }

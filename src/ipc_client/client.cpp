@@ -12,7 +12,7 @@
 
 #include "bridge/bridge.hpp"
 #include "bridge/guard.hpp"
-#include "bridge/http_message.hpp"
+#include "http_server/message.hpp"
 #include "util/digest.hpp"
 #include "util/fs.hpp"
 #include "util/json.hpp"
@@ -77,7 +77,7 @@ bool send_all(int fd, const std::string& data) {
 }
 
 // Reads one response (head and a body of its Content-Length) from a connection kept open.
-std::optional<std::pair<bridge::ResponseHead, std::string>> read_one_response(int fd) {
+std::optional<std::pair<http_server::ResponseHead, std::string>> read_one_response(int fd) {
   std::string got;
   char buf[4096];
   std::size_t end;
@@ -87,7 +87,7 @@ std::optional<std::pair<bridge::ResponseHead, std::string>> read_one_response(in
     if (n <= 0) return std::nullopt;
     got.append(buf, static_cast<std::size_t>(n));
   }
-  auto head = bridge::parse_response_head(got.substr(0, end + 4));
+  auto head = http_server::parse_response_head(got.substr(0, end + 4));
   if (!head) return std::nullopt;
   auto length_text = head->header("content-length");
   if (!length_text) return std::nullopt;
@@ -152,7 +152,7 @@ CallResult call(const BridgeInfo& b, const std::string& command, const std::stri
   }
   ::close(fd);
   auto end = resp.find("\r\n\r\n");
-  auto head = end == std::string::npos ? std::nullopt : bridge::parse_response_head(resp.substr(0, end + 4));
+  auto head = end == std::string::npos ? std::nullopt : http_server::parse_response_head(resp.substr(0, end + 4));
   if (!head) {
     r.body = "the launcher's bridge gave no answer";
     return r;
@@ -186,7 +186,7 @@ bool follow_events(const BridgeInfo& b, const std::function<bool(const std::stri
     if (!head_done) {
       auto end = pending.find("\r\n\r\n");
       if (end == std::string::npos) continue;
-      auto head = bridge::parse_response_head(pending.substr(0, end + 4));
+      auto head = http_server::parse_response_head(pending.substr(0, end + 4));
       if (!head || head->status != 200) {
         ::close(fd);
         return false;

@@ -99,7 +99,9 @@ lib::Task<void> pump_game_output(lib::AppState& state, std::shared_ptr<Session> 
     deadline = Clock::now() + kBatchWait;
   });
   std::vector<char> buf(kReadBuffer);
-  std::uint64_t generation = 0;
+  // Shared with the batch timer's handler, which may run after this frame has ended (its expiry
+  // queued before the cancel): it then finds the count moved on and touches nothing else.
+  auto generation = std::make_shared<std::uint64_t>(0);
   bool end = false;
   while (!end) {
     for (;;) {
@@ -120,13 +122,13 @@ lib::Task<void> pump_game_output(lib::AppState& state, std::shared_ptr<Session> 
     stream.idle.store(true);
     ec.clear();
     if (sink.pending()) {
-      const std::uint64_t mine = ++generation;
+      const std::uint64_t mine = ++*generation;
       timer.expires_at(deadline);
-      timer.async_wait([&sd, &generation, mine](std::error_code e) {
-        if (!e && generation == mine) sd.cancel();
+      timer.async_wait([&sd, generation, mine](std::error_code e) {
+        if (!e && *generation == mine) sd.cancel();
       });
       co_await sd.async_wait(asio::posix::descriptor_base::wait_read, asio::redirect_error(asio::use_awaitable, ec));
-      ++generation;
+      ++*generation;
       timer.cancel();
       if (ec == asio::error::operation_aborted) sink.flush();
       else if (ec) end = true;

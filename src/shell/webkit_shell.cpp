@@ -14,6 +14,7 @@
 #include "commands/events.hpp"
 #include "paths/paths.hpp"
 #include "commands/dropped_files.hpp"
+#include "http_server/response.hpp"
 #include "shell/file_drop.hpp"
 #include "store_ipc/store_link.hpp"
 
@@ -59,24 +60,13 @@ RequestRef hold(WebKitURISchemeRequest* r) {
   return RequestRef(static_cast<WebKitURISchemeRequest*>(g_object_ref(r)), [](WebKitURISchemeRequest* p) { g_object_unref(p); });
 }
 
-const char* reason_phrase(int status) {
-  switch (status) {
-    case 200: return "OK";
-    case 204: return "No Content";
-    case 400: return "Bad Request";
-    case 404: return "Not Found";
-    case 405: return "Method Not Allowed";
-    case 422: return "Unprocessable Entity";
-    default: return "Internal Server Error";
-  }
-}
-
 void finish(WebKitURISchemeRequest* request, int status, const std::string& content_type, const std::string& body,
             const std::vector<std::pair<std::string, std::string>>& headers) {
   GBytes* bytes = g_bytes_new(body.data(), body.size());
   GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes);
   WebKitURISchemeResponse* response = webkit_uri_scheme_response_new(stream, static_cast<gint64>(body.size()));
-  webkit_uri_scheme_response_set_status(response, static_cast<guint>(status), reason_phrase(status));
+  const std::string phrase(http_server::reason_phrase(status));
+  webkit_uri_scheme_response_set_status(response, static_cast<guint>(status), phrase.c_str());
   if (!content_type.empty()) webkit_uri_scheme_response_set_content_type(response, content_type.c_str());
   SoupMessageHeaders* h = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
   for (const auto& [name, value] : headers) soup_message_headers_append(h, name.c_str(), value.c_str());

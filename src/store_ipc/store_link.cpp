@@ -3,17 +3,22 @@
 #include <openssl/crypto.h>
 #include <openssl/rand.h>
 
+#include <asio/co_spawn.hpp>
 #include <asio/ip/tcp.hpp>
-#include <asio/read.hpp>
 #include <asio/redirect_error.hpp>
-#include <asio/steady_timer.hpp>
-#include <asio/write.hpp>
+#include <asio/strand.hpp>
+#include <asio/use_awaitable.hpp>
+#include <asio/post.hpp>
 #include <fmt/format.h>
+#include <deque>
 #include <mutex>
 #include <nlohmann/json.hpp>
 
 #include "commands/app_state.hpp"
+#include "core/runtime.hpp"
 #include "core/user_error.hpp"
+#include "http_server/connection.hpp"
+#include "http_server/response.hpp"
 
 namespace store_ipc {
 
@@ -32,92 +37,61 @@ std::string new_token() {
   return hex;
 }
 
-std::string lower(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
-
-std::optional<std::string> header_value(std::string_view head, std::string_view name) {
-  std::size_t pos = head.find("\r\n");
-  while (pos != std::string_view::npos && pos + 2 < head.size()) {
-    std::size_t start = pos + 2;
-    std::size_t end = head.find("\r\n", start);
-    std::string_view line = head.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
-    std::size_t colon = line.find(':');
-    if (colon != std::string_view::npos && lower(line.substr(0, colon)) == name) {
-      std::string_view v = line.substr(colon + 1);
-      while (!v.empty() && (v.front() == ' ' || v.front() == '\t')) v.remove_prefix(1);
-      while (!v.empty() && (v.back() == ' ' || v.back() == '\t')) v.remove_suffix(1);
-      return std::string(v);
-    }
-    pos = end;
-  }
-  return std::nullopt;
-}
-
-std::string reason(int status) {
-  switch (status) {
-    case 204: return "No Content";
-    case 400: return "Bad Request";
-    case 403: return "Forbidden";
-    case 404: return "Not Found";
-    case 413: return "Payload Too Large";
-    default: return "Error";
-  }
-}
-
-lib::Task<void> serve_connection(lib::AppState& state, asio::ip::tcp::socket socket, std::string token) {
-  asio::steady_timer deadline(socket.get_executor());
-  deadline.expires_after(std::chrono::seconds(5));
-  deadline.async_wait([&socket](std::error_code e) {
-    if (!e) {
-      std::error_code ignored;
-      socket.close(ignored);
-    }
-  });
-  std::string data;
-  char buf[2048];
-  std::error_code ec;
-  std::size_t head_end = std::string::npos;
-  while (head_end == std::string::npos && data.size() <= kMaxHead) {
-    std::size_t n = co_await socket.async_read_some(asio::buffer(buf), asio::redirect_error(asio::use_awaitable, ec));
-    if (ec) co_return;
-    data.append(buf, n);
-    head_end = data.find("\r\n\r\n");
-  }
-  Answer answer{400, ""};
-  if (head_end != std::string::npos && head_end <= kMaxHead) {
-    std::string head = data.substr(0, head_end);
-    std::size_t length = 0;
-    auto cl = header_value(head, "content-length");
-    bool ok = true;
-    if (cl) {
-      try {
-        length = std::stoul(*cl);
-      } catch (...) {
-        ok = false;
-      }
-    }
-    if (!ok) answer = {400, ""};
-    else if (length > kMaxBody) answer = {413, ""};
-    else {
-      std::string body = data.substr(head_end + 4);
-      while (body.size() < length) {
-        std::size_t n = co_await socket.async_read_some(asio::buffer(buf), asio::redirect_error(asio::use_awaitable, ec));
-        if (ec) co_return;
-        body.append(buf, n);
-      }
-      body.resize(length);
-      answer = handle_request(state, head, body, token);
-    }
+// One connection: a head, its body, one answer, then the connection closes. The connection runs
+// on a strand of its own, where the deadline that closes a slow peer runs too.
+lib::Task<void> serve_connection(lib::AppState& state, std::shared_ptr<http_server::Connection> conn,
+                                 std::string token) {
+  http_server::Connection::Head head;
+  std::string body, out;
+  bool passed = co_await conn->read_head(kHeadTimeout, head);
+  if (!passed) {
+    out = std::move(head.refusal);
+  } else if (head.length > kMaxBody) {
+    out = http_server::closing_answer(413, "too big");
   } else {
-    answer = {413, ""};
+    bool got = co_await conn->read_body(head.length, kBodyTimeout, body);
+    if (got) {
+      Answer answer = handle_request(state, head.text, body, token);
+      out = fmt::format("HTTP/1.1 {} {}\r\nContent-Length: {}\r\nConnection: close\r\n\r\n{}", answer.status,
+                        http_server::reason_phrase(answer.status), answer.body.size(), answer.body);
+    }
   }
-  std::string out = fmt::format("HTTP/1.1 {} {}\r\nContent-Length: {}\r\nConnection: close\r\n\r\n{}", answer.status,
-                                reason(answer.status), answer.body.size(), answer.body);
-  co_await asio::async_write(socket, asio::buffer(out), asio::redirect_error(asio::use_awaitable, ec));
-  deadline.cancel();
+  if (!out.empty() && conn->is_open()) co_await conn->write(std::move(out));
+  conn->close();
+}
+
+// The connections open at once. Past the cap the oldest is closed (on its own strand), so a flood
+// of idle peers holds a bounded number of descriptors and a newcomer is still served.
+class OpenConnections {
+ public:
+  void add(const std::shared_ptr<http_server::Connection>& conn) {
+    std::shared_ptr<http_server::Connection> oldest;
+    {
+      std::lock_guard lock(m_);
+      std::erase_if(open_, [](const std::weak_ptr<http_server::Connection>& w) { return w.expired(); });
+      if (open_.size() >= kMaxConnections) {
+        oldest = open_.front().lock();
+        open_.pop_front();
+      }
+      open_.push_back(conn);
+    }
+    if (oldest) asio::post(oldest->socket().get_executor(), [oldest] { oldest->close(); });
+  }
+
+ private:
+  std::mutex m_;
+  std::deque<std::weak_ptr<http_server::Connection>> open_;
+};
+
+void log_failure(std::exception_ptr ep) {
+  if (!ep) return;
+  try {
+    std::rethrow_exception(ep);
+  } catch (const std::exception& e) {
+    util::log_error("store link connection", e.what());
+  } catch (...) {
+    util::log_error("store link connection", "task ended abnormally");
+  }
 }
 
 }  // namespace
@@ -153,9 +127,10 @@ void open_checkout_window(lib::AppState& state, const std::string& url) {
 }
 
 Answer handle_request(lib::AppState& state, std::string_view head, std::string_view body, const std::string& token) {
-  std::string_view request_line = head.substr(0, head.find("\r\n"));
-  if (request_line != "POST /checkout HTTP/1.1" && request_line != "POST /checkout HTTP/1.0") return {404, ""};
-  auto presented = header_value(head, "x-ostrel-launcher");
+  auto request = http_server::parse_request_head(head);
+  if (!request) return {400, ""};
+  if (request->method != "POST" || request->target != "/checkout") return {404, ""};
+  auto presented = request->header("x-ostrel-launcher");
   if (!presented || token.empty() || presented->size() != token.size() ||
       CRYPTO_memcmp(presented->data(), token.data(), token.size()) != 0)
     return {403, ""};
@@ -187,14 +162,20 @@ lib::Task<void> run_store_link_server(lib::AppState& state) {
     published = Endpoint{port, token};
   }
   util::log_line(fmt::format("store link: listening on 127.0.0.1:{}", port));
+  OpenConnections open;
   for (;;) {
-    asio::ip::tcp::socket socket(ex);
+    auto strand = asio::make_strand(ex);
+    asio::ip::tcp::socket socket(strand);
     co_await acceptor.async_accept(socket, asio::redirect_error(asio::use_awaitable, ec));
     if (ec) {
       if (ec == asio::error::operation_aborted) co_return;
+      // Out of descriptors, for instance: the peer waits in the queue; retrying at once would spin.
+      co_await lib::sleep_for(std::chrono::milliseconds(50));
       continue;
     }
-    lib::spawn(ex, serve_connection(state, std::move(socket), token), "store link connection");
+    auto conn = http_server::Connection::adopt(std::move(socket));
+    open.add(conn);
+    asio::co_spawn(strand, serve_connection(state, std::move(conn), token), log_failure);
   }
 }
 

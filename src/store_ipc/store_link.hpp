@@ -2,6 +2,7 @@
 // the launcher to open the web store's checkout in a second window. Only a request that carries
 // this run's token in "x-ostrel-launcher" and names a checkout page of the web store is served.
 #pragma once
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -17,8 +18,13 @@ struct AppState;
 namespace store_ipc {
 
 inline constexpr std::string_view kWebstoreHost = "store.ostrel.dev";
-inline constexpr std::size_t kMaxHead = 8 * 1024;
+// A checkout request's body is a small JSON object; heads have the request layer's limit.
 inline constexpr std::size_t kMaxBody = 16 * 1024;
+// A connection closes when its head, or then its body, does not arrive in time.
+inline constexpr std::chrono::milliseconds kHeadTimeout{5000};
+inline constexpr std::chrono::milliseconds kBodyTimeout{5000};
+// Connections open at once; a newcomer past it closes the oldest.
+inline constexpr std::size_t kMaxConnections = 64;
 
 struct Endpoint {
   std::uint16_t port = 0;

@@ -19,6 +19,7 @@
 #include "bridge/bridge.hpp"
 #include "ipc_client/client.hpp"
 #include "support/bridge.hpp"
+#include "support/peer.hpp"
 #include "test_state.hpp"
 
 namespace fs = std::filesystem;
@@ -61,40 +62,10 @@ struct Running {
 
 // A client socket with a guard on every wait, so a server that never answers fails the test
 // instead of hanging it.
-int connect_to(std::uint16_t port) {
-  int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  timeval guard{30, 0};
-  ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &guard, sizeof guard);
-  ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &guard, sizeof guard);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_port = htons(port);
-  inet_pton(AF_INET, "127.0.0.1", &a.sin_addr);
-  if (::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
-    ::close(fd);
-    return -1;
-  }
-  return fd;
-}
-
-void send_text(int fd, const std::string& s) { ::send(fd, s.data(), s.size(), MSG_NOSIGNAL); }
-
-// Everything until the server closes; "TIMEOUT" appended when the guard ran out first.
-std::string read_until_closed(int fd) {
-  std::string out;
-  char buf[4096];
-  for (;;) {
-    ssize_t n = ::recv(fd, buf, sizeof buf, 0);
-    if (n > 0) {
-      out.append(buf, static_cast<std::size_t>(n));
-      continue;
-    }
-    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) out += "TIMEOUT";
-    return out;
-  }
-}
-
-std::string status_line(const std::string& response) { return response.substr(0, response.find("\r\n")); }
+int connect_to(std::uint16_t port) { return support::connect_loopback(port, 30); }
+void send_text(int fd, const std::string& s) { support::send_all(fd, s); }
+using support::read_until_closed;
+using support::status_line;
 
 constexpr std::size_t MiB = 1024 * 1024;
 
@@ -169,11 +140,11 @@ TEST(BridgeGuard, BodiesWithinTheirLimitAreServed) {
     std::size_t length;
     const char* status;
   } cases[] = {
-      {"play", 1 * MiB, "HTTP/1.1 422 Unprocessable Content"},
+      {"play", 1 * MiB, "HTTP/1.1 422 Unprocessable Entity"},
       {"play", 1 * MiB + 1, "HTTP/1.1 413 Payload Too Large"},
-      {"set_settings", 4 * MiB, "HTTP/1.1 422 Unprocessable Content"},
+      {"set_settings", 4 * MiB, "HTTP/1.1 422 Unprocessable Entity"},
       {"set_settings", 4 * MiB + 1, "HTTP/1.1 413 Payload Too Large"},
-      {"screenshot_save_edit", 20 * MiB, "HTTP/1.1 422 Unprocessable Content"},
+      {"screenshot_save_edit", 20 * MiB, "HTTP/1.1 422 Unprocessable Entity"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(bridge::body_limit(std::string("/ipc/") + c.command) >= c.length,
@@ -218,7 +189,7 @@ TEST(BridgeGuard, BytesInFlightAreBounded) {
   EXPECT_EQ(status_line(read_until_closed(second)), "HTTP/1.1 503 Service Unavailable");
   ::close(second);
   send_text(first, std::string(800 * 1024 - 2, ' ') + "]");
-  EXPECT_EQ(status_line(read_until_closed(first)), "HTTP/1.1 422 Unprocessable Content");
+  EXPECT_EQ(status_line(read_until_closed(first)), "HTTP/1.1 422 Unprocessable Entity");
   ::close(first);
   EXPECT_LE(r.server->peak_bytes_held(), 1 * MiB);
 }

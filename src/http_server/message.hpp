@@ -1,12 +1,16 @@
-// Minimal HTTP/1.1 message heads for the loopback bridge and its client.
+// HTTP/1.1 message heads as the launcher's loopback servers and the bridge's client read them.
 #pragma once
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
-namespace bridge {
+namespace http_server {
+
+// A request head, request line and headers, is at most this long.
+inline constexpr std::size_t kMaxHead = 64 * 1024;
 
 struct Request {
   std::string method;
@@ -34,6 +38,5 @@ struct ResponseHead {
 // Parses the head (request line and header lines, ending in an empty line).
 std::optional<Request> parse_request_head(std::string_view head);
 std::optional<ResponseHead> parse_response_head(std::string_view head);
-const char* reason_phrase(int status);
 
-}  // namespace bridge
+}  // namespace http_server

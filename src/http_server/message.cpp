@@ -1,17 +1,41 @@
-#include "bridge/http_message.hpp"
+#include "http_server/message.hpp"
 
+#include <cctype>
 #include <charconv>
 
 #include "util/text.hpp"
 #include "util/url.hpp"
 
-namespace bridge {
+namespace http_server {
 
 namespace {
 
-// Splits the head into lines; fills headers from every line after the first.
+// A token character of RFC 9110 (method and field names).
+bool tchar(unsigned char c) {
+  if (std::isalnum(c)) return true;
+  return std::string_view("!#$%&'*+-.^_`|~").find(static_cast<char>(c)) != std::string_view::npos;
+}
+
+bool token(std::string_view s) {
+  if (s.empty()) return false;
+  for (unsigned char c : s)
+    if (c >= 0x80 || !tchar(c)) return false;
+  return true;
+}
+
+// A field value: visible bytes, spaces and tabs (obs-text included); no CR, LF, NUL or other
+// control byte, which a peer could use to make two readers see two different heads.
+bool field_value(std::string_view s) {
+  for (unsigned char c : s)
+    if ((c < 0x20 && c != '\t') || c == 0x7F) return false;
+  return true;
+}
+
+// Splits the head into lines; fills headers from every line after the first. A request head is
+// read strictly: a field name is a token directly followed by its colon, a value holds no
+// control byte, and a folded line (one starting with white space) is refused.
 bool parse_headers(std::string_view head, std::string_view& first,
-                   std::vector<std::pair<std::string, std::string>>& out) {
+                   std::vector<std::pair<std::string, std::string>>& out, bool strict) {
   std::size_t pos = head.find("\r\n");
   if (pos == std::string_view::npos) return false;
   first = head.substr(0, pos);
@@ -23,8 +47,9 @@ bool parse_headers(std::string_view head, std::string_view& first,
     if (line.empty()) break;
     auto colon = line.find(':');
     if (colon == std::string_view::npos || colon == 0) return false;
-    out.emplace_back(util::ascii_lower(util::trim_ascii(line.substr(0, colon))),
-                     std::string(util::trim_ascii(line.substr(colon + 1))));
+    std::string_view name = line.substr(0, colon), value = util::trim_ascii(line.substr(colon + 1));
+    if (strict && (!token(name) || !field_value(value))) return false;
+    out.emplace_back(util::ascii_lower(util::trim_ascii(name)), std::string(value));
   }
   return true;
 }
@@ -93,45 +118,28 @@ std::optional<std::string> Request::query_param(std::string_view name) const {
 std::optional<Request> parse_request_head(std::string_view head) {
   Request r;
   std::string_view first;
-  if (!parse_headers(head, first, r.headers)) return std::nullopt;
+  if (!parse_headers(head, first, r.headers, true)) return std::nullopt;
   auto s1 = first.find(' ');
   auto s2 = first.rfind(' ');
   if (s1 == std::string_view::npos || s2 == s1) return std::nullopt;
   r.method = std::string(first.substr(0, s1));
   r.target = std::string(first.substr(s1 + 1, s2 - s1 - 1));
   r.version = std::string(first.substr(s2 + 1));
-  if (r.target.empty() || r.target[0] != '/' || r.version.rfind("HTTP/1.", 0) != 0) return std::nullopt;
+  if (!token(r.method) || r.target.empty() || r.target[0] != '/' || (r.version != "HTTP/1.1" && r.version != "HTTP/1.0"))
+    return std::nullopt;
+  for (unsigned char c : r.target)
+    if (c <= 0x20 || c >= 0x7F) return std::nullopt;
   return r;
 }
 
 std::optional<ResponseHead> parse_response_head(std::string_view head) {
   ResponseHead r;
   std::string_view first;
-  if (!parse_headers(head, first, r.headers)) return std::nullopt;
+  if (!parse_headers(head, first, r.headers, false)) return std::nullopt;
   if (first.rfind("HTTP/1.", 0) != 0 || first.size() < 12) return std::nullopt;
   auto [p, ec] = std::from_chars(first.data() + 9, first.data() + 12, r.status);
   if (ec != std::errc()) return std::nullopt;
   return r;
 }
 
-const char* reason_phrase(int status) {
-  switch (status) {
-    case 200: return "OK";
-    case 204: return "No Content";
-    case 304: return "Not Modified";
-    case 400: return "Bad Request";
-    case 401: return "Unauthorized";
-    case 403: return "Forbidden";
-    case 404: return "Not Found";
-    case 405: return "Method Not Allowed";
-    case 408: return "Request Timeout";
-    case 413: return "Payload Too Large";
-    case 431: return "Request Header Fields Too Large";
-    case 503: return "Service Unavailable";
-    case 422: return "Unprocessable Content";
-    case 500: return "Internal Server Error";
-    default: return "Status";
-  }
-}
-
-}  // namespace bridge
+}  // namespace http_server
