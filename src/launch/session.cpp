@@ -81,6 +81,7 @@ void LineSink::line(std::string raw) {
   std::string text = lossy_utf8(raw);
   if (is_crash_line(text) && !session_.crash_seen.exchange(true))
     state_.events.emit("game://crashed", util::json::Json(session_.drop_id));
+  session_.output_seen.store(true);
   if (session_.from_play)
     if (auto ms = startup_ms(text))
       analytics::track(state_.subsystem<analytics::Analytics>(), "game.ready", util::json::Json{{"ms", *ms}});

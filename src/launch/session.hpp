@@ -55,6 +55,7 @@ struct Session {
   std::atomic<bool> exited{false};  // the game's process has ended
   StreamState streams[2];           // stdout, stderr
   std::vector<std::string> secrets; // kept out of the crash report
+  std::atomic<bool> output_seen{false};  // a first line came: the runtime has read its arguments
 };
 
 // Cuts a byte stream into lines at LF, dropping the LF and one CR before it. A line longer than

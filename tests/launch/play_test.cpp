@@ -80,7 +80,8 @@ TEST(Play, FromAnEmptyDataFolderToTheFakeGameAndBack) {
 
   const fs::path game_dir = paths::instances_dir() / "26.1" / "accounts" / kId;
   const fs::path record_file = fs::exists(game_dir) ? game_dir / "fake-launch.json" : paths::instances_dir() / "26.1" / "fake-launch.json";
-  for (int i = 0; i < 3000 && !fs::exists(record_file); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  // A 4 GiB heap touched in full before the game runs takes long on a loaded machine.
+  for (int i = 0; i < 30000 && !fs::exists(record_file); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
   ASSERT_TRUE(fs::exists(record_file));
   auto record = nlohmann::json::parse(bytes_of(record_file));
   EXPECT_EQ(record["loader"], "fake-loader");
@@ -114,6 +115,13 @@ TEST(Play, FromAnEmptyDataFolderToTheFakeGameAndBack) {
   auto tok = std::find(argv.begin(), argv.end(), "--accessToken");
   ASSERT_NE(tok, argv.end());
   EXPECT_EQ(*(tok + 1), "sha256:" + util::sha256_hex(kToken));
+
+  // The command line, which every local user can read, holds no argument of the game.
+  std::ifstream cmdline_in("/proc/" + std::to_string(pid) + "/cmdline", std::ios::binary);
+  const std::string cmdline{std::istreambuf_iterator<char>(cmdline_in), {}};
+  EXPECT_EQ(cmdline.find(kToken), std::string::npos);
+  EXPECT_EQ(cmdline.find("--accessToken"), std::string::npos);
+  EXPECT_NE(cmdline.find(std::string(1, '\0') + "@"), std::string::npos) << "the arguments come from a file";
 
   auto stop = call("stop_game", R"({"dropId": "26.1"})");
   EXPECT_TRUE(stop.resolved);
