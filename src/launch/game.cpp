@@ -359,6 +359,13 @@ lib::Task<lib::Result<std::uint32_t>> spawn_game(lib::AppState& state, LaunchCom
   s->secrets = std::move(command.secrets);
   s->streams[0].fd.store(started->stdout_fd);
   s->streams[1].fd.store(started->stderr_fd);
+  if (training_start(command.jvm_args)) {
+    // A training run writes its configuration once the game is up, not in its exit.
+    lib::AppState* app = &state;
+    s->on_startup = [app, drop = meta.drop_id, pid = started->pid, dir = game_dir, java = p.program] {
+      asio::post(app->runtime().blocking_pool(), [drop, pid, dir, java] { aot_end_training(drop, pid, dir, java); });
+    };
+  }
   const auto start = Clock::now();
   auto ex = state.runtime().executor();
   state.runtime().spawn(drop_argument_file(state, s, started->pid, *arg_file), "game arguments");

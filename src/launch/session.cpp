@@ -82,9 +82,11 @@ void LineSink::line(std::string raw) {
   if (is_crash_line(text) && !session_.crash_seen.exchange(true))
     state_.events.emit("game://crashed", util::json::Json(session_.drop_id));
   session_.output_seen.store(true);
-  if (session_.from_play)
-    if (auto ms = startup_ms(text))
+  if (auto ms = startup_ms(text)) {
+    if (session_.from_play)
       analytics::track(state_.subsystem<analytics::Analytics>(), "game.ready", util::json::Json{{"ms", *ms}});
+    if (session_.on_startup && !session_.startup_seen.exchange(true)) session_.on_startup();
+  }
   session_.tail.push(text);
   batch_.push_back(util::json::Json{{"drop_id", session_.drop_id}, {"stream", stream_}, {"line", std::move(text)}});
   if (batch_.size() >= kBatchLines) flush();

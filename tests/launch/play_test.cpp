@@ -13,6 +13,7 @@
 #include "fake_game.hpp"
 #include "fakes.hpp"
 #include "http/client.hpp"
+#include "launch/aot.hpp"
 #include "launch/play.hpp"
 #include "launch_helpers.hpp"
 #include "play_calls.hpp"
@@ -123,10 +124,30 @@ TEST(Play, FromAnEmptyDataFolderToTheFakeGameAndBack) {
   EXPECT_EQ(cmdline.find("--accessToken"), std::string::npos);
   EXPECT_NE(cmdline.find(std::string(1, '\0') + "@"), std::string::npos) << "the arguments come from a file";
 
+  // The first start of the drop trains the AOT cache; once the game is up its runtime has written
+  // the training configuration, so a stop still leaves a cache behind and the next start uses it.
+  const fs::path instance = paths::instances_dir() / "26.1";
+  const bool ends_recording = jdk.feature >= launch::kAotEndRecordingFeature;
+  auto recorded = [&] {
+    std::ifstream in(instance / launch::kAotPending);
+    auto pending = nlohmann::json::parse(in, nullptr, false);
+    return pending.is_object() && pending.value("recorded", false);
+  };
+  for (int i = 0; ends_recording && i < 60000 && !recorded(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  if (ends_recording) EXPECT_TRUE(recorded()) << "the training run's configuration was written while it ran";
+
   auto stop = call("stop_game", R"({"dropId": "26.1"})");
   EXPECT_TRUE(stop.resolved);
   auto exit = events.wait_for("game://exit");
   EXPECT_EQ(exit["killed"], true);
+  if (ends_recording) {
+    for (int i = 0; i < 120000 && !fs::exists(instance / launch::kAotFingerprint); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_TRUE(fs::exists(instance / launch::kAotFingerprint)) << "the stopped training run was assembled";
+    EXPECT_TRUE(fs::exists(instance / launch::kAotCache));
+    EXPECT_FALSE(fs::exists(instance / launch::kAotConf));
+    EXPECT_FALSE(fs::exists(instance / launch::kAotTries)) << "a cache resets the count of training runs";
+  }
   auto again = call("stop_game", R"({"dropId": "26.1"})");
   EXPECT_FALSE(again.resolved);
   EXPECT_NE(again.body.find("26.1 is not running"), std::string::npos);
