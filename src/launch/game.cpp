@@ -12,6 +12,7 @@
 #include <asio/redirect_error.hpp>
 #include <asio/strand.hpp>
 #include <fmt/format.h>
+#include <map>
 #include <mutex>
 #include <set>
 
@@ -77,6 +78,12 @@ std::string java_argument_file_text(const std::vector<std::string>& args) {
 }
 
 namespace {
+
+// The sessions of the games that run, by session number.
+struct LiveGames {
+  std::mutex m;
+  std::map<std::uint64_t, std::shared_ptr<Session>> sessions;
+};
 
 struct ArgumentFiles {
   std::mutex m;
@@ -288,6 +295,11 @@ lib::Task<void> watch_game(lib::AppState& state, std::shared_ptr<Session> s, std
   while (Clock::now() < drain_until && !(stream_drained(s->streams[0]) && stream_drained(s->streams[1])))
     co_await lib::sleep_for(std::chrono::milliseconds(2));
 
+  {
+    auto& live = state.subsystem<LiveGames>();
+    std::lock_guard lock(live.m);
+    live.sessions.erase(session_number);
+  }
   if (state.running_games.retire(s->drop_id, session_number))
     settle::schedule_settle(state, "game exit", std::chrono::milliseconds(1500));
 
@@ -366,6 +378,11 @@ lib::Task<lib::Result<std::uint32_t>> spawn_game(lib::AppState& state, LaunchCom
       asio::post(app->runtime().blocking_pool(), [drop, pid, dir, java] { aot_end_training(drop, pid, dir, java); });
     };
   }
+  {
+    auto& live = state.subsystem<LiveGames>();
+    std::lock_guard lock(live.m);
+    live.sessions[reg.session] = s;
+  }
   const auto start = Clock::now();
   auto ex = state.runtime().executor();
   state.runtime().spawn(drop_argument_file(state, s, started->pid, *arg_file), "game arguments");
@@ -374,6 +391,20 @@ lib::Task<lib::Result<std::uint32_t>> spawn_game(lib::AppState& state, LaunchCom
   state.runtime().spawn(watch_game(state, s, proc, reg.session, std::move(game_dir), start, std::move(notifier)),
                         "game watch");
   co_return static_cast<std::uint32_t>(started->pid);
+}
+
+util::json::Json running_game_log(lib::AppState& state) {
+  std::vector<std::shared_ptr<Session>> running;
+  {
+    auto& live = state.subsystem<LiveGames>();
+    std::lock_guard lock(live.m);
+    for (const auto& [number, s] : live.sessions) running.push_back(s);
+  }
+  util::json::Json out = util::json::Json::array();
+  for (const auto& s : running)
+    for (auto& e : s->tail.entries())
+      out.push_back(util::json::Json{{"drop_id", s->drop_id}, {"stream", std::move(e.stream)}, {"line", std::move(e.line)}});
+  return out;
 }
 
 bool signal_stop(lib::RunningGames& games, const std::string& drop_id) { return games.signal_stop(drop_id); }

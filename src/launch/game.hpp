@@ -108,6 +108,10 @@ ExitDecision decide_exit(bool crash_seen, bool killed, const std::optional<std::
 // The longest the watch waits, after the game's end, for its readers to take in what it wrote.
 inline constexpr std::chrono::milliseconds kDrainLimit{2000};
 
+// The recent output of every running game (its last lines, oldest first, game by game) as the
+// entries of "game://log": a page that opens while a game runs shows what it wrote before.
+util::json::Json running_game_log(lib::AppState& state);
+
 // Fires the stop signal of every running session of the drop; false when none ran.
 bool signal_stop(lib::RunningGames& games, const std::string& drop_id);
 

@@ -9,13 +9,21 @@
 
 namespace launch {
 
-void LogTail::push(std::string line) {
+void LogTail::push(std::string line, std::string stream) {
   std::lock_guard lock(m_);
   if (lines_.size() >= kTailLines) lines_.pop_front();
-  lines_.push_back(std::move(line));
+  lines_.push_back(Entry{std::move(stream), std::move(line)});
 }
 
 std::vector<std::string> LogTail::copy() const {
+  std::lock_guard lock(m_);
+  std::vector<std::string> out;
+  out.reserve(lines_.size());
+  for (const auto& e : lines_) out.push_back(e.line);
+  return out;
+}
+
+std::vector<LogTail::Entry> LogTail::entries() const {
   std::lock_guard lock(m_);
   return {lines_.begin(), lines_.end()};
 }
@@ -87,7 +95,7 @@ void LineSink::line(std::string raw) {
       analytics::track(state_.subsystem<analytics::Analytics>(), "game.ready", util::json::Json{{"ms", *ms}});
     if (session_.on_startup && !session_.startup_seen.exchange(true)) session_.on_startup();
   }
-  session_.tail.push(text);
+  session_.tail.push(text, stream_);
   batch_.push_back(util::json::Json{{"drop_id", session_.drop_id}, {"stream", stream_}, {"line", std::move(text)}});
   if (batch_.size() >= kBatchLines) flush();
 }

@@ -29,15 +29,20 @@ inline constexpr std::size_t kMaxLineBytes = 64 * 1024;
 inline constexpr std::string_view kCrashMarker = "#@!@# Game crashed!";
 inline constexpr std::string_view kStartupNeedle = "startup: click-to-title";
 
-// The last output lines of both streams, oldest first.
+// The last output lines of both streams, oldest first, each with its stream's name.
 class LogTail {
  public:
-  void push(std::string line);
+  struct Entry {
+    std::string stream;
+    std::string line;
+  };
+  void push(std::string line, std::string stream = {});
   std::vector<std::string> copy() const;
+  std::vector<Entry> entries() const;
 
  private:
   mutable std::mutex m_;
-  std::deque<std::string> lines_;
+  std::deque<Entry> lines_;
 };
 
 struct StreamState {

@@ -6,6 +6,7 @@
 
 #include <fstream>
 #include <mutex>
+#include <set>
 #include <thread>
 
 #include "block_on.hpp"
@@ -201,6 +202,32 @@ TEST_F(Game, TheGameSeesNoJavaOptionVariablesAndRunsInItsFolder) {
   auto record = nlohmann::json::parse(in);
   EXPECT_EQ(record["java_variables"], nlohmann::json::array());
   EXPECT_EQ(fs::canonical(record["cwd"].get<std::string>()), fs::canonical(dir_));
+}
+
+// A page that opens while a game runs reads back what the game wrote before it listened; an
+// ended game's lines are no longer offered.
+TEST_F(Game, WhatARunningGameWroteCanBeReadBack) {
+  launch_test::Events events(fakes::test_state());
+  start("read-back", {"out one", "err two", "hang"});
+  auto has = [](const std::string& stream, const std::string& line) {
+    return [=](const util::json::Json& batch) {
+      for (const auto& e : batch)
+        if (e["drop_id"] == "read-back" && e["stream"] == stream && e["line"] == line) return true;
+      return false;
+    };
+  };
+  ASSERT_FALSE(events.wait_for("game://log", has("stdout", "one")).is_null());
+  ASSERT_FALSE(events.wait_for("game://log", has("stderr", "two")).is_null());
+  auto of_game = [] {
+    std::set<std::pair<std::string, std::string>> got;
+    for (const auto& e : launch::running_game_log(fakes::test_state()))
+      if (e["drop_id"] == "read-back") got.insert({e["stream"].get<std::string>(), e["line"].get<std::string>()});
+    return got;
+  };
+  EXPECT_EQ(of_game(), (std::set<std::pair<std::string, std::string>>{{"stdout", "one"}, {"stderr", "two"}}));
+  EXPECT_TRUE(launch::signal_stop(fakes::test_state().running_games, "read-back"));
+  ASSERT_FALSE(exit_of(events, "read-back").is_null());
+  EXPECT_TRUE(of_game().empty());
 }
 
 // The game's arguments travel in a file the JVM reads itself: the command line, which every
