@@ -5,11 +5,11 @@ namespace downloader {
 util::json::Json to_json(const SetupProgress& p) {
   util::json::Json j = util::json::Json::object();
   j["phase"] = p.phase;
-  j["detail"] = p.detail;
   j["done_files"] = p.done_files;
   j["total_files"] = p.total_files;
   j["done_bytes"] = p.done_bytes;
   j["total_bytes"] = p.total_bytes;
+  j["detail"] = p.detail;
   return j;
 }
 

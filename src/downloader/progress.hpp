@@ -21,7 +21,7 @@ struct SetupProgress {
   std::uint64_t total_bytes = 0;
 };
 
-// {"phase", "detail", "done_files", "total_files", "done_bytes", "total_bytes"}.
+// {"phase", "done_files", "total_files", "done_bytes", "total_bytes", "detail"}, in that order.
 util::json::Json to_json(const SetupProgress& p);
 
 // The caller's progress callback; called from any thread, possibly at the same time.

@@ -49,6 +49,8 @@ std::vector<ProcessEntry> list_processes(const fs::path& proc) {
     std::error_code lec;
     fs::path exe = fs::read_symlink(it->path() / "exe", lec);
     if (!lec) entry.exe = util::lossy_utf8(exe.string());
+    fs::path cwd = fs::read_symlink(it->path() / "cwd", lec);
+    if (!lec) entry.cwd = util::lossy_utf8(cwd.string());
     auto cmdline = platform::read_kernel_file(it->path() / "cmdline", 1 << 20);
     if (!cmdline) continue;
     std::string_view rest = *cmdline;
@@ -76,7 +78,9 @@ std::optional<std::uint32_t> find_game_process(const std::vector<ProcessEntry>& 
       if (a == "--gamedir" && i + 1 < p.args.size() && util::trim_double_quotes(lower(p.args[i + 1])) == want)
         dir = true;
     }
-    if (knot && dir) return p.pid;
+    // The launcher starts the game with its arguments in a file (`java @file`) and in its folder.
+    const bool in_folder = p.cwd && lower(*p.cwd) == want;
+    if ((knot && dir) || in_folder) return p.pid;
   }
   return std::nullopt;
 }

@@ -24,6 +24,7 @@ struct ProcessEntry {
   std::uint32_t pid = 0;
   std::optional<std::string> exe;  // the executable's path, when it can be read
   std::vector<std::string> args;   // the whole command line, program name first
+  std::optional<std::string> cwd;  // the working folder, when it can be read
 };
 
 // The processes under <proc> (/proc): pid, executable and command line.

@@ -18,6 +18,10 @@ inline constexpr const char* kAotCache = "ostrel-aot.aot";
 inline constexpr const char* kAotConf = "ostrel-aot.aotconf";
 inline constexpr const char* kAotFingerprint = "ostrel-aot.fingerprint";
 inline constexpr const char* kAotPending = "ostrel-aot.pending.json";
+// The training runs made for one fingerprint since its last cache: "{fingerprint} {count}".
+inline constexpr const char* kAotTries = "ostrel-aot.tries";
+// After this many training runs without a cache, starts with that fingerprint no longer train.
+inline constexpr int kAotTrainingTries = 3;
 
 // The feature release of a runtime from its release file (JAVA_VERSION="25.0.3" gives 25); 0
 // when it cannot be read.
@@ -33,8 +37,21 @@ std::string aot_fingerprint(const instance::InstanceMeta& meta, const std::vecto
 std::vector<std::string> aot_cache_job(const instance::InstanceMeta& meta, const std::vector<std::string>& jvm_args,
                                        const std::filesystem::path& java, bool training);
 
-// After a game of the drop ended: assemble (clean end), clear all (crash), or drop the training
-// files (stopped). Blocking; the program is the drop's runtime from its record.
+// True for the options of a start that records a training run.
+bool training_start(const std::vector<std::string>& jvm_args);
+
+// The first release whose runtime ends a recording on request.
+inline constexpr int kAotEndRecordingFeature = 25;
+// Once a training run's game is up: asks its runtime (`java`, process `pid` working in `work_dir`)
+// to write the training configuration now, through the runtime's attach mechanism, so that
+// the game's own exit has nothing left to write; on success the training record notes it, and
+// a stopped game's run is then assembled too. Blocking; false when the runtime did not do it.
+bool aot_end_training(const std::string& drop_id, int pid, const std::filesystem::path& work_dir,
+                      const std::filesystem::path& java);
+
+// After a game of the drop ended: assemble (clean end, or a stop after the configuration was
+// written), clear all (crash), or drop the training files (stopped before that). Blocking; the
+// program is the drop's runtime from its record.
 void aot_assemble(const std::string& drop_id, bool clean, bool crashed);
 
 // Training is claimed for a drop while one of its games could still be the training run: two

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -11,6 +12,9 @@
 #include <asio/redirect_error.hpp>
 #include <asio/strand.hpp>
 #include <fmt/format.h>
+#include <map>
+#include <mutex>
+#include <set>
 
 #include "analytics/analytics.hpp"
 #include "analytics/session_summary.hpp"
@@ -21,9 +25,13 @@
 #include "jre/installer.hpp"
 #include "launch/aot.hpp"
 #include "launch/nvidia.hpp"
+#include "paths/data_folders.hpp"
+#include "platform/display.hpp"
 #include "platform/spawn.hpp"
 #include "settle/settle.hpp"
 #include "core/user_error.hpp"
+#include "util/digest.hpp"
+#include "util/fs.hpp"
 
 namespace launch {
 
@@ -52,6 +60,83 @@ GameProcess game_process(const instance::InstanceMeta& meta, const LaunchCommand
   p.argv.push_back(command.main_class);
   p.argv.insert(p.argv.end(), command.game_args.begin(), command.game_args.end());
   return p;
+}
+
+std::string java_argument_file_text(const std::vector<std::string>& args) {
+  std::string out;
+  for (const auto& a : args) {
+    out += '"';
+    for (char c : a) {
+      if (c == '\\' || c == '"') out += '\\', out += c;
+      else if (c == '\n') out += "\\n";
+      else if (c == '\r') out += "\\r";
+      else out += c;
+    }
+    out += "\"\n";
+  }
+  return out;
+}
+
+namespace {
+
+// The sessions of the games that run, by session number.
+struct LiveGames {
+  std::mutex m;
+  std::map<std::uint64_t, std::shared_ptr<Session>> sessions;
+};
+
+struct ArgumentFiles {
+  std::mutex m;
+  std::set<std::string> live;  // files of starts whose game may not have read them yet
+};
+
+}  // namespace
+
+fs::path argument_file_dir() { return paths::cache_dir() / "game-args"; }
+
+lib::Result<fs::path> write_argument_file(lib::AppState& state, const std::vector<std::string>& args) {
+  const fs::path dir = argument_file_dir();
+  std::error_code ec;
+  fs::create_directories(dir, ec);
+  struct stat st {};
+  // The folder must be a folder of this user, not a link to somewhere else.
+  if (::lstat(dir.c_str(), &st) != 0) return lib::fail(util::io_error_errno(errno));
+  if (!S_ISDIR(st.st_mode) || st.st_uid != ::geteuid()) return lib::fail(util::io_error_errno(ENOTDIR));
+  if (::chmod(dir.c_str(), 0700) != 0) return lib::fail(util::io_error_errno(errno));
+  auto& files = state.subsystem<ArgumentFiles>();
+  std::lock_guard lock(files.m);
+  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
+    if (!files.live.count(it->path().string())) ::unlink(it->path().c_str());
+  const fs::path file = dir / ("game-" + util::to_hex(util::random_bytes(8)) + ".args");
+  const std::string text = java_argument_file_text(args);
+  int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (fd < 0) return lib::fail(util::io_error_errno(errno));
+  std::size_t done = 0;
+  while (done < text.size()) {
+    ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      int e = n < 0 ? errno : EIO;
+      ::close(fd);
+      ::unlink(file.c_str());
+      return lib::fail(util::io_error_errno(e));
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  if (::close(fd) != 0) {
+    int e = errno;
+    ::unlink(file.c_str());
+    return lib::fail(util::io_error_errno(e));
+  }
+  files.live.insert(file.string());
+  return file;
+}
+
+void release_argument_file(lib::AppState& state, const fs::path& file) {
+  auto& files = state.subsystem<ArgumentFiles>();
+  std::lock_guard lock(files.m);
+  ::unlink(file.c_str());
+  files.live.erase(file.string());
 }
 
 std::optional<std::int32_t> exit_code_of(int status) {
@@ -153,6 +238,25 @@ bool stream_drained(StreamState& st) {
   return unread == 0 && st.idle.load();
 }
 
+// True once the process has loaded the Java runtime's library, which the launcher does only
+// after it has read its argument files.
+bool runtime_loaded(pid_t pid) {
+  auto maps = platform::read_kernel_file(fmt::format("/proc/{}/maps", pid), 64u << 20);
+  return maps && maps->find("/libjvm.so") != std::string::npos;
+}
+
+// Removes the start's argument file once the game has read it: its runtime is loaded, it wrote a
+// line, or it ended; at the latest after kArgumentFileLimit.
+lib::Task<void> drop_argument_file(lib::AppState& state, std::shared_ptr<Session> s, pid_t pid, fs::path file) {
+  const auto until = Clock::now() + kArgumentFileLimit;
+  auto pause = std::chrono::milliseconds(2);
+  while (Clock::now() < until && !s->exited.load() && !s->output_seen.load() && !runtime_loaded(pid)) {
+    co_await lib::sleep_for(pause);
+    pause = std::min(pause * 2, std::chrono::milliseconds(100));
+  }
+  release_argument_file(state, file);
+}
+
 // Waits for the process to end; the wait status, or none when waiting failed.
 lib::Task<std::optional<int>> wait_for_exit(pid_t pid) {
   auto ex = co_await asio::this_coro::executor;
@@ -193,6 +297,11 @@ lib::Task<void> watch_game(lib::AppState& state, std::shared_ptr<Session> s, std
   while (Clock::now() < drain_until && !(stream_drained(s->streams[0]) && stream_drained(s->streams[1])))
     co_await lib::sleep_for(std::chrono::milliseconds(2));
 
+  {
+    auto& live = state.subsystem<LiveGames>();
+    std::lock_guard lock(live.m);
+    live.sessions.erase(session_number);
+  }
   if (state.running_games.retire(s->drop_id, session_number))
     settle::schedule_settle(state, "game exit", std::chrono::milliseconds(1500));
 
@@ -231,6 +340,15 @@ lib::Task<lib::Result<std::uint32_t>> spawn_game(lib::AppState& state, LaunchCom
                                                  const settings::Settings& settings, ExitNotifier notifier) {
   GameProcess p = game_process(meta, command);
   co_await driver_profile_before_start(state, p.program, settings);
+  auto file_job = [&state, args = std::vector<std::string>(p.argv.begin() + 1, p.argv.end())] {
+    return write_argument_file(state, args);
+  };
+  auto arg_file = co_await lib::run_blocking(std::move(file_job));
+  if (!arg_file.ok()) {
+    util::log_error("game arguments", arg_file.error().message);
+    co_return lib::fail(lib::CommandError::state("Couldn't start Java — press Play again to repair it."));
+  }
+  const std::vector<std::string> argv = {p.argv.front(), "@" + arg_file->string()};
 
   platform::SpawnOptions options;
   options.working_dir = game_dir.string();
@@ -238,8 +356,9 @@ lib::Task<lib::Result<std::uint32_t>> spawn_game(lib::AppState& state, LaunchCom
   options.environment->insert(options.environment->end(), command.environment.begin(), command.environment.end());
   options.own_session = true;
   options.cpu_affinity = command.cpu_affinity;
-  auto started = platform::spawn_piped(p.argv, options);
+  auto started = platform::spawn_piped(argv, options);
   if (!started.ok()) {
+    release_argument_file(state, *arg_file);
     util::log_error(fmt::format("start java at {}", display_text(p.program)), started.error().message);
     co_return lib::fail(lib::CommandError::state("Couldn't start Java — press Play again to repair it."));
   }
@@ -254,13 +373,40 @@ lib::Task<lib::Result<std::uint32_t>> spawn_game(lib::AppState& state, LaunchCom
   s->secrets = std::move(command.secrets);
   s->streams[0].fd.store(started->stdout_fd);
   s->streams[1].fd.store(started->stderr_fd);
+  if (training_start(command.jvm_args)) {
+    // A training run writes its configuration once the game is up, not in its exit.
+    lib::AppState* app = &state;
+    s->on_startup = [app, drop = meta.drop_id, pid = started->pid, dir = game_dir, java = p.program] {
+      asio::post(app->runtime().blocking_pool(), [drop, pid, dir, java] { aot_end_training(drop, pid, dir, java); });
+    };
+  }
+  {
+    auto& live = state.subsystem<LiveGames>();
+    std::lock_guard lock(live.m);
+    live.sessions[reg.session] = s;
+  }
   const auto start = Clock::now();
   auto ex = state.runtime().executor();
+  state.runtime().spawn(drop_argument_file(state, s, started->pid, *arg_file), "game arguments");
   for (int which : {0, 1})
     asio::co_spawn(asio::make_strand(ex), pump_game_output(state, s, which), asio::detached);
   state.runtime().spawn(watch_game(state, s, proc, reg.session, std::move(game_dir), start, std::move(notifier)),
                         "game watch");
   co_return static_cast<std::uint32_t>(started->pid);
+}
+
+util::json::Json running_game_log(lib::AppState& state) {
+  std::vector<std::shared_ptr<Session>> running;
+  {
+    auto& live = state.subsystem<LiveGames>();
+    std::lock_guard lock(live.m);
+    for (const auto& [number, s] : live.sessions) running.push_back(s);
+  }
+  util::json::Json out = util::json::Json::array();
+  for (const auto& s : running)
+    for (auto& e : s->tail.entries())
+      out.push_back(util::json::Json{{"drop_id", s->drop_id}, {"stream", std::move(e.stream)}, {"line", std::move(e.line)}});
+  return out;
 }
 
 bool signal_stop(lib::RunningGames& games, const std::string& drop_id) { return games.signal_stop(drop_id); }

@@ -75,6 +75,21 @@ struct GameProcess {
 };
 GameProcess game_process(const instance::InstanceMeta& meta, const LaunchCommand& command);
 
+// The game's arguments reach its JVM through an argument file (`java @file`), so its command
+// line, which every local user can read, holds no secret. The text gives back exactly `args`:
+// one argument a line, each in double quotes, with backslash, double quote, line feed and
+// carriage return written as the escapes the file's syntax reads.
+std::string java_argument_file_text(const std::vector<std::string>& args);
+// The private folder (0700) of the argument files, in the cache folder.
+std::filesystem::path argument_file_dir();
+// Writes one start's argument file (0600) and removes every file in the folder that no start of
+// this launcher still holds (left by a launcher that died). Blocking. The caller releases it.
+lib::Result<std::filesystem::path> write_argument_file(lib::AppState& state, const std::vector<std::string>& args);
+void release_argument_file(lib::AppState& state, const std::filesystem::path& file);
+// The longest an argument file outlives its start when none of the signs that it was read (the
+// runtime loaded, a line of output, the game's end) comes.
+inline constexpr std::chrono::seconds kArgumentFileLimit{300};
+
 // Starts the game for this drop; its pid. Registers the session, starts both readers and the
 // watch task. The state owns everything started here.
 lib::Task<lib::Result<std::uint32_t>> spawn_game(lib::AppState& state, LaunchCommand command,
@@ -92,6 +107,10 @@ ExitDecision decide_exit(bool crash_seen, bool killed, const std::optional<std::
 
 // The longest the watch waits, after the game's end, for its readers to take in what it wrote.
 inline constexpr std::chrono::milliseconds kDrainLimit{2000};
+
+// The recent output of every running game (its last lines, oldest first, game by game) as the
+// entries of "game://log": a page that opens while a game runs shows what it wrote before.
+util::json::Json running_game_log(lib::AppState& state);
 
 // Fires the stop signal of every running session of the drop; false when none ran.
 bool signal_stop(lib::RunningGames& games, const std::string& drop_id);

@@ -174,8 +174,12 @@ lib::Task<lib::CommandResult> play(lib::CommandContext ctx) {
   co_return lib::Reply(util::json::Json(*pid));
 }
 
+// What the running games wrote so far, for a page that opens while they run.
+lib::Task<lib::CommandResult> get_game_log(lib::CommandContext ctx) { co_return lib::Reply(running_game_log(*ctx.state)); }
+
 std::vector<lib::CommandRow> command_rows() {
-  return {{.name = "play", .args = {{.key = "dropId", .type = lib::ArgType::string}}, .body = lib::TaskBody{&launch::play}}};
+  return {{.name = "play", .args = {{.key = "dropId", .type = lib::ArgType::string}}, .body = lib::TaskBody{&launch::play}},
+          {.name = "get_game_log", .body = lib::TaskBody{&launch::get_game_log}}};
 }
 
 }  // namespace launch

@@ -9,13 +9,21 @@
 
 namespace launch {
 
-void LogTail::push(std::string line) {
+void LogTail::push(std::string line, std::string stream) {
   std::lock_guard lock(m_);
   if (lines_.size() >= kTailLines) lines_.pop_front();
-  lines_.push_back(std::move(line));
+  lines_.push_back(Entry{std::move(stream), std::move(line)});
 }
 
 std::vector<std::string> LogTail::copy() const {
+  std::lock_guard lock(m_);
+  std::vector<std::string> out;
+  out.reserve(lines_.size());
+  for (const auto& e : lines_) out.push_back(e.line);
+  return out;
+}
+
+std::vector<LogTail::Entry> LogTail::entries() const {
   std::lock_guard lock(m_);
   return {lines_.begin(), lines_.end()};
 }
@@ -81,10 +89,13 @@ void LineSink::line(std::string raw) {
   std::string text = lossy_utf8(raw);
   if (is_crash_line(text) && !session_.crash_seen.exchange(true))
     state_.events.emit("game://crashed", util::json::Json(session_.drop_id));
-  if (session_.from_play)
-    if (auto ms = startup_ms(text))
+  session_.output_seen.store(true);
+  if (auto ms = startup_ms(text)) {
+    if (session_.from_play)
       analytics::track(state_.subsystem<analytics::Analytics>(), "game.ready", util::json::Json{{"ms", *ms}});
-  session_.tail.push(text);
+    if (session_.on_startup && !session_.startup_seen.exchange(true)) session_.on_startup();
+  }
+  session_.tail.push(text, stream_);
   batch_.push_back(util::json::Json{{"drop_id", session_.drop_id}, {"stream", stream_}, {"line", std::move(text)}});
   if (batch_.size() >= kBatchLines) flush();
 }

@@ -29,15 +29,20 @@ inline constexpr std::size_t kMaxLineBytes = 64 * 1024;
 inline constexpr std::string_view kCrashMarker = "#@!@# Game crashed!";
 inline constexpr std::string_view kStartupNeedle = "startup: click-to-title";
 
-// The last output lines of both streams, oldest first.
+// The last output lines of both streams, oldest first, each with its stream's name.
 class LogTail {
  public:
-  void push(std::string line);
+  struct Entry {
+    std::string stream;
+    std::string line;
+  };
+  void push(std::string line, std::string stream = {});
   std::vector<std::string> copy() const;
+  std::vector<Entry> entries() const;
 
  private:
   mutable std::mutex m_;
-  std::deque<std::string> lines_;
+  std::deque<Entry> lines_;
 };
 
 struct StreamState {
@@ -55,6 +60,10 @@ struct Session {
   std::atomic<bool> exited{false};  // the game's process has ended
   StreamState streams[2];           // stdout, stderr
   std::vector<std::string> secrets; // kept out of the crash report
+  std::atomic<bool> output_seen{false};  // a first line came: the runtime has read its arguments
+  // Runs once, off the reader, when the game first prints the in-game mod's start-up line.
+  std::function<void()> on_startup;
+  std::atomic<bool> startup_seen{false};
 };
 
 // Cuts a byte stream into lines at LF, dropping the LF and one CR before it. A line longer than

@@ -3,9 +3,11 @@
 #include <set>
 #include <system_error>
 
+#include "mod_deps/deps_state.hpp"
 #include "mod_deps/managed_mods.hpp"
 #include "mods_folder/pin_list.hpp"
 #include "paths/safe_name.hpp"
+#include "util/fs.hpp"
 
 namespace modrinth {
 
@@ -34,6 +36,11 @@ lib::Result<ModPlan> reconcile_mods_folder(const drops::ModCatalogue& catalogue,
   OSTREL_TRY(ModPlan plan, plan_drop_mods(catalogue, drop_id, mods_folder, settings));
   std::set<std::string> wanted;
   for (const auto& p : plan.selection) wanted.insert(p.filename);
+
+  // Temporary copies of the folder's bookkeeping files that a killed run left behind; the
+  // preparation lock keeps any other writer of this folder out meanwhile.
+  util::remove_temp_copies(mods_folder / mod_deps::kDepsStateFileName);
+  util::remove_temp_copies(mods_folder / mod_deps::kManagedFileName);
 
   mod_deps::ManagedMods old = mod_deps::load_managed_mods(mods_folder);
   std::set<std::string> still_there;  // the launcher's jars it could not remove this time

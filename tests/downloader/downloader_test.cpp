@@ -387,4 +387,13 @@ TEST(TempNames, ExtensionIsReplaced) {
     EXPECT_EQ(downloader::temp_path_for(c.target).string(), c.temp);
 }
 
+// The event text of a progress record, byte for byte: the keys in the record's order, the
+// detail last, as the page and other listeners read it.
+TEST(ProgressEvent, KeysInTheRecordOrder) {
+  SetupProgress p{"libraries", "Downloading \"a\" \xE2\x80\xA6", 3, 40, 1024, 65536};
+  EXPECT_EQ(util::json::dump_compact(downloader::to_json(p)),
+            "{\"phase\":\"libraries\",\"done_files\":3,\"total_files\":40,\"done_bytes\":1024,"
+            "\"total_bytes\":65536,\"detail\":\"Downloading \\\"a\\\" \xE2\x80\xA6\"}");
+}
+
 }  // namespace

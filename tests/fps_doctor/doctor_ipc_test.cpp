@@ -193,6 +193,8 @@ TEST(GameProcess, FoundByItsArguments) {
        false},
       {"not java", proc("/usr/bin/python3", {"python3", knot, "--gameDir", dir.string()}), false},
       {"folder argument last", proc("/x/bin/java", {"java", knot, "--gameDir"}), false},
+      {"arguments in a file, working in the folder", {7, "/x/bin/java", {"java", "@/x/game.args"}, dir.string()}, true},
+      {"arguments in a file, working elsewhere", {7, "/x/bin/java", {"java", "@/x/game.args"}, "/home/p"}, false},
   };
   for (const auto& c : cases) {
     auto pid = fps_doctor::find_game_process({c.p}, dir);

@@ -81,6 +81,27 @@ TEST_F(Aot, AnEndedGameClearsWhatItsOutcomeAsks) {
   launch::aot_assemble("../escape", false, true);  // not a safe name: nothing happens
 }
 
+// Training runs that never became a cache (stopped before the game was up, crashed) are counted:
+// after three, starts with that fingerprint no longer record; a changed start trains afresh.
+TEST_F(Aot, TrainingStopsAfterThreeRunsWithoutACache) {
+  launch_test::install_runtime("java-new", "/bin/true", "25.0.3");
+  auto m = aot_meta("java-new");
+  const fs::path dir = paths::instances_dir() / m.drop_id;
+  for (const char* f : {launch::kAotCache, launch::kAotConf, launch::kAotFingerprint, launch::kAotPending, launch::kAotTries})
+    fs::remove(dir / f);
+  const struct {
+    bool clean, crashed;
+  } outcomes[] = {{false, false}, {false, true}, {false, false}};
+  for (const auto& o : outcomes) {
+    EXPECT_EQ(launch::aot_cache_job(m, {"-Xmx2G"}, "/j", true).size(), 2u);
+    std::ofstream(dir / launch::kAotConf) << "half";
+    launch::aot_assemble(m.drop_id, o.clean, o.crashed);
+  }
+  EXPECT_TRUE(launch::aot_cache_job(m, {"-Xmx2G"}, "/j", true).empty());
+  EXPECT_FALSE(fs::exists(dir / launch::kAotPending));
+  EXPECT_EQ(launch::aot_cache_job(m, {"-Xmx3G"}, "/j", true).size(), 2u) << "another fingerprint";
+}
+
 TEST_F(Aot, OnlyOneStartOfADropTrains) {
   auto& state = fakes::test_state();
   EXPECT_TRUE(launch::claim_training(state, "claimed"));

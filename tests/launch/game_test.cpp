@@ -6,6 +6,7 @@
 
 #include <fstream>
 #include <mutex>
+#include <set>
 #include <thread>
 
 #include "block_on.hpp"
@@ -15,6 +16,7 @@
 #include "launch_helpers.hpp"
 #include "paths/paths.hpp"
 #include "settings/file.hpp"
+#include "util/digest.hpp"
 #include "test_state.hpp"
 #include "versions/fake_versions.hpp"
 
@@ -200,6 +202,119 @@ TEST_F(Game, TheGameSeesNoJavaOptionVariablesAndRunsInItsFolder) {
   auto record = nlohmann::json::parse(in);
   EXPECT_EQ(record["java_variables"], nlohmann::json::array());
   EXPECT_EQ(fs::canonical(record["cwd"].get<std::string>()), fs::canonical(dir_));
+}
+
+// A page that opens while a game runs reads back what the game wrote before it listened; an
+// ended game's lines are no longer offered.
+TEST_F(Game, WhatARunningGameWroteCanBeReadBack) {
+  launch_test::Events events(fakes::test_state());
+  start("read-back", {"out one", "err two", "hang"});
+  auto has = [](const std::string& stream, const std::string& line) {
+    return [=](const util::json::Json& batch) {
+      for (const auto& e : batch)
+        if (e["drop_id"] == "read-back" && e["stream"] == stream && e["line"] == line) return true;
+      return false;
+    };
+  };
+  ASSERT_FALSE(events.wait_for("game://log", has("stdout", "one")).is_null());
+  ASSERT_FALSE(events.wait_for("game://log", has("stderr", "two")).is_null());
+  auto of_game = [] {
+    std::set<std::pair<std::string, std::string>> got;
+    for (const auto& e : launch::running_game_log(fakes::test_state()))
+      if (e["drop_id"] == "read-back") got.insert({e["stream"].get<std::string>(), e["line"].get<std::string>()});
+    return got;
+  };
+  EXPECT_EQ(of_game(), (std::set<std::pair<std::string, std::string>>{{"stdout", "one"}, {"stderr", "two"}}));
+  EXPECT_TRUE(launch::signal_stop(fakes::test_state().running_games, "read-back"));
+  ASSERT_FALSE(exit_of(events, "read-back").is_null());
+  EXPECT_TRUE(of_game().empty());
+}
+
+// The game's arguments travel in a file the JVM reads itself: the command line, which every
+// local user can read, holds only the program and the file's name; the JVM reads back exactly
+// the arguments written, whatever their characters; the file is gone once the game is up.
+TEST_F(Game, TheArgumentsReachTheRuntimeThroughAFileAndNotTheCommandLine) {
+  FAKES_REQUIRE_JDK(jdk);
+  const fs::path forwarder = dir_ / "java";
+  std::ofstream(forwarder) << fakes::game::java_forwarder(jdk);
+  fs::permissions(forwarder, fs::perms::owner_all);
+  launch_test::install_runtime("java-runtime-jdk", forwarder);
+  instance::InstanceMeta meta;
+  meta.drop_id = "argument-file";
+  meta.java_component = "java-runtime-jdk";
+  const std::string token = "secret-access-token-0123456789";
+  const std::vector<std::string> odd = {"plain", "two words", "", "quote \" inside", "back\\slash\\",
+                                        "C:\\Users\\x y\\", "'single'", "# not a comment", "tab\there",
+                                        "line\nfeed", "carriage\rreturn", "ünïcödé ✓",
+                                        "@not-a-file", "${auth_xuid}"};
+  launch::LaunchCommand cmd;
+  cmd.jvm_args = {"-cp", fakes::game::game_jar().string() + ":" + fakes::game::loader_jar().string(),
+                  "-Dostrel.odd=a b\"c\\d #e"};
+  cmd.main_class = fakes::game::kLoaderMainClass;
+  cmd.game_args = odd;
+  cmd.game_args.insert(cmd.game_args.end(), {"--accessToken", token});
+  cmd.environment.push_back(std::string(fakes::game::kScenarioVariable) + "=" +
+                            fakes::game::write_scenario(dir_ / "argument-file.txt", {"out up", "hang"}).string());
+  launch_test::Events events(fakes::test_state());
+  auto pid = fakes::block_on(launch::spawn_game(fakes::test_state(), cmd, meta, dir_, settings::Settings{}));
+  ASSERT_TRUE(pid.ok());
+  groups_.push_back(static_cast<pid_t>(*pid));
+
+  std::ifstream cmdline_in("/proc/" + std::to_string(*pid) + "/cmdline", std::ios::binary);
+  const std::string cmdline{std::istreambuf_iterator<char>(cmdline_in), {}};
+  EXPECT_EQ(cmdline.find(token), std::string::npos);
+  EXPECT_EQ(cmdline.find("two words"), std::string::npos);
+  std::vector<std::string> argv;
+  for (std::size_t at = 0; at < cmdline.size();) {
+    std::size_t nul = cmdline.find('\0', at);
+    argv.push_back(cmdline.substr(at, nul - at));
+    at = nul == std::string::npos ? cmdline.size() : nul + 1;
+  }
+  ASSERT_EQ(argv.size(), 2u) << cmdline;
+  ASSERT_EQ(argv[1].front(), '@');
+  const fs::path file = argv[1].substr(1);
+  EXPECT_EQ(file.parent_path(), launch::argument_file_dir());
+
+  const fs::path record_file = dir_ / "fake-launch.json";
+  for (int i = 0; i < 24000 && !fs::exists(record_file); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  ASSERT_TRUE(fs::exists(record_file));
+  std::ifstream in(record_file);
+  auto record = nlohmann::json::parse(in);
+  std::vector<std::string> want = odd;
+  want.insert(want.end(), {"--accessToken", "sha256:" + util::sha256_hex(token)});
+  EXPECT_EQ(record["argv"].get<std::vector<std::string>>(), want);
+  EXPECT_EQ(record["properties"]["ostrel.odd"], "a b\"c\\d #e");
+  for (int i = 0; i < 24000 && fs::exists(file); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  EXPECT_FALSE(fs::exists(file)) << "the file outlives the game's start";
+  EXPECT_TRUE(launch::signal_stop(fakes::test_state().running_games, "argument-file"));
+  ASSERT_FALSE(exit_of(events, "argument-file").is_null());
+}
+
+// The argument file is the player's alone, and a file that a launcher which died left behind
+// goes with the next start's.
+TEST_F(Game, ArgumentFilesArePrivateAndLeftoversAreSwept) {
+  const fs::path folder = launch::argument_file_dir();
+  fs::create_directories(folder);
+  fs::permissions(folder, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                              fs::perms::others_read | fs::perms::others_exec);
+  const fs::path leftover = folder / "game-0011223344556677.args";
+  std::ofstream(leftover) << "\"--accessToken\"\n\"old\"\n";
+  auto& state = fakes::test_state();
+  auto first = launch::write_argument_file(state, {"a b", "--accessToken", "t"});
+  ASSERT_TRUE(first.ok()) << first.error().message;
+  EXPECT_FALSE(fs::exists(leftover));
+  EXPECT_EQ(fs::status(folder).permissions() & fs::perms::all, fs::perms::owner_all);
+  EXPECT_EQ(fs::status(*first).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+  std::ifstream in(*first, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "\"a b\"\n\"--accessToken\"\n\"t\"\n");
+  // A second start keeps the file of the first, whose game may not have read it yet.
+  auto second = launch::write_argument_file(state, {"b"});
+  ASSERT_TRUE(second.ok());
+  EXPECT_TRUE(fs::exists(*first));
+  launch::release_argument_file(state, *first);
+  launch::release_argument_file(state, *second);
+  EXPECT_FALSE(fs::exists(*first));
+  EXPECT_FALSE(fs::exists(*second));
 }
 
 // A benchmark side hears of its game's end once: the exit, or that there is none to hear of.

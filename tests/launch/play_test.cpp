@@ -13,6 +13,7 @@
 #include "fake_game.hpp"
 #include "fakes.hpp"
 #include "http/client.hpp"
+#include "launch/aot.hpp"
 #include "launch/play.hpp"
 #include "launch_helpers.hpp"
 #include "play_calls.hpp"
@@ -80,7 +81,8 @@ TEST(Play, FromAnEmptyDataFolderToTheFakeGameAndBack) {
 
   const fs::path game_dir = paths::instances_dir() / "26.1" / "accounts" / kId;
   const fs::path record_file = fs::exists(game_dir) ? game_dir / "fake-launch.json" : paths::instances_dir() / "26.1" / "fake-launch.json";
-  for (int i = 0; i < 3000 && !fs::exists(record_file); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  // A 4 GiB heap touched in full before the game runs takes long on a loaded machine.
+  for (int i = 0; i < 30000 && !fs::exists(record_file); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
   ASSERT_TRUE(fs::exists(record_file));
   auto record = nlohmann::json::parse(bytes_of(record_file));
   EXPECT_EQ(record["loader"], "fake-loader");
@@ -115,10 +117,37 @@ TEST(Play, FromAnEmptyDataFolderToTheFakeGameAndBack) {
   ASSERT_NE(tok, argv.end());
   EXPECT_EQ(*(tok + 1), "sha256:" + util::sha256_hex(kToken));
 
+  // The command line, which every local user can read, holds no argument of the game.
+  std::ifstream cmdline_in("/proc/" + std::to_string(pid) + "/cmdline", std::ios::binary);
+  const std::string cmdline{std::istreambuf_iterator<char>(cmdline_in), {}};
+  EXPECT_EQ(cmdline.find(kToken), std::string::npos);
+  EXPECT_EQ(cmdline.find("--accessToken"), std::string::npos);
+  EXPECT_NE(cmdline.find(std::string(1, '\0') + "@"), std::string::npos) << "the arguments come from a file";
+
+  // The first start of the drop trains the AOT cache; once the game is up its runtime has written
+  // the training configuration, so a stop still leaves a cache behind and the next start uses it.
+  const fs::path instance = paths::instances_dir() / "26.1";
+  const bool ends_recording = jdk.feature >= launch::kAotEndRecordingFeature;
+  auto recorded = [&] {
+    std::ifstream in(instance / launch::kAotPending);
+    auto pending = nlohmann::json::parse(in, nullptr, false);
+    return pending.is_object() && pending.value("recorded", false);
+  };
+  for (int i = 0; ends_recording && i < 60000 && !recorded(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  if (ends_recording) EXPECT_TRUE(recorded()) << "the training run's configuration was written while it ran";
+
   auto stop = call("stop_game", R"({"dropId": "26.1"})");
   EXPECT_TRUE(stop.resolved);
   auto exit = events.wait_for("game://exit");
   EXPECT_EQ(exit["killed"], true);
+  if (ends_recording) {
+    for (int i = 0; i < 120000 && !fs::exists(instance / launch::kAotFingerprint); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_TRUE(fs::exists(instance / launch::kAotFingerprint)) << "the stopped training run was assembled";
+    EXPECT_TRUE(fs::exists(instance / launch::kAotCache));
+    EXPECT_FALSE(fs::exists(instance / launch::kAotConf));
+    EXPECT_FALSE(fs::exists(instance / launch::kAotTries)) << "a cache resets the count of training runs";
+  }
   auto again = call("stop_game", R"({"dropId": "26.1"})");
   EXPECT_FALSE(again.resolved);
   EXPECT_NE(again.body.find("26.1 is not running"), std::string::npos);

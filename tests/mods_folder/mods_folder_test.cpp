@@ -132,6 +132,21 @@ TEST_F(ModsFolder, UnsafeRecordedNamesAreLeftAlone) {
   EXPECT_TRUE(present("CON.jar"));
 }
 
+// A launcher killed while it wrote one of its bookkeeping files leaves the temporary copy; the
+// next mods phase removes such copies, and only those.
+TEST_F(ModsFolder, LeftoverTemporaryCopiesOfTheRecordsAreSwept) {
+  const std::vector<std::string> leftovers = {"..ostrel-deps.json.0a1b2c3d4e5f.tmp",
+                                              "..ostrel-managed.json.a1b2c3d4e5f6.tmp"};
+  const std::vector<std::string> kept = {".ostrel-deps.json.tmp", "..ostrel-deps.json.0a1b.jar",
+                                         "my.ostrel-deps.json.0a1b2c3d4e5f.tmp", "..other.json.0a1b2c3d4e5f.tmp"};
+  for (const auto& name : leftovers) put(name, "{\"half\":");
+  for (const auto& name : kept) put(name);
+  ASSERT_TRUE(reconcile().ok());
+  for (const auto& name : leftovers) EXPECT_FALSE(present(name)) << name;
+  for (const auto& name : kept) EXPECT_TRUE(present(name)) << name;
+  EXPECT_TRUE(present(".ostrel-managed.json"));
+}
+
 TEST_F(ModsFolder, MalformedRecordCountsAsEmpty) {
   put("recorded.jar");
   write_record_text(R"({"schema":1,"managed":{"x":"recorded.jar","y":5}})");

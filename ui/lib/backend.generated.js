@@ -52,6 +52,7 @@ export const COMMANDS = {
 	cape_save_png: ["name","pngBase64"],
 	cape_reveal_png: ["path"],
 	play: ["dropId"],
+	get_game_log: [],
 	fps_doctor_run: ["dropId"],
 	bench_ab_options: ["dropId"],
 	bench_ab_history: [],

@@ -330,6 +330,33 @@ export function onGameCrashed(dropId) {
 	ui.logOpen = true;
 }
 
+/**
+ * Puts in front of the log what the running games wrote before this page listened (a page that
+ * opens while a game runs). Lines that came as events meanwhile end the read-back too: the
+ * longest run of them that ends it is kept once.
+ */
+export async function readBackLogs() {
+	let entries;
+	try {
+		entries = await commands.getGameLog();
+	} catch {
+		return;
+	}
+	if (!Array.isArray(entries) || entries.length === 0) return;
+	const live = ui.logs;
+	const same = (a, b) => a.drop_id === b?.drop_id && a.stream === b?.stream && a.line === b?.line;
+	let k = Math.min(live.length, entries.length);
+	while (k > 0 && !live.slice(0, k).every((e, i) => same(e, entries[entries.length - k + i]))) k--;
+	const older = entries.slice(0, entries.length - k).map((e) => ({
+		drop_id: e?.drop_id,
+		stream: e?.stream,
+		line: e?.line,
+		id: ++logSeq
+	}));
+	ui.logs = [...older, ...live];
+	if (ui.logs.length > LOG_KEEP + LOG_SLACK) ui.logs.splice(0, ui.logs.length - LOG_KEEP);
+}
+
 export function appendLogs(entries) {
 	if (!Array.isArray(entries) || entries.length === 0) return;
 	const added = entries.map((e) => ({
@@ -424,6 +451,7 @@ export async function boot() {
 	await refreshVersions();
 	await accounts;
 	await subscriptions;
+	if (ui.running.length > 0) await readBackLogs();
 	ui.ready = true;
 	checkForUpdate();
 	promptUsageStats();

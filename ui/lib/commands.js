@@ -62,6 +62,7 @@ export const commands = {
 	// play
 	play: (dropId) => call('play', { dropId }),
 	stopGame: (dropId) => call('stop_game', { dropId }),
+	getGameLog: () => call('get_game_log'),
 
 	// performance and benchmarks
 	fpsDoctorRun: (dropId) => call('fps_doctor_run', { dropId }),

@@ -1,8 +1,9 @@
 // A small native stand-in for `java` for the byte-level cases the Java fake game cannot make
 // exactly: raw bytes written in one write, exact gaps, a crash by SIGSEGV. It records how it was
-// started in fake-launch.json (argv with the access token hashed, the JAVA_* variables it saw,
-// the working folder) and runs the scenario named by OSTREL_FAKE_GAME_SCENARIO with the same
-// commands as the Java fake game where they make sense here, plus "segv".
+// started in fake-launch.json (argv with argument files expanded and the access token hashed, the
+// JAVA_* variables it saw, the working folder) and runs the scenario named by
+// OSTREL_FAKE_GAME_SCENARIO with the same commands as the Java fake game where they make sense
+// here, plus "segv".
 #include <openssl/sha.h>
 #include <signal.h>
 #include <unistd.h>
@@ -75,11 +76,44 @@ std::string sha256_hex(const std::string& s) {
   return hex;
 }
 
-void write_launch_record(int argc, char** argv) {
+// The arguments of a Java argument file as the java launcher reads them: separated by white
+// space, quoted with ' or " (inside quotes a backslash escapes, \n \r \t \f included), # to the
+// line's end a comment outside quotes.
+std::vector<std::string> read_argument_file(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::string text{std::istreambuf_iterator<char>(in), {}};
+  std::vector<std::string> out;
+  std::string token;
+  bool in_token = false;
+  char quote_char = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (quote_char) {
+      if (c == quote_char) quote_char = 0;
+      else if (c == '\\' && i + 1 < text.size()) {
+        char e = text[++i];
+        token += e == 'n' ? '\n' : e == 'r' ? '\r' : e == 't' ? '\t' : e == 'f' ? '\f' : e;
+      } else if (c == '\n' || c == '\r') {
+        out.push_back(token), token.clear(), in_token = false, quote_char = 0;
+      } else token += c;
+    } else if (c == ' ' || c == '\t' || c == '\f' || c == '\n' || c == '\r') {
+      if (in_token) out.push_back(token), token.clear(), in_token = false;
+    } else if (c == '#') {
+      if (in_token) out.push_back(token), token.clear(), in_token = false;
+      while (i + 1 < text.size() && text[i + 1] != '\n' && text[i + 1] != '\r') ++i;
+    } else if (c == '"' || c == '\'') {
+      quote_char = c, in_token = true;
+    } else token += c, in_token = true;
+  }
+  if (in_token) out.push_back(token);
+  return out;
+}
+
+void write_launch_record(const std::vector<std::string>& args) {
   std::string json = "{\n  \"argv\": [";
-  for (int i = 1; i < argc; ++i) {
-    bool token = i > 1 && std::strcmp(argv[i - 1], "--accessToken") == 0;
-    json += (i > 1 ? ", " : "") + quote(token ? "sha256:" + sha256_hex(argv[i]) : argv[i]);
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    bool token = i > 0 && args[i - 1] == "--accessToken";
+    json += (i > 0 ? ", " : "") + quote(token ? "sha256:" + sha256_hex(args[i]) : args[i]);
   }
   json += "],\n  \"java_variables\": [";
   bool first = true;
@@ -110,7 +144,17 @@ void write_launch_record(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  write_launch_record(argc, argv);
+  // Like the java launcher, an argument "@FILE" stands for the arguments in FILE.
+  std::vector<std::string> args;
+  for (int i = 1; i < argc; ++i) {
+    if (argv[i][0] != '@') {
+      args.push_back(argv[i]);
+      continue;
+    }
+    auto more = read_argument_file(argv[i] + 1);
+    args.insert(args.end(), more.begin(), more.end());
+  }
+  write_launch_record(args);
   const char* scenario = std::getenv("OSTREL_FAKE_GAME_SCENARIO");
   if (!scenario || !*scenario) hang();
   std::ifstream in(scenario, std::ios::binary);

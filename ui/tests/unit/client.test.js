@@ -152,6 +152,28 @@ describe('boot', () => {
 		expect(ui.settling).toBeNull();
 		b.emit('game://log', [{ drop_id: '1.21.4', stream: 'stdout', line: 'hello' }]);
 		expect(ui.logs).toEqual([{ drop_id: '1.21.4', stream: 'stdout', line: 'hello', id: 1 }]);
+		expect(b.names()).not.toContain('get_game_log');
+	});
+
+	it('a page that opens while a game runs shows what the game wrote before it listened', async () => {
+		const line = (stream, text) => ({ drop_id: '1.21.4', stream, line: text });
+		const before = [line('stdout', 'Setting user: Alex'), line('stderr', 'a warning'), line('stdout', 'startup')];
+		const b = backend({
+			get_versions: [V('1.21.4', { mods_pinned: true, running: true, sessions: 1 })],
+			// Lines come as events while the read-back is on its way: the first of them ends it too.
+			get_game_log: () => {
+				b.emit('game://log', [line('stdout', 'startup'), line('stdout', 'after')]);
+				return structuredClone(before);
+			}
+		});
+		await client.boot();
+		expect(ui.logs.map((l) => [l.stream, l.line])).toEqual([
+			['stdout', 'Setting user: Alex'],
+			['stderr', 'a warning'],
+			['stdout', 'startup'],
+			['stdout', 'after']
+		]);
+		expect(new Set(ui.logs.map((l) => l.id)).size).toBe(4);
 	});
 });
 

@@ -4,7 +4,7 @@ import { events } from '$lib/events.js';
 import { setTransport } from '$lib/transport.js';
 import { COMMANDS } from '$lib/backend.generated.js';
 
-// The 52 commands of the back end, from its own table.
+// The 54 commands of the back end, from its own table.
 const NAMES = Object.keys(COMMANDS);
 
 let sent;
@@ -63,6 +63,7 @@ const CASES = [
 	['importClientLayout', ['lunar', '1.21.4', true], 'import_client_layout', { client: 'lunar', dropId: '1.21.4', overwrite: true }],
 	['play', ['1.21.4'], 'play', { dropId: '1.21.4' }],
 	['stopGame', ['1.21.4'], 'stop_game', { dropId: '1.21.4' }],
+	['getGameLog', [], 'get_game_log', {}],
 	['fpsDoctorRun', ['1.21.4'], 'fps_doctor_run', { dropId: '1.21.4' }],
 	['benchAbOptions', ['1.21.4'], 'bench_ab_options', { dropId: '1.21.4' }],
 	['benchAbRun', ['1.21.4', { a: 1 }, { b: 2 }, 30], 'bench_ab_run', { dropId: '1.21.4', configA: { a: 1 }, configB: { b: 2 }, measureSecs: 30 }],
@@ -79,9 +80,9 @@ const CASES = [
 ];
 
 describe('command table', () => {
-	it('holds one method for each of the 53 commands', () => {
-		expect(NAMES).toHaveLength(53);
-		expect(Object.keys(commands)).toHaveLength(53);
+	it('holds one method for each of the 54 commands', () => {
+		expect(NAMES).toHaveLength(54);
+		expect(Object.keys(commands)).toHaveLength(54);
 		const covered = new Set(CASES.map((c) => c[2]));
 		expect([...covered].sort()).toEqual([...NAMES].sort());
 		expect(new Set(CASES.map((c) => c[0]))).toEqual(new Set(Object.keys(commands)));
