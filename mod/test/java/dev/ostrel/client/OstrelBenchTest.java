@@ -191,6 +191,19 @@ class OstrelBenchTest {
     }
 
     @Test
+    void aWindowOfNothingButStallsEndsOnTimeWithTheAbortReport() throws IOException {
+        OstrelBench b = bench();
+        run(b, 0, 1);
+        assertTrue(game.stopped, "the run ends although no frame under 1 s ever arrived");
+        JsonObject r = report();
+        assertAbortForm(r, false);
+        assertTrue(r.get("aborted").getAsString().startsWith("no frame under 1 s arrived inside the 2 s measured window"),
+                r.get("aborted").getAsString());
+        assertEquals(1, platform.count("OSTREL BENCH ABORTED: no frame under 1 s"));
+        assertFalse(Files.exists(dir.resolve("ostrel-bench-ab-a-frames.csv")));
+    }
+
+    @Test
     void anOptionalBlockAppearsOnlyWithItsMeasuredGroup() throws IOException {
         OstrelBench b = bench();
         run(b, 16_000_000L, 0);

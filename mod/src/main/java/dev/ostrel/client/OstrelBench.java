@@ -276,6 +276,18 @@ public final class OstrelBench {
                         game.windowWidth(), game.windowHeight(), attempts);
             }
         }
+        if (recording && windowOpened && now >= end) {
+            // frames of 1 s or more never close the window themselves: the tick ends it on time
+            recording = false;
+            if (count == 0) {
+                abort(String.format(Locale.ROOT, "no frame under 1 s arrived inside the %d s measured window — %d "
+                        + "stall(s), %.1f s in all; a side with no frame times cannot be compared",
+                        settings.measureSecs(), stalls, stallTotal / 1e9));
+            } else {
+                finish();
+            }
+            return;
+        }
         if (BenchScenes.staged(settings.scene())) {
             stageStep();
             if (reported) {

@@ -186,6 +186,48 @@ class PresenceTest {
     }
 
     @Test
+    void anOversizedEventIsDroppedWholeAndTheNextOneRead() {
+        PresenceClient.EventParser p = new PresenceClient.EventParser();
+        String mib = "data: " + "x".repeat((1 << 20) - 16);
+        assertNull(p.line("event: emote"));
+        for (int i = 0; i < 64; i++) {
+            assertNull(p.line(mib));
+        }
+        assertNull(p.line(""), "64 lines of 1 MiB are no event");
+        assertNull(p.line("event: emote"));
+        assertNull(p.line("data: {\"uuid\":\"a\"}"));
+        PresenceClient.EventParser.Event e = p.line("");
+        assertEquals("emote", e.name());
+        assertEquals("{\"uuid\":\"a\"}", e.data());
+        PresenceClient.EventParser q = new PresenceClient.EventParser();
+        assertNull(q.line("data: " + "y".repeat(PresenceClient.EventParser.MAX_EVENT)));
+        assertEquals(PresenceClient.EventParser.MAX_EVENT, q.line("").data().length(), "exactly the cap is kept");
+    }
+
+    @Test
+    void hostileEventsLeaveTheStreamReading() throws Exception {
+        UUID other = new UUID(1, 2);
+        String big = ("data: " + "x".repeat(500_000) + "\n").repeat(5);
+        String deep = "[".repeat(50_000) + "]".repeat(50_000);
+        fake.eventText = "event: emote\n" + big + "\n"
+                + "event: emote\ndata: {\"uuid\":\"" + other + "\",\"id\":" + deep + "}\n\n"
+                + "event: emote\ndata: {\"uuid\":\"" + other + "\",\"id\":\"wave\",\"ageMs\":5}\n\n";
+        PresenceClient c = client();
+        c.round(List.of());
+        Thread t = new Thread(c::eventLoop, "test-presence-events");
+        t.setDaemon(true);
+        t.start();
+        try {
+            waitFor(() -> !pushed.isEmpty());
+            assertEquals("wave", pushed.get(0).get("id").getAsString());
+            assertEquals(1, pushed.size());
+            assertEquals(1, fake.eventConnections.get(), "the same connection read on past both");
+        } finally {
+            t.interrupt();
+        }
+    }
+
+    @Test
     void theEventStreamDeliversAndReopensAfter90SecondsOfSilence() throws Exception {
         UUID other = new UUID(1, 2);
         fake.eventText = "event: emote\ndata: {\"uuid\":\"" + other + "\",\ndata: \"id\":\"wave\",\"ageMs\":5}\n\n"

@@ -11,6 +11,7 @@ import dev.ostrel.client.cosmetics.CosmeticIds;
 import dev.ostrel.client.cosmetics.Loadout;
 import dev.ostrel.client.net.CappedHttp;
 import dev.ostrel.client.emotes.EmoteDataFetch;
+import dev.ostrel.client.json.JsonNesting;
 import java.io.IOException;
 import java.nio.charset.StandardCharsets;
 import java.time.Duration;
@@ -415,25 +416,48 @@ public final class PresenceClient {
         }
     }
 
-    /** Collects server-sent events from lines: "event:", "data:" (joined), an empty line ends one. */
+    /**
+     * Collects server-sent events from lines: "event:", "data:" (joined), an empty line ends one.
+     * An event whose data grows beyond {@link #MAX_EVENT} characters is dropped whole: what it
+     * had gathered is let go at once and its further lines are skipped up to its end.
+     */
     public static final class EventParser {
+        /** One event's data at most, the size of one line of the stream. */
+        public static final int MAX_EVENT = EventConnection.MAX_LINE;
+
         private String name = "";
         private final StringBuilder data = new StringBuilder();
+        private boolean oversized;
 
         public record Event(String name, String data) {}
 
         /** Feeds one line; returns the completed event at an empty line, else null. */
         public Event line(String line) {
             if (line.isEmpty()) {
-                Event e = data.length() == 0 && name.isEmpty() ? null : new Event(name, data.toString());
+                Event e = oversized || (data.length() == 0 && name.isEmpty()) ? null : new Event(name, data.toString());
+                if (oversized) {
+                    LOG.warnOnce("presence-event-size", "Ostrel presence: dropped an event over {} characters", MAX_EVENT);
+                }
                 name = "";
                 data.setLength(0);
+                data.trimToSize();
+                oversized = false;
                 return e;
+            }
+            if (oversized) {
+                return null;
             }
             if (line.startsWith("event:")) {
                 name = line.substring(6).trim();
             } else if (line.startsWith("data:")) {
-                data.append(line.substring(5).trim());
+                String part = line.substring(5).trim();
+                if (data.length() + part.length() > MAX_EVENT) {
+                    oversized = true;
+                    data.setLength(0);
+                    data.trimToSize();
+                    return null;
+                }
+                data.append(part);
             }
             return null;
         }
@@ -490,6 +514,7 @@ public final class PresenceClient {
     private void dispatch(EventParser.Event e) {
         JsonObject o;
         try {
+            JsonNesting.check(e.data());
             o = JsonParser.parseString(e.data()).getAsJsonObject();
         } catch (RuntimeException ex) {
             return;
