@@ -77,6 +77,16 @@ public final class PresenceClient {
 
         default void pushedHosting(JsonObject event) {}
 
+        /** Whether world hosting can be read; without it "hosting" is never sent. */
+        default boolean hostingAvailable() {
+            return false;
+        }
+
+        /** The address of the world the player hosts, or null while not hosting. */
+        default String hostingAddress() {
+            return null;
+        }
+
         default Loadout ownLoadout() {
             return Loadout.EMPTY;
         }
@@ -98,6 +108,7 @@ public final class PresenceClient {
     private volatile String currentEmote;
     private volatile String publishedEmote = UNSET;
     private volatile String publishedLoadout = UNSET;
+    private volatile String publishedHosting = UNSET;
     private final LinkedHashSet<UUID> recent = new LinkedHashSet<>();
     private volatile UUID ownUuid;
     private volatile EventConnection events;
@@ -215,6 +226,7 @@ public final class PresenceClient {
                 .getAsString();
         signIns++;
         publishedLoadout = UNSET;
+        publishedHosting = UNSET;
         publishedEmote = UNSET;
     }
 
@@ -326,25 +338,40 @@ public final class PresenceClient {
         nextAt = clock.getAsLong() + interval;
     }
 
+    /** Publishes the own loadout and, where world hosting can be read, the hosted world's address, when either changed. */
     public void flushLoadout() throws IOException, InterruptedException {
         if (session == null) {
             return;
         }
         Loadout own = sink.ownLoadout();
         String text = own.toJson().toString();
-        if (text.equals(publishedLoadout)) {
+        boolean hostingOn = sink.hostingAvailable();
+        String address = hostingOn ? sink.hostingAddress() : null;
+        String hostingKey = address == null ? "" : address;
+        if (text.equals(publishedLoadout) && (!hostingOn || hostingKey.equals(publishedHosting))) {
             return;
         }
         JsonObject body = new JsonObject();
         body.addProperty("session", session);
         body.add("loadout", own.isEmpty() ? JsonNull.INSTANCE : own.toJson());
+        if (hostingOn) {
+            body.add("hosting", address == null ? JsonNull.INSTANCE : new JsonPrimitive(address));
+        }
         CappedHttp.Response r = post("/v1/publish", body);
         if (r.status() == 401) {
             session = null;
         } else if (r.status() == 200) {
-            JsonElement v = JsonParser.parseString(new String(r.body(), StandardCharsets.UTF_8)).getAsJsonObject().get("v");
-            LOG.info("Ostrel presence: loadout published (v{})", v);
+            if (hostingOn && !hostingKey.equals(publishedHosting)) {
+                LOG.info("Ostrel presence: hosting {}", address == null ? "stopped" : "at '" + address + "'");
+            }
+            if (!text.equals(publishedLoadout)) {
+                JsonElement v = JsonParser.parseString(new String(r.body(), StandardCharsets.UTF_8)).getAsJsonObject().get("v");
+                LOG.info("Ostrel presence: loadout published (v{})", v);
+            }
             publishedLoadout = text;
+            if (hostingOn) {
+                publishedHosting = hostingKey;
+            }
         }
     }
 
