@@ -8,6 +8,8 @@ import com.google.gson.JsonObject;
 import com.google.gson.JsonParser;
 import dev.ostrel.client.bench.BenchGame;
 import dev.ostrel.client.perf.ChunkCoalesce;
+import dev.ostrel.client.perf.DistantHorizonsProbe;
+import dev.ostrel.client.perf.OstrelJfr;
 import dev.ostrel.client.perf.TerrainSpike;
 import dev.ostrel.testing.TestPlatform;
 import java.io.IOException;
@@ -201,6 +203,78 @@ class OstrelBenchTest {
                 r.get("aborted").getAsString());
         assertEquals(1, platform.count("OSTREL BENCH ABORTED: no frame under 1 s"));
         assertFalse(Files.exists(dir.resolve("ostrel-bench-ab-a-frames.csv")));
+    }
+
+    @Test
+    void theDistantHorizonsBlockCarriesTheProbesSamples() throws IOException {
+        OstrelBench b = bench();
+        java.util.concurrent.atomic.AtomicLong nodes = new java.util.concurrent.atomic.AtomicLong(100);
+        b.probe = new DistantHorizonsProbe(java.util.Optional.of("3.2.0"), new DistantHorizonsProbe.Source() {
+            @Override
+            public void resolve() {}
+
+            @Override
+            public java.util.Optional<List<DistantHorizonsProbe.Level>> levels() {
+                long n = nodes.getAndAdd(10);
+                return java.util.Optional.of(List.of(
+                        new DistantHorizonsProbe.Level(4, 1, 2, 0, n % 20 == 0 ? -1 : 7, n, n / 2, 30, 5, 512),
+                        new DistantHorizonsProbe.Level(1, 0, 0, 0, 3, 10, 5, 0, 0, 256)));
+            }
+        });
+        run(b, 16_000_000L, 0);
+        JsonObject d = report().getAsJsonObject("distantHorizons");
+        assertEquals(List.of("present", "version", "samples", "sampleErrors", "levels", "blockRenderDistanceDiameter",
+                "lodNodeCountAvg", "lodNodeCountMin", "lodNodeCountMax", "lodLeafNodeCountAvg", "lodLeafNodeCountMin",
+                "lodLeafNodeCountMax", "visibleBufferAvg", "visibleBufferMin", "visibleBufferMax", "vboCountAvg",
+                "vboCountMin", "vboCountMax", "vboWalkTears", "culledBufferAvg", "shadowVisibleBufferAvg",
+                "shadowCulledBufferAvg", "missingGenerationPosAvg", "missingGenerationPosMax",
+                "missingGenerationPosLast", "queuedGenerationPosAvg", "queuedGenerationPosMax",
+                "queuedGenerationPosLast", "warmupSamples", "warmupMissingGenerationPosFirst"), List.copyOf(d.keySet()));
+        assertEquals("3.2.0", d.get("version").getAsString());
+        long samples = d.get("samples").getAsLong();
+        long warmup = d.get("warmupSamples").getAsLong();
+        assertEquals(40, samples, "one sample per tick of the 2 s window");
+        assertTrue(warmup > 0);
+        assertEquals(2, d.get("levels").getAsInt());
+        assertEquals(768, d.get("blockRenderDistanceDiameter").getAsInt());
+        assertEquals("5.0", d.get("visibleBufferAvg").getAsString(), "summed over the levels");
+        assertEquals(samples, d.get("vboWalkTears").getAsLong() * 2, "every other sample's walk tore");
+        assertEquals(10, d.get("vboCountMin").getAsLong());
+        assertEquals(30, d.get("missingGenerationPosLast").getAsLong());
+        assertEquals(30, d.get("warmupMissingGenerationPosFirst").getAsLong());
+        long first = 100 + 10 * warmup;
+        assertEquals(first, d.get("lodNodeCountMin").getAsLong(), "the window's first sample");
+    }
+
+    @Test
+    void aProbeThatCannotResolveSaysWhyAndTheJvmBlockFollowsTheRecorder() throws IOException {
+        OstrelJfr.init();
+        OstrelBench b = bench();
+        b.probe = new DistantHorizonsProbe(java.util.Optional.of("3.2.0"), new DistantHorizonsProbe.Source() {
+            @Override
+            public void resolve() throws Exception {
+                throw new ClassNotFoundException("com.seibel.distanthorizons.core.api.internal.SharedApi");
+            }
+
+            @Override
+            public java.util.Optional<List<DistantHorizonsProbe.Level>> levels() {
+                throw new AssertionError("never read unresolved");
+            }
+        });
+        run(b, 16_000_000L, 0);
+        JsonObject r = report();
+        JsonObject d = r.getAsJsonObject("distantHorizons");
+        assertEquals(0, d.get("samples").getAsInt());
+        assertEquals("ClassNotFoundException: com.seibel.distanthorizons.core.api.internal.SharedApi",
+                d.get("unavailableReason").getAsString());
+        if (OstrelJfr.running()) {
+            assertEquals(List.of("gcPauseCount", "gcPauseTotalMs", "vmOpTotalMs", "compileTotalMs", "deoptCount",
+                    "allocationStallCount", "monitorWaitTotalMs"), List.copyOf(r.getAsJsonObject("jvm").keySet()));
+            List<String> keys = List.copyOf(r.keySet());
+            assertEquals(keys.indexOf("metricDefinitions") - 1, keys.indexOf("jvm"));
+        } else {
+            assertFalse(r.has("jvm"), "no recorder, no block");
+        }
     }
 
     @Test
