@@ -248,8 +248,12 @@ class OstrelBenchTest {
 
     @Test
     void aProbeThatCannotResolveSaysWhyAndTheJvmBlockFollowsTheRecorder() throws IOException {
-        OstrelJfr.init();
         OstrelBench b = bench();
+        java.util.concurrent.atomic.AtomicInteger reads = new java.util.concurrent.atomic.AtomicInteger();
+        b.jvm = () -> {
+            int n = reads.incrementAndGet();
+            return new OstrelJfr.Snapshot(3L * n, 1.5 * n, 2.25 * n, 10.0 * n, n, 0, 0.125 * n);
+        };
         b.probe = new DistantHorizonsProbe(java.util.Optional.of("3.2.0"), new DistantHorizonsProbe.Source() {
             @Override
             public void resolve() throws Exception {
@@ -267,14 +271,22 @@ class OstrelBenchTest {
         assertEquals(0, d.get("samples").getAsInt());
         assertEquals("ClassNotFoundException: com.seibel.distanthorizons.core.api.internal.SharedApi",
                 d.get("unavailableReason").getAsString());
-        if (OstrelJfr.running()) {
-            assertEquals(List.of("gcPauseCount", "gcPauseTotalMs", "vmOpTotalMs", "compileTotalMs", "deoptCount",
-                    "allocationStallCount", "monitorWaitTotalMs"), List.copyOf(r.getAsJsonObject("jvm").keySet()));
-            List<String> keys = List.copyOf(r.keySet());
-            assertEquals(keys.indexOf("metricDefinitions") - 1, keys.indexOf("jvm"));
-        } else {
-            assertFalse(r.has("jvm"), "no recorder, no block");
-        }
+        JsonObject j = r.getAsJsonObject("jvm");
+        assertEquals(List.of("gcPauseCount", "gcPauseTotalMs", "vmOpTotalMs", "compileTotalMs", "deoptCount",
+                "allocationStallCount", "monitorWaitTotalMs"), List.copyOf(j.keySet()));
+        assertEquals(2, reads.get(), "a base at the window's first frame, then the report's totals");
+        assertEquals(3, j.get("gcPauseCount").getAsInt(), "differences over the window");
+        assertEquals("1.50", j.get("gcPauseTotalMs").getAsString());
+        assertEquals("0.13", j.get("monitorWaitTotalMs").getAsString());
+        List<String> keys = List.copyOf(r.keySet());
+        assertEquals(keys.indexOf("metricDefinitions") - 1, keys.indexOf("jvm"));
+
+        b = bench();
+        b.jvm = () -> null;
+        game.stopped = false;
+        game.inWorld = false;
+        run(b, 16_000_000L, 0);
+        assertFalse(report().has("jvm"), "no recorder, no block");
     }
 
     @Test

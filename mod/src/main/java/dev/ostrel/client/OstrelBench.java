@@ -143,6 +143,8 @@ public final class OstrelBench {
     private String abortReason;
     /** The flight recorder's totals when the window opened; null without the telemetry. */
     private OstrelJfr.Snapshot jvmBase;
+    /** The flight recorder's totals now, null while it does not run. */
+    java.util.function.Supplier<OstrelJfr.Snapshot> jvm = () -> OstrelJfr.running() ? OstrelJfr.snapshot() : null;
     private long presentWaitTotal;
     private long fenceWaitTotal;
     private int clamped;
@@ -478,7 +480,7 @@ public final class OstrelBench {
             OstrelEntityCull.resetWindow();
             TerrainMultiDraw.get().resetWindow();
             OstrelAdaptive.get().benchWindowStart(now);
-            jvmBase = OstrelJfr.running() ? OstrelJfr.snapshot() : null;
+            jvmBase = jvm.get();
         }
         presentWaitTotal += presentWait;
         fenceWaitTotal += fenceWait;
@@ -1022,10 +1024,11 @@ public final class OstrelBench {
     /** The flight recorder's figures over the window, when it took a base and still runs. */
     private void addJvm(JsonObject o) {
         OstrelJfr.Snapshot base = jvmBase;
-        if (base == null || !OstrelJfr.running()) {
+        OstrelJfr.Snapshot now = base == null ? null : jvm.get();
+        if (now == null) {
             return;
         }
-        OstrelJfr.Snapshot d = OstrelJfr.snapshot().minus(base);
+        OstrelJfr.Snapshot d = now.minus(base);
         JsonObject j = new JsonObject();
         j.addProperty("gcPauseCount", d.gcPauseCount());
         j.addProperty("gcPauseTotalMs", r2(d.gcPauseTotalMs()));
