@@ -314,6 +314,15 @@ class PresenceTest {
         assertEquals(PresenceClient.EventParser.MAX_EVENT, q.line("").data().length(), "exactly the cap is kept");
     }
 
+    /** Signs the client in with one round, then runs its event loop on a daemon thread of the test. */
+    private static Thread signedInWithEvents(PresenceClient c) {
+        c.round(List.of());
+        Thread t = new Thread(c::eventLoop, "test-presence-events");
+        t.setDaemon(true);
+        t.start();
+        return t;
+    }
+
     @Test
     void hostileEventsLeaveTheStreamReading() throws Exception {
         UUID other = new UUID(1, 2);
@@ -323,10 +332,7 @@ class PresenceTest {
                 + "event: emote\ndata: {\"uuid\":\"" + other + "\",\"id\":" + deep + "}\n\n"
                 + "event: emote\ndata: {\"uuid\":\"" + other + "\",\"id\":\"wave\",\"ageMs\":5}\n\n";
         PresenceClient c = client();
-        c.round(List.of());
-        Thread t = new Thread(c::eventLoop, "test-presence-events");
-        t.setDaemon(true);
-        t.start();
+        Thread t = signedInWithEvents(c);
         try {
             waitFor(() -> !pushed.isEmpty());
             assertEquals("wave", pushed.get(0).get("id").getAsString());
@@ -343,10 +349,7 @@ class PresenceTest {
         fake.eventText = "event: emote\ndata: {\"uuid\":\"" + other + "\",\ndata: \"id\":\"wave\",\"ageMs\":5}\n\n"
                 + "event: hosting\ndata: {\"uuid\":\"" + other + "\",\"address\":null}\n\nevent: emote\ndata: {broken\n\n";
         PresenceClient c = client();
-        c.round(List.of());
-        Thread t = new Thread(c::eventLoop, "test-presence-events");
-        t.setDaemon(true);
-        t.start();
+        Thread t = signedInWithEvents(c);
         try {
             waitFor(() -> pushed.size() >= 2);
             assertEquals("wave", pushed.get(0).get("id").getAsString());
