@@ -19,6 +19,14 @@ GSON_JAR="${GSON_JAR:-/usr/share/java/gson.jar}"
 JUNIT_JAR="${JUNIT_JAR:-/usr/share/java/junit-platform-console-standalone.jar}"
 [ -f "$JUNIT_JAR" ] || { echo "mod test: $JUNIT_JAR missing (install junit5)" >&2; exit 1; }
 
+# --- Package layering: no import cycle between the mod's packages (beyond the listed edges) ---
+PACKAGE_CHECK="$MOD_DIR/tools/package-edges"
+python3 "$PACKAGE_CHECK/check_packages_test.py" >"$OUT/package-check-test.log" 2>&1 \
+    || { cat "$OUT/package-check-test.log" >&2; echo "mod test: the package check's own tests failed" >&2; exit 1; }
+python3 "$PACKAGE_CHECK/check_packages.py" "$MOD_DIR" \
+    || { echo "mod test: package layering check failed" >&2; exit 1; }
+# --- end of the package layering check ---
+
 "$MOD_DIR/standin/build.sh" "$OUT"
 
 # --- load check of the built jar: what the real mod loader and hook system would refuse ---

@@ -8,6 +8,8 @@ import com.google.gson.JsonObject;
 import com.google.gson.JsonParser;
 import dev.ostrel.client.bench.BenchGame;
 import dev.ostrel.client.perf.ChunkCoalesce;
+import dev.ostrel.client.perf.DistantHorizonsProbe;
+import dev.ostrel.client.perf.OstrelJfr;
 import dev.ostrel.client.perf.TerrainSpike;
 import dev.ostrel.testing.TestPlatform;
 import java.io.IOException;
@@ -188,6 +190,103 @@ class OstrelBenchTest {
         List<String> csv = Files.readAllLines(dir.resolve("ostrel-bench-ab-a-frames.csv"));
         assertEquals(r.get("frames").getAsInt() + 1, csv.size());
         assertFalse(csv.contains("1000000000"), "the same boundary as the report: 1 s exactly is a stall");
+    }
+
+    @Test
+    void aWindowOfNothingButStallsEndsOnTimeWithTheAbortReport() throws IOException {
+        OstrelBench b = bench();
+        run(b, 0, 1);
+        assertTrue(game.stopped, "the run ends although no frame under 1 s ever arrived");
+        JsonObject r = report();
+        assertAbortForm(r, false);
+        assertTrue(r.get("aborted").getAsString().startsWith("no frame under 1 s arrived inside the 2 s measured window"),
+                r.get("aborted").getAsString());
+        assertEquals(1, platform.count("OSTREL BENCH ABORTED: no frame under 1 s"));
+        assertFalse(Files.exists(dir.resolve("ostrel-bench-ab-a-frames.csv")));
+    }
+
+    @Test
+    void theDistantHorizonsBlockCarriesTheProbesSamples() throws IOException {
+        OstrelBench b = bench();
+        java.util.concurrent.atomic.AtomicLong nodes = new java.util.concurrent.atomic.AtomicLong(100);
+        b.probe = new DistantHorizonsProbe(java.util.Optional.of("3.2.0"), new DistantHorizonsProbe.Source() {
+            @Override
+            public void resolve() {}
+
+            @Override
+            public java.util.Optional<List<DistantHorizonsProbe.Level>> levels() {
+                long n = nodes.getAndAdd(10);
+                return java.util.Optional.of(List.of(
+                        new DistantHorizonsProbe.Level(4, 1, 2, 0, n % 20 == 0 ? -1 : 7, n, n / 2, 30, 5, 512),
+                        new DistantHorizonsProbe.Level(1, 0, 0, 0, 3, 10, 5, 0, 0, 256)));
+            }
+        });
+        run(b, 16_000_000L, 0);
+        JsonObject d = report().getAsJsonObject("distantHorizons");
+        assertEquals(List.of("present", "version", "samples", "sampleErrors", "levels", "blockRenderDistanceDiameter",
+                "lodNodeCountAvg", "lodNodeCountMin", "lodNodeCountMax", "lodLeafNodeCountAvg", "lodLeafNodeCountMin",
+                "lodLeafNodeCountMax", "visibleBufferAvg", "visibleBufferMin", "visibleBufferMax", "vboCountAvg",
+                "vboCountMin", "vboCountMax", "vboWalkTears", "culledBufferAvg", "shadowVisibleBufferAvg",
+                "shadowCulledBufferAvg", "missingGenerationPosAvg", "missingGenerationPosMax",
+                "missingGenerationPosLast", "queuedGenerationPosAvg", "queuedGenerationPosMax",
+                "queuedGenerationPosLast", "warmupSamples", "warmupMissingGenerationPosFirst"), List.copyOf(d.keySet()));
+        assertEquals("3.2.0", d.get("version").getAsString());
+        long samples = d.get("samples").getAsLong();
+        long warmup = d.get("warmupSamples").getAsLong();
+        assertEquals(40, samples, "one sample per tick of the 2 s window");
+        assertTrue(warmup > 0);
+        assertEquals(2, d.get("levels").getAsInt());
+        assertEquals(768, d.get("blockRenderDistanceDiameter").getAsInt());
+        assertEquals("5.0", d.get("visibleBufferAvg").getAsString(), "summed over the levels");
+        assertEquals(samples, d.get("vboWalkTears").getAsLong() * 2, "every other sample's walk tore");
+        assertEquals(10, d.get("vboCountMin").getAsLong());
+        assertEquals(30, d.get("missingGenerationPosLast").getAsLong());
+        assertEquals(30, d.get("warmupMissingGenerationPosFirst").getAsLong());
+        long first = 100 + 10 * warmup;
+        assertEquals(first, d.get("lodNodeCountMin").getAsLong(), "the window's first sample");
+    }
+
+    @Test
+    void aProbeThatCannotResolveSaysWhyAndTheJvmBlockFollowsTheRecorder() throws IOException {
+        OstrelBench b = bench();
+        java.util.concurrent.atomic.AtomicInteger reads = new java.util.concurrent.atomic.AtomicInteger();
+        b.jvm = () -> {
+            int n = reads.incrementAndGet();
+            return new OstrelJfr.Snapshot(3L * n, 1.5 * n, 2.25 * n, 10.0 * n, n, 0, 0.125 * n);
+        };
+        b.probe = new DistantHorizonsProbe(java.util.Optional.of("3.2.0"), new DistantHorizonsProbe.Source() {
+            @Override
+            public void resolve() throws Exception {
+                throw new ClassNotFoundException("com.seibel.distanthorizons.core.api.internal.SharedApi");
+            }
+
+            @Override
+            public java.util.Optional<List<DistantHorizonsProbe.Level>> levels() {
+                throw new AssertionError("never read unresolved");
+            }
+        });
+        run(b, 16_000_000L, 0);
+        JsonObject r = report();
+        JsonObject d = r.getAsJsonObject("distantHorizons");
+        assertEquals(0, d.get("samples").getAsInt());
+        assertEquals("ClassNotFoundException: com.seibel.distanthorizons.core.api.internal.SharedApi",
+                d.get("unavailableReason").getAsString());
+        JsonObject j = r.getAsJsonObject("jvm");
+        assertEquals(List.of("gcPauseCount", "gcPauseTotalMs", "vmOpTotalMs", "compileTotalMs", "deoptCount",
+                "allocationStallCount", "monitorWaitTotalMs"), List.copyOf(j.keySet()));
+        assertEquals(2, reads.get(), "a base at the window's first frame, then the report's totals");
+        assertEquals(3, j.get("gcPauseCount").getAsInt(), "differences over the window");
+        assertEquals("1.50", j.get("gcPauseTotalMs").getAsString());
+        assertEquals("0.13", j.get("monitorWaitTotalMs").getAsString());
+        List<String> keys = List.copyOf(r.keySet());
+        assertEquals(keys.indexOf("metricDefinitions") - 1, keys.indexOf("jvm"));
+
+        b = bench();
+        b.jvm = () -> null;
+        game.stopped = false;
+        game.inWorld = false;
+        run(b, 16_000_000L, 0);
+        assertFalse(report().has("jvm"), "no recorder, no block");
     }
 
     @Test

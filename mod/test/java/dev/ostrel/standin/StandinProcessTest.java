@@ -133,6 +133,48 @@ class StandinProcessTest {
     }
 
     @Test
+    void hostileFilesAreRefusedWhileTheGameRunsOn() throws Exception {
+        Path config = Files.createDirectories(game.resolve("config/ostrel"));
+        Files.writeString(config.resolve("features.json"),
+                "{\"modules\": {}, \"extra\": " + "[".repeat(5_000) + "]".repeat(5_000) + "}");
+        Files.writeString(config.resolve("cosmetics.json"), "{\"loadout\": {}, \"pad\": \"" + "x".repeat(32 << 20) + "\"}");
+        Process p = start(modernJava(), "-Dstandin.hang=true", "-Dostrel.presence=off");
+        java.util.concurrent.BlockingQueue<String> out = new java.util.concurrent.LinkedBlockingQueue<>();
+        Thread pump = new Thread(() -> {
+            try (BufferedReader r = new BufferedReader(new InputStreamReader(p.getInputStream(), StandardCharsets.UTF_8))) {
+                for (String line = r.readLine(); line != null; line = r.readLine()) {
+                    out.add(line);
+                }
+            } catch (IOException ignored) {
+                // the process was stopped
+            }
+        }, "standin-output");
+        pump.setDaemon(true);
+        pump.start();
+        List<String> lines = new ArrayList<>();
+        try {
+            boolean features = false;
+            boolean cosmetics = false;
+            long deadline = System.nanoTime() + TimeUnit.SECONDS.toNanos(180);
+            while (!(features && cosmetics) && System.nanoTime() < deadline && (p.isAlive() || !out.isEmpty())) {
+                String line = out.poll(200, TimeUnit.MILLISECONDS);
+                if (line == null) {
+                    continue;
+                }
+                lines.add(line);
+                features |= line.contains("features.json unreadable") && line.contains("nests deeper than");
+                cosmetics |= line.contains("cosmetics.json unreadable") && line.contains("exceeds");
+            }
+            assertTrue(features && cosmetics, String.join("\n", lines));
+            assertTrue(p.isAlive(), "the game runs on past both refusals\n" + String.join("\n", lines));
+        } finally {
+            p.destroy();
+            assertTrue(p.waitFor(30, TimeUnit.SECONDS));
+        }
+        assertFalse(lines.stream().anyMatch(l -> l.contains("StackOverflowError")), String.join("\n", lines));
+    }
+
+    @Test
     void anOldRuntimeIsRefusedByTheLoader() throws Exception {
         Path java = Path.of(System.getProperty("java.home"), "bin", "java");
         assumeTrue(Runtime.version().feature() < 25, "skipped: the test runtime already satisfies java >=25");

@@ -9,8 +9,10 @@ import dev.ostrel.client.bench.BenchScenes;
 import dev.ostrel.client.bench.BenchStats;
 import dev.ostrel.client.perf.ChunkChurnStats;
 import dev.ostrel.client.perf.ChunkCoalesce;
+import dev.ostrel.client.perf.DistantHorizonsProbe;
 import dev.ostrel.client.perf.OstrelAdaptive;
 import dev.ostrel.client.perf.OstrelEntityCull;
+import dev.ostrel.client.perf.OstrelJfr;
 import dev.ostrel.client.perf.PacketBudget;
 import dev.ostrel.client.perf.TerrainMultiDraw;
 import dev.ostrel.client.perf.TerrainSpike;
@@ -139,6 +141,10 @@ public final class OstrelBench {
     private int arenaZ = -1;
     private boolean timedOut;
     private String abortReason;
+    /** The flight recorder's totals when the window opened; null without the telemetry. */
+    private OstrelJfr.Snapshot jvmBase;
+    /** The flight recorder's totals now, null while it does not run. */
+    java.util.function.Supplier<OstrelJfr.Snapshot> jvm = () -> OstrelJfr.running() ? OstrelJfr.snapshot() : null;
     private long presentWaitTotal;
     private long fenceWaitTotal;
     private int clamped;
@@ -167,6 +173,9 @@ public final class OstrelBench {
         renderOnly = new long[Math.max(0, capacity)];
     }
 
+    /** The Distant Horizons probe; absent until the game's start sets the real one. */
+    DistantHorizonsProbe probe = new DistantHorizonsProbe(java.util.Optional.empty(), null);
+
     /** From start-up: nothing unless armed. */
     public static void init(LauncherContract contract) {
         Settings s = Settings.read(System::getProperty);
@@ -180,6 +189,8 @@ public final class OstrelBench {
         }
         OstrelBench bench = new OstrelBench(s, g, () -> Platform.get().clock().nanoTime(),
                 Platform.get().loader().gameDir());
+        bench.probe = new DistantHorizonsProbe(Platform.get().loader().modVersion("distanthorizons"),
+                DistantHorizonsProbe.byName(OstrelBench.class.getClassLoader()));
         current = bench;
         enabled = true;
         OstrelClient.LOGGER.info("Ostrel bench armed: {}s measure, {}s warmup, out '{}', quit {}, scene '{}', world '{}'",
@@ -275,6 +286,19 @@ public final class OstrelBench {
                 OstrelClient.LOGGER.info("Ostrel bench: fullscreen VERIFIED at {}x{} after {} attempt(s)",
                         game.windowWidth(), game.windowHeight(), attempts);
             }
+        }
+        probe.sample(recording && now >= start && now < end);
+        if (recording && windowOpened && now >= end) {
+            // frames of 1 s or more never close the window themselves: the tick ends it on time
+            recording = false;
+            if (count == 0) {
+                abort(String.format(Locale.ROOT, "no frame under 1 s arrived inside the %d s measured window — %d "
+                        + "stall(s), %.1f s in all; a side with no frame times cannot be compared",
+                        settings.measureSecs(), stalls, stallTotal / 1e9));
+            } else {
+                finish();
+            }
+            return;
         }
         if (BenchScenes.staged(settings.scene())) {
             stageStep();
@@ -456,6 +480,7 @@ public final class OstrelBench {
             OstrelEntityCull.resetWindow();
             TerrainMultiDraw.get().resetWindow();
             OstrelAdaptive.get().benchWindowStart(now);
+            jvmBase = jvm.get();
         }
         presentWaitTotal += presentWait;
         fenceWaitTotal += fenceWait;
@@ -742,8 +767,10 @@ public final class OstrelBench {
         boolean multiDraw = addMultiDraw(o);
         boolean churn = addChunkChurn(o);
         boolean coalesce = addChunkCoalesce(o);
+        addDistantHorizons(o);
         boolean cull = addEntityCull(o);
         boolean adaptive = addAdaptive(o, now);
+        addJvm(o);
         o.add("metricDefinitions", definitions(terrain, multiDraw, churn, coalesce, cull, adaptive, staged));
         o.addProperty("renderDistance", safeInt(game::renderDistance));
         o.addProperty("os", System.getProperty("os.name", "") + " " + System.getProperty("os.version", ""));
@@ -951,6 +978,66 @@ public final class OstrelBench {
         c.addProperty("workerPassMaxMs", r2(ms(OstrelEntityCull.windowMaxPassNanos())));
         o.add("entityCull", c);
         return true;
+    }
+
+    /** The Distant Horizons block, when that mod is loaded. */
+    private void addDistantHorizons(JsonObject o) {
+        DistantHorizonsProbe p = probe;
+        if (!p.present()) {
+            return;
+        }
+        JsonObject d = new JsonObject();
+        d.addProperty("present", true);
+        d.addProperty("version", p.version());
+        d.addProperty("samples", p.samples());
+        d.addProperty("sampleErrors", p.sampleErrors());
+        d.addProperty("levels", p.levels());
+        d.addProperty("blockRenderDistanceDiameter", p.diameter());
+        series(d, "lodNodeCount", p.nodes);
+        series(d, "lodLeafNodeCount", p.leafNodes);
+        series(d, "visibleBuffer", p.visible);
+        series(d, "vboCount", p.vbos);
+        d.addProperty("vboWalkTears", p.vboWalkTears());
+        d.addProperty("culledBufferAvg", r1(p.culled.avg()));
+        d.addProperty("shadowVisibleBufferAvg", r1(p.shadowVisible.avg()));
+        d.addProperty("shadowCulledBufferAvg", r1(p.shadowCulled.avg()));
+        d.addProperty("missingGenerationPosAvg", r1(p.missing.avg()));
+        d.addProperty("missingGenerationPosMax", (long) p.missing.max());
+        d.addProperty("missingGenerationPosLast", p.missingLast());
+        d.addProperty("queuedGenerationPosAvg", r1(p.queued.avg()));
+        d.addProperty("queuedGenerationPosMax", (long) p.queued.max());
+        d.addProperty("queuedGenerationPosLast", p.queuedLast());
+        d.addProperty("warmupSamples", p.warmupSamples());
+        d.addProperty("warmupMissingGenerationPosFirst", p.warmupMissingFirst());
+        if (!p.unavailableReason().isEmpty()) {
+            d.addProperty("unavailableReason", p.unavailableReason());
+        }
+        o.add("distantHorizons", d);
+    }
+
+    private static void series(JsonObject d, String key, DistantHorizonsProbe.Series s) {
+        d.addProperty(key + "Avg", r1(s.avg()));
+        d.addProperty(key + "Min", (long) s.min());
+        d.addProperty(key + "Max", (long) s.max());
+    }
+
+    /** The flight recorder's figures over the window, when it took a base and still runs. */
+    private void addJvm(JsonObject o) {
+        OstrelJfr.Snapshot base = jvmBase;
+        OstrelJfr.Snapshot now = base == null ? null : jvm.get();
+        if (now == null) {
+            return;
+        }
+        OstrelJfr.Snapshot d = now.minus(base);
+        JsonObject j = new JsonObject();
+        j.addProperty("gcPauseCount", d.gcPauseCount());
+        j.addProperty("gcPauseTotalMs", r2(d.gcPauseTotalMs()));
+        j.addProperty("vmOpTotalMs", r2(d.vmOpTotalMs()));
+        j.addProperty("compileTotalMs", r2(d.compileTotalMs()));
+        j.addProperty("deoptCount", d.deoptCount());
+        j.addProperty("allocationStallCount", d.allocationStallCount());
+        j.addProperty("monitorWaitTotalMs", r2(d.monitorWaitTotalMs()));
+        o.add("jvm", j);
     }
 
     private boolean addAdaptive(JsonObject o, long now) {

@@ -103,6 +103,8 @@ final class StandinPlatform implements GamePlatform {
     volatile boolean stopRequested;
     boolean fullscreen;
     final List<LevelView.PlayerView> players = new ArrayList<>();
+    /** The tab list's players; the stand-in lists the players of its world. */
+    final List<LevelView.Listed> tabList = new ArrayList<>();
 
     StandinPlatform(LaunchOptions options, Map<String, String> versions, MonotonicClock clock) {
         this.options = options;
@@ -507,6 +509,20 @@ final class StandinPlatform implements GamePlatform {
         @Override
         public long levelTicks() {
             return levelTicks;
+        }
+
+        @Override
+        public List<Listed> tabList() {
+            if (!levelLoaded) {
+                return List.of();
+            }
+            List<Listed> listed = new ArrayList<>(tabList);
+            for (PlayerView p : players) {
+                if (listed.stream().noneMatch(l -> l.id().equals(p.id()))) {
+                    listed.add(new Listed(p.id(), p.name()));
+                }
+            }
+            return listed;
         }
     };
 

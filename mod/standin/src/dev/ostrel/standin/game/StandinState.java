@@ -37,6 +37,11 @@ public final class StandinState implements ClientState {
     public final List<Item> inventory = new ArrayList<>();
     public final List<Pack> packs = new ArrayList<>();
     public int bossBars;
+    /** The hand blocking with its item ("main", "off"), null while not blocking; the main arm's side. */
+    public String blockingHand;
+    public boolean rightHanded = true;
+    /** Each first-person pose translation the mod asked for: the pose, then x, y, z. */
+    public final List<Object[]> poseMoves = new ArrayList<>();
     public String sidebarTitle;
     public final List<String> sidebarLines = new ArrayList<>();
     public int ping = -1;
@@ -78,6 +83,15 @@ public final class StandinState implements ClientState {
     @Override public float saturation() { return saturation; }
     @Override public boolean sprinting() { return sprinting; }
     @Override public boolean offhandHoldsItem() { return offhandItem; }
+    @Override public String blockingHand() { return blockingHand; }
+    @Override public boolean rightHanded() { return rightHanded; }
+
+    @Override
+    public boolean translatePose(Object pose, float x, float y, float z) {
+        poseMoves.add(new Object[] {pose, x, y, z});
+        return true;
+    }
+
     @Override public List<Effect> effects() { return List.copyOf(effects); }
     @Override public String dimension() { return dimension; }
     @Override public String biome() { return player ? biome : ""; }

@@ -104,6 +104,37 @@ class RegistryTest {
     }
 
     @Test
+    void theFileIsReadOnTheReaderAndHostileFilesKeepTheLoadout() throws Exception {
+        Path f = write(launcherFile(FRIEND.toString(), 5, "crown"));
+        java.util.concurrent.LinkedBlockingQueue<Runnable> reads = new java.util.concurrent.LinkedBlockingQueue<>();
+        LocalFileSource src = new LocalFileSource(f, now::get, reads::add);
+        src.tick();
+        assertTrue(src.own().isEmpty(), "the tick only hands the read over");
+        assertTrue(src.reading());
+        now.addAndGet(1_000);
+        src.tick();
+        assertEquals(1, reads.size(), "no second read while one is under way");
+        reads.take().run();
+        assertFalse(src.reading());
+        assertEquals("crown", src.own().idFor(CosmeticSlot.HEAD).orElseThrow());
+
+        String over = "{\"loadout\":{\"head\":\"halo\"},\"pad\":\"" + "x".repeat((int) LocalFileSource.MAX_BYTES) + "\"}";
+        String deep = "{\"loadout\":{\"head\":\"halo\"},\"pad\":" + "[".repeat(100_000) + "]".repeat(100_000) + "}";
+        int warnings = 0;
+        for (String hostile : List.of(over, deep)) {
+            write(hostile);
+            now.addAndGet(1_000);
+            src.tick();
+            reads.take().run();
+            assertEquals("crown", src.own().idFor(CosmeticSlot.HEAD).orElseThrow());
+            assertEquals(++warnings, platform.count("cosmetics.json unreadable — keeping previous loadout"));
+            now.addAndGet(1_000);
+            src.tick();
+            assertTrue(reads.isEmpty(), "the same refused file is not read again");
+        }
+    }
+
+    @Test
     void theModWritesAtomicallyInTheSharedFormAndNewerLoadoutsWin() throws IOException {
         Path f = write(launcherFile("11111111222233334444555555555555", 10, "crown"));
         LocalFileSource src = new LocalFileSource(f, now::get);

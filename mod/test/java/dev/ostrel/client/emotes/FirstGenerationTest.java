@@ -74,7 +74,9 @@ class FirstGenerationTest {
     @Test
     void brokenDocumentsFail() {
         for (String bad : new String[] {"{}", "{\"emote\":{\"moves\":[]}}", "{\"emote\":{\"endTick\":5}}",
-            "{\"emote\":{\"endTick\":NaN,\"moves\":[]}}", "{\"emote\":{\"endTick\":\"x\",\"moves\":[]}}"}) {
+            "{\"emote\":{\"endTick\":NaN,\"moves\":[]}}", "{\"emote\":{\"endTick\":\"x\",\"moves\":[]}}",
+            // nested far deeper than any document: refused before parsing instead of overflowing the stack
+            "{\"emote\":{\"endTick\":5,\"moves\":[" + "[".repeat(20_000) + "]".repeat(20_000) + "]}}"}) {
             EmotecraftLoader.DocumentException e = assertThrows(EmotecraftLoader.DocumentException.class,
                     () -> EmotecraftLoader.load(bad, 1), bad);
             assertTrue(e.getMessage().startsWith("emotecraft document: "), e.getMessage());

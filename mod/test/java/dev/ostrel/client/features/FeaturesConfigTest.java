@@ -176,6 +176,42 @@ class FeaturesConfigTest {
                 "the next change overwrites the broken file with a valid one");
     }
 
+    /** Hostile texts: each is ignored whole with one warning, and the state read before stays. */
+    static Stream<String> hostileFiles() {
+        String deep = "[".repeat(5_000) + "]".repeat(5_000);
+        return Stream.of(
+                "{\"modules\": {\"ping\": {\"enabled\": false}}, \"extra\": " + deep + "}",
+                // lenient syntax the parser accepts must not hide the brackets from the depth check
+                "{\"modules\": {}, /* \" */ \"extra\": " + deep + "}",
+                "{\"modules\": {}, un\"quoted: " + deep + "}",
+                "{\"modules\": {\"ping\": {\"enabled\": false, \"anchor\": \"top\", \"x\": \"NaN\"}}}",
+                "{\"modules\": {\"ping\": {\"enabled\": false, \"anchor\": \"top\", \"y\": \"Infinity\"}}}",
+                "{\"modules\": {\"ping\": {\"enabled\": false, \"anchor\": \"top\", \"scale\": \"-Infinity\"}}}",
+                "{\"modules\": {\"ping\": {\"enabled\": false, \"anchor\": \"top\", \"x\": 1e40}}}",
+                "{\"modules\": {\"ping\": {\"enabled\": false, \"anchor\": \"top\", \"y\": \"-1e40\"}}}");
+    }
+
+    @org.junit.jupiter.params.ParameterizedTest
+    @org.junit.jupiter.params.provider.MethodSource("hostileFiles")
+    void aHostileFileIsRefusedWholeAndTheStateKept(String hostile) throws IOException {
+        write("{\"modules\": {\"ping\": {\"enabled\": true}, \"fps\": {\"anchor\": \"top\", \"x\": 3}}}");
+        FeaturesConfig c = load();
+        write(hostile);
+        c.reloadWhenChanged();
+        assertTrue(c.enabled("ping"), "the whole file is ignored");
+        assertEquals(3, c.placement(new FpsWidget()).x);
+        assertEquals(1, platform.count("features.json unreadable — using defaults:"));
+    }
+
+    @Test
+    void nestingWithinTheLimitIsRead() throws IOException {
+        String deep = "[".repeat(40) + "]".repeat(40);
+        write("{\"modules\": {\"ping\": {\"enabled\": true}}, \"extra\": " + deep + "}");
+        FeaturesConfig c = load();
+        assertTrue(c.enabled("ping"));
+        assertEquals(0, platform.count("features.json unreadable"));
+    }
+
     @Test
     void writesRoundedPrettyJsonAtomically() throws IOException {
         FeaturesConfig c = load();

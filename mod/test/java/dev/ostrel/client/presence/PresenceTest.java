@@ -15,6 +15,7 @@ import dev.ostrel.testing.TestPlatform;
 import java.util.ArrayList;
 import java.util.List;
 import java.util.Map;
+import java.util.Optional;
 import java.util.UUID;
 import java.util.concurrent.CopyOnWriteArrayList;
 import java.util.concurrent.TimeUnit;
@@ -45,6 +46,9 @@ class PresenceTest {
         platform.close();
     }
 
+    private volatile boolean hostingOn;
+    private volatile String hosting;
+
     private PresenceClient client() {
         PresenceClient.Sink sink = new PresenceClient.Sink() {
             @Override
@@ -60,6 +64,16 @@ class PresenceTest {
             @Override
             public void pushedHosting(JsonObject event) {
                 pushed.add(event);
+            }
+
+            @Override
+            public boolean hostingAvailable() {
+                return hostingOn;
+            }
+
+            @Override
+            public String hostingAddress() {
+                return hosting;
             }
         };
         return new PresenceClient(fake.base(), now::get, new PresenceClient.Identity("Alex", ME, "token"),
@@ -125,6 +139,102 @@ class PresenceTest {
         assertTrue(last.contains("\"loadout\":null"), last);
     }
 
+    private String lastPublish() {
+        return fake.requests.stream().filter(r -> r.startsWith("POST /v1/publish")).reduce((a, b) -> b).orElseThrow();
+    }
+
+    @Test
+    void theHostedWorldsAddressIsPublishedOnlyWhereHostingCanBeRead() {
+        PresenceClient c = client();
+        c.round(List.of());
+        assertFalse(lastPublish().contains("hosting"), "without the hosting mod there is no hosting key at all");
+
+        hostingOn = true;
+        c.round(List.of());
+        assertEquals(2, fake.count("POST /v1/publish"), "hosting became readable: published once as not hosting");
+        assertTrue(lastPublish().contains("\"hosting\":null"), lastPublish());
+        c.round(List.of());
+        assertEquals(2, fake.count("POST /v1/publish"));
+
+        hosting = "quiet-fox.e4mc.link";
+        c.round(List.of());
+        assertTrue(lastPublish().contains("\"hosting\":\"quiet-fox.e4mc.link\""), lastPublish());
+        assertEquals(1, platform.count("Ostrel presence: hosting at 'quiet-fox.e4mc.link'"));
+        assertEquals(1, platform.count("Ostrel presence: loadout published"), "the loadout did not change");
+        hosting = null;
+        c.round(List.of());
+        assertTrue(lastPublish().contains("\"hosting\":null"), lastPublish());
+        assertEquals(2, platform.count("Ostrel presence: hosting stopped"), "once when readable, once now");
+        assertEquals(4, fake.count("POST /v1/publish"));
+    }
+
+    @Test
+    void theHostingModIsReadThroughItsSessionAndLog() {
+        Map<String, java.util.function.Consumer<String>> listeners = new java.util.HashMap<>();
+        dev.ostrel.client.platform.LogPort logs = new dev.ostrel.client.platform.LogPort() {
+            @Override
+            public void log(String logger, Level level, String message, Throwable error) {}
+
+            @Override
+            public boolean listen(String logger, String name, java.util.function.Consumer<String> lines) {
+                listeners.put(logger + "/" + name, lines);
+                return true;
+            }
+        };
+        Map<String, String> mods = new java.util.HashMap<>();
+        dev.ostrel.client.platform.LoaderPort loader = new dev.ostrel.client.platform.LoaderPort() {
+            @Override
+            public Optional<String> modVersion(String modId) {
+                return Optional.ofNullable(mods.get(modId));
+            }
+
+            @Override
+            public java.nio.file.Path gameDir() {
+                return java.nio.file.Path.of(".");
+            }
+
+            @Override
+            public java.nio.file.Path configDir() {
+                return java.nio.file.Path.of("config");
+            }
+
+            @Override
+            public boolean isDevelopment() {
+                return false;
+            }
+        };
+        E4mcHost absent = new E4mcHost();
+        absent.init(loader, logs, getClass().getClassLoader());
+        assertFalse(absent.available(), "no hosting mod, no detection");
+
+        mods.put("e4mc", "5.3.1");
+        E4mcHost host = new E4mcHost();
+        host.init(loader, logs, getClass().getClassLoader());
+        assertTrue(host.available());
+        var log = listeners.get("e4mc/ostrel-e4mc-domain");
+        link.e4mc.QuiclimeSession session = new link.e4mc.QuiclimeSession();
+        try {
+            log.accept("Domain assigned: Quiet-Fox.E4MC.link ");
+            assertEquals(Optional.empty(), host.hostingAddress(), "no session yet");
+            link.e4mc.E4mcClient.session = session;
+            log.accept("Domain assigned: quiet-fox.e4mc.link");
+            assertEquals(Optional.empty(), host.hostingAddress(), "the session has not started");
+            session.state = link.e4mc.QuiclimeSession.State.STARTED;
+            log.accept("Domain assigned: quiet-fox.e4mc.link");
+            assertEquals(Optional.of("quiet-fox.e4mc.link"), host.hostingAddress());
+            log.accept("Domain assigned: evil.example.com");
+            assertEquals(Optional.of("quiet-fox.e4mc.link"), host.hostingAddress(), "another domain keeps the last one");
+            log.accept("Domain assigned: LOUD-OWL.E4MC.LINK");
+            assertEquals(Optional.of("loud-owl.e4mc.link"), host.hostingAddress(), "capitals are lower-cased");
+            session.state = link.e4mc.QuiclimeSession.State.STOPPED;
+            assertEquals(Optional.empty(), host.hostingAddress());
+            session.state = link.e4mc.QuiclimeSession.State.STARTED;
+            assertEquals(Optional.empty(), host.hostingAddress(), "a stopped session forgets its address");
+        } finally {
+            link.e4mc.E4mcClient.session = null;
+        }
+    }
+
     @Test
     void onlyTheProductsChallengeFormIsProvedThroughTheSessionJoin() {
         String[] refused = {"3f786850e387550fdab836ed7e6dc881de23001b", "-7c9d5b0044c130109a5d7b5fb5c317c02b4e28c1",
@@ -186,15 +296,60 @@ class PresenceTest {
     }
 
     @Test
+    void anOversizedEventIsDroppedWholeAndTheNextOneRead() {
+        PresenceClient.EventParser p = new PresenceClient.EventParser();
+        String mib = "data: " + "x".repeat((1 << 20) - 16);
+        assertNull(p.line("event: emote"));
+        for (int i = 0; i < 64; i++) {
+            assertNull(p.line(mib));
+        }
+        assertNull(p.line(""), "64 lines of 1 MiB are no event");
+        assertNull(p.line("event: emote"));
+        assertNull(p.line("data: {\"uuid\":\"a\"}"));
+        PresenceClient.EventParser.Event e = p.line("");
+        assertEquals("emote", e.name());
+        assertEquals("{\"uuid\":\"a\"}", e.data());
+        PresenceClient.EventParser q = new PresenceClient.EventParser();
+        assertNull(q.line("data: " + "y".repeat(PresenceClient.EventParser.MAX_EVENT)));
+        assertEquals(PresenceClient.EventParser.MAX_EVENT, q.line("").data().length(), "exactly the cap is kept");
+    }
+
+    /** Signs the client in with one round, then runs its event loop on a daemon thread of the test. */
+    private static Thread signedInWithEvents(PresenceClient c) {
+        c.round(List.of());
+        Thread t = new Thread(c::eventLoop, "test-presence-events");
+        t.setDaemon(true);
+        t.start();
+        return t;
+    }
+
+    @Test
+    void hostileEventsLeaveTheStreamReading() throws Exception {
+        UUID other = new UUID(1, 2);
+        String big = ("data: " + "x".repeat(500_000) + "\n").repeat(5);
+        String deep = "[".repeat(50_000) + "]".repeat(50_000);
+        fake.eventText = "event: emote\n" + big + "\n"
+                + "event: emote\ndata: {\"uuid\":\"" + other + "\",\"id\":" + deep + "}\n\n"
+                + "event: emote\ndata: {\"uuid\":\"" + other + "\",\"id\":\"wave\",\"ageMs\":5}\n\n";
+        PresenceClient c = client();
+        Thread t = signedInWithEvents(c);
+        try {
+            waitFor(() -> !pushed.isEmpty());
+            assertEquals("wave", pushed.get(0).get("id").getAsString());
+            assertEquals(1, pushed.size());
+            assertEquals(1, fake.eventConnections.get(), "the same connection read on past both");
+        } finally {
+            t.interrupt();
+        }
+    }
+
+    @Test
     void theEventStreamDeliversAndReopensAfter90SecondsOfSilence() throws Exception {
         UUID other = new UUID(1, 2);
         fake.eventText = "event: emote\ndata: {\"uuid\":\"" + other + "\",\ndata: \"id\":\"wave\",\"ageMs\":5}\n\n"
                 + "event: hosting\ndata: {\"uuid\":\"" + other + "\",\"address\":null}\n\nevent: emote\ndata: {broken\n\n";
         PresenceClient c = client();
-        c.round(List.of());
-        Thread t = new Thread(c::eventLoop, "test-presence-events");
-        t.setDaemon(true);
-        t.start();
+        Thread t = signedInWithEvents(c);
         try {
             waitFor(() -> pushed.size() >= 2);
             assertEquals("wave", pushed.get(0).get("id").getAsString());

@@ -42,7 +42,8 @@ public final class CosmeticsManager {
     public static void init(boolean rendererOn) {
         enabled = rendererOn;
         Path dir = Platform.get().loader().configDir().resolve("ostrel");
-        source = new LocalFileSource(dir.resolve("cosmetics.json"), () -> Platform.get().clock().currentTimeMillis());
+        source = new LocalFileSource(dir.resolve("cosmetics.json"), () -> Platform.get().clock().currentTimeMillis(),
+                LocalFileSource.backgroundReader());
         OutfitPresets.init(dir.resolve("fits.json"));
         String packs = System.getProperty("ostrel.packs.dir");
         packsDir = packs == null || packs.isBlank() ? null : packs;

@@ -5,6 +5,7 @@ import com.google.gson.JsonObject;
 import com.google.gson.JsonParser;
 import com.google.gson.JsonPrimitive;
 import dev.ostrel.client.OstrelLog;
+import dev.ostrel.client.json.JsonNesting;
 import java.io.IOException;
 import java.nio.charset.StandardCharsets;
 import java.nio.file.AtomicMoveNotSupportedException;
@@ -17,6 +18,9 @@ import java.util.LinkedHashMap;
 import java.util.Map;
 import java.util.Optional;
 import java.util.UUID;
+import java.util.concurrent.Executor;
+import java.util.concurrent.Executors;
+import java.util.concurrent.atomic.AtomicBoolean;
 import java.util.function.LongSupplier;
 
 /**
@@ -33,6 +37,8 @@ import java.util.function.LongSupplier;
  */
 public final class LocalFileSource {
     public static final long POLL_MS = 1000;
+    /** The file is a few KiB; a larger one is refused unread (the launcher's reader has the same cap). */
+    public static final long MAX_BYTES = 4L * 1024 * 1024;
     private static final OstrelLog LOG = new OstrelLog("ostrel");
 
     /** What identifies one version of the file on disk: modification time and size. */
@@ -42,34 +48,75 @@ public final class LocalFileSource {
 
     private final Path file;
     private final LongSupplier clock;
+    private final Executor reader;
+    private final AtomicBoolean reading = new AtomicBoolean();
     private long lastPoll = Long.MIN_VALUE;
-    private Stamp lastSeen = Stamp.NONE;
+    private volatile Stamp lastSeen = Stamp.NONE;
     private volatile Loadout own = Loadout.EMPTY;
     private volatile long loadoutSetAt;
     private volatile Map<UUID, Loadout> friends = Map.of();
     private volatile Map<String, Map<String, String>> options = Map.of();
 
+    /** Reads the file on the calling thread (tests and tools). */
     public LocalFileSource(Path file, LongSupplier clock) {
+        this(file, clock, Runnable::run);
+    }
+
+    /** Reads and parses the file on {@code reader}, so that a slow or large file never holds the game's tick. */
+    public LocalFileSource(Path file, LongSupplier clock, Executor reader) {
         this.file = file;
         this.clock = clock;
+        this.reader = reader;
+    }
+
+    /** A reader of one daemon thread, "ostrel-cosmetics-file", for the game's own source. */
+    public static Executor backgroundReader() {
+        return Executors.newSingleThreadExecutor(r -> {
+            Thread t = new Thread(r, "ostrel-cosmetics-file");
+            t.setDaemon(true);
+            return t;
+        });
     }
 
     public Path file() {
         return file;
     }
 
-    /** Checks the file at most once a second and reloads when its time or size changed. */
+    /**
+     * Checks the file at most once a second and reloads when its time or size changed. The read
+     * runs on the reader; while one is under way no other starts, and the stamp it read is
+     * remembered only when it is done, so a change during the read is picked up by a later poll.
+     */
     public void tick() {
         long now = clock.getAsLong();
         if (lastPoll != Long.MIN_VALUE && now - lastPoll < POLL_MS) {
             return;
         }
         lastPoll = now;
-        Stamp s = stamp();
-        if (!s.equals(lastSeen)) {
-            lastSeen = s;
-            reload(s != Stamp.NONE);
+        if (reading.get()) {
+            return;
         }
+        Stamp s = stamp();
+        if (s.equals(lastSeen) || !reading.compareAndSet(false, true)) {
+            return;
+        }
+        try {
+            reader.execute(() -> {
+                try {
+                    reload(s);
+                } finally {
+                    reading.set(false);
+                }
+            });
+        } catch (RuntimeException e) {
+            reading.set(false);
+            LOG.warnOnce("cosmetics-file-reader", "cosmetics.json not read: {}", e.toString());
+        }
+    }
+
+    /** Whether a read of the file is under way on the reader. */
+    public boolean reading() {
+        return reading.get();
     }
 
     private Stamp stamp() {
@@ -81,16 +128,31 @@ public final class LocalFileSource {
         }
     }
 
-    private void reload(boolean exists) {
-        if (!exists) {
-            own = Loadout.EMPTY;
-            loadoutSetAt = 0;
-            friends = Map.of();
-            options = Map.of();
+    private void reload(Stamp seen) {
+        if (seen == Stamp.NONE) {
+            synchronized (this) {
+                own = Loadout.EMPTY;
+                loadoutSetAt = 0;
+                friends = Map.of();
+                options = Map.of();
+                lastSeen = seen;
+            }
             return;
         }
         try {
-            JsonElement root = JsonParser.parseString(Files.readString(file, StandardCharsets.UTF_8));
+            if (seen.size() > MAX_BYTES) {
+                throw new IOException("file of " + seen.size() + " bytes exceeds " + MAX_BYTES);
+            }
+            byte[] bytes;
+            try (var in = Files.newInputStream(file)) {
+                bytes = in.readNBytes((int) MAX_BYTES + 1);
+            }
+            if (bytes.length > MAX_BYTES) {
+                throw new IOException("file grew beyond " + MAX_BYTES + " bytes");
+            }
+            String text = new String(bytes, StandardCharsets.UTF_8);
+            JsonNesting.check(text);
+            JsonElement root = JsonParser.parseString(text);
             if (!root.isJsonObject()) {
                 throw new IllegalStateException("not a JSON object");
             }
@@ -125,15 +187,19 @@ public final class LocalFileSource {
                     fr.put(id, Loadout.fromJson(e.getValue(), "cosmetics.json friends"));
                 }
             }
-            // the newer loadout wins; an older stamp in the file leaves the held loadout alone
-            if (stamp >= loadoutSetAt) {
-                own = loadout;
-                loadoutSetAt = stamp;
+            synchronized (this) {
+                // the newer loadout wins; an older stamp in the file leaves the held loadout alone
+                if (stamp >= loadoutSetAt) {
+                    own = loadout;
+                    loadoutSetAt = stamp;
+                }
+                friends = Collections.unmodifiableMap(fr);
+                options = Collections.unmodifiableMap(opts);
+                lastSeen = seen;
             }
-            friends = Collections.unmodifiableMap(fr);
-            options = Collections.unmodifiableMap(opts);
             LOG.info("cosmetics.json reloaded (own {} slots, {} friends)", own.isEmpty() ? "0" : "some", fr.size());
         } catch (IOException | RuntimeException e) {
+            lastSeen = seen;
             LOG.warn("cosmetics.json unreadable — keeping previous loadout: {}", e.toString());
         }
     }
@@ -171,13 +237,13 @@ public final class LocalFileSource {
         return options;
     }
 
-    public void setOwn(Loadout loadout) {
+    public synchronized void setOwn(Loadout loadout) {
         own = loadout == null ? Loadout.EMPTY : loadout;
         loadoutSetAt = Math.max(clock.getAsLong(), loadoutSetAt + 1);
         write();
     }
 
-    public void setOption(String pieceId, String option, String text) {
+    public synchronized void setOption(String pieceId, String option, String text) {
         Map<String, Map<String, String>> copy = new LinkedHashMap<>();
         options.forEach((k, v) -> copy.put(k, new LinkedHashMap<>(v)));
         copy.computeIfAbsent(pieceId, k -> new LinkedHashMap<>()).put(option, text);

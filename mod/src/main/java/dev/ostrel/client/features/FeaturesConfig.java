@@ -6,6 +6,7 @@ import com.google.gson.JsonElement;
 import com.google.gson.JsonObject;
 import com.google.gson.JsonParser;
 import dev.ostrel.client.OstrelLog;
+import dev.ostrel.client.json.JsonNesting;
 import dev.ostrel.client.platform.OptionStore;
 import java.io.IOException;
 import java.math.BigDecimal;
@@ -293,6 +294,7 @@ public final class FeaturesConfig {
                 return;
             }
             String text = Files.readString(path, StandardCharsets.UTF_8);
+            JsonNesting.check(text);
             JsonElement root = JsonParser.parseString(text);
             if (!root.isJsonObject()) {
                 throw new IOException("not a JSON object");
@@ -368,13 +370,20 @@ public final class FeaturesConfig {
         return p.isString() && p.getAsString().toLowerCase(Locale.ROOT).equals("true");
     }
 
-    /** A number member read from a plain value; a text that is no number fails the whole read. */
+    /**
+     * A number member read from a plain value; a text that is no number, or a number that is not
+     * finite as a 32-bit float ("NaN", "Infinity", 1e40), fails the whole read.
+     */
     private static float number(JsonObject o, String key, float fallback) {
         JsonElement v = o.get(key);
         if (v == null || !v.isJsonPrimitive()) {
             return fallback;
         }
-        return (float) Double.parseDouble(v.getAsString().trim());
+        float f = (float) Double.parseDouble(v.getAsString().trim());
+        if (!Float.isFinite(f)) {
+            throw new NumberFormatException("\"" + key + "\" is not a finite number: " + v.getAsString());
+        }
+        return f;
     }
 
     static JsonObject toJson(Snapshot s) {

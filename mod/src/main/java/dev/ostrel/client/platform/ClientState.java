@@ -105,6 +105,24 @@ public interface ClientState {
         return false;
     }
 
+    /**
+     * The hand whose item is in use with the blocking use animation: "main", "off", or null when the
+     * player is not blocking.
+     */
+    default String blockingHand() {
+        return null;
+    }
+
+    /** Whether the player's main arm is the right one. */
+    default boolean rightHanded() {
+        return true;
+    }
+
+    /** Moves what the game draws next in first person by (x, y, z) on that pose; false where it cannot. */
+    default boolean translatePose(Object pose, float x, float y, float z) {
+        return false;
+    }
+
     default boolean offhandHoldsItem() {
         return false;
     }

@@ -55,6 +55,11 @@ public interface GamePlatform {
         return VideoPort.NONE;
     }
 
+    /** The open container screen; none by default. */
+    default ContainerPort containers() {
+        return ContainerPort.NONE;
+    }
+
     /** Local chat lines and the action bar; none by default. */
     default ChatPort chat() {
         return ChatPort.NONE;

@@ -18,5 +18,10 @@ public interface KeyBindings {
         boolean consumeClick();
 
         boolean isDown();
+
+        /** Whether a key event with that key code is this binding's key; false where the game cannot tell. */
+        default boolean matches(int keyCode) {
+            return false;
+        }
     }
 }

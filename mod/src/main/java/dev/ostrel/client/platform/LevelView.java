@@ -18,6 +18,14 @@ public interface LevelView {
     /** Client ticks since the level was joined. */
     long levelTicks();
 
+    /** One player of the tab list: id and profile name. */
+    record Listed(UUID id, String name) {}
+
+    /** The players of the tab list, in its order; empty where the game shows none. */
+    default List<Listed> tabList() {
+        return List.of();
+    }
+
     interface PlayerView {
         UUID id();
 

@@ -36,6 +36,9 @@ public final class OstrelPresence {
     private static final AtomicBoolean IN_FLIGHT = new AtomicBoolean();
     private static volatile long manifestNextAt;
     private static int lastPlayers = -1;
+    private static final E4mcHost HOST = new E4mcHost();
+    private static int hostingTicks;
+    private static String lastHosting;
     private static final RemoteHosting HOSTING = new RemoteHosting((name, address) ->
             ClientTasks.executor().execute(() -> announceHost(name, address)));
 
@@ -73,6 +76,7 @@ public final class OstrelPresence {
             return;
         }
         base = chosen;
+        HOST.init(Platform.get().loader(), Platform.get().logs(), OstrelPresence.class.getClassLoader());
         CustomCapes.init(chosen);
         worker = Executors.newSingleThreadExecutor(r -> {
             Thread t = new Thread(r, "brunde-presence");
@@ -180,6 +184,16 @@ public final class OstrelPresence {
             }
 
             @Override
+            public boolean hostingAvailable() {
+                return HOST.available();
+            }
+
+            @Override
+            public String hostingAddress() {
+                return HOST.hostingAddress().orElse(null);
+            }
+
+            @Override
             public Loadout ownLoadout() {
                 return CosmeticsManager.ownLoadout();
             }
@@ -210,16 +224,29 @@ public final class OstrelPresence {
             return;
         }
         List<UUID> ids = world.players().stream().map(LevelView.PlayerView::id).toList();
-        if (ids.size() != lastPlayers) {
-            lastPlayers = ids.size();
+        List<LevelView.Listed> tab = world.tabList();
+        if (tab.size() != lastPlayers) {
+            lastPlayers = tab.size();
             c.pullForward();
+        }
+        if (HOST.available() && ++hostingTicks % 20 == 0) {
+            String address = HOST.hostingAddress().orElse(null);
+            if (!java.util.Objects.equals(address, lastHosting)) {
+                lastHosting = address;
+                c.pullForward();
+            }
         }
         if (!c.due() || !IN_FLIGHT.compareAndSet(false, true)) {
             return;
         }
         c.scheduled();
         PresenceClient run = c;
-        List<UUID> ask = c.gatherIds(ids, List.of());
+        List<UUID> tabIds = new java.util.ArrayList<>(tab.size());
+        for (LevelView.Listed l : tab) {
+            tabIds.add(l.id());
+            HOSTING.rememberName(l.id(), l.name());
+        }
+        List<UUID> ask = c.gatherIds(ids, tabIds);
         worker.execute(() -> {
             try {
                 run.round(ask);

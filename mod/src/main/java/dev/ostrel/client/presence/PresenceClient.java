@@ -11,6 +11,7 @@ import dev.ostrel.client.cosmetics.CosmeticIds;
 import dev.ostrel.client.cosmetics.Loadout;
 import dev.ostrel.client.net.CappedHttp;
 import dev.ostrel.client.emotes.EmoteDataFetch;
+import dev.ostrel.client.json.JsonNesting;
 import java.io.IOException;
 import java.nio.charset.StandardCharsets;
 import java.time.Duration;
@@ -76,6 +77,16 @@ public final class PresenceClient {
 
         default void pushedHosting(JsonObject event) {}
 
+        /** Whether world hosting can be read; without it "hosting" is never sent. */
+        default boolean hostingAvailable() {
+            return false;
+        }
+
+        /** The address of the world the player hosts, or null while not hosting. */
+        default String hostingAddress() {
+            return null;
+        }
+
         default Loadout ownLoadout() {
             return Loadout.EMPTY;
         }
@@ -97,6 +108,7 @@ public final class PresenceClient {
     private volatile String currentEmote;
     private volatile String publishedEmote = UNSET;
     private volatile String publishedLoadout = UNSET;
+    private volatile String publishedHosting = UNSET;
     private final LinkedHashSet<UUID> recent = new LinkedHashSet<>();
     private volatile UUID ownUuid;
     private volatile EventConnection events;
@@ -214,6 +226,7 @@ public final class PresenceClient {
                 .getAsString();
         signIns++;
         publishedLoadout = UNSET;
+        publishedHosting = UNSET;
         publishedEmote = UNSET;
     }
 
@@ -325,25 +338,40 @@ public final class PresenceClient {
         nextAt = clock.getAsLong() + interval;
     }
 
+    /** Publishes the own loadout and, where world hosting can be read, the hosted world's address, when either changed. */
     public void flushLoadout() throws IOException, InterruptedException {
         if (session == null) {
             return;
         }
         Loadout own = sink.ownLoadout();
         String text = own.toJson().toString();
-        if (text.equals(publishedLoadout)) {
+        boolean hostingOn = sink.hostingAvailable();
+        String address = hostingOn ? sink.hostingAddress() : null;
+        String hostingKey = address == null ? "" : address;
+        if (text.equals(publishedLoadout) && (!hostingOn || hostingKey.equals(publishedHosting))) {
             return;
         }
         JsonObject body = new JsonObject();
         body.addProperty("session", session);
         body.add("loadout", own.isEmpty() ? JsonNull.INSTANCE : own.toJson());
+        if (hostingOn) {
+            body.add("hosting", address == null ? JsonNull.INSTANCE : new JsonPrimitive(address));
+        }
         CappedHttp.Response r = post("/v1/publish", body);
         if (r.status() == 401) {
             session = null;
         } else if (r.status() == 200) {
-            JsonElement v = JsonParser.parseString(new String(r.body(), StandardCharsets.UTF_8)).getAsJsonObject().get("v");
-            LOG.info("Ostrel presence: loadout published (v{})", v);
+            if (hostingOn && !hostingKey.equals(publishedHosting)) {
+                LOG.info("Ostrel presence: hosting {}", address == null ? "stopped" : "at '" + address + "'");
+            }
+            if (!text.equals(publishedLoadout)) {
+                JsonElement v = JsonParser.parseString(new String(r.body(), StandardCharsets.UTF_8)).getAsJsonObject().get("v");
+                LOG.info("Ostrel presence: loadout published (v{})", v);
+            }
             publishedLoadout = text;
+            if (hostingOn) {
+                publishedHosting = hostingKey;
+            }
         }
     }
 
@@ -415,25 +443,48 @@ public final class PresenceClient {
         }
     }
 
-    /** Collects server-sent events from lines: "event:", "data:" (joined), an empty line ends one. */
+    /**
+     * Collects server-sent events from lines: "event:", "data:" (joined), an empty line ends one.
+     * An event whose data grows beyond {@link #MAX_EVENT} characters is dropped whole: what it
+     * had gathered is let go at once and its further lines are skipped up to its end.
+     */
     public static final class EventParser {
+        /** One event's data at most, the size of one line of the stream. */
+        public static final int MAX_EVENT = EventConnection.MAX_LINE;
+
         private String name = "";
         private final StringBuilder data = new StringBuilder();
+        private boolean oversized;
 
         public record Event(String name, String data) {}
 
         /** Feeds one line; returns the completed event at an empty line, else null. */
         public Event line(String line) {
             if (line.isEmpty()) {
-                Event e = data.length() == 0 && name.isEmpty() ? null : new Event(name, data.toString());
+                Event e = oversized || (data.length() == 0 && name.isEmpty()) ? null : new Event(name, data.toString());
+                if (oversized) {
+                    LOG.warnOnce("presence-event-size", "Ostrel presence: dropped an event over {} characters", MAX_EVENT);
+                }
                 name = "";
                 data.setLength(0);
+                data.trimToSize();
+                oversized = false;
                 return e;
+            }
+            if (oversized) {
+                return null;
             }
             if (line.startsWith("event:")) {
                 name = line.substring(6).trim();
             } else if (line.startsWith("data:")) {
-                data.append(line.substring(5).trim());
+                String part = line.substring(5).trim();
+                if (data.length() + part.length() > MAX_EVENT) {
+                    oversized = true;
+                    data.setLength(0);
+                    data.trimToSize();
+                    return null;
+                }
+                data.append(part);
             }
             return null;
         }
@@ -490,6 +541,7 @@ public final class PresenceClient {
     private void dispatch(EventParser.Event e) {
         JsonObject o;
         try {
+            JsonNesting.check(e.data());
             o = JsonParser.parseString(e.data()).getAsJsonObject();
         } catch (RuntimeException ex) {
             return;

@@ -657,4 +657,41 @@ class ModulesTest {
         assertEquals(50, dir.heightDp());
         assertTrue(dir.widthDp() >= 168);
     }
+
+    @Test
+    void lowShieldMovesOnlyTheBlockingArmsItemByTheChosenAmount() {
+        Object pose = new Object();
+        record Case(String amount, String hand, boolean rightHanded, boolean rightArm, float[] move) {}
+        for (Case c : java.util.List.of(
+                new Case("low", "main", true, true, new float[] {0.06f, -0.12f, 0}),
+                new Case("lower", "main", true, false, null),
+                new Case("lowest", "off", true, false, new float[] {-0.18f, -0.32f, 0}),
+                new Case("lowest", "off", false, true, new float[] {0.18f, -0.32f, 0}),
+                new Case("low", "main", false, false, new float[] {-0.06f, -0.12f, 0}),
+                new Case("nonsense", "main", true, true, new float[] {0.06f, -0.12f, 0}),
+                new Case("low", null, true, true, null))) {
+            on("lowshield");
+            FeaturesConfig.get().setOption("lowshield", "amount", c.amount());
+            module("lowshield").tick();
+            game.state.blockingHand = c.hand();
+            game.state.rightHanded = c.rightHanded();
+            game.state.poseMoves.clear();
+            LowShield.applyTo(pose, c.rightArm());
+            if (c.move() == null) {
+                assertEquals(0, game.state.poseMoves.size(), c.toString());
+            } else {
+                assertEquals(1, game.state.poseMoves.size(), c.toString());
+                Object[] m = game.state.poseMoves.get(0);
+                assertEquals(pose, m[0]);
+                assertEquals(java.util.List.of(c.move()[0], c.move()[1], c.move()[2]),
+                        java.util.List.of(m[1], m[2], m[3]), c.toString());
+            }
+        }
+        FeaturesConfig.get().setEnabled("lowshield", false);
+        module("lowshield").tick();
+        game.state.blockingHand = "main";
+        game.state.poseMoves.clear();
+        LowShield.applyTo(pose, true);
+        assertEquals(0, game.state.poseMoves.size(), "off, nothing moves");
+    }
 }

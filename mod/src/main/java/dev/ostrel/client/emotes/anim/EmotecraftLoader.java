@@ -5,6 +5,7 @@ import com.google.gson.JsonObject;
 import com.google.gson.JsonParser;
 import dev.ostrel.client.emotes.rig.RigMatrices;
 import dev.ostrel.client.emotes.rig.RigVanillaPose;
+import dev.ostrel.client.json.JsonNesting;
 import java.util.ArrayList;
 import java.util.List;
 
@@ -37,6 +38,9 @@ public final class EmotecraftLoader {
     }
 
     private static Loaded read(String text, float speed) throws DocumentException {
+        if (text != null && !JsonNesting.within(text, JsonNesting.MAX_DEPTH)) {
+            throw new DocumentException("emotecraft document: nests deeper than " + JsonNesting.MAX_DEPTH + " levels");
+        }
         JsonElement rootEl = JsonParser.parseString(text);
         if (!rootEl.isJsonObject()) {
             throw new DocumentException("emotecraft document: not an object");

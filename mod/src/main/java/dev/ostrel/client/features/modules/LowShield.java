@@ -2,6 +2,8 @@ package dev.ostrel.client.features.modules;
 
 import dev.ostrel.client.features.Module;
 import dev.ostrel.client.features.ModuleOption;
+import dev.ostrel.client.platform.ClientState;
+import dev.ostrel.client.platform.Platform;
 import java.util.List;
 
 /** Draws a raised shield lower and out of the way. */
@@ -48,5 +50,24 @@ public final class LowShield extends Module {
         return new float[] {rightArm ? shift : -shift, -drop, 0};
     }
 
+    /** The hook without the arm being drawn: the arm is unknown, so nothing moves. */
     public static void apply(Object poseStack) {}
+
+    /**
+     * After the game's item-arm transform for the arm being drawn ({@code rightArm}): while blocking
+     * with the item that arm holds (the main arm holds the main hand), moves the item by the offset.
+     */
+    public static void applyTo(Object pose, boolean rightArm) {
+        ClientState state = Platform.get().state();
+        String hand = state.blockingHand();
+        if (hand == null) {
+            return;
+        }
+        boolean mainArmIsRight = state.rightHanded();
+        boolean holding = hand.equals("main") ? rightArm == mainArmIsRight : rightArm != mainArmIsRight;
+        float[] o = offset(true, holding, rightArm);
+        if (o != null) {
+            state.translatePose(pose, o[0], o[1], o[2]);
+        }
+    }
 }

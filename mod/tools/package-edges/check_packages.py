@@ -1,0 +1,189 @@
+#!/usr/bin/env python3
+"""Static check of the mod's package layering (run from the repository root, or give the mod's
+folder as the first argument). It reads every Java file under src/main/java/dev/ostrel/client and
+takes an edge from a file's package to each other package of the mod it names: imports (single,
+wildcard and static) and fully qualified names in the code itself, also several on one line.
+Comments and text literals are skipped. Faults, one line each:
+
+  package cycle: a -> b -> a (a.X uses b.Y; b.Z uses a.W)
+  allowed edge no longer present: a -> b (drop it from allowed-edges.txt)
+
+allowed-edges.txt beside this script lists edges "a -> b" that are still tolerated while the
+packages are being untangled; they are left out of the cycle search. The list only shrinks: an
+entry whose edge is gone is a fault. Package names are written without the dev.ostrel.client
+prefix ("(root)" is that package itself).
+Exit status 1 on any fault."""
+import os
+import re
+import sys
+
+ROOT_PKG = "dev.ostrel.client"
+QUALIFIED = re.compile(r"\bdev\.ostrel\.client((?:\.[a-z_][a-z0-9_]*)*)\.([A-Z][A-Za-z0-9_]*)")
+WILDCARD = re.compile(r"^\s*import\s+(?:static\s+)?dev\.ostrel\.client((?:\.[a-z_][a-z0-9_]*)*)\.\*\s*;", re.M)
+PACKAGE = re.compile(r"^\s*package\s+([\w.]+)\s*;", re.M)
+
+
+def strip(text):
+    """The code without comments, text blocks, strings and character literals (newlines kept)."""
+    out = []
+    i, n = 0, len(text)
+    while i < n:
+        c = text[i]
+        if text.startswith("//", i):
+            j = text.find("\n", i)
+            i = n if j < 0 else j
+        elif text.startswith("/*", i):
+            j = text.find("*/", i + 2)
+            j = n if j < 0 else j + 2
+            out.append("\n" * text.count("\n", i, j))
+            i = j
+        elif text.startswith('"""', i):
+            j = text.find('"""', i + 3)
+            j = n if j < 0 else j + 3
+            out.append('""' + "\n" * text.count("\n", i, j))
+            i = j
+        elif c == '"' or c == "'":
+            j = i + 1
+            while j < n and text[j] != c and text[j] != "\n":
+                j += 2 if text[j] == "\\" else 1
+            out.append(c + c)
+            i = j + 1
+        else:
+            out.append(c)
+            i += 1
+    return "".join(out)
+
+
+def short(pkg):
+    return "(root)" if pkg == ROOT_PKG else pkg[len(ROOT_PKG) + 1:]
+
+
+def edges_of(mod_dir):
+    """{(from, to): first use "file:line from.Class uses to.Class"}"""
+    src = os.path.join(mod_dir, "src", "main", "java")
+    edges = {}
+    for base, _, files in os.walk(os.path.join(src, *ROOT_PKG.split("."))):
+        for name in sorted(files):
+            if not name.endswith(".java"):
+                continue
+            path = os.path.join(base, name)
+            with open(path, encoding="utf-8") as f:
+                code = strip(f.read())
+            m = PACKAGE.search(code)
+            if not m:
+                continue
+            own = m.group(1)
+            rel = os.path.relpath(path, mod_dir)
+            uses = [(mm.start(), ROOT_PKG + mm.group(1), mm.group(2)) for mm in QUALIFIED.finditer(code)]
+            uses += [(mm.start(), ROOT_PKG + mm.group(1), "*") for mm in WILDCARD.finditer(code)]
+            for at, pkg, cls in uses:
+                if pkg == own:
+                    continue
+                key = (short(own), short(pkg))
+                if key not in edges:
+                    line = code.count("\n", 0, at) + 1
+                    edges[key] = f"{rel}:{line} {name[:-5]} uses {short(pkg)}.{cls}"
+    return edges
+
+
+def cycles(nodes, graph):
+    """Strongly connected components with more than one package (Tarjan, iterative)."""
+    index, low, on, stack, out = {}, {}, set(), [], []
+    counter = [0]
+    for root in sorted(nodes):
+        if root in index:
+            continue
+        work = [(root, iter(sorted(graph.get(root, ()))))]
+        index[root] = low[root] = counter[0]
+        counter[0] += 1
+        stack.append(root)
+        on.add(root)
+        while work:
+            v, it = work[-1]
+            w = next(it, None)
+            if w is None:
+                work.pop()
+                if work:
+                    low[work[-1][0]] = min(low[work[-1][0]], low[v])
+                if low[v] == index[v]:
+                    comp = []
+                    while True:
+                        x = stack.pop()
+                        on.discard(x)
+                        comp.append(x)
+                        if x == v:
+                            break
+                    if len(comp) > 1:
+                        out.append(sorted(comp))
+            elif w not in index:
+                index[w] = low[w] = counter[0]
+                counter[0] += 1
+                stack.append(w)
+                on.add(w)
+                work.append((w, iter(sorted(graph.get(w, ())))))
+            elif w in on:
+                low[v] = min(low[v], index[w])
+    return out
+
+
+def a_cycle(comp, graph):
+    """One shortest cycle through the component's first package, as a list that ends where it starts."""
+    start = comp[0]
+    members = set(comp)
+    prev = {start: None}
+    queue = [start]
+    for v in queue:
+        for w in sorted(graph.get(v, ())):
+            if w == start:
+                path = [v]
+                while prev[path[-1]] is not None:
+                    path.append(prev[path[-1]])
+                return list(reversed(path)) + [start]
+            if w in members and w not in prev:
+                prev[w] = v
+                queue.append(w)
+    return comp + [comp[0]]
+
+
+def read_allowed(path):
+    allowed = []
+    if os.path.exists(path):
+        with open(path, encoding="utf-8") as f:
+            for raw in f:
+                line = raw.split("#", 1)[0].strip()
+                if line:
+                    a, b = [p.strip() for p in line.split("->")]
+                    allowed.append((a, b))
+    return allowed
+
+
+def main(argv):
+    mod_dir = argv[1] if len(argv) > 1 else "mod"
+    allowed_file = os.path.join(os.path.dirname(os.path.abspath(__file__)), "allowed-edges.txt")
+    if len(argv) > 2:
+        allowed_file = argv[2]
+    edges = edges_of(mod_dir)
+    allowed = read_allowed(allowed_file)
+    faults = []
+    for a, b in allowed:
+        if (a, b) not in edges:
+            faults.append(f"allowed edge no longer present: {a} -> {b} (drop it from allowed-edges.txt)")
+    graph, nodes = {}, set()
+    for (a, b) in edges:
+        nodes.update((a, b))
+        if (a, b) not in set(allowed):
+            graph.setdefault(a, set()).add(b)
+    for comp in cycles(nodes, graph):
+        path = a_cycle(comp, graph)
+        why = "; ".join(edges[(path[i], path[i + 1])] for i in range(len(path) - 1))
+        faults.append(f"package cycle ({len(comp)} packages: {', '.join(comp)}): {' -> '.join(path)} ({why})")
+    for f in faults:
+        print(f)
+    if not faults:
+        print(f"mod packages: {len(nodes)} packages, {len(edges)} edges, no cycle"
+              + (f" ({len(allowed)} allowed edges left)" if allowed else ""))
+    return 1 if faults else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
