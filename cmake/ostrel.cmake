@@ -10,6 +10,16 @@ if(OSTREL_SANITIZE)
   target_link_options(ostrel_options INTERFACE -fsanitize=address,undefined)
 endif()
 
+# The test and fuzz builds link about a hundred large sanitizer programs; lld links them in under
+# half the CPU of the default linker. On only where lld is installed.
+option(OSTREL_LLD "Link with lld when it is installed" OFF)
+if(OSTREL_LLD)
+  find_program(OSTREL_LLD_PROGRAM ld.lld)
+  if(OSTREL_LLD_PROGRAM)
+    add_link_options(-fuse-ld=lld)
+  endif()
+endif()
+
 # ostrel_module(NAME SOURCES ... DEPS ...): a static library ostrel_NAME, declared in src/NAME.
 set(OSTREL_INCLUDE_ROOT ${CMAKE_BINARY_DIR}/include)
 function(ostrel_module name)

@@ -9,7 +9,7 @@ source scripts/env.sh
 config="${1:-release}"
 shift || true
 case "$config" in
-  test) flags=(-DCMAKE_BUILD_TYPE=Debug -DOSTREL_SANITIZE=ON -DOSTREL_TESTS=ON) ;;
+  test) flags=(-DCMAKE_BUILD_TYPE=Debug -DOSTREL_SANITIZE=ON -DOSTREL_TESTS=ON -DOSTREL_LLD=ON) ;;
   release) flags=(-DCMAKE_BUILD_TYPE=Release -DOSTREL_SANITIZE=OFF -DOSTREL_TESTS=OFF) ;;
   bench) flags=(-DCMAKE_BUILD_TYPE=Release -DOSTREL_SANITIZE=OFF -DOSTREL_TESTS=OFF -DOSTREL_BENCH=ON) ;;
   fuzz)
@@ -19,7 +19,7 @@ case "$config" in
     # the coroutines ("Cannot represent a difference across sections").
     cxx="-fsanitize=fuzzer-no-link,address -fno-omit-frame-pointer -Wno-unknown-warning-option"
     cxx+=" -D__cpp_impl_coroutine=201902L -DASIO_HAS_CO_AWAIT=1 -DASIO_HAS_STD_COROUTINE=1"
-    flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DOSTREL_SANITIZE=OFF -DOSTREL_TESTS=OFF -DOSTREL_WITH_SHELL=OFF
+    flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DOSTREL_LLD=ON -DOSTREL_SANITIZE=OFF -DOSTREL_TESTS=OFF -DOSTREL_WITH_SHELL=OFF
            -DOSTREL_FUZZ=ON -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
            "-DCMAKE_CXX_FLAGS=$cxx" "-DCMAKE_C_FLAGS=-fsanitize=fuzzer-no-link,address"
            "-DCMAKE_EXE_LINKER_FLAGS=-fsanitize=address") ;;

@@ -4,7 +4,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 APT_PACKAGES=(
-  build-essential cmake ninja-build ccache pkg-config git openssl ca-certificates
+  build-essential cmake ninja-build ccache lld pkg-config git openssl ca-certificates
   libasio-dev libcurl4-openssl-dev nlohmann-json3-dev libssl-dev libsodium-dev minisign
   libzip-dev zipcmp libbrotli-dev brotli libpng-dev libturbojpeg0-dev libjpeg62-turbo-dev
   libfmt-dev libgtest-dev libgmock-dev libbenchmark-dev

@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything with AddressSanitizer and UBSan, and runs every test:
 # the C++ suites (CTest), a short run of each fuzz target (when clang is installed), the in-game
-# mod's JUnit suite, and the web UI's unit and browser tests; builds the benchmarks without running
-# them, so they keep compiling. Whatever the tests started and left running is ended at the end (by
-# the pids recorded for this run, see scripts/procs.sh), and a process of this run still running
-# after that counts as a failure.
+# mod's JUnit suite, and the web UI's unit and browser tests; the test build compiles the benchmarks
+# too, without running them, so they keep compiling. Whatever the tests started and left running is
+# ended at the end (by the pids recorded for this run, see scripts/procs.sh), and a process of this
+# run still running after that counts as a failure.
 # Ends with one line "total: N passed, N failed".
 set -uo pipefail
 cd "$(dirname "$0")/.."
@@ -82,14 +82,10 @@ if [ -x mod/test.sh ]; then
   add_counts "$logs/mod.log"
 fi
 
-# The benchmarks are compiled, not run: the C++ ones in their own optimised configuration (only
-# the benchmark programs and what they need; ccache keeps a rebuild short), the mod's against the
-# jar the mod's tests just built.
-if bash scripts/build.sh bench --target benchmarks >"$logs/bench-build.log" 2>&1; then
-  echo "benchmarks: built"
-else
-  tail -n 40 "$logs/bench-build.log"; echo "benchmarks: build failed"; failed=$((failed + 1))
-fi
+# The benchmarks are compiled, not run: the C++ ones are programs of the test build above (the
+# optimised ones that are measured come from `scripts/build.sh bench`), the mod's against the jar
+# the mod's tests just built.
+if [ "$build_ok" = 1 ]; then echo "benchmarks: built"; else echo "benchmarks: build failed"; fi
 if [ -f mod/out/ostrel-mod.jar ]; then
   rm -rf out/mod-bench && mkdir -p out/mod-bench
   if javac -nowarn -cp "mod/out/ostrel-mod.jar:/usr/share/java/gson.jar" -d out/mod-bench mod/bench/*.java \

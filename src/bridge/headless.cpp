@@ -9,19 +9,12 @@
 #include <fmt/format.h>
 
 #include "bridge/bridge.hpp"
-#include "paths/paths.hpp"
 #include "util/json.hpp"
 #include "core/user_error.hpp"
 
 namespace bridge {
 
 namespace fs = std::filesystem;
-
-fs::path bridge_file_path() {
-  if (const char* rt = std::getenv("XDG_RUNTIME_DIR"); rt && *rt && fs::path(rt).is_absolute())
-    return fs::path(rt) / "ostrel" / "bridge.json";
-  return paths::roaming_app_data() / "ostrel-run" / "bridge.json";
-}
 
 namespace {
 int held_bridge_fd = -1;  // the open, locked bridge file of this process
