@@ -462,6 +462,29 @@ export default [
 		}
 	},
 	{
+		name: 'the gallery sentence shows only for a cape whose sharing could not be read',
+		async run(t) {
+			const store = await wardrobeStore();
+			const cases = [
+				{ cape: { png: null, shared: null }, hint: false, what: 'no cape yet' },
+				{ cape: { png: store.cape, shared: null }, hint: true, what: 'a cape, sharing unknown' },
+				{ cape: { png: store.cape, shared: false }, hint: false, what: 'a private cape' }
+			];
+			for (const c of cases) {
+				store.s.cape = c.cape;
+				const page = await openSkins(t, store);
+				const row = page.locator('.skins-view .list-row', { hasText: 'Show in community gallery' });
+				await row.waitFor();
+				// The status has been read once the cape row shows what it found.
+				await t.until(() => t.callsOf('cape_status').length > 0, 'the cape status', 30000);
+				await page.locator('.skins-view').getByRole('button', { name: c.cape.png ? 'Edit my cape' : 'Draw a cape' }).first().waitFor();
+				const hint = row.locator('.row-hint', { hasText: "Ostrel couldn't reach the community gallery." });
+				assert.equal(await hint.count(), c.hint ? 1 : 0, c.what);
+				t.calls.length = 0;
+			}
+		}
+	},
+	{
 		name: 'a refused share change returns the toggle to the state the service reports',
 		async run(t) {
 			const store = await wardrobeStore();
