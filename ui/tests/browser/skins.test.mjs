@@ -233,6 +233,43 @@ async function bridgeCall(t, name, args = {}) {
  * Opens the Skins view of the real launcher signed in as the fake player: the first call signs
  * in from the view. The two first-run questions are answered beforehand so no toast covers tiles.
  */
+/**
+ * Waits until the 3D stage shows the model's body: the middle fifth of the stage's width from
+ * 40 % to 75 % of its height, read back from the screen, mostly unlike the stage's #0e0e0e.
+ */
+async function modelDrawn(t, page, what) {
+	await page.locator('.skins-view .stage [data-ready], .skins-view .stage[data-ready]').first().waitFor({ timeout: 30000 });
+	const box = await page.locator('.skins-view .stage canvas').boundingBox();
+	const clip = { x: box.x + box.width * 0.4, y: box.y + box.height * 0.4, width: box.width * 0.2, height: box.height * 0.35 };
+	let lit = 0;
+	try {
+		await t.until(
+			async () => {
+				const png = await page.screenshot({ clip });
+				lit = await page.evaluate(async (b64) => {
+					const img = new Image();
+					img.src = `data:image/png;base64,${b64}`;
+					await img.decode();
+					const c = new OffscreenCanvas(img.width, img.height);
+					const g = c.getContext('2d');
+					g.drawImage(img, 0, 0);
+					const d = g.getImageData(0, 0, img.width, img.height).data;
+					let n = 0;
+					for (let i = 0; i < d.length; i += 4)
+						if (Math.abs(d[i] - 14) + Math.abs(d[i + 1] - 14) + Math.abs(d[i + 2] - 14) > 60) n++;
+					return n / (d.length / 4);
+				}, png.toString('base64'));
+				return lit > 0.25;
+			},
+			`the model's body on the 3D stage at ${what}`,
+			60000
+		);
+	} catch (e) {
+		await page.screenshot({ path: path.join(RESULTS_DIR, 'skins-3d-missing.png') });
+		throw new Error(`${e.message} (${Math.round(lit * 100)} % of the body's box drawn)`);
+	}
+}
+
 async function realSkins(t) {
 	const settings = await bridgeCall(t, 'get_settings');
 	if (settings.usage_stats == null) {
@@ -634,6 +671,21 @@ export default [
 		}
 	},
 	{
+		name: 'the 3D stage draws the player model where the body stands, not only the name tag',
+		ms: 120000,
+		async run(t) {
+			const store = await wardrobeStore();
+			// A skin with every face coloured: its body can't pass for the stage's background.
+			store.s.worn = 'alex.png';
+			store.s.accountSkin = store.alex;
+			for (const size of SIZES) {
+				const page = await openSkins(t, store, { viewport: size });
+				await modelDrawn(t, page, `${size.width}×${size.height}`);
+				await page.screenshot({ path: path.join(RESULTS_DIR, `skins-3d-${size.width}x${size.height}.png`) });
+			}
+		}
+	},
+	{
 		name: 'turning the model shows Reset view, which puts it back',
 		async run(t) {
 			const store = await wardrobeStore();
@@ -698,6 +750,18 @@ export default [
 			assert.equal(await page.locator('.skins-view').getByRole('button', { name: 'Sign in with Microsoft' }).count(), 1);
 			await dropFiles(page, [{ name: 'a.png', type: 'image/png', b64: store.steve }]);
 			assert.equal(await page.locator('.drop-notice').count(), 0);
+		}
+	},
+	{
+		name: 'against the real back end: the 3D stage draws the signed-in player',
+		needs: 'real',
+		ms: 120000,
+		async run(t) {
+			const page = await realSkins(t);
+			// The fake account wears the game's default skin: no texture comes back for it.
+			assert.equal((await bridgeCall(t, 'skin_current')).png, null);
+			await modelDrawn(t, page, 'the real back end');
+			await page.screenshot({ path: path.join(RESULTS_DIR, 'skins-3d-real.png') });
 		}
 	},
 	{
