@@ -292,13 +292,19 @@ async function realSkins(t) {
 export default [
 	{
 		name: 'screenshots of the view, the gallery and the editor at 1200×760 and 980×640',
+		ms: 180000,
 		async run(t) {
 			const store = await wardrobeStore({ total: 30 });
 			for (const size of SIZES) {
 				const page = await openSkins(t, store, { viewport: size });
 				await page.evaluate(() => document.fonts.ready);
 				await page.waitForFunction(() => !document.querySelector('.t-page.entering'));
-				await page.waitForFunction(() => document.querySelector('.skins-view .stage [data-ready], .skins-view .fail, .skins-view .flat-stage'));
+				// The 3D engine loads and starts in software: far past the page's default on a busy machine.
+				await page.waitForFunction(
+					() => document.querySelector('.skins-view .stage [data-ready], .skins-view .fail, .skins-view .flat-stage'),
+					null,
+					{ timeout: 60000 }
+				);
 				await page.waitForTimeout(400);
 				await page.screenshot({ path: path.join(RESULTS_DIR, `skins-${size.width}x${size.height}.png`) });
 

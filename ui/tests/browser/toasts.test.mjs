@@ -51,7 +51,8 @@ export default [
 					);
 					return { play: b(button), toasts: [...document.querySelectorAll('.toasts .toast')].map(b) };
 				});
-				assert.ok(boxes.toasts.length >= 3, `three toasts at ${size.width}: ${boxes.toasts.length}`);
+				// The two questions stay until answered; the sign-in toast may have timed out by now.
+				assert.ok(boxes.toasts.length >= 2, `the questions at ${size.width}: ${boxes.toasts.length}`);
 				for (const box of boxes.toasts) {
 					const apart =
 						box.right <= boxes.play.left ||
