@@ -80,14 +80,16 @@ try {
 	const busy = await spell(SPELL_S, () => page.mouse.move(100 + (x = (x + 37) % 400), 300));
 	// Left alone: the glow rests once IDLE_MS have passed without input.
 	await new Promise((r) => setTimeout(r, IDLE_MS + 2000));
-	const resting = await page.locator('.beam-host[data-paused]').count();
+	const resting = await page.locator('.beam-host[data-resting]').count();
 	const idle = await spell(SPELL_S);
+	// The browser winds down after a busy spell for a while; a second spell shows where it settles.
+	const settled = await spell(SPELL_S);
 	// The browser's own floor: the same browser showing an empty page.
 	await page.goto('about:blank');
 	const blank = await spell(SPELL_S);
 	console.log(`idle-cpu: Play view, ${SPELL_S} s each, share of one core used by the browser`);
 	console.log(`  in use (glow running):           ${busy.toFixed(2)} %`);
-	console.log(`  idle (${resting} glow borders at rest):  ${idle.toFixed(2)} %`);
+	console.log(`  idle (${resting} glow borders at rest):  ${idle.toFixed(2)} %, then ${settled.toFixed(2)} %`);
 	console.log(`  empty page (the browser's floor): ${blank.toFixed(2)} %`);
 } finally {
 	await browser.close();
