@@ -581,7 +581,13 @@ export default [
 			await openEditor(page);
 			const start = await savedSheet(t, page);
 			assert.equal(start.name, 'ostrel-cape-64x32.png');
-			await t.toast('Saved to your Downloads folder — ostrel-cape-64x32.png.');
+			const saved = await t.toast('Saved to your Downloads folder — ostrel-cape-64x32.png.');
+			// The toast stays clear of the editor's action row.
+			const [toastBox, rowBox] = [await saved.boundingBox(), await page.locator('.editor [data-main-action]').boundingBox()];
+			assert.ok(
+				toastBox.y + toastBox.height <= rowBox.y || toastBox.x >= rowBox.x + rowBox.width,
+				`the toast ${JSON.stringify(toastBox)} covers the actions ${JSON.stringify(rowBox)}`
+			);
 
 			await clickCell(page, 30, 20);
 			const drawnSheet = await savedSheet(t, page);
