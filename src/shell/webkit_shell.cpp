@@ -208,6 +208,16 @@ class ShellWindow : public Window {
     }
     return FALSE;
   }
+  // The page's title bar and glow follow the window: GTK's own maximised flag changes only after
+  // this event, later than the resize the page sees, so the state travels with the event itself.
+  static gboolean on_window_state(GtkWidget*, GdkEventWindowState* e, gpointer self) {
+    constexpr auto watched = static_cast<GdkWindowState>(GDK_WINDOW_STATE_MAXIMIZED | GDK_WINDOW_STATE_ICONIFIED);
+    if (e->changed_mask & watched)
+      static_cast<ShellWindow*>(self)->deliver(
+          "window://state", {{"maximized", (e->new_window_state & GDK_WINDOW_STATE_MAXIMIZED) != 0},
+                             {"minimized", (e->new_window_state & GDK_WINDOW_STATE_ICONIFIED) != 0}});
+    return FALSE;
+  }
   static void on_destroy(GtkWidget*, gpointer self);
   static void on_view_close(WebKitWebView*, gpointer self) { static_cast<ShellWindow*>(self)->close(); }
   static GtkWidget* on_create(WebKitWebView*, WebKitNavigationAction*, gpointer) { return nullptr; }
@@ -391,6 +401,7 @@ void ShellWindow::build(WebKitWebContext* context, const WindowConfig& cfg, cons
 
   g_signal_connect(widget_, "destroy", G_CALLBACK(on_destroy), this);
   g_signal_connect(widget_, "configure-event", G_CALLBACK(on_configure), this);
+  g_signal_connect(widget_, "window-state-event", G_CALLBACK(on_window_state), this);
   g_signal_connect(view_, "button-press-event", G_CALLBACK(on_press), this);
   g_signal_connect(view_, "button-release-event", G_CALLBACK(on_release), this);
   g_signal_connect(view_, "motion-notify-event", G_CALLBACK(on_motion), this);

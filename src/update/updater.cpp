@@ -103,27 +103,32 @@ std::string status_text(int status) {
 lib::Task<lib::Result<std::optional<Manifest>>> check(std::shared_ptr<http::Client> client, UpdaterConfig config) {
   OSTREL_CO_CHECK(check_config(config));
   const Version running = *parse_version(config.current_version);
-  std::string last = "no endpoint answered";
+  // What the player reads after "Update check failed: ": what happened at the last endpoint tried,
+  // in words, with no address in it.
+  std::string last = "the update server couldn't be reached.";
   for (const std::string& endpoint : config.endpoints) {
     http::Request q = http::request(client, "GET", endpoint);
     q.header("Accept", "application/json");
     auto answer = co_await http::send(std::move(q));
     if (!answer.ok()) {
-      last = lib::fmt_command_error(answer.error());
+      last = "the update server couldn't be reached.";
       continue;
     }
     if (answer->status() < 200 || answer->status() > 299) {
-      last = fmt::format("{} answered {}", endpoint, status_text(answer->status()));
+      const int status = answer->status();
+      last = status >= 400 && status < 500
+                 ? fmt::format("the update server turned the check down ({}).", status_text(status))
+                 : fmt::format("the update server is having trouble ({}).", status_text(status));
       continue;
     }
     auto body = co_await http::read_body_capped(std::move(*answer), max_manifest_bytes);
     if (!body.ok()) {
-      last = lib::fmt_command_error(body.error());
+      last = "the update server couldn't be reached.";
       continue;
     }
     auto manifest = parse_manifest(*body, config.platform);
     if (!manifest.ok()) {
-      last = manifest.error().message;
+      last = "the update server sent an answer Ostrel couldn't read.";
       continue;
     }
     if (compare_versions(*parse_version(manifest->version), running) <= 0) co_return std::optional<Manifest>();

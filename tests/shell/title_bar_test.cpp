@@ -215,4 +215,45 @@ TEST_F(TitleBar, ADoubleClickMaximisesAndRestores) {
   }
 }
 
+// The page's own record of the window states the shell reported (window://state).
+std::string reported(WebKitWebView* view) {
+  struct State {
+    bool done = false;
+    std::string value;
+  } state;
+  const char* body = "return JSON.stringify(window.states || [])";
+  webkit_web_view_call_async_javascript_function(
+      view, body, -1, nullptr, nullptr, nullptr, nullptr,
+      [](GObject* source, GAsyncResult* res, gpointer data) {
+        auto* s = static_cast<State*>(data);
+        JSCValue* value = webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(source), res, nullptr);
+        if (value) {
+          char* text = jsc_value_to_string(value);
+          s->value = text ? text : "";
+          g_free(text);
+          g_object_unref(value);
+        }
+        s->done = true;
+      },
+      &state);
+  run_until([&] { return state.done; });
+  return state.value;
+}
+
+TEST_F(TitleBar, MaximisingByAnyMeansReachesThePage) {
+  // The window manager's maximise, not the page's: the page hears of it from the shell.
+  open(0);
+  webkit_web_view_evaluate_javascript(
+      view, "window.states = []; window.__ostrelEvent = (n, p) => n === 'window://state' && window.states.push(p);",
+      -1, nullptr, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_TRUE(run_until([&] { return reported(view) == "[]"; }));
+  gtk_window_maximize(win);
+  EXPECT_TRUE(run_until([&] { return reported(view) == R"([{"maximized":true,"minimized":false}])"; }))
+      << reported(view);
+  gtk_window_unmaximize(win);
+  EXPECT_TRUE(run_until([&] {
+    return reported(view) == R"([{"maximized":true,"minimized":false},{"maximized":false,"minimized":false}])";
+  })) << reported(view);
+}
+
 }  // namespace

@@ -191,6 +191,27 @@ TEST(Minisign, BothFormsVerifyAndEveryAlterationFails) {
   EXPECT_FALSE(parse_signature("untrusted comment: x\nnot base64\n").ok());
 }
 
+// A failed check tells the player what happened at the last endpoint, in words and without an address.
+TEST_F(UpdateServer, AFailedCheckSaysWhatHappenedWithoutAnAddress) {
+  struct Case {
+    Reply reply;
+    std::string message;
+  };
+  const std::string lead = "Update check failed: ";
+  for (Case c : {Case{Reply::status_only(404), lead + "the update server turned the check down (404 Not Found)."},
+                 Case{Reply::status_only(503), lead + "the update server is having trouble (503 Service Unavailable)."},
+                 Case{Reply::text(200, "not json"), lead + "the update server sent an answer Ostrel couldn't read."},
+                 Case{Reply::dropped(), lead + "the update server couldn't be reached."}}) {
+    SCOPED_TRACE(c.message);
+    fake.serve(kManifestHost, kPath, Reply::status_only(404));
+    fake.serve(kFormerHost, kPath, c.reply);
+    auto failed = fakes::block_on(check_body(world().client, config()));
+    ASSERT_FALSE(failed.ok());
+    EXPECT_EQ(failed.error().kind, lib::ErrorKind::state);
+    EXPECT_EQ(failed.error().message, c.message);
+  }
+}
+
 TEST_F(UpdateServer, CheckAnswersTheNewerVersionWithNotesOrNull) {
   Release r = release(10);
   r.manifest.erase("notes");

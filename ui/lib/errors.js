@@ -9,6 +9,28 @@ const REPLACED = {
 	checksum: 'A download arrived damaged — press Play again to fetch it fresh.'
 };
 
+// An http failure where the service was reached and answered: the connection is fine, so the
+// sentence says what the service did instead of blaming the internet.
+const ANSWERED = [
+	[
+		/^(Network error: )?HTTP status client error\b/,
+		'A service Ostrel uses turned the request down — try again in a moment.'
+	],
+	[
+		/^(Network error: )?HTTP status server error\b/,
+		'A service Ostrel uses is having trouble — try again in a moment.'
+	],
+	[
+		/^(Network error: )?error decoding response body\b/,
+		"A service Ostrel uses sent an answer Ostrel couldn't read — try again in a moment."
+	]
+];
+
+function httpSentence(message) {
+	for (const [pattern, sentence] of ANSWERED) if (pattern.test(message)) return sentence;
+	return REPLACED.http;
+}
+
 export const UNKNOWN_FAILURE = 'Something went wrong — try again.';
 
 // The back end's answer for a command of a part that is not built yet names the command; the
@@ -72,7 +94,8 @@ export function normalizeError(failure) {
 		const xerr = failure.xerr;
 		if (Object.hasOwn(REPLACED, kind)) {
 			console.error(`[ostrel] ${kind}: ${failure.message}`);
-			out = { kind, message: REPLACED[kind], detail: failure.message };
+			const message = kind === 'http' ? httpSentence(failure.message) : REPLACED[kind];
+			out = { kind, message, detail: failure.message };
 		} else if (kind === 'xsts' && xerrOf(xerr) !== undefined) {
 			out = { kind, message: xerrText(xerr), detail: failure.message };
 		} else if (NOT_BUILT.test(failure.message)) {

@@ -204,6 +204,9 @@ ${host} > [data-beam-bloom] { position: absolute; inset: 0; z-index: 3; display:
 ${host} > [data-beam-bloom]::before { content: ''; position: absolute; inset: 0; border-radius: ${ri}px; padding: ${w}px; background: ${conic(a, CONICS.bloom)}; -webkit-mask: ${ringMask}; -webkit-mask-composite: xor; mask: ${ringMask}; mask-composite: exclude; }
 ${host}[data-active] > [data-beam-bloom], ${host}[data-fading] > [data-beam-bloom] { display: block; }
 ${host}[data-paused], ${host}[data-paused]::before, ${host}[data-paused]::after, ${host}[data-paused] > [data-beam-bloom] { animation-play-state: paused; }
+${host}[data-resting], ${host}[data-resting]::before, ${host}[data-resting]::after { animation: none; }
+${host}[data-resting][data-active] { ${o}: 1; }
+${host}[data-resting]::before, ${host}[data-resting]::after { filter: hue-rotate(var(--beam-hue-base, 0deg)) brightness(${BRIGHTNESS}) saturate(${SATURATION}); }
 `;
 }
 

@@ -1,5 +1,5 @@
-// The shell's window operations, as the title bar uses them.
-import { shell } from './transport.js';
+// The shell's window operations, as the title bar uses them, and the window's own events.
+import { shell, listen } from './transport.js';
 
 export const appWindow = {
 	minimize: () => shell('minimize'),
@@ -7,5 +7,9 @@ export const appWindow = {
 	close: () => shell('close'),
 	isMaximized: () => shell('is_maximized'),
 	startDragging: () => shell('start_dragging'),
-	appVersion: () => shell('app_version')
+	appVersion: () => shell('app_version'),
+	/** The window was resized ({width, height}); resolves with the function that ends it. */
+	onResized: (handler) => listen('window://resized', handler),
+	/** The window was maximised, restored, minimised or shown again ({maximized, minimized}). */
+	onState: (handler) => listen('window://state', handler)
 };

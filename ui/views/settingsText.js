@@ -84,7 +84,8 @@ export function updateHint({ status, version, error, percent }) {
 		case 'installing':
 			return percent != null ? `Downloading — ${percent}%` : 'Downloading…';
 		case 'error':
-			return `Couldn't check right now — ${error}`;
+			// The hint already says the check failed; the back end's lead-in would say it twice.
+			return `Couldn't check right now — ${String(error ?? '').replace(/^Update check failed: /, '')}`;
 		default:
 			return '';
 	}

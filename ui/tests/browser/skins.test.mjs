@@ -233,6 +233,43 @@ async function bridgeCall(t, name, args = {}) {
  * Opens the Skins view of the real launcher signed in as the fake player: the first call signs
  * in from the view. The two first-run questions are answered beforehand so no toast covers tiles.
  */
+/**
+ * Waits until the 3D stage shows the model's body: the middle fifth of the stage's width from
+ * 40 % to 75 % of its height, read back from the screen, mostly unlike the stage's #0e0e0e.
+ */
+async function modelDrawn(t, page, what) {
+	await page.locator('.skins-view .stage [data-ready], .skins-view .stage[data-ready]').first().waitFor({ timeout: 30000 });
+	const box = await page.locator('.skins-view .stage canvas').boundingBox();
+	const clip = { x: box.x + box.width * 0.4, y: box.y + box.height * 0.4, width: box.width * 0.2, height: box.height * 0.35 };
+	let lit = 0;
+	try {
+		await t.until(
+			async () => {
+				const png = await page.screenshot({ clip });
+				lit = await page.evaluate(async (b64) => {
+					const img = new Image();
+					img.src = `data:image/png;base64,${b64}`;
+					await img.decode();
+					const c = new OffscreenCanvas(img.width, img.height);
+					const g = c.getContext('2d');
+					g.drawImage(img, 0, 0);
+					const d = g.getImageData(0, 0, img.width, img.height).data;
+					let n = 0;
+					for (let i = 0; i < d.length; i += 4)
+						if (Math.abs(d[i] - 14) + Math.abs(d[i + 1] - 14) + Math.abs(d[i + 2] - 14) > 60) n++;
+					return n / (d.length / 4);
+				}, png.toString('base64'));
+				return lit > 0.25;
+			},
+			`the model's body on the 3D stage at ${what}`,
+			60000
+		);
+	} catch (e) {
+		await page.screenshot({ path: path.join(RESULTS_DIR, 'skins-3d-missing.png') });
+		throw new Error(`${e.message} (${Math.round(lit * 100)} % of the body's box drawn)`);
+	}
+}
+
 async function realSkins(t) {
 	const settings = await bridgeCall(t, 'get_settings');
 	if (settings.usage_stats == null) {
@@ -255,13 +292,19 @@ async function realSkins(t) {
 export default [
 	{
 		name: 'screenshots of the view, the gallery and the editor at 1200×760 and 980×640',
+		ms: 180000,
 		async run(t) {
 			const store = await wardrobeStore({ total: 30 });
 			for (const size of SIZES) {
 				const page = await openSkins(t, store, { viewport: size });
 				await page.evaluate(() => document.fonts.ready);
 				await page.waitForFunction(() => !document.querySelector('.t-page.entering'));
-				await page.waitForFunction(() => document.querySelector('.skins-view .stage [data-ready], .skins-view .fail, .skins-view .flat-stage'));
+				// The 3D engine loads and starts in software: far past the page's default on a busy machine.
+				await page.waitForFunction(
+					() => document.querySelector('.skins-view .stage [data-ready], .skins-view .fail, .skins-view .flat-stage'),
+					null,
+					{ timeout: 60000 }
+				);
 				await page.waitForTimeout(400);
 				await page.screenshot({ path: path.join(RESULTS_DIR, `skins-${size.width}x${size.height}.png`) });
 
@@ -462,6 +505,29 @@ export default [
 		}
 	},
 	{
+		name: 'the gallery sentence shows only for a cape whose sharing could not be read',
+		async run(t) {
+			const store = await wardrobeStore();
+			const cases = [
+				{ cape: { png: null, shared: null }, hint: false, what: 'no cape yet' },
+				{ cape: { png: store.cape, shared: null }, hint: true, what: 'a cape, sharing unknown' },
+				{ cape: { png: store.cape, shared: false }, hint: false, what: 'a private cape' }
+			];
+			for (const c of cases) {
+				store.s.cape = c.cape;
+				const page = await openSkins(t, store);
+				const row = page.locator('.skins-view .list-row', { hasText: 'Show in community gallery' });
+				await row.waitFor();
+				// The status has been read once the cape row shows what it found.
+				await t.until(() => t.callsOf('cape_status').length > 0, 'the cape status', 30000);
+				await page.locator('.skins-view').getByRole('button', { name: c.cape.png ? 'Edit my cape' : 'Draw a cape' }).first().waitFor();
+				const hint = row.locator('.row-hint', { hasText: "Ostrel couldn't reach the community gallery." });
+				assert.equal(await hint.count(), c.hint ? 1 : 0, c.what);
+				t.calls.length = 0;
+			}
+		}
+	},
+	{
 		name: 'a refused share change returns the toggle to the state the service reports',
 		async run(t) {
 			const store = await wardrobeStore();
@@ -515,7 +581,13 @@ export default [
 			await openEditor(page);
 			const start = await savedSheet(t, page);
 			assert.equal(start.name, 'ostrel-cape-64x32.png');
-			await t.toast('Saved to your Downloads folder — ostrel-cape-64x32.png.');
+			const saved = await t.toast('Saved to your Downloads folder — ostrel-cape-64x32.png.');
+			// The toast stays clear of the editor's action row.
+			const [toastBox, rowBox] = [await saved.boundingBox(), await page.locator('.editor [data-main-action]').boundingBox()];
+			assert.ok(
+				toastBox.y + toastBox.height <= rowBox.y || toastBox.x >= rowBox.x + rowBox.width,
+				`the toast ${JSON.stringify(toastBox)} covers the actions ${JSON.stringify(rowBox)}`
+			);
 
 			await clickCell(page, 30, 20);
 			const drawnSheet = await savedSheet(t, page);
@@ -611,6 +683,21 @@ export default [
 		}
 	},
 	{
+		name: 'the 3D stage draws the player model where the body stands, not only the name tag',
+		ms: 120000,
+		async run(t) {
+			const store = await wardrobeStore();
+			// A skin with every face coloured: its body can't pass for the stage's background.
+			store.s.worn = 'alex.png';
+			store.s.accountSkin = store.alex;
+			for (const size of SIZES) {
+				const page = await openSkins(t, store, { viewport: size });
+				await modelDrawn(t, page, `${size.width}×${size.height}`);
+				await page.screenshot({ path: path.join(RESULTS_DIR, `skins-3d-${size.width}x${size.height}.png`) });
+			}
+		}
+	},
+	{
 		name: 'turning the model shows Reset view, which puts it back',
 		async run(t) {
 			const store = await wardrobeStore();
@@ -675,6 +762,18 @@ export default [
 			assert.equal(await page.locator('.skins-view').getByRole('button', { name: 'Sign in with Microsoft' }).count(), 1);
 			await dropFiles(page, [{ name: 'a.png', type: 'image/png', b64: store.steve }]);
 			assert.equal(await page.locator('.drop-notice').count(), 0);
+		}
+	},
+	{
+		name: 'against the real back end: the 3D stage draws the signed-in player',
+		needs: 'real',
+		ms: 120000,
+		async run(t) {
+			const page = await realSkins(t);
+			// The fake account wears the game's default skin: no texture comes back for it.
+			assert.equal((await bridgeCall(t, 'skin_current')).png, null);
+			await modelDrawn(t, page, 'the real back end');
+			await page.screenshot({ path: path.join(RESULTS_DIR, 'skins-3d-real.png') });
 		}
 	},
 	{

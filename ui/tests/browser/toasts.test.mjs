@@ -1,10 +1,72 @@
 import assert from 'node:assert/strict';
+import path from 'node:path';
+import { RESULTS_DIR } from './harness.mjs';
 
 const signedIn = {
 	get_accounts: { accounts: [{ id: 'a1', name: 'Alex' }], active_id: 'a1' }
 };
 
 export default [
+	{
+		name: 'the first sign-in toast and both questions leave the Play button free',
+		async run(t) {
+			const s = { accounts: [], activeId: null };
+			const script = {
+				get_settings: { usage_stats: null, skin_history_lookup: false, last_played: null },
+				get_accounts: () => ({ accounts: s.accounts, active_id: s.activeId }),
+				sign_in: () => {
+					const acc = { id: 'c3', name: 'Nova_Builder' };
+					s.accounts.push(acc);
+					s.activeId = acc.id;
+					return acc;
+				}
+			};
+			for (const size of [
+				{ width: 980, height: 640 },
+				{ width: 1200, height: 760 }
+			]) {
+				s.accounts = [];
+				s.activeId = null;
+				const page = await t.open('/', { script, viewport: size, reducedMotion: 'reduce' });
+				await page.evaluate(() => localStorage.clear());
+				await t.open('/', { script, viewport: size, reducedMotion: 'reduce' });
+				await t.booted();
+				await page.getByRole('button', { name: 'Sign in with Microsoft' }).click();
+				await t.toast('Signed in as Nova_Builder');
+				// The Skins view asks its question once it has seen the account.
+				await page.locator('.tab-nav').getByText('Skins', { exact: true }).click();
+				await page.locator('.toasts .toast', { hasText: 'Fill "Yours"' }).waitFor({ timeout: 30000 });
+				await page.locator('.tab-nav').getByText('Play', { exact: true }).click();
+				await page.locator('.toasts .toast', { hasText: 'Share usage stats' }).waitFor({ timeout: 30000 });
+				const play = page.locator('[data-view="play"]').getByRole('button', { name: 'Play', exact: true });
+				await play.waitFor();
+				await page.waitForFunction(() => !document.querySelector('.t-page.entering, .t-page.leaving'));
+				await page.screenshot({
+					path: path.join(RESULTS_DIR, `toasts-first-sign-in-${size.width}x${size.height}.png`)
+				});
+				const boxes = await page.evaluate(() => {
+					const b = (el) => el.getBoundingClientRect().toJSON();
+					const button = [...document.querySelectorAll('[data-view="play"] button')].find(
+						(el) => el.textContent.trim() === 'Play'
+					);
+					return { play: b(button), toasts: [...document.querySelectorAll('.toasts .toast')].map(b) };
+				});
+				// The two questions stay until answered; the sign-in toast may have timed out by now.
+				assert.ok(boxes.toasts.length >= 2, `the questions at ${size.width}: ${boxes.toasts.length}`);
+				for (const box of boxes.toasts) {
+					const apart =
+						box.right <= boxes.play.left ||
+						box.left >= boxes.play.right ||
+						box.bottom <= boxes.play.top ||
+						box.top >= boxes.play.bottom;
+					assert.ok(
+						apart,
+						`a toast ${JSON.stringify(box)} covers Play ${JSON.stringify(boxes.play)} at ${size.width}×${size.height}`
+					);
+				}
+			}
+		}
+	},
 	{
 		name: 'a toast with actions stays on a click of its text and goes with its choice',
 		async run(t) {

@@ -99,6 +99,36 @@ async function shoot(page, name, size) {
 	await layoutOk(page, `${name} at ${size.width}×${size.height}`);
 }
 
+/**
+ * Pixels of a sticky title's box, once at the top of its scroller and once scrolled so that
+ * content passes beneath it: nothing that scrolls may show through (grey levels, 0–255).
+ */
+async function stickyShowsThrough(page, scroller, title, by, what) {
+	const grab = async () => {
+		await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+		const box = await page.locator(title).first().boundingBox();
+		const png = await page.screenshot({ clip: box });
+		return page.evaluate(async (b64) => {
+			const img = new Image();
+			img.src = `data:image/png;base64,${b64}`;
+			await img.decode();
+			const c = new OffscreenCanvas(img.width, img.height);
+			const g = c.getContext('2d');
+			g.drawImage(img, 0, 0);
+			const d = g.getImageData(0, 0, img.width, img.height).data;
+			return Array.from({ length: d.length / 4 }, (_, i) => Math.round((d[i * 4] + d[i * 4 + 1] + d[i * 4 + 2]) / 3));
+		}, png.toString('base64'));
+	};
+	await page.locator(scroller).first().evaluate((el) => (el.scrollTop = 0));
+	const still = await grab();
+	await page.locator(scroller).first().evaluate((el, by) => (el.scrollTop = by), by);
+	assert.ok((await page.locator(scroller).first().evaluate((el) => el.scrollTop)) >= by / 2, `${what}: it scrolls`);
+	const scrolled = await grab();
+	let changed = 0;
+	for (let i = 0; i < still.length; i++) if (Math.abs(still[i] - scrolled[i]) > 24) changed++;
+	assert.ok(changed <= still.length * 0.002, `${what}: ${changed} of ${still.length} pixels change under the title`);
+}
+
 const view = (page, id) => page.locator(`.t-page[data-view="${id}"]`);
 
 /** Calls the server under test directly from the page, past any script. */
@@ -319,6 +349,45 @@ export default [
 			await t.toast('Close the game first.');
 			assert.equal(t.callsOf('play').length, 1);
 			await hero.locator('h1', { hasText: 'One click from here.' }).waitFor();
+		}
+	},
+	{
+		name: 'scrolled settings and mods: nothing shows through under the sticky titles',
+		async run(t) {
+			const many = Array.from({ length: 24 }, (_, i) => ({
+				slug: `extra-${i}`,
+				name: `Extra mod ${i + 1}`,
+				kind: 'optional',
+				default_on: i % 2 === 0,
+				channel: 'release',
+				version_number: '1',
+				blurb: 'One more.'
+			}));
+			const page = await t.open('/', {
+				script: {
+					...accounts([{ id: 'a1', name: 'Alex' }], 'a1'),
+					...settingsStore().script,
+					...modsScript({ get_mod_pins: [...MODS, ...many] })
+				},
+				viewport: { width: 980, height: 640 },
+				reducedMotion: 'reduce'
+			});
+			await t.booted();
+			await page.locator('.tab-btn', { hasText: 'Settings' }).click();
+			await view(page, 'settings').locator('.group-title', { hasText: 'Game settings' }).waitFor();
+			const gameTitle = await view(page, 'settings')
+				.locator('.group-title', { hasText: 'Game settings' })
+				.evaluate((el) => el.getBoundingClientRect().top - el.closest('.settings-page').getBoundingClientRect().top);
+			// The "Game settings" title passes right under the view's heading.
+			await stickyShowsThrough(page, '.settings-page', '.t-page.shown .view-head', Math.round(gameTitle - 30), 'settings');
+
+			await page.locator('.tab-btn', { hasText: 'Mods' }).click();
+			await view(page, 'mods').locator('.col-title').first().waitFor();
+			for (const zone of ['available', 'active']) {
+				const column = `.t-page.shown .column[data-zone="${zone}"]`;
+				await stickyShowsThrough(page, column, `${column} .col-title`, 60, `mods, ${zone}`);
+			}
+			await page.screenshot({ path: path.join(RESULTS_DIR, 'mods-scrolled-980x640.png') });
 		}
 	},
 	{
@@ -564,6 +633,10 @@ export default [
 			await detail.waitFor();
 			assert.equal(t.callsOf('set_settings').length, 2, 'a click changes nothing');
 			assert.equal((await detail.locator('.detail-name').innerText()).trim(), 'Zoomify');
+			assert.equal(
+				(await detail.locator('.credit').innerText()).trim(),
+				'Zoomify · licence on the project page · project page'
+			);
 			await detail.getByRole('button', { name: 'Open Modrinth page' }).click();
 			await t.until(() => t.callsOf('__shell/open_url').length === 1, 'the opener');
 			assert.deepEqual(t.callsOf('__shell/open_url')[0].args, { url: 'https://modrinth.com/mod/zoomify' });

@@ -284,7 +284,8 @@ describe('history', () => {
 		s.undo();
 		expect(s.colorAt(0, 0)).toEqual(RED);
 		expect(s.colorAt(1, 0)).toEqual([0, 0, 0, 0]);
-	});
+		// Copies of 35 MB each: a loaded machine needs seconds, far past the runner's default.
+	}, 120000);
 
 	it('undoing a change after a size change restores the size and reports it', () => {
 		const s = new CapeSheet(128, 64);

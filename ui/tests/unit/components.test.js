@@ -6,6 +6,9 @@ import { readFileSync, readdirSync } from 'node:fs';
 import path from 'node:path';
 import { reactive } from './fixtures/reactive.svelte.js';
 import GlowBorder from '$lib/components/GlowBorder.svelte';
+import TitleBar from '$lib/frame/TitleBar.svelte';
+import { setTransport } from '$lib/transport.js';
+import { IDLE_MS } from '$lib/glowPause.js';
 import Toggle from '$lib/components/Toggle.svelte';
 import ConfirmButton from '$lib/components/ConfirmButton.svelte';
 
@@ -113,6 +116,115 @@ describe('GlowBorder', () => {
 		document.dispatchEvent(new Event('visibilitychange'));
 		flushSync();
 		expect(host.hasAttribute('data-paused')).toBe(false);
+	});
+});
+
+// A shell behind the transport: window operations answer through `answer`, events are emitted.
+function windowShell(answer = () => null) {
+	const handlers = new Map();
+	const asked = [];
+	setTransport({
+		invoke: async () => null,
+		shell: (op, args) => (asked.push(op), Promise.resolve(answer(op, args))),
+		listen: async (name, handler) => {
+			handlers.set(name, handler);
+			return () => handlers.delete(name);
+		}
+	});
+	return {
+		asked,
+		emit: (name, payload) => {
+			handlers.get(name)?.(payload);
+			flushSync();
+		},
+		listening: (name) => handlers.has(name)
+	};
+}
+const settle = async () => {
+	for (let i = 0; i < 10; i++) await Promise.resolve();
+	flushSync();
+};
+
+describe('glow rest', () => {
+	afterEach(() => vi.useRealTimers());
+
+	it('rests after a quiet spell and while the window is minimised; input lights it again', async () => {
+		vi.useFakeTimers();
+		const shell = windowShell();
+		show(GlowBorder, { size: 'sm', borderRadius: 48 });
+		const host = target.querySelector('.beam-host');
+		await settle();
+		const resting = () => host.hasAttribute('data-paused') || host.hasAttribute('data-resting');
+		expect(resting()).toBe(false);
+		vi.advanceTimersByTime(IDLE_MS - 100);
+		window.dispatchEvent(new Event('pointermove'));
+		vi.advanceTimersByTime(IDLE_MS - 100);
+		flushSync();
+		expect(resting()).toBe(false);
+		vi.advanceTimersByTime(200);
+		flushSync();
+		expect(resting()).toBe(true);
+		window.dispatchEvent(new Event('keydown'));
+		flushSync();
+		expect(resting()).toBe(false);
+
+		shell.emit('window://state', { maximized: false, minimized: true });
+		expect(resting()).toBe(true);
+		window.dispatchEvent(new Event('pointermove'));
+		flushSync();
+		expect(resting()).toBe(true, 'minimised stays at rest whatever the pointer does');
+		shell.emit('window://state', { maximized: false, minimized: false });
+		expect(resting()).toBe(false);
+	});
+
+	it('ends its watch with the last component', async () => {
+		const shell = windowShell();
+		const c = show(GlowBorder, { size: 'sm', borderRadius: 48 });
+		await settle();
+		expect(shell.listening('window://state')).toBe(true);
+		unmount(c);
+		mounted = mounted.filter((m) => m !== c);
+		expect(shell.listening('window://state')).toBe(false);
+	});
+});
+
+describe('TitleBar', () => {
+	const button = () => target.querySelector('.window-buttons button:nth-child(2)');
+	// The tab strip measures itself; jsdom has no layout to observe.
+	beforeEach(() => {
+		globalThis.ResizeObserver ??= class {
+			observe() {}
+			unobserve() {}
+			disconnect() {}
+		};
+	});
+
+	it('follows the window state the shell reports, over an older answer to its question', async () => {
+		let reply;
+		const shell = windowShell((op) =>
+			op === 'is_maximized' ? new Promise((r) => (reply = r)) : null
+		);
+		show(TitleBar, {});
+		await settle();
+		expect(shell.asked).toContain('is_maximized');
+		expect(button().getAttribute('title')).toBe('Maximize');
+		// Maximised by the window manager: the state arrives before the answer asked at start.
+		shell.emit('window://state', { maximized: true, minimized: false });
+		expect([button().getAttribute('title'), button().getAttribute('aria-label')]).toEqual(['Restore', 'Restore']);
+		reply(false);
+		await settle();
+		expect(button().getAttribute('title')).toBe('Restore');
+
+		// A resize notification asks again, and the answer counts.
+		shell.emit('window://resized', { width: 1300, height: 800 });
+		await settle();
+		reply(false);
+		await settle();
+		expect(button().getAttribute('title')).toBe('Maximize');
+		shell.emit('window://state', { maximized: true, minimized: false });
+		expect(button().getAttribute('title')).toBe('Restore');
+		shell.emit('window://state', { maximized: false, minimized: false });
+		expect(button().getAttribute('title')).toBe('Maximize');
 	});
 });
 

@@ -22,6 +22,33 @@ describe('failure wording', () => {
 	});
 
 	it.each([
+		[
+			'Network error: HTTP status client error (404 Not Found) for url (https://api.minecraftservices.com/x)',
+			'A service Ostrel uses turned the request down — try again in a moment.'
+		],
+		[
+			'Network error: HTTP status client error (429 Too Many Requests) for url (https://api.modrinth.com/v2/search)',
+			'A service Ostrel uses turned the request down — try again in a moment.'
+		],
+		[
+			'Network error: HTTP status server error (503 Service Unavailable) for url (https://api.ostrel.dev/v1/cape)',
+			'A service Ostrel uses is having trouble — try again in a moment.'
+		],
+		[
+			'Network error: error decoding response body: expected value at line 1',
+			"A service Ostrel uses sent an answer Ostrel couldn't read — try again in a moment."
+		],
+		[
+			'Network error: error sending request for url (https://api.modrinth.com/v2/search): Could not resolve host',
+			"Couldn't reach the internet — check your connection."
+		]
+	])('an http failure says whether the service was reached: %s', (message, sentence) => {
+		const log = vi.spyOn(console, 'error').mockImplementation(() => {});
+		expect(normalizeError({ kind: 'http', message })).toEqual({ kind: 'http', message: sentence, detail: message });
+		expect(log).toHaveBeenCalledWith(`[ostrel] http: ${message}`);
+	});
+
+	it.each([
 		['auth', 'Sign-in was cancelled.'],
 		['no_profile', 'This Microsoft account has no Minecraft profile.'],
 		['state', "That didn't go through — try again."],

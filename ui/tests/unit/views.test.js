@@ -237,7 +237,11 @@ describe('settings texts', () => {
 		[{ status: 'available', version: '0.3.0' }, 'Version 0.3.0 is ready — updating restarts the launcher.'],
 		[{ status: 'installing', percent: null }, 'Downloading…'],
 		[{ status: 'installing', percent: 42 }, 'Downloading — 42%'],
-		[{ status: 'error', error: 'No update available' }, "Couldn't check right now — No update available"]
+		[{ status: 'error', error: 'No update available' }, "Couldn't check right now — No update available"],
+		[
+			{ status: 'error', error: "Update check failed: the update server couldn't be reached." },
+			"Couldn't check right now — the update server couldn't be reached."
+		]
 	])('update status %j', (state, text) => expect(updateHint(state)).toBe(text));
 });
 
