@@ -37,19 +37,18 @@ lib::Result<Settings> merge_given(const Settings& stored, const Settings& next, 
 
 lib::Result<SettingsChange> set_settings_job(lib::AppState& state, Settings next, const std::set<std::string>& given) {
   SettingsChange change;
-  {
-    auto lock = lock_for_update(state);
-    Settings stored = load();
-    OSTREL_TRY(next, merge_given(stored, next, given));
-    change.mods_changed = mod_choices_differ(stored, next);
+  OSTREL_TRY(Settings saved, update(state, [&](Settings& stored) -> lib::Status {
+    OSTREL_TRY(Settings merged, merge_given(stored, next, given));
+    change.mods_changed = mod_choices_differ(stored, merged);
     change.presence_before = stored.discord_presence;
-    change.presence_after = next.discord_presence;
-    if (next.usage_stats && next.usage_stats != stored.usage_stats) change.usage_stats_changed_to = next.usage_stats;
+    change.presence_after = merged.discord_presence;
+    if (merged.usage_stats && merged.usage_stats != stored.usage_stats) change.usage_stats_changed_to = merged.usage_stats;
     // The page never changes the player's own loadout.
-    next.cosmetics = std::move(stored.cosmetics);
-    OSTREL_CHECK(save(next));
-  }
-  state.subsystem<SavedObservers>().notify(next);
+    merged.cosmetics = std::move(stored.cosmetics);
+    stored = std::move(merged);
+    return {};
+  }));
+  state.subsystem<SavedObservers>().notify(saved);
   return change;
 }
 
