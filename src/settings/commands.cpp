@@ -43,6 +43,7 @@ lib::Result<SettingsChange> set_settings_job(lib::AppState& state, Settings next
     change.presence_before = stored.discord_presence;
     change.presence_after = merged.discord_presence;
     if (merged.usage_stats && merged.usage_stats != stored.usage_stats) change.usage_stats_changed_to = merged.usage_stats;
+    change.usage_stats_saved = merged.usage_stats == true;
     // The page never changes the player's own loadout.
     merged.cosmetics = std::move(stored.cosmetics);
     stored = std::move(merged);
@@ -74,7 +75,9 @@ lib::Task<lib::CommandResult> set_settings(lib::CommandContext ctx) {
   if (!job.ok()) co_return lib::fail(std::move(job).error());
   const settings::SettingsChange& change = *job;
 
+  // A saved "yes" starts an upload whether or not the answer changed.
   if (change.usage_stats_changed_to) settings::apply_usage_consent(*change.usage_stats_changed_to, *ctx.state);
+  else if (change.usage_stats_saved) settings::apply_usage_consent(true, *ctx.state);
   if (change.presence_before != change.presence_after) ctx.state->send_presence(change.presence_after ? 1 : 0);
   if (change.mods_changed) lib::request_settle(*ctx.state, "mod toggle", std::chrono::seconds(1) + std::chrono::nanoseconds(500'000'000));
   co_return lib::Reply();
