@@ -263,11 +263,13 @@ TEST_F(Commands, EverySavedYesStartsAnUpload) {
   state = std::make_unique<lib::AppState>(presence, http::build_client());
   const fs::path queue = paths::data_dir() / "analytics-queue.jsonl";
 
-  // The first "yes" decides the answer; the queue is filled afterwards, so only a second save
-  // of the unchanged "yes" can send it.
-  ASSERT_TRUE(call("set_settings", set_args(R"({"usage_stats":true})")).resolved);
-  ASSERT_EQ(analytics::mode(state->subsystem<analytics::Analytics>()), analytics::Mode::on);
+  // The player said yes in an earlier run: the answer is stored, the mode is on, events wait.
+  Settings yes;
+  yes.usage_stats = true;
+  ASSERT_TRUE(settings::save(yes).ok());
+  analytics::init_mode(state->subsystem<analytics::Analytics>(), true);
   std::ofstream(queue, std::ios::binary) << R"({"name":"e.1","ts":1000})" << "\n";
+  // Saving the unchanged yes (with another change) sends them.
   ASSERT_TRUE(call("set_settings", set_args(R"({"usage_stats":true,"memory_mib":4096})")).resolved);
 
   // The upload sends the line and empties the queue; the ceiling is far above what it needs.
