@@ -119,8 +119,8 @@ std::optional<Event> next_queued_event(const std::vector<std::string_view>& line
 void append_queue(const std::vector<Event>& events) {
   if (events.empty()) return;
   auto path = detail::queue_path();
-  std::error_code ec;
-  std::filesystem::create_directories(path.parent_path(), ec);
+  // The queue holds what the player did: it and its folder are the player's alone.
+  util::make_private_dir(path.parent_path());
   struct stat st {};
   if (::stat(path.c_str(), &st) == 0 && static_cast<std::uint64_t>(st.st_size) > queue_cap_bytes) {
     if (std::optional<std::string> text = detail::read_queue_file()) {
@@ -130,11 +130,12 @@ void append_queue(const std::vector<Event>& events) {
         kept.append(lines[i]);
         kept += '\n';
       }
-      (void)util::write_file_atomic(path, kept);
+      (void)util::write_file_atomic(path, kept, 0600);
     }
   }
-  int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+  int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
   if (fd < 0) return;
+  util::make_private_file(path);  // a queue from before it was private
   for (const auto& e : events) {
     std::string line = queue_line(e) + "\n";
     const char* p = line.data();

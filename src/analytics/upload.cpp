@@ -81,7 +81,7 @@ bool drop_sent(Analytics& a, std::size_t n) {
   std::string text = detail::read_queue_text();
   auto lines = split_lines(text);
   std::error_code ec;
-  if (lines.size() > n) (void)util::write_file_atomic(detail::queue_path(), join_lines(lines, n));
+  if (lines.size() > n) (void)util::write_file_atomic(detail::queue_path(), join_lines(lines, n), 0600);
   else std::filesystem::remove(detail::queue_path(), ec);
   return true;
 }

@@ -179,7 +179,7 @@ lib::Task<lib::CommandResult> cape_upload(lib::CommandContext ctx) {
   skin::PngText decoded = skin::decode_png_text(text, capes::MAX_CAPE_BYTES);
   if (decoded.too_long)
     co_return lib::fail(lib::CommandError::state(fmt::format("That image is {} — capes have to stay under 256 KB.",
-                                                             capes::size_text(text.size() / 4 * 3))));
+                                                             capes::size_text(decoded.size))));
   if (!decoded.bytes) co_return lib::fail(lib::CommandError::state("That image didn't come through intact."));
   if (auto checked = capes::check_cape_png(*decoded.bytes); !checked.ok()) co_return lib::fail(std::move(checked).error());
   auto account = co_await lib::active_account_fresh(*ctx.state);

@@ -75,7 +75,7 @@ lib::Result<std::string> save_png(std::string_view name, std::string_view png_ba
   skin::PngText decoded = skin::decode_png_text(png_base64, MAX_CAPE_BYTES);
   if (decoded.too_long)
     return lib::fail(lib::CommandError::state(
-        fmt::format("That image is {} — capes have to stay under 256 KB.", size_text(png_base64.size() / 4 * 3))));
+        fmt::format("That image is {} — capes have to stay under 256 KB.", size_text(decoded.size))));
   if (!decoded.bytes) return lib::fail(lib::CommandError::state("That image didn't come through intact."));
   OSTREL_CHECK(check_cape_png(*decoded.bytes));
   OSTREL_TRY(fs::path dir, downloads_dir());

@@ -7,7 +7,11 @@ namespace capes {
 
 std::string size_text(std::uint64_t bytes) {
   if (bytes < 1'048'576) return fmt::format("{} KB", bytes / 1024);
-  return fmt::format("{:.1f} MB", static_cast<double>(bytes) / 1'048'576.0);
+  // Tenths of a MiB to the nearest, an exact half to the even digit, in whole numbers.
+  const std::uint64_t part = bytes % 1'048'576;
+  std::uint64_t tenths = bytes / 1'048'576 * 10 + part * 10 / 1'048'576, rest = part * 10 % 1'048'576;
+  if (rest > 524'288 || (rest == 524'288 && tenths % 2 == 1)) ++tenths;
+  return fmt::format("{}.{} MB", tenths / 10, tenths % 10);
 }
 
 lib::Result<std::pair<std::uint32_t, std::uint32_t>> check_cape_png(std::string_view bytes) {

@@ -53,7 +53,9 @@ void prune(const fs::path& folder) {
     std::error_code kind_ec;
     // Only files count: a folder with a report's name is neither counted nor deleted.
     if (!it->is_regular_file(kind_ec) || it->is_symlink(kind_ec)) continue;
-    if (is_report_name(it->path().filename().string())) found.push_back(it->path());
+    if (!is_report_name(it->path().filename().string())) continue;
+    util::make_private_file(it->path());  // reports kept from before they were private
+    found.push_back(it->path());
   }
   if (found.size() <= kKeptReports) return;
   std::sort(found.begin(), found.end());
@@ -65,13 +67,14 @@ void prune(const fs::path& folder) {
 std::optional<fs::path> store_report(const fs::path& folder, std::uint64_t at_ms, std::string_view drop_id,
                                      std::string_view text) {
   std::optional<fs::path> written;
+  // Reports hold the player's log lines: the folder and each report are the player's alone.
+  util::make_private_dir(folder);
   std::error_code ec;
-  fs::create_directories(folder, ec);
-  if (!ec) {
+  if (fs::is_directory(folder, ec)) {
     // Written whole beside the folder's reports, then linked under a name nobody has: a second
     // crash in the same millisecond gets the next number instead of replacing the first.
     fs::path temp = util::unique_temp_path(folder / "crash.json");
-    if (util::write_file_atomic(temp, text).ok()) {
+    if (util::write_file_atomic(temp, text, 0600).ok()) {
       for (int n = 1; n < 1000 && !written; ++n) {
         std::string name = n == 1 ? fmt::format("crash-{}-{}.json", at_ms, drop_id)
                                   : fmt::format("crash-{}-{}-{}.json", at_ms, drop_id, n);

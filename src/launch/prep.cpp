@@ -46,9 +46,13 @@ void carry_cosmetic_loadout(lib::AppState& state, settings::Settings& s) {
     if (!best || t > best_time) best = std::move(slots), best_time = t;
   }
   if (!best || *best == s.cosmetics) return;
-  s.cosmetics = *best;
-  auto lock = settings::lock_for_update(state);
-  (void)settings::save(s);
+  // Into settings.json as it is now: a change saved since `s` was loaded stays.
+  auto saved = settings::update(state, [&](settings::Settings& stored) -> lib::Status {
+    stored.cosmetics = *best;
+    return {};
+  });
+  if (saved.ok()) s = std::move(*saved);
+  else s.cosmetics = *best;
 }
 
 void write_modmenu_config(const fs::path& game_dir) {

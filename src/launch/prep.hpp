@@ -20,7 +20,8 @@ inline constexpr std::string_view kCarriedCosmetic = "vuzaredu_rad";
 
 // For each real folder in <data>/instances: its account folders, then the instance folder.
 std::vector<std::filesystem::path> list_game_dirs();
-// Mirrors the newest game folder's "vuzaredu_rad" slots into the settings (saved when changed).
+// Mirrors the newest game folder's "vuzaredu_rad" slots into the settings. When they changed,
+// they are saved into settings.json as it is now and `settings` becomes the saved record.
 void carry_cosmetic_loadout(lib::AppState& state, settings::Settings& settings);
 // Turns the mod menu's update checker and badge off in <game>/config/modmenu.json.
 void write_modmenu_config(const std::filesystem::path& game_dir);

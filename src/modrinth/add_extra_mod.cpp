@@ -68,23 +68,23 @@ util::json::Json reply(const std::vector<std::string>& added, util::json::Json c
 
 // The restore of a removed curated mod: load, change and save under the settings lock.
 lib::Result<Settings> restore_job(lib::AppState& state, std::string slug, SearchHit hit) {
-  auto lock = settings::lock_for_update(state);
-  Settings s = settings::load();
-  if (!settings::restore_curated_mod(s, slug)) return lib::fail(already_listed(hit));
-  OSTREL_CHECK(settings::save(s));
-  return s;
+  return settings::update(state, [&](Settings& s) -> lib::Status {
+    if (!settings::restore_curated_mod(s, slug)) return lib::fail(already_listed(hit));
+    return {};
+  });
 }
 
 // Saves the command's changes into settings.json as it is now: what others saved while the
 // requests ran stays, the command's own changes go in.
 lib::Result<Settings> save_job(lib::AppState& state, Settings before, Settings after) {
-  auto lock = settings::lock_for_update(state);
-  Settings merged = mod_deps::apply_resolution_to_settings(settings::load(), before, after);
-  for (const std::string& slug : before.removed_mods)
-    if (std::find(after.removed_mods.begin(), after.removed_mods.end(), slug) == after.removed_mods.end())
-      std::erase(merged.removed_mods, slug);
-  OSTREL_CHECK(settings::save(merged));
-  return merged;
+  return settings::update(state, [&](Settings& stored) -> lib::Status {
+    Settings merged = mod_deps::apply_resolution_to_settings(std::move(stored), before, after);
+    for (const std::string& slug : before.removed_mods)
+      if (std::find(after.removed_mods.begin(), after.removed_mods.end(), slug) == after.removed_mods.end())
+        std::erase(merged.removed_mods, slug);
+    stored = std::move(merged);
+    return {};
+  });
 }
 
 }  // namespace

@@ -389,9 +389,12 @@ Settings apply_resolution_to_settings(Settings loaded, const Settings& before, c
 }
 
 lib::Status save_resolution(lib::AppState& state, const Settings& before, const Settings& after) {
-  auto lock = settings::lock_for_update(state);
-  Settings merged = apply_resolution_to_settings(settings::load(), before, after);
-  return settings::save(merged);
+  auto saved = settings::update(state, [&](Settings& stored) -> lib::Status {
+    stored = apply_resolution_to_settings(std::move(stored), before, after);
+    return {};
+  });
+  if (!saved.ok()) return lib::fail(std::move(saved).error());
+  return {};
 }
 
 }  // namespace mod_deps

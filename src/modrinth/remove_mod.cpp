@@ -52,7 +52,7 @@ lib::Status remove_added(Settings& s, const std::string& slug) {
   add_pin_files(r, jars);
   for (const ExtraMod& o : orphans) add_pin_files(o, jars);
   mod_deps::delete_jars_in_all_instances(jars);
-  return settings::save(s);
+  return {};
 }
 
 lib::Status remove_curated(Settings& s, const std::string& slug) {
@@ -74,16 +74,18 @@ lib::Status remove_curated(Settings& s, const std::string& slug) {
   std::vector<std::string> jars;
   for (const drops::ModPin& p : entries) jars.push_back(p.filename);
   mod_deps::delete_jars_in_all_instances(jars);
-  return settings::save(s);
+  return {};
 }
 
 }  // namespace
 
 lib::Status remove_mod_body(lib::AppState& state, const std::string& slug) {
-  auto lock = settings::lock_for_update(state);
-  Settings s = settings::load();
-  bool added = std::any_of(s.extra_mods.begin(), s.extra_mods.end(), [&](const ExtraMod& m) { return m.slug == slug; });
-  return added ? remove_added(s, slug) : remove_curated(s, slug);
+  auto saved = settings::update(state, [&](Settings& s) -> lib::Status {
+    bool added = std::any_of(s.extra_mods.begin(), s.extra_mods.end(), [&](const ExtraMod& m) { return m.slug == slug; });
+    return added ? remove_added(s, slug) : remove_curated(s, slug);
+  });
+  if (!saved.ok()) return lib::fail(std::move(saved).error());
+  return {};
 }
 
 }  // namespace modrinth

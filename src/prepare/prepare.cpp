@@ -156,11 +156,7 @@ lib::Task<lib::Result<std::vector<drops::ModPin>>> prepare_mods(lib::AppState& s
           working = fix->settings;
           added = std::move(fix);
           lib::AppState* app = &state;
-          auto save_job = [app, given, working] {
-            auto lock = settings::lock_for_update(*app);
-            settings::Settings merged = mod_deps::apply_resolution_to_settings(settings::load(), given, working);
-            return settings::save(merged);
-          };
+          auto save_job = [app, given, working] { return mod_deps::save_resolution(*app, given, working); };
           auto saved = co_await lib::run_blocking(std::move(save_job));
           if (!saved.ok()) co_return lib::fail(std::move(saved).error());
           continue;  // plan, download and scan once more with the added libraries

@@ -90,6 +90,8 @@ lib::Status copy_to_clipboard(Clipboard& clipboard, std::string_view path) {
   OSTREL_TRY(CheckedShot shot, check_screenshot_path(path));
   auto fd = open_in(shot);
   if (!fd.ok()) return state(fmt::format("Couldn't read that screenshot — {}", fd.error().message));
+  // The decoded pixels and the bitmap made of them.
+  auto permit = hold_pixels(fd->get(), 2);
   Decoded decoded = decode_png_fd(fd->get());
   if (!decoded.ok) return state(fmt::format("Couldn't read that screenshot — {}", decoded.error));
   const Image& img = decoded.image;

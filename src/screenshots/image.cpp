@@ -10,6 +10,8 @@
 #include <cstring>
 #include <jpeglib.h>
 
+#include "core/pixel_budget.hpp"
+
 namespace screenshots {
 
 namespace {
@@ -49,10 +51,21 @@ void read_mem(png_structp png, png_bytep out, png_size_t n) {
   src->at += n;
 }
 
-// Reads the image through `reader` (fd or memory). Every C++ object lives outside the setjmp
-// frame's unwinding: the pixel buffer and the row pointers are built before any libpng call that
-// may jump back.
-Decoded decode(png_rw_ptr reader, void* io, std::size_t limit) {
+// Takes the decoded rows of a non-interlaced image one at a time, top to bottom, instead of one
+// buffer of the whole image.
+struct RowSink {
+  virtual ~RowSink() = default;
+  virtual std::uint32_t width() const = 0;
+  virtual std::uint32_t height() const = 0;
+  virtual std::uint8_t* row() = 0;  // where the next row is decoded
+  virtual void push(std::uint32_t y) = 0;
+  virtual Image take() = 0;
+};
+
+// Reads the image through `reader` (fd or memory); with `sink`, row by row into it. Every C++
+// object lives outside the setjmp frame's unwinding: the pixel buffer and the row pointers (or the
+// sink's buffers) are built before any libpng call that may jump back.
+Decoded decode(png_rw_ptr reader, void* io, std::size_t limit, RowSink* sink = nullptr) {
   Decoded out;
   PngErr err;
   std::vector<png_bytep> rows;
@@ -89,6 +102,19 @@ Decoded decode(png_rw_ptr reader, void* io, std::size_t limit) {
   png_set_interlace_handling(png);
   png_read_update_info(png, info);
   if (png_get_rowbytes(png, info) != static_cast<std::size_t>(w) * 4) png_error(png, "unexpected pixel layout");
+  if (sink) {
+    if (w != sink->width() || h != sink->height() || png_get_interlace_type(png, info) != PNG_INTERLACE_NONE)
+      png_error(png, "unexpected image header");
+    for (png_uint_32 y = 0; y < h; ++y) {
+      png_read_row(png, sink->row(), nullptr);
+      sink->push(y);
+    }
+    png_read_end(png, nullptr);
+    png_destroy_read_struct(&png, &info, nullptr);
+    out.image = sink->take();
+    out.ok = true;
+    return out;
+  }
   out.image.width = w;
   out.image.height = h;
   out.image.rgba.resize(static_cast<std::size_t>(w) * h * 4);
@@ -149,6 +175,99 @@ std::uint8_t to_byte(float v) {
   return static_cast<std::uint8_t>(std::clamp(r, 0.0f, 255.0f));
 }
 
+// One source row's share of an output row of the vertical pass.
+void accumulate(float* row, const std::uint8_t* s, float wgt, std::size_t stride) {
+  for (std::size_t i = 0; i < stride; ++i) row[i] += wgt * s[i];
+}
+
+// The horizontal pass of one row of the vertical pass's floats.
+void horizontal(const float* row, const Taps& tx, std::uint32_t w, std::uint8_t* o) {
+  for (std::uint32_t x = 0; x < w; ++x) {
+    float acc[4] = {0, 0, 0, 0};
+    for (std::uint32_t k = 0; k < tx.count[x]; ++k) {
+      float wgt = tx.weights[tx.offset[x] + k];
+      const float* p = row + static_cast<std::size_t>(tx.first[x] + k) * 4;
+      for (int c = 0; c < 4; ++c) acc[c] += wgt * p[c];
+    }
+    for (int c = 0; c < 4; ++c) o[x * 4 + c] = to_byte(acc[c]);
+  }
+}
+
+// Resamples rows as they are decoded, holding only the rows under the filter's reach: the
+// arithmetic of resample(), in the same order, on a ring of accumulating rows.
+class RowResampler final : public RowSink {
+ public:
+  RowResampler(std::uint32_t sw, std::uint32_t sh, std::uint32_t dw, std::uint32_t dh);
+  std::uint32_t width() const override { return sw_; }
+  std::uint32_t height() const override { return sh_; }
+  std::uint8_t* row() override { return row_.data(); }
+  void push(std::uint32_t ys) override;
+  Image take() override;
+  // The pixels (RGBA bytes / 4) it holds while it works.
+  std::uint64_t pixels_held() const;
+
+ private:
+  float* open_row(std::uint32_t y) { return ring_.data() + (y % slots_) * stride_; }
+  void finish_row(std::uint32_t y);
+
+  std::uint32_t sw_, sh_;
+  std::size_t stride_;
+  Taps ty_, tx_;
+  std::size_t slots_ = 1;
+  std::vector<std::uint8_t> row_;
+  std::vector<float> ring_;
+  Image out_;
+  std::uint32_t done_ = 0;  // output rows before this one are finished
+};
+
+RowResampler::RowResampler(std::uint32_t sw, std::uint32_t sh, std::uint32_t dw, std::uint32_t dh)
+    : sw_(sw), sh_(sh), stride_(static_cast<std::size_t>(sw) * 4), ty_(taps(sh, dh)), tx_(taps(sw, dw)) {
+  // The most output rows open at once: from the first one not yet finished to the last one the
+  // source row reaches.
+  std::uint32_t lowest_open = 0, highest = 0;
+  for (std::uint32_t ys = 0; ys < sh; ++ys) {
+    while (lowest_open < dh && ty_.first[lowest_open] + ty_.count[lowest_open] <= ys) ++lowest_open;
+    while (highest + 1 < dh && ty_.first[highest + 1] <= ys) ++highest;
+    if (highest >= lowest_open) slots_ = std::max<std::size_t>(slots_, highest - lowest_open + 1);
+  }
+  row_.resize(stride_);
+  ring_.assign(slots_ * stride_, 0.0f);
+  out_.width = dw;
+  out_.height = dh;
+  out_.rgba.resize(static_cast<std::size_t>(dw) * dh * 4);
+}
+
+std::uint64_t RowResampler::pixels_held() const {
+  return sw_ + static_cast<std::uint64_t>(slots_) * sw_ * 4 + static_cast<std::uint64_t>(out_.width) * out_.height;
+}
+
+void RowResampler::finish_row(std::uint32_t y) {
+  float* row = open_row(y);
+  horizontal(row, tx_, out_.width, out_.rgba.data() + static_cast<std::size_t>(y) * out_.width * 4);
+  std::fill(row, row + stride_, 0.0f);
+}
+
+void RowResampler::push(std::uint32_t ys) {
+  for (std::uint32_t y = done_; y < out_.height && ty_.first[y] <= ys; ++y)
+    if (ys < ty_.first[y] + ty_.count[y])
+      accumulate(open_row(y), row_.data(), ty_.weights[ty_.offset[y] + (ys - ty_.first[y])], stride_);
+  while (done_ < out_.height && ty_.first[done_] + ty_.count[done_] <= ys + 1) finish_row(done_++);
+}
+
+Image RowResampler::take() {
+  while (done_ < out_.height) finish_row(done_++);
+  return std::move(out_);
+}
+
+// The header of the PNG in `fd` when the decoder will decode it (nothing when it refuses it).
+std::optional<lib::PngHeader> decodable_header(int fd, std::size_t limit) {
+  char head[lib::kPngHeaderBytes];
+  ssize_t got = ::pread(fd, head, sizeof head, 0);
+  auto header = got > 0 ? lib::read_png_header(std::string_view(head, static_cast<std::size_t>(got))) : std::nullopt;
+  if (!header || static_cast<std::uint64_t>(header->width) * header->height * 4 > limit) return std::nullopt;
+  return header;
+}
+
 struct JpegErr {
   jpeg_error_mgr mgr;
   std::jmp_buf jump;
@@ -199,27 +318,37 @@ Image resample(const Image& src, std::uint32_t w, std::uint32_t h) {
   const std::size_t stride = static_cast<std::size_t>(src.width) * 4;
   for (std::uint32_t y = 0; y < h; ++y) {
     float* row = mid.data() + y * stride;
-    for (std::uint32_t k = 0; k < ty.count[y]; ++k) {
-      float wgt = ty.weights[ty.offset[y] + k];
-      const std::uint8_t* s = src.rgba.data() + (ty.first[y] + k) * stride;
-      for (std::size_t i = 0; i < stride; ++i) row[i] += wgt * s[i];
-    }
+    for (std::uint32_t k = 0; k < ty.count[y]; ++k)
+      accumulate(row, src.rgba.data() + (ty.first[y] + k) * stride, ty.weights[ty.offset[y] + k], stride);
   }
   Taps tx = taps(src.width, w);
-  for (std::uint32_t y = 0; y < h; ++y) {
-    const float* row = mid.data() + y * stride;
-    std::uint8_t* o = out.rgba.data() + static_cast<std::size_t>(y) * w * 4;
-    for (std::uint32_t x = 0; x < w; ++x) {
-      float acc[4] = {0, 0, 0, 0};
-      for (std::uint32_t k = 0; k < tx.count[x]; ++k) {
-        float wgt = tx.weights[tx.offset[x] + k];
-        const float* p = row + static_cast<std::size_t>(tx.first[x] + k) * 4;
-        for (int c = 0; c < 4; ++c) acc[c] += wgt * p[c];
-      }
-      for (int c = 0; c < 4; ++c) o[x * 4 + c] = to_byte(acc[c]);
-    }
-  }
+  for (std::uint32_t y = 0; y < h; ++y)
+    horizontal(mid.data() + y * stride, tx, w, out.rgba.data() + static_cast<std::size_t>(y) * w * 4);
   return out;
+}
+
+lib::PixelBudget::Permit hold_pixels(int fd, unsigned copies, std::size_t limit) {
+  auto header = decodable_header(fd, limit);
+  if (!header) return {};
+  return lib::pixel_budget().acquire(static_cast<std::uint64_t>(copies) * header->width * header->height);
+}
+
+Decoded decode_preview_fd(int fd, std::size_t limit) {
+  auto header = decodable_header(fd, limit);
+  if (!header) return decode_png_fd(fd, limit);
+  const auto [w, h] = preview_size(header->width, header->height);
+  const bool shrink = w != header->width || h != header->height;
+  if (shrink && !header->interlaced) {
+    RowResampler rows(header->width, header->height, w, h);
+    auto permit = lib::pixel_budget().acquire(rows.pixels_held());
+    return decode(read_fd, &fd, limit, &rows);
+  }
+  // Interlaced rows arrive in seven passes: the whole image is decoded, then resampled.
+  const std::uint64_t whole = static_cast<std::uint64_t>(header->width) * header->height;
+  auto permit = lib::pixel_budget().acquire(shrink ? whole + static_cast<std::uint64_t>(header->width) * h * 4 : whole);
+  Decoded d = decode(read_fd, &fd, limit);
+  if (d.ok && shrink) d.image = resample(d.image, w, h);
+  return d;
 }
 
 std::string encode_preview_jpeg(const Image& img, std::string& error) {

@@ -1,4 +1,5 @@
-// The image work of the screenshots: PNG decoding with a memory limit (libpng), the preview's
+// The image work of the screenshots: PNG decoding with a memory limit (libpng) inside the
+// launcher's pixel budget, the preview decoded row by row, the preview's
 // size rule and triangle resampling, the preview JPEG (libjpeg-turbo) and the clipboard bitmap.
 #pragma once
 #include <cstddef>
@@ -6,6 +7,8 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "core/pixel_budget.hpp"
 
 namespace screenshots {
 
@@ -28,6 +31,16 @@ struct Decoded {
   std::string error;
 };
 Decoded decode_png_fd(int fd, std::size_t limit = kDecodeLimit);
+
+// Takes `copies` × the pixels of the PNG in `fd` (read from its header) from the launcher's pixel
+// budget, waiting while other decodes hold it; an empty permit when the decoder will refuse it.
+lib::PixelBudget::Permit hold_pixels(int fd, unsigned copies, std::size_t limit = kDecodeLimit);
+
+// The preview of the PNG in `fd` (preview_size, resampled), decoded with the least memory: a
+// non-interlaced image that shrinks is read row by row and resampled as its rows arrive, holding
+// only the rows under the filter's reach; any other is decoded whole and then resampled. What it
+// holds is taken from the launcher's pixel budget first. Errors as decode_png_fd's.
+Decoded decode_preview_fd(int fd, std::size_t limit = kDecodeLimit);
 Decoded decode_png_memory(const std::string& bytes, std::size_t limit = kDecodeLimit);
 
 // The preview size of a w × h image: unchanged up to 480 on the longer side, else fitted into

@@ -33,12 +33,10 @@ lib::Result<std::string> make_thumbnail(const CheckedShot& shot) {
   auto fd = open_in(shot);
   if (!fd.ok())
     return lib::fail(lib::CommandError::state(fmt::format("Couldn't read that screenshot — {}", fd.error().message)));
-  Decoded decoded = decode_png_fd(fd->get());
+  Decoded decoded = decode_preview_fd(fd->get());
   if (!decoded.ok)
     return lib::fail(lib::CommandError::state(fmt::format("Couldn't read that screenshot — {}", decoded.error)));
-  Image img = std::move(decoded.image);
-  auto [w, h] = preview_size(img.width, img.height);
-  if (w != img.width || h != img.height) img = resample(img, w, h);
+  const Image img = std::move(decoded.image);
   std::string error;
   std::string jpeg = encode_preview_jpeg(img, error);
   if (jpeg.empty()) return lib::fail(lib::CommandError::state(fmt::format("Couldn't build a preview — {}", error)));

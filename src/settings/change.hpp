@@ -22,6 +22,7 @@ struct SettingsChange {
   bool presence_after = false;
   bool mods_changed = false;                    // optional_mods or extra_mods differ
   std::optional<bool> usage_stats_changed_to;   // the new decided answer, when it changed
+  bool usage_stats_saved = false;               // the saved usage_stats is true
 };
 
 // The page's newSettings value read into a record (keys in ascending byte order, missing keys

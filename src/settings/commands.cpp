@@ -37,19 +37,19 @@ lib::Result<Settings> merge_given(const Settings& stored, const Settings& next, 
 
 lib::Result<SettingsChange> set_settings_job(lib::AppState& state, Settings next, const std::set<std::string>& given) {
   SettingsChange change;
-  {
-    auto lock = lock_for_update(state);
-    Settings stored = load();
-    OSTREL_TRY(next, merge_given(stored, next, given));
-    change.mods_changed = mod_choices_differ(stored, next);
+  OSTREL_TRY(Settings saved, update(state, [&](Settings& stored) -> lib::Status {
+    OSTREL_TRY(Settings merged, merge_given(stored, next, given));
+    change.mods_changed = mod_choices_differ(stored, merged);
     change.presence_before = stored.discord_presence;
-    change.presence_after = next.discord_presence;
-    if (next.usage_stats && next.usage_stats != stored.usage_stats) change.usage_stats_changed_to = next.usage_stats;
+    change.presence_after = merged.discord_presence;
+    if (merged.usage_stats && merged.usage_stats != stored.usage_stats) change.usage_stats_changed_to = merged.usage_stats;
+    change.usage_stats_saved = merged.usage_stats == true;
     // The page never changes the player's own loadout.
-    next.cosmetics = std::move(stored.cosmetics);
-    OSTREL_CHECK(save(next));
-  }
-  state.subsystem<SavedObservers>().notify(next);
+    merged.cosmetics = std::move(stored.cosmetics);
+    stored = std::move(merged);
+    return {};
+  }));
+  state.subsystem<SavedObservers>().notify(saved);
   return change;
 }
 
@@ -75,7 +75,9 @@ lib::Task<lib::CommandResult> set_settings(lib::CommandContext ctx) {
   if (!job.ok()) co_return lib::fail(std::move(job).error());
   const settings::SettingsChange& change = *job;
 
+  // A saved "yes" starts an upload whether or not the answer changed.
   if (change.usage_stats_changed_to) settings::apply_usage_consent(*change.usage_stats_changed_to, *ctx.state);
+  else if (change.usage_stats_saved) settings::apply_usage_consent(true, *ctx.state);
   if (change.presence_before != change.presence_after) ctx.state->send_presence(change.presence_after ? 1 : 0);
   if (change.mods_changed) lib::request_settle(*ctx.state, "mod toggle", std::chrono::seconds(1) + std::chrono::nanoseconds(500'000'000));
   co_return lib::Reply();

@@ -3,6 +3,7 @@
 #include "commands/app_state.hpp"
 
 #include <algorithm>
+#include <mutex>
 #include <string>
 
 #include "paths/paths.hpp"
@@ -77,8 +78,12 @@ bool restore_curated_mod(Settings& s, std::string_view slug) {
   return true;
 }
 
-std::unique_lock<std::mutex> lock_for_update(lib::AppState& state) {
-  return std::unique_lock<std::mutex>(state.settings_lock);
+lib::Result<Settings> update(lib::AppState& state, const Change& change) {
+  std::lock_guard lock(state.settings_lock);
+  Settings s = load();
+  OSTREL_CHECK(change(s));
+  OSTREL_CHECK(save(s));
+  return s;
 }
 
 }  // namespace settings

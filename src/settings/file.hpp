@@ -1,19 +1,19 @@
 // settings.json in the data folder: read tolerantly (a missing or broken file means the
 // defaults), written whole in the pretty layout through a temp file and a rename.
 //
-// No cache: each operation loads its own copy. An operation that changes settings holds
-// lock_for_update() from its load to its save, so that two changes made at once are applied one
-// after the other instead of one erasing the other:
+// No cache: each operation loads its own copy. Every change goes through update(), which reads
+// the file as it is now under the settings lock, applies the change and saves, so that two changes
+// made at once are applied one after the other instead of one erasing the other:
 //
-//   auto lock = settings::lock_for_update(state);
-//   settings::Settings s = settings::load();
-//   ...change s...
-//   auto saved = settings::save(s);
+//   auto saved = settings::update(state, [&](settings::Settings& s) -> lib::Status {
+//     ...change s...
+//     return {};
+//   });
 //
 // All of these do blocking file work: call them on the blocking pool (lib::run_blocking).
 #pragma once
 #include <filesystem>
-#include <mutex>
+#include <functional>
 #include <string_view>
 
 #include "core/result.hpp"
@@ -45,7 +45,10 @@ std::string pretty_text(const Settings& s);
 // and switches it on in optional_mods. False (nothing changed) when it was not removed.
 bool restore_curated_mod(Settings& s, std::string_view slug);
 
-// The AppState's lock held around every load-change-save of settings.json.
-std::unique_lock<std::mutex> lock_for_update(lib::AppState& state);
+// The one read-modify-write of settings.json: under the AppState's settings lock, loads the stored record,
+// applies `change` to it and saves it; returns the saved record. A change that fails saves
+// nothing and its error is the result.
+using Change = std::function<lib::Status(Settings&)>;
+lib::Result<Settings> update(lib::AppState& state, const Change& change);
 
 }  // namespace settings

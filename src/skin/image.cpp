@@ -31,6 +31,9 @@ PngText decode_png_text(std::string_view text, std::size_t max_bytes) {
   PngText out;
   if (text.size() > base64_limit(max_bytes)) {
     out.too_long = true;
+    std::size_t pad = 0;
+    while (pad < 2 && pad < text.size() && text[text.size() - 1 - pad] == '=') ++pad;
+    out.size = text.size() / 4 * 3 + (text.size() % 4 * 3) / 4 - pad;
     return out;
   }
   out.bytes = util::base64_decode(text);

@@ -36,6 +36,7 @@ std::size_t base64_limit(std::size_t max_bytes);
 struct PngText {
   std::optional<std::string> bytes;
   bool too_long = false;
+  std::size_t size = 0;  // when too_long: the byte count the text stands for, padding taken off
 };
 PngText decode_png_text(std::string_view text, std::size_t max_bytes);
 

@@ -2,6 +2,8 @@
 
 #include <png.h>
 
+#include "core/pixel_budget.hpp"
+
 #include <csetjmp>
 #include <cstdlib>
 #include <cstring>
@@ -104,6 +106,10 @@ void decode_raw(const unsigned char* data, std::size_t size, DecodeLimits limits
 }  // namespace
 
 Decoded decode_png(std::string_view bytes, DecodeLimits limits) {
+  // The decoder's buffer and the copy made of it, taken from the launcher's pixel budget first.
+  lib::PixelBudget::Permit permit;
+  if (auto header = lib::read_png_header(bytes); header && header->width <= limits.max_width && header->height <= limits.max_height)
+    permit = lib::pixel_budget().acquire(2ull * header->width * header->height);
   Raw raw{};
   decode_raw(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), limits, &raw);
   Decoded d;

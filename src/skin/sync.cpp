@@ -171,7 +171,7 @@ lib::Task<lib::Result<SkinSyncResult>> sync_account_skins(std::shared_ptr<http::
   auto answer = co_await send_profile_read(client, token);
   if (!answer.ok()) co_return lib::fail(std::move(answer).error());
   int status = answer->status();
-  if (status < 200 || status > 299) co_return lib::fail(profile_status_error("read your profile", status));
+  if (status < 200 || status > 299) co_return lib::fail(profile_status_error("read your skin history", status));
   auto body = co_await http::response_bytes(std::move(*answer));
   if (!body.ok()) co_return lib::fail(std::move(body).error());
   auto profile = parse_profile(*body);

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "util/digest.hpp"
@@ -93,5 +94,25 @@ std::size_t remove_temp_copies(const fs::path& path, std::optional<std::chrono::
   }
   return removed;
 }
+
+namespace {
+
+// Takes the group and other bits off a path of ours of the given type; never follows a link.
+void narrow(const fs::path& path, mode_t type) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0 || (st.st_mode & S_IFMT) != type || st.st_uid != ::geteuid()) return;
+  if ((st.st_mode & 077) != 0) ::chmod(path.c_str(), st.st_mode & 0700);
+}
+
+}  // namespace
+
+void make_private_dir(const fs::path& dir) {
+  std::error_code ec;
+  if (dir.has_parent_path()) fs::create_directories(dir.parent_path(), ec);
+  ::mkdir(dir.c_str(), 0700);
+  narrow(dir, S_IFDIR);
+}
+
+void make_private_file(const fs::path& file) { narrow(file, S_IFREG); }
 
 }  // namespace util

@@ -23,6 +23,12 @@ fs::path unique_temp_path(const fs::path& path);
 // Removes the temp copies beside `path` that writers killed mid-save left (".{name}.*.tmp"),
 // only those last changed at least `min_age` ago when given. Returns how many were removed.
 std::size_t remove_temp_copies(const fs::path& path, std::optional<std::chrono::seconds> min_age = std::nullopt);
+// Creates `dir` (and its parents) and leaves it open to its owner only (0700): a folder of ours
+// that others could open is narrowed. A symbolic link or another user's folder is left as it is.
+void make_private_dir(const fs::path& dir);
+// Takes the group and other bits off a regular file of ours (0644 becomes 0600): player data
+// written before it was kept private. Anything else is left as it is.
+void make_private_file(const fs::path& file);
 // The io error for a failed operation, with the system's description.
 lib::CommandError io_error(const std::error_code& ec);
 lib::CommandError io_error_errno(int err);

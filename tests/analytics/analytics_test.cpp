@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sys/stat.h>
 
 #include "analytics/analytics.hpp"
 #include "data_home.hpp"
@@ -164,6 +165,36 @@ TEST_F(Analytics, QueueIsHalvedOncePastOneMebibyte) {
       EXPECT_EQ(lines.size(), 6u);
     }
     EXPECT_EQ(analytics::parse_queue_line(lines.back())->name, "new");
+  }
+}
+
+TEST_F(Analytics, TheQueueAndItsFolderAreThePlayersAlone) {
+  auto mode = [](const fs::path& p) {
+    struct stat st {};
+    return ::lstat(p.c_str(), &st) == 0 ? st.st_mode & 07777 : 01'000'000u;
+  };
+  analytics::apply_consent(usage, true);
+  ::umask(022);
+  struct Case {
+    const char* what;
+    std::string before;  // the queue an earlier version left, mode 0644 in a folder 0755 (empty: none)
+  };
+  const std::vector<Case> cases = {
+      {"a new queue", ""},
+      {"an earlier queue", "{\"name\":\"old\",\"ts\":1}\n"},
+      {"an earlier queue past the cap, rewritten halved", std::string(1'048'577, 'x') + "\nL1\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove(queue());
+    ::chmod(testing_data_home::data_dir().c_str(), 0755);
+    if (!c.before.empty()) {
+      ASSERT_TRUE(util::write_file_atomic(queue(), c.before).ok());
+      ASSERT_EQ(mode(queue()), 0644u);
+    }
+    analytics::track(usage, "new", nullptr);
+    EXPECT_EQ(mode(queue()), 0600u);
+    EXPECT_EQ(mode(testing_data_home::data_dir()), 0700u);
   }
 }
 

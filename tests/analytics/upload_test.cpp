@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <future>
+#include <sys/stat.h>
 
 #include <fmt/format.h>
 
@@ -108,6 +109,9 @@ TEST_F(Upload, ARunSendsAtMostTwentyBatches) {
   auto left = queue_lines();
   ASSERT_EQ(left.size(), 50u);
   EXPECT_EQ(left[0], R"({"name":"e.2000","ts":3000})");
+  struct stat st {};
+  ASSERT_EQ(::stat(queue().c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u) << "the rest is written back for the player alone";
 }
 
 TEST_F(Upload, AnswersDecideWhetherTheBatchGoes) {

@@ -83,6 +83,10 @@ TEST_F(CapeFlow, UploadRefusesBadSheetsBeforeAnyRequest) {
       {"a line break", base64(sheet()).insert(8, "\n"), "That image didn't come through intact."},
       {"128x128", base64(sheet(128, 128)),
        "A cape has to be twice as wide as it is tall — 64×32, 128×64, 256×128 or 512×256. This one is 128×128."},
+      // Sizes of the bytes the text stands for, its padding not counted.
+      {"1,310,720 bytes", base64(std::string(1'310'720, 'x')), "That image is 1.2 MB — capes have to stay under 256 KB."},
+      {"2,359,296 bytes", base64(std::string(2'359'296, 'x')), "That image is 2.2 MB — capes have to stay under 256 KB."},
+      {"300,000 bytes", base64(std::string(300'000, 'x')), "That image is 292 KB — capes have to stay under 256 KB."},
   };
   for (const Case& c : cases) {
     lib::Outcome o = call("cape_upload", {{"pngBase64", c.text}});

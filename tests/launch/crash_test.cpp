@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <sys/stat.h>
 #include <thread>
 
 #include "block_on.hpp"
@@ -94,6 +95,31 @@ TEST_F(CrashStore, KeepsThe30NewestReportFilesAndNeverReplacesOne) {
   for (const char* kept : {"crash-0000-dir.json", "Crash-0-x.json", "crash-0-x.txt", "crash-2039-26.1.json"})
     EXPECT_NE(std::find(all.begin(), all.end(), kept), all.end()) << kept;
   EXPECT_EQ(std::find(all.begin(), all.end(), "crash-1000-26.1.json"), all.end());
+}
+
+TEST_F(CrashStore, ReportsAndTheirFolderAreThePlayersAlone) {
+  auto mode = [](const fs::path& p) {
+    struct stat st {};
+    return ::lstat(p.c_str(), &st) == 0 ? st.st_mode & 07777 : 01'000'000u;
+  };
+  // A fresh folder, and one left open by an earlier version with a report readable by all.
+  for (bool earlier : {false, true}) {
+    SCOPED_TRACE(earlier ? "an earlier folder" : "a fresh folder");
+    fs::remove_all(folder_);
+    const fs::path old_report = folder_ / "crash-500-26.1.json";
+    if (earlier) {
+      fs::create_directories(folder_);
+      ::chmod(folder_.c_str(), 0755);
+      std::ofstream(old_report) << "old";
+      ::chmod(old_report.c_str(), 0644);
+    }
+    ::umask(022);
+    auto written = crash::store_report(folder_, 1000, "26.1", "report");
+    ASSERT_TRUE(written);
+    EXPECT_EQ(mode(folder_), 0700u);
+    EXPECT_EQ(mode(*written), 0600u);
+    if (earlier) EXPECT_EQ(mode(old_report), 0600u);
+  }
 }
 
 TEST_F(CrashStore, TheReportGoesToTheServiceOnlyWithConsent) {

@@ -51,6 +51,23 @@ TEST_F(Prep, TheNewestGameFolderCarriesItsLoadout) {
   EXPECT_EQ(settings::load().cosmetics, want) << "and saved";
 }
 
+TEST_F(Prep, TheCarriedLoadoutKeepsWhatWasSavedSincePlayReadTheSettings) {
+  write(paths::instances_dir() / "26.2" / "config/ostrel/cosmetics.json", R"({"loadout": {"cape": "vuzaredu_rad"}})");
+  settings::Settings played = settings::load();
+  // The page saves other settings after Play has read its copy.
+  settings::Settings meanwhile = played;
+  meanwhile.memory_mib = 6144;
+  meanwhile.discord_presence = false;
+  ASSERT_TRUE(settings::save(meanwhile).ok());
+
+  launch::carry_cosmetic_loadout(fakes::test_state(), played);
+  const settings::Settings stored = settings::load();
+  EXPECT_EQ(stored.memory_mib, std::optional<std::uint32_t>(6144));
+  EXPECT_FALSE(stored.discord_presence);
+  EXPECT_EQ(stored.cosmetics, (std::map<std::string, std::string>{{"cape", "vuzaredu_rad"}}));
+  EXPECT_EQ(played, stored) << "Play goes on with the record it saved";
+}
+
 TEST_F(Prep, TheModMenuStopsCheckingForUpdates) {
   struct Case {
     const char* what;

@@ -16,6 +16,7 @@
 #include "core/async/keyed_mutex.hpp"
 #include "core/async/semaphore.hpp"
 #include "core/async/task_group.hpp"
+#include "core/pixel_budget.hpp"
 
 namespace {
 
@@ -71,6 +72,72 @@ TEST(AsyncSemaphore, PermitsAreCountedAndComeBackWhenDropped) {
   a->release();
   a->release();  // a second release gives nothing back twice
   EXPECT_EQ(s.available(), 2u);
+}
+
+TEST(PixelBudget, DecodesAtOnceHoldAtMostTheBudget) {
+  lib::PixelBudget budget(100);
+  // Sizes that fit beside others, one that needs it all and one larger than all of it.
+  const std::uint64_t sizes[] = {10, 60, 100, 250, 1, 45, 55, 99};
+  std::atomic<std::uint64_t> held{0}, most{0};
+  std::vector<std::thread> decoders;
+  for (int round = 0; round < 4; ++round)
+    for (std::uint64_t n : sizes)
+      decoders.emplace_back([&, n] {
+        auto permit = budget.acquire(n);
+        EXPECT_EQ(permit.pixels(), std::min<std::uint64_t>(n, 100));
+        std::uint64_t now = held += permit.pixels();
+        for (std::uint64_t seen = most; now > seen && !most.compare_exchange_weak(seen, now);) {
+        }
+        std::this_thread::sleep_for(1ms);
+        held -= permit.pixels();
+      });
+  for (auto& t : decoders) t.join();
+  EXPECT_LE(most.load(), 100u);
+  EXPECT_LE(budget.peak(), 100u);
+  EXPECT_EQ(budget.granted(), 4 * std::size(sizes));
+  EXPECT_EQ(budget.in_use(), 0u);
+
+  // A moved permit gives its pixels back once.
+  auto a = budget.acquire(30);
+  lib::PixelBudget::Permit b = std::move(a);
+  EXPECT_EQ(budget.in_use(), 30u);
+  a.release();
+  EXPECT_EQ(budget.in_use(), 30u);
+  b.release();
+  b.release();
+  EXPECT_EQ(budget.in_use(), 0u);
+}
+
+TEST(PixelBudget, PngHeadersGiveSizeAndInterlacing) {
+  auto header = [](std::uint32_t w, std::uint32_t h, char interlace) {
+    std::string b("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
+    for (std::uint32_t v : {w, h})
+      for (int shift = 24; shift >= 0; shift -= 8) b.push_back(static_cast<char>(v >> shift & 0xFF));
+    b += std::string("\x08\x06\0\0", 4);
+    b.push_back(interlace);
+    return b;
+  };
+  struct Case {
+    const char* what;
+    std::string bytes;
+    std::optional<std::uint32_t> width, height;
+    bool interlaced;
+  };
+  const Case cases[] = {
+      {"plain", header(11000, 11000, 0), 11000, 11000, false},
+      {"interlaced", header(3, 0x01020304, 1), 3, 0x01020304, true},
+      {"cut short", header(4, 4, 0).substr(0, 28), {}, {}, false},
+      {"another first chunk", [&] { auto b = header(4, 4, 0); b[12] = 'i'; return b; }(), {}, {}, false},
+      {"not a PNG", "\xFF\xD8\xFF\xE0 and more bytes than a header", {}, {}, false},
+  };
+  for (const Case& c : cases) {
+    auto got = lib::read_png_header(c.bytes);
+    ASSERT_EQ(got.has_value(), c.width.has_value()) << c.what;
+    if (!got) continue;
+    EXPECT_EQ(got->width, *c.width) << c.what;
+    EXPECT_EQ(got->height, *c.height) << c.what;
+    EXPECT_EQ(got->interlaced, c.interlaced) << c.what;
+  }
 }
 
 TEST(AsyncSemaphore, AWaiterThatGoesAwayTakesNoPermitWithIt) {

@@ -157,6 +157,75 @@ TEST_F(Prepare, FreshnessBoundaryAndMissingFiles) {
   std::printf("full run with everything present: %zu requests\n", server().requests().size());
 }
 
+TEST_F(Prepare, AMissingSpotCheckedAssetFetchesTheAssetsAgain) {
+  ASSERT_TRUE(ready(std::make_shared<RecordingSink>()).ok());
+  // Every object goes, so whichever the spot check looks at is missing.
+  std::vector<fs::path> objects;
+  for (const auto& e : fs::recursive_directory_iterator(paths::assets_dir() / "objects"))
+    if (e.is_regular_file()) objects.push_back(e.path());
+  ASSERT_FALSE(objects.empty());
+  for (const fs::path& p : objects) fs::remove(p);
+  age_record(604801);
+  server().clear_log();
+  ASSERT_TRUE(ready(std::make_shared<RecordingSink>()).ok());
+  std::size_t fetched = 0;
+  for (const auto& r : server().requests()) fetched += r.host == fakes::versions::kAssetHost;
+  EXPECT_GT(fetched, 0u);
+  for (const fs::path& p : objects) EXPECT_TRUE(fs::is_regular_file(p)) << p;
+}
+
+TEST_F(Prepare, RefusesAVersionDescriptionAndLibrariesItCannotTrust) {
+  // Where the manifest says the version description is.
+  ASSERT_TRUE(ready(std::make_shared<RecordingSink>()).ok());
+  std::string version_path;
+  for (const auto& r : server().requests())
+    if (r.host == fakes::versions::kMetaHost && r.path().ends_with("/26.1.json")) version_path = r.path();
+  ASSERT_FALSE(version_path.empty());
+  auto cached = util::read_file(paths::cache_dir() / "26.1.json");
+  ASSERT_TRUE(cached.ok());
+  const std::string description = *cached;
+
+  const std::string profile_path = std::string("/v2/versions/loader/26.1/") + drop_fixture::kLoader + "/profile/json";
+  auto profile_with = [](nlohmann::json library) {
+    nlohmann::json p = nlohmann::json::parse(fakes::versions::fabric_profile("26.1", drop_fixture::kLoader));
+    p["libraries"].push_back(std::move(library));
+    return p.dump();
+  };
+  const std::string evil_jar = "https://repo.example/org/example/evil/1.0/evil-1.0.jar";
+  struct Case {
+    const char* what;
+    std::string description;  // served for the version description
+    std::string profile;      // served for the loader's profile
+    lib::ErrorKind kind;
+    std::string message;
+  };
+  const std::string fabric_profile = fakes::versions::fabric_profile("26.1", drop_fixture::kLoader);
+  const std::vector<Case> cases = {
+      {"a description whose SHA-1 is not the manifest's", description + " ", fabric_profile, lib::ErrorKind::checksum, ""},
+      {"a loader library on another maven", description,
+       profile_with({{"name", "org.example:evil:1.0"}, {"url", "https://repo.example/"}}), lib::ErrorKind::state,
+       "Fabric library from untrusted maven host: https://repo.example"},
+      {"a loader library with an address on another host", description,
+       profile_with({{"name", "org.example:evil:1.0"},
+                     {"downloads", {{"artifact", {{"path", "org/example/evil/1.0/evil-1.0.jar"},
+                                                  {"sha1", std::string(40, 'a')}, {"size", 10}, {"url", evil_jar}}}}}}),
+       lib::ErrorKind::state, "Fabric library from untrusted maven host: " + evil_jar},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fakes::versions::clear_data_folder();
+    server().serve(fakes::versions::kMetaHost, version_path, fakes::Reply::ok(c.description, "application/json"));
+    server().serve(fakes::versions::kFabricMetaHost, profile_path, fakes::Reply::ok(c.profile, "application/json"));
+    server().clear_log();
+    auto r = run(instance::prepare_instance(fakes::test_state(), std::make_shared<instance::SilentSink>(), client_,
+                                            drop_fixture::kDrop, settings_, &drop_.catalogue));
+    ASSERT_FALSE(r.ok());
+    EXPECT_EQ(r.error().kind, c.kind) << r.error().message;
+    if (!c.message.empty()) EXPECT_EQ(r.error().message, c.message);
+    for (const auto& q : server().requests()) EXPECT_NE(q.host, "repo.example") << q.target;
+  }
+}
+
 TEST_F(Prepare, OfflineFallsBackToTheRecordOnly) {
   ASSERT_TRUE(ready(std::make_shared<RecordingSink>()).ok());
   age_record(8 * 86400);

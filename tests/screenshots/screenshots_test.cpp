@@ -5,8 +5,13 @@
 #include <turbojpeg.h>
 #include <unistd.h>
 
-#include <fstream>
+#include <fcntl.h>
 
+#include <cstdio>
+#include <fstream>
+#include <thread>
+
+#include "core/pixel_budget.hpp"
 #include "paths/data_folders.hpp"
 #include "paths/paths.hpp"
 #include "screenshots/clipboard.hpp"
@@ -93,6 +98,35 @@ TEST(ScreenshotImages, DecodingRefusesImagesPastTheLimitBeforeAllocating) {
   auto truncated = decode_png_memory(png.substr(0, png.size() / 2));
   EXPECT_FALSE(truncated.ok);
   EXPECT_FALSE(truncated.error.empty());
+}
+
+TEST(ScreenshotImages, APreviewReadRowByRowIsTheWholeImageResampled) {
+  struct Case {
+    std::uint32_t w, h;
+    bool interlaced;
+  } cases[] = {{1000, 501, false}, {1920, 1080, false}, {481, 1, false}, {1, 10000, false}, {5000, 37, false},
+               {997, 3001, false}, {300, 200, false}, {1000, 501, true}};
+  const fs::path file = shots::home() / "preview-source.png";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.w) + "×" + std::to_string(c.h) + (c.interlaced ? " interlaced" : ""));
+    const std::string png = shots::png_bytes(c.w, c.h, [](std::uint32_t x, std::uint32_t y) {
+      return shots::Rgba{static_cast<std::uint8_t>(x * 7 + y), static_cast<std::uint8_t>(x ^ y), static_cast<std::uint8_t>(y * 3),
+                         static_cast<std::uint8_t>(255 - (x + y) % 97)};
+    }, 6, 8, c.interlaced);
+    shots::write(file, png);
+    auto whole = decode_png_memory(png);
+    ASSERT_TRUE(whole.ok) << whole.error;
+    auto [pw, ph] = preview_size(c.w, c.h);
+    const Image expected = (pw == c.w && ph == c.h) ? whole.image : resample(whole.image, pw, ph);
+    int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    auto preview = decode_preview_fd(fd);
+    ::close(fd);
+    ASSERT_TRUE(preview.ok) << preview.error;
+    EXPECT_EQ(preview.image.width, pw);
+    EXPECT_EQ(preview.image.height, ph);
+    EXPECT_TRUE(preview.image.rgba == expected.rgba);
+  }
 }
 
 // --- folders and the check -------------------------------------------------------------------
@@ -269,6 +303,45 @@ TEST_F(Shots, PreviewsStillComeWhenTheCacheCannotBeWritten) {
   auto url = thumbnail_job((dir / "a.png").string());
   ASSERT_TRUE(url.ok()) << refusal(url);
   EXPECT_EQ(jpeg_size(url_jpeg(*url)), std::make_pair(20, 10));
+}
+
+TEST_F(Shots, ManyHugePreviewsAtOnceStayInsideThePixelBudget) {
+  // Previews of huge images asked for all at once, as the grid asks for them: plain ones are read
+  // row by row, interlaced ones are decoded whole. Each gets its preview; what the decodes hold
+  // together never passes the launcher's pixel budget.
+  auto peak_rss_kib = [] {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+      if (line.rfind("VmHWM:", 0) == 0) return std::stoull(line.substr(6));
+    return 0ull;
+  };
+  const std::uint64_t rss_before = peak_rss_kib();
+  fs::path dir = shots::shots_dir("26.1");
+  const std::string plain = shots::flat_png(6000, 6000, false), interlaced = shots::flat_png(6000, 6000, true);
+  std::vector<fs::path> files;
+  for (int i = 0; i < 4; ++i) {
+    files.push_back(dir / ("plain-" + std::to_string(i) + ".png"));
+    shots::write(files.back(), plain);
+    files.push_back(dir / ("interlaced-" + std::to_string(i) + ".png"));
+    shots::write(files.back(), interlaced);
+  }
+  lib::pixel_budget().reset_peak();
+  std::vector<std::thread> grid;
+  std::vector<lib::Result<std::string>> answers(files.size(), lib::fail(lib::CommandError::state("not answered")));
+  for (std::size_t i = 0; i < files.size(); ++i)
+    grid.emplace_back([&, i] { answers[i] = thumbnail_job(files[i].string()); });
+  for (auto& t : grid) t.join();
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    ASSERT_TRUE(answers[i].ok()) << files[i] << ": " << refusal(answers[i]);
+    EXPECT_EQ(jpeg_size(url_jpeg(*answers[i])), std::make_pair(480, 480)) << files[i];
+  }
+  EXPECT_EQ(lib::pixel_budget().granted(), files.size());
+  EXPECT_LE(lib::pixel_budget().peak(), lib::PixelBudget::kCapacity);
+  EXPECT_EQ(lib::pixel_budget().in_use(), 0u);
+  // Eight whole decodes at once would hold about 1.5 GiB; the budget allows 512 MiB of pixels.
+  const std::uint64_t grown_mib = (peak_rss_kib() - rss_before) / 1024;
+  std::printf("peak resident growth: %llu MiB\n", static_cast<unsigned long long>(grown_mib));
+  EXPECT_LT(grown_mib, 1024u);
 }
 
 // --- reading ---------------------------------------------------------------------------------

@@ -27,7 +27,9 @@ struct Rgba {
 };
 // A PNG of w × h; `pixel` gives each pixel (default: a gradient). color_type and depth as libpng's.
 std::string png_bytes(std::uint32_t w, std::uint32_t h, std::function<Rgba(std::uint32_t, std::uint32_t)> pixel = {},
-                      int color_type = 6 /* RGBA */, int depth = 8);
+                      int color_type = 6 /* RGBA */, int depth = 8, bool interlaced = false);
+// A large RGB PNG made fast: every row the same stripes (a few hundred bytes once compressed).
+std::string flat_png(std::uint32_t w, std::uint32_t h, bool interlaced);
 void write(const fs::path& p, std::string_view bytes);
 std::string read(const fs::path& p);
 // Sets a file's last-write time to `seconds` since 1970.

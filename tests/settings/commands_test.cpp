@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <fstream>
 #include <future>
+#include <thread>
 #include <set>
 #include <vector>
 
 #include "analytics/analytics.hpp"
 #include "cosmetics/cosmetics.hpp"
+#include "fakes.hpp"
+#include "http/client.hpp"
 #include "commands/app_state.hpp"
 #include "lib/command_table.hpp"
 #include "paths/paths.hpp"
@@ -248,6 +253,33 @@ TEST_F(Commands, UsageStatisticsAnswerTakesEffectAtOnce) {
   // Back to "not answered": no consent effect, the mode stays.
   ASSERT_TRUE(call("set_settings", set_args(R"({"usage_stats":null})")).resolved);
   EXPECT_EQ(analytics::mode(state->subsystem<analytics::Analytics>()), analytics::Mode::off);
+}
+
+TEST_F(Commands, EverySavedYesStartsAnUpload) {
+  fakes::Server& fake = fakes::shared();
+  fake.reset();
+  const std::string host = http::service_base_url().substr(std::string("https://").size());
+  fake.serve(host, "/v1/telemetry", fakes::Reply::json(nlohmann::json::object()));
+  state = std::make_unique<lib::AppState>(presence, http::build_client());
+  const fs::path queue = paths::data_dir() / "analytics-queue.jsonl";
+
+  // The player said yes in an earlier run: the answer is stored, the mode is on, events wait.
+  Settings yes;
+  yes.usage_stats = true;
+  ASSERT_TRUE(settings::save(yes).ok());
+  analytics::init_mode(state->subsystem<analytics::Analytics>(), true);
+  std::ofstream(queue, std::ios::binary) << R"({"name":"e.1","ts":1000})" << "\n";
+  // Saving the unchanged yes (with another change) sends them.
+  ASSERT_TRUE(call("set_settings", set_args(R"({"usage_stats":true,"memory_mib":4096})")).resolved);
+
+  // The upload sends the line and empties the queue; the ceiling is far above what it needs.
+  const auto ceiling = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+  while (fs::exists(queue) && std::chrono::steady_clock::now() < ceiling)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_FALSE(fs::exists(queue)) << "no upload started";
+  auto posts = fake.requests(host, "/v1/telemetry");
+  ASSERT_EQ(posts.size(), 1u);
+  EXPECT_EQ(posts[0].json()["events"][0]["name"], "e.1");
 }
 
 TEST_F(Commands, FailedSaveIsTheReplyAndHasNoEffects) {

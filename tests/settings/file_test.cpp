@@ -11,6 +11,7 @@
 #include "settings/file.hpp"
 #include "golden.hpp"
 #include "support/home.hpp"
+#include "util/fs.hpp"
 
 namespace fs = std::filesystem;
 using settings::Settings;
@@ -127,17 +128,30 @@ TEST_F(SettingsFile, SaveFailuresAreIoErrors) {
 }
 
 TEST_F(SettingsFile, ChangesUnderTheLockAreNotLost) {
-  // Each thread adds its own slug with a load-change-save; with the lock none is lost.
+  // Each thread adds its own slug through update(); none is lost.
   constexpr int threads = 16;
   std::vector<std::thread> pool;
   for (int i = 0; i < threads; ++i) {
     pool.emplace_back([i] {
-      auto lock = settings::lock_for_update(fakes::test_state());
-      Settings s = settings::load();
-      s.removed_mods.push_back("mod-" + std::to_string(i));
-      ASSERT_TRUE(settings::save(s).ok());
+      auto saved = settings::update(fakes::test_state(), [i](Settings& s) -> lib::Status {
+        s.removed_mods.push_back("mod-" + std::to_string(i));
+        return {};
+      });
+      ASSERT_TRUE(saved.ok());
     });
   }
   for (auto& t : pool) t.join();
   EXPECT_EQ(settings::load().removed_mods.size(), static_cast<std::size_t>(threads));
+}
+
+TEST_F(SettingsFile, AChangeThatFailsSavesNothing) {
+  ASSERT_TRUE(settings::save(rich_settings()).ok());
+  const std::string before = util::read_file(settings::settings_path()).value();
+  auto r = settings::update(fakes::test_state(), [](Settings& s) -> lib::Status {
+    s.memory_mib = 1024;
+    return lib::fail(lib::CommandError::state("That mod is already in the list."));
+  });
+  ASSERT_FALSE(r.ok());
+  EXPECT_EQ(r.error().message, "That mod is already in the list.");
+  EXPECT_EQ(util::read_file(settings::settings_path()).value(), before);
 }

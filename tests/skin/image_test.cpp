@@ -1,6 +1,7 @@
 // The skin image gate and the pixel identity.
 #include <gtest/gtest.h>
 
+#include "core/pixel_budget.hpp"
 #include "png_maker.hpp"
 #include "skin/image.hpp"
 #include "skin/png.hpp"
@@ -98,6 +99,19 @@ TEST(SkinImage, IdentityIsThePixelsWhateverTheEncoding) {
   EXPECT_NE(*skin::image_identity(fakes::png::encode(64, 32, px.substr(0, 64 * 32 * 4))), *rgba);
 
   EXPECT_FALSE(skin::image_identity("not a png"));
+}
+
+TEST(SkinImage, DecodesTakeTheirPixelsFromTheSharedBudget) {
+  // Skins and capes decode inside the launcher's one pixel budget: the buffer and its copy.
+  lib::pixel_budget().reset_peak();
+  ASSERT_EQ(skin::decode_png(fakes::png::image(64, 64)).status, skin::DecodeStatus::ok);
+  EXPECT_EQ(lib::pixel_budget().granted(), 1u);
+  EXPECT_EQ(lib::pixel_budget().peak(), 2u * 64 * 64);
+  // A header past the limits is refused before anything is held.
+  EXPECT_EQ(skin::decode_png(fakes::png::image(64, 64), {.max_width = 32, .max_height = 32}).status,
+            skin::DecodeStatus::too_large);
+  EXPECT_EQ(lib::pixel_budget().granted(), 1u);
+  EXPECT_EQ(lib::pixel_budget().in_use(), 0u);
 }
 
 TEST(SkinImage, Base64TextIsMeasuredBeforeItIsDecoded) {

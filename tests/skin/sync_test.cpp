@@ -157,7 +157,7 @@ TEST_F(Sync, ProfileFailuresEndTheSyncAfterTheTidy) {
   EXPECT_TRUE(fs::exists(library() / repeat));
 
   vendor->script(Endpoint::profile, {fakes::Reply::status_only(500)});
-  EXPECT_EQ(body(call("skins_sync_account"))["message"], "Couldn't read your profile — try again in a moment.");
+  EXPECT_EQ(body(call("skins_sync_account"))["message"], "Couldn't read your skin history — try again in a moment.");
   vendor->script(Endpoint::profile, {fakes::Reply::json({{"skins", nlohmann::json::array()}})});
   EXPECT_EQ(body(call("skins_sync_account"))["kind"], "http");
 }
