@@ -51,11 +51,17 @@ std::string java_forwarder(const Jdk& jdk) {
   // The launcher sizes the heap from the host's memory (up to 4 GiB, pre-touched) and records the
   // AOT cache on a drop's first start, which holds the JVM's exit for minutes on a busy machine.
   // The fake game needs neither: each flag keeps its place with a small fixed heap instead, and
-  // the recording flags are left out (the launcher then finds no configuration to assemble).
+  // the recording flags are left out (the launcher then finds no configuration to assemble). An
+  // argument file (@FILE: one argument a line, in double quotes) is rewritten the same way in place.
   return "#!/bin/sh\n"
          "for a do\n"
          "  shift\n"
          "  case $a in\n"
+         "    @*) sed -i -e 's/^\"-Xmx[^\"]*\"$/\"-Xmx256m\"/' -e 's/^\"-Xms[^\"]*\"$/\"-Xms16m\"/' \\\n"
+         "          -e 's/^\"-XX:SoftMaxHeapSize=[^\"]*\"$/\"-XX:SoftMaxHeapSize=256m\"/' \\\n"
+         "          -e 's/^\"-XX:+AlwaysPreTouch\"$/\"-XX:-AlwaysPreTouch\"/' \\\n"
+         "          -e 's/^\"-XX:+UseZGC\"$/\"-XX:+UseSerialGC\"/' -e 's/^\"-XX:+UseG1GC\"$/\"-XX:+UseSerialGC\"/' \\\n"
+         "          -e '/^\"-XX:AOTMode=record\"$/d' -e '/^\"-XX:AOTConfiguration=/d' \"${a#@}\" ;;\n"
          "    -Xmx*) a=-Xmx256m ;;\n"
          "    -Xms*) a=-Xms16m ;;\n"
          "    -XX:SoftMaxHeapSize=*) a=-XX:SoftMaxHeapSize=256m ;;\n"
