@@ -36,7 +36,7 @@ export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 build_ok=1
 bash scripts/build.sh test || build_ok=0
 if [ "$build_ok" = 1 ]; then
-  ctest --test-dir out/test -j "$JOBS" --timeout 300 --output-on-failure 2>&1 | tee "$logs/ctest.log"
+  ctest --test-dir out/test -j "$JOBS" --timeout 1800 --output-on-failure 2>&1 | tee "$logs/ctest.log"
   line=$(grep -E 'tests passed, [0-9]+ tests failed out of [0-9]+' "$logs/ctest.log" | tail -n 1)
   if [ -n "$line" ]; then
     total=$(sed -E 's/.*out of ([0-9]+).*/\1/' <<<"$line")

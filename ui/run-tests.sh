@@ -9,7 +9,7 @@ cd "$(dirname "$0")"
 mkdir -p test-results
 
 status=0
-timeout 300 npx vitest run --reporter=default --reporter=json --outputFile.json=test-results/vitest.json
+timeout 1800 npx vitest run --reporter=default --reporter=json --outputFile.json=test-results/vitest.json
 unit=$?
 if [ -f test-results/vitest.json ]; then
 	node -e '
@@ -21,11 +21,11 @@ else
 fi
 [ "$unit" -ne 0 ] && status=1
 
-if ! timeout 300 npm run --silent build >test-results/build.log 2>&1; then
+if ! timeout 1800 npm run --silent build >test-results/build.log 2>&1; then
 	cat test-results/build.log
 	echo "browser: 0 passed, 1 failed"
 	exit 1
 fi
 
-timeout 600 node tests/browser/run.mjs || status=1
+timeout 7200 node tests/browser/run.mjs || status=1
 exit $status

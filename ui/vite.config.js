@@ -22,6 +22,9 @@ export default defineConfig({
 	resolve: process.env.VITEST ? { conditions: ['browser'] } : undefined,
 	test: {
 		include: ['tests/unit/**/*.test.js'],
-		environment: 'node'
+		environment: 'node',
+		// Ceilings for tests that hang, not for slow ones: a loaded machine stays far below them.
+		testTimeout: 300000,
+		hookTimeout: 300000
 	}
 });

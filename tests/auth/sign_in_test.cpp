@@ -11,6 +11,7 @@
 #include "flow_fixture.hpp"
 #include "platform/opener.hpp"
 #include "platform/protected_data.hpp"
+#include "support/wait.hpp"
 
 namespace {
 
@@ -307,12 +308,7 @@ TEST_F(Flow, CancelEndsTheBrowserWait) {
   services->set_browser(b);
   auto pending = std::async(std::launch::async, [this] { return call("sign_in"); });
   // The wait is registered once the browser was asked to open the page.
-  bool cancelled = false;
-  for (int i = 0; i < 2000 && !cancelled; ++i) {
-    cancelled = call("cancel_sign_in").resolved;
-    if (!cancelled) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  ASSERT_TRUE(cancelled);
+  ASSERT_TRUE(support::wait_until([this] { return call("cancel_sign_in").resolved; }));
   auto o = pending.get();
   ASSERT_FALSE(o.resolved);
   EXPECT_EQ(reply_json(o), (nlohmann::json{{"kind", "auth"}, {"message", "Microsoft sign-in was cancelled."}}));

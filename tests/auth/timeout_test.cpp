@@ -8,6 +8,7 @@
 #include "test_state.hpp"
 #include "flow_fixture.hpp"
 #include "platform/opener.hpp"
+#include "support/wait.hpp"
 
 namespace {
 
@@ -44,6 +45,8 @@ TEST_F(Flow, NoRedirectBeforeTheDeadline) {
   ASSERT_FALSE(o.resolved);
   EXPECT_EQ(reply_json(o),
             (nlohmann::json{{"kind", "auth"}, {"message", "Sign-in timed out — the browser never came back."}}));
+  // The browser may reach the page only after the short deadline: its visit is the event to wait for.
+  ASSERT_TRUE(support::wait_until([] { return !server().requests(LOGIN_HOST, AUTHORIZE_PATH).empty(); }));
   auto authorize = server().requests(LOGIN_HOST, AUTHORIZE_PATH);
   ASSERT_EQ(authorize.size(), 1u);
   int port = port_of(parse_form(authorize[0].query())[2].second);

@@ -159,8 +159,9 @@ std::vector<std::string> phases(launch_test::Events& events) {
 
 // Waits for the file, giving up when the benchmark ended first.
 bool wait_for_file(const fs::path& p, const std::future<lib::Outcome>& running) {
-  for (int i = 0; i < 12000 && !fs::exists(p); ++i)
-    if (running.wait_for(std::chrono::milliseconds(10)) == std::future_status::ready) break;
+  support::wait_until([&] {
+    return fs::exists(p) || running.wait_for(std::chrono::milliseconds(0)) == std::future_status::ready;
+  });
   return fs::exists(p);
 }
 

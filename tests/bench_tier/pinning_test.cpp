@@ -15,6 +15,7 @@
 #include "bench_tier/topology.hpp"
 #include "child.hpp"
 #include "platform/spawn.hpp"
+#include "support/wait.hpp"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -66,14 +67,14 @@ TEST(Pinning, EveryThreadOfTheGameRunsOnThePlannedProcessors) {
   // only does when the mask was in place before it started.
   Game game;
   auto pid = platform::spawn_program(
-      {fs::canonical("/usr/bin/java").string(),
+      {fs::canonical("/usr/bin/java").string(), "-Xmx128m", "-Xms16m",
        (fs::path(std::getenv("OSTREL_SOURCE_DIR")) / "tests/fakes/pinned_game/PinnedGame.java").string(),
        "net.fabricmc.loader.impl.launch.knot.KnotClient", "--gameDir", dir.string(), "--report", report.string()},
       opts);
   ASSERT_TRUE(pid.ok()) << pid.error().message;
   game.pid = *pid;
   test_procs::record(*pid);
-  for (int i = 0; i < 600 && !fs::exists(report); ++i) std::this_thread::sleep_for(50ms);
+  support::wait_until([&] { return fs::exists(report); });
   ASSERT_TRUE(fs::exists(report));
   EXPECT_EQ(read(report), "availableProcessors=3\n");
 
@@ -122,14 +123,14 @@ TEST(Pinning, ActiveProcessorCountIsPassedThrough) {
   opts.cpu_affinity = plan->mask;
   Game game;
   auto pid = platform::spawn_program(
-      {fs::canonical("/usr/bin/java").string(), "-XX:ActiveProcessorCount=1",
+      {fs::canonical("/usr/bin/java").string(), "-XX:ActiveProcessorCount=1", "-Xmx128m", "-Xms16m",
        (fs::path(std::getenv("OSTREL_SOURCE_DIR")) / "tests/fakes/pinned_game/PinnedGame.java").string(), "--report",
        (dir / "r.txt").string()},
       opts);
   ASSERT_TRUE(pid.ok());
   game.pid = *pid;
   test_procs::record(*pid);
-  for (int i = 0; i < 600 && !fs::exists(dir / "r.txt"); ++i) std::this_thread::sleep_for(50ms);
+  ASSERT_TRUE(support::wait_until([&] { return fs::exists(dir / "r.txt"); }));
   EXPECT_EQ(read(dir / "r.txt"), "availableProcessors=1\n");
   EXPECT_EQ(bench_tier::read_process_affinity(*pid), plan->mask);
   fs::remove_all(dir);

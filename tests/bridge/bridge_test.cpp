@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <filesystem>
 #include <thread>
 
@@ -16,6 +17,7 @@
 #include "commands/app_state.hpp"
 #include "commands/events.hpp"
 #include "support/bridge.hpp"
+#include "support/wait.hpp"
 
 namespace fs = std::filesystem;
 
@@ -143,17 +145,22 @@ TEST(Bridge, KeepAliveServesSeveralCalls) {
 TEST(Bridge, EventsReachTheClient) {
   auto info = ipc_client::read_bridge_info();
   std::string got;
+  std::atomic<bool> seen{false};
   std::thread follower([&] {
     ipc_client::follow_events(*info, [&](const std::string& line) {
       got = line;
+      seen = true;
       return false;
     });
   });
   // Emit until the follower has subscribed and seen one.
-  for (int i = 0; i < 200 && got.empty(); ++i) {
-    fakes::test_state().events.emit("setup://phase", util::json::Json{{"phase", "java"}});
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
+  support::wait_until(
+      [&] {
+        if (seen.load()) return true;
+        fakes::test_state().events.emit("setup://phase", util::json::Json{{"phase", "java"}});
+        return false;
+      },
+      support::kEventCeiling, std::chrono::milliseconds(20));
   follower.join();
   EXPECT_EQ(got, R"({"event":"setup://phase","payload":{"phase":"java"}})");
 }

@@ -18,6 +18,7 @@
 #include "paths/data_folders.hpp"
 #include "paths/paths.hpp"
 #include "support/bridge.hpp"
+#include "support/wait.hpp"
 #include "test_state.hpp"
 
 namespace fs = std::filesystem;
@@ -110,12 +111,12 @@ std::size_t doctor_events() {
 // The stand-in game in the drop's folder, the folder argument quoted as some launchers write it.
 std::unique_ptr<test_procs::Child> start_game(const fs::path& game_dir, const fs::path& report) {
   auto child = std::make_unique<test_procs::Child>(test_procs::Spawn{
-      .argv = {fs::canonical("/usr/bin/java").string(), "-XX:+UseZGC",
+      .argv = {fs::canonical("/usr/bin/java").string(), "-XX:+UseZGC", "-Xmx512m", "-Xms16m",
                (fs::path(std::getenv("OSTREL_SOURCE_DIR")) / "tests/fakes/pinned_game/PinnedGame.java").string(),
                "net.fabricmc.loader.impl.launch.knot.KnotClient", "--gameDir", "\"" + game_dir.string() + "\"",
                "--report", report.string()}});
-  // Up once it has written its report (generous bound: the source is compiled at start).
-  for (int i = 0; i < 600 && !fs::exists(report); ++i) std::this_thread::sleep_for(50ms);
+  // Up once it has written its report (the source is compiled at start).
+  support::wait_until([&] { return fs::exists(report); });
   return child;
 }
 

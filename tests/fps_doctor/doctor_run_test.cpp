@@ -10,6 +10,7 @@
 
 #include "block_on.hpp"
 #include "fps_doctor/doctor.hpp"
+#include "support/wait.hpp"
 
 using namespace fps_doctor;
 using namespace std::chrono_literals;
@@ -26,7 +27,7 @@ std::vector<std::string> ids(const DoctorReport& r) {
 }
 
 DoctorHooks hooks(std::function<StaticDiagnosis(const std::optional<std::string>&)> fn,
-                  std::chrono::milliseconds limit = 5s) {
+                  std::chrono::milliseconds limit = support::kEventCeiling) {
   DoctorHooks h;
   h.diagnose = std::move(fn);
   h.probes = [] {
@@ -174,7 +175,7 @@ TEST(DoctorRun, StuckStaticHalfTimesOutAndBlocksASecondOne) {
   EXPECT_EQ(ids(second), std::vector<std::string>{"timed-out"});
   EXPECT_EQ(started.load(), 1);
   release = true;
-  while (st.static_in_flight.load()) std::this_thread::sleep_for(10ms);
+  ASSERT_TRUE(support::wait_until([&] { return !st.static_in_flight.load(); }));
   auto third = fakes::block_on(run_doctor(st, "26.1", hooks([](auto&) {
     StaticDiagnosis d;
     d.drop_id = "26.1";
@@ -218,11 +219,6 @@ TEST(DoctorRun, TheRunLimitKillsARunningTool) {
   EXPECT_EQ(ids(r), std::vector<std::string>{"timed-out"});
   // The tool is killed once the run gives up on it, not left to sleep out its minute: wait (with
   // a generous bound) until no child of ours is alive any more.
-  bool left = true;
-  for (int i = 0; i < 500 && left; ++i) {
-    left = child_alive();
-    if (left) std::this_thread::sleep_for(20ms);
-  }
-  EXPECT_FALSE(left) << "a tool process outlived the run";
+  EXPECT_TRUE(support::wait_until([] { return !child_alive(); })) << "a tool process outlived the run";
   fs::remove_all(dir);
 }

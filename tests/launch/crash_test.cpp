@@ -11,6 +11,7 @@
 #include "fakes.hpp"
 #include "paths/paths.hpp"
 #include "settings/file.hpp"
+#include "support/wait.hpp"
 #include "test_state.hpp"
 #include "versions/fake_versions.hpp"
 
@@ -136,8 +137,7 @@ TEST_F(CrashStore, TheReportGoesToTheServiceOnlyWithConsent) {
     ASSERT_TRUE(path);
     EXPECT_TRUE(fs::exists(*path));
     if (consent)
-      for (int i = 0; i < 2000 && fake.requests("api.ostrel.dev", "/v1/crash").empty(); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      support::wait_until([&] { return !fake.requests("api.ostrel.dev", "/v1/crash").empty(); });
     auto posts = fake.requests("api.ostrel.dev", "/v1/crash");
     ASSERT_EQ(posts.size(), consent ? 1u : 0u) << "consent " << consent;
     if (consent) {

@@ -40,8 +40,7 @@ class Game : public ::testing::Test {
   void TearDown() override {
     for (pid_t g : groups_) ::kill(-g, SIGKILL);
     // The watch tasks finish before the next test (or the program's end) goes on.
-    for (int i = 0; i < 2000 && fakes::test_state().running_games.any_running(); ++i)
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    support::wait_until([] { return !fakes::test_state().running_games.any_running(); });
     fs::remove_all(dir_);
   }
 
@@ -343,13 +342,10 @@ TEST_F(Game, TheExitNotifierHearsOnceOfTheExitOrOfNone) {
   ASSERT_TRUE(pid.ok());
   groups_.push_back(static_cast<pid_t>(*pid));
   ASSERT_FALSE(exit_of(events, "notified").is_null());
-  for (int i = 0; i < 2000; ++i) {
-    {
-      std::lock_guard lock(ran->m);
-      if (!ran->exits.empty()) break;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
+  support::wait_until([&] {
+    std::lock_guard lock(ran->m);
+    return !ran->exits.empty();
+  });
   {
     std::lock_guard lock(ran->m);
     EXPECT_EQ(ran->exits, std::vector<bool>{true});

@@ -13,6 +13,7 @@
 
 #include "commands/app_state.hpp"
 #include "jre/installer.hpp"
+#include "support/wait.hpp"
 #include "util/json.hpp"
 
 namespace launch_test {
@@ -47,7 +48,7 @@ class Events {
   util::json::Json wait_for(const std::string& name, std::function<bool(const util::json::Json&)> match = {}) {
     std::unique_lock lock(m_);
     util::json::Json found;
-    cv_.wait_for(lock, std::chrono::seconds(60), [&] {
+    cv_.wait_for(lock, support::kEventCeiling, [&] {
       for (const auto& e : all_)
         if (e.name == name && (!match || match(e.payload))) {
           found = e.payload;
@@ -60,7 +61,7 @@ class Events {
   // Waits until `n` events of that name came.
   void wait_for_count(const std::string& name, std::size_t n) {
     std::unique_lock lock(m_);
-    cv_.wait_for(lock, std::chrono::seconds(60), [&] {
+    cv_.wait_for(lock, support::kEventCeiling, [&] {
       std::size_t c = 0;
       for (const auto& e : all_) c += e.name == name;
       return c >= n;

@@ -21,6 +21,7 @@
 #include "paths/paths.hpp"
 #include "presence/worker.hpp"
 #include "store_ipc/store_link.hpp"
+#include "support/wait.hpp"
 #include "util/digest.hpp"
 #include "versions/fake_versions.hpp"
 
@@ -68,7 +69,7 @@ TEST(Play, FromAnEmptyDataFolderToTheFakeGameAndBack) {
   ASSERT_TRUE(auth::store::save(store).ok());
 
   state().runtime().spawn(store_ipc::run_store_link_server(state()), "store link");
-  for (int i = 0; i < 1000 && !store_ipc::published_endpoint(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  support::wait_until([] { return store_ipc::published_endpoint().has_value(); });
   auto link = store_ipc::published_endpoint();
   ASSERT_TRUE(link);
 
@@ -81,9 +82,7 @@ TEST(Play, FromAnEmptyDataFolderToTheFakeGameAndBack) {
 
   const fs::path game_dir = paths::instances_dir() / "26.1" / "accounts" / kId;
   const fs::path record_file = fs::exists(game_dir) ? game_dir / "fake-launch.json" : paths::instances_dir() / "26.1" / "fake-launch.json";
-  // A 4 GiB heap touched in full before the game runs takes long on a loaded machine.
-  for (int i = 0; i < 30000 && !fs::exists(record_file); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  ASSERT_TRUE(fs::exists(record_file));
+  ASSERT_TRUE(support::wait_until([&] { return fs::exists(record_file); })) << "the fake game never started";
   auto record = nlohmann::json::parse(bytes_of(record_file));
   EXPECT_EQ(record["loader"], "fake-loader");
   EXPECT_EQ(record["pid"], pid);

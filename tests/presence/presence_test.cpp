@@ -13,6 +13,7 @@
 #include "fake_discord.hpp"
 #include "presence/ipc.hpp"
 #include "presence/worker.hpp"
+#include "support/wait.hpp"
 
 namespace fs = std::filesystem;
 using fakes::DiscordFrame;
@@ -221,7 +222,7 @@ TEST(PresenceWorker, ASocketOfAnotherUserGetsNoByte) {
     ss << in.rdbuf();
     return ss.str();
   };
-  for (int i = 0; i < 200 && log_text().find("ready") == std::string::npos; ++i) ::usleep(50 * 1000);
+  support::wait_until([&] { return log_text().find("ready") != std::string::npos; });
   ASSERT_NE(log_text().find("ready"), std::string::npos);
   FakeDiscord discord(dir, 1);
   {
@@ -229,6 +230,6 @@ TEST(PresenceWorker, ASocketOfAnotherUserGetsNoByte) {
     w.send(M::InLauncher);
     ASSERT_TRUE(discord.wait_frames(2));
   }
-  for (int i = 0; i < 200 && log_text().find("\n0\n") == std::string::npos; ++i) ::usleep(50 * 1000);
+  support::wait_until([&] { return log_text().find("\n0\n") != std::string::npos; });
   EXPECT_EQ(log_text(), "ready\n0\n");  // one connection, closed without a byte
 }

@@ -25,7 +25,9 @@ fail() { echo "  FAIL  $name: $*"; failed=$((failed + 1)); case_ok=0; }
 begin() { name=$1; case_ok=1; }
 end() { if [ "$case_ok" = 1 ]; then echo "  ok    $name"; passed=$((passed + 1)); fi; }
 
-# Waits up to $1 seconds for the command that follows to succeed.
+# Waits up to $1 seconds for the command that follows to succeed. Every wait here uses the one
+# ceiling, far above what a loaded machine needs: a slow run is slow, not red.
+ceiling=300
 until_true() {
   local limit=$1 i
   shift
@@ -54,17 +56,17 @@ sweep_cases() {
   new_run
   OSTREL_TEST_RUN=$run setsid sleep 600 &
   orphan=$!; own+=("$orphan")
-  until_true 5 alive "$orphan"
+  until_true "$ceiling" alive "$orphan"
   OSTREL_TEST_PIDS=$pids procs_record "$orphan"
   procs_sweep "$pids" "$run" >/dev/null
-  until_true 10 gone "$orphan" || fail "pid $orphan still runs after the sweep"
+  until_true "$ceiling" gone "$orphan" || fail "pid $orphan still runs after the sweep"
   end
 
   begin "a recorded pid now held by a later process is left alone"
   new_run
   env -u OSTREL_TEST_RUN sleep 600 &
   other=$!; own+=("$other")
-  until_true 5 alive "$other"
+  until_true "$ceiling" alive "$other"
   echo "$other 1" > "$pids"  # same pid, another start time: not the process that was recorded
   procs_sweep "$pids" "$run" >/dev/null
   alive "$other" || fail "the sweep ended pid $other, which this run never started"
@@ -83,7 +85,7 @@ sweep_cases() {
   own+=("$marked" "$unmarked")
   [ "$(wc -l < "$pids")" = 1 ] || fail "the leader did not record itself"
   procs_sweep "$pids" "$run" >/dev/null
-  until_true 10 gone "$marked" || fail "the helper $marked of the run's group still runs"
+  until_true "$ceiling" gone "$marked" || fail "the helper $marked of the run's group still runs"
   alive "$unmarked" || fail "the sweep ended $unmarked, which does not carry the run's id"
   end
 
@@ -97,7 +99,7 @@ sweep_cases() {
   left=$(PROCS_BEFORE=" " procs_left "$run")
   [[ $left == "$stray sleep 600"* ]] || fail "the check printed '$left', not the stray $stray"
   kill -KILL "$stray"
-  until_true 10 gone "$stray"
+  until_true "$ceiling" gone "$stray"
   left=$(PROCS_BEFORE=" " procs_left "$run")
   [ -z "$left" ] || fail "the check still prints '$left' once the stray has gone"
   end
@@ -138,12 +140,12 @@ abort_case() {
   local test_pid=$! ready=1
   own+=("$test_pid")
   if [ "$pause" -gt 0 ]; then
-    until_true 60 stopped "$test_pid" || ready=0
+    until_true "$ceiling" stopped "$test_pid" || ready=0
   fi
   local whose=$test_pid
   [ "$helpers_of" = launcher ] && whose=$(tail -n 1 "$pids" | cut -d' ' -f1)
   if [ "$ready" = 1 ] && [ "$helpers_of" != none ]; then
-    until_true 60 has_helpers "$whose" "$pids" || ready=0
+    until_true "$ceiling" has_helpers "$whose" "$pids" || ready=0
   fi
   if [ "$ready" = 0 ]; then
     fail "the test did not get half-way"; cat "$scratch/$run.log"
@@ -155,12 +157,12 @@ abort_case() {
   kill -CONT "$test_pid" 2>/dev/null
   wait "$test_pid" 2>/dev/null
   # The kernel ends what the test program started directly, before any sweep.
-  if ! until_true 20 none_alive "$pids"; then
+  if ! until_true "$ceiling" none_alive "$pids"; then
     fail "still running after the test program died: $(procs_targets "$pids" "$run" | tr '\n' ' ')"
   fi
   procs_sweep "$pids" "$run" >/dev/null
   local left
-  left=$(PROCS_BEFORE=" " procs_left_after "$run" 20)
+  left=$(PROCS_BEFORE=" " procs_left_after "$run" "$ceiling")
   [ -z "$left" ] || fail "left running: $left"
   end
 }

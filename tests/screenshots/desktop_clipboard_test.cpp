@@ -8,6 +8,7 @@
 #include "screenshots/clipboard.hpp"
 #include "screenshots/image.hpp"
 #include "shots_fixture.hpp"
+#include "support/wait.hpp"
 #include "xvfb.hpp"
 
 namespace {
@@ -31,7 +32,7 @@ TEST(DesktopClipboard, AnotherProgramPastesTheBitmap) {
   auto pasted = shots::home() / "pasted.bmp";
   test_procs::Child paste({.argv = {"xclip", "-selection", "clipboard", "-t", "image/bmp", "-o"},
                            .stdout_path = pasted.string()});
-  ASSERT_EQ(paste.wait(std::chrono::seconds(10)), 0);
+  ASSERT_EQ(paste.wait(support::kEventCeiling), 0);
   auto decoded = screenshots::decode_png_memory(png);
   EXPECT_EQ(shots::read(pasted), screenshots::bmp_file(screenshots::dib_block(decoded.image)));
   ::unsetenv("DISPLAY");

@@ -10,6 +10,7 @@
 #include "platform/opener.hpp"
 #include "platform/reveal.hpp"
 #include "shots_fixture.hpp"
+#include "support/wait.hpp"
 
 namespace fs = std::filesystem;
 
@@ -17,12 +18,11 @@ namespace {
 
 // Polls a file until it holds a whole first line.
 std::string first_line(const fs::path& p) {
-  for (int i = 0; i < 500; ++i) {
-    std::string text = shots::read(p);
-    if (auto end = text.find('\n'); end != std::string::npos) return text.substr(0, end);
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return {};
+  std::string text;
+  if (!support::wait_until([&] { return (text = shots::read(p)).find('\n') != std::string::npos; }, support::kEventCeiling,
+                           std::chrono::milliseconds(20)))
+    return {};
+  return text.substr(0, text.find('\n'));
 }
 
 TEST(Reveal, TheFileManagerOnTheBusShowsTheFileElseTheOpenerItsFolder) {

@@ -7,6 +7,8 @@
 
 #include <gtk/gtk.h>
 
+#include "support/wait.hpp"
+
 namespace fs = std::filesystem;
 
 namespace testing_x {
@@ -36,7 +38,7 @@ bool open_gtk_display(Xvfb& server, std::string* why) {
 }
 
 bool run_until(const std::function<bool()>& done) {
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  auto deadline = std::chrono::steady_clock::now() + support::kEventCeiling;
   guint tick = g_timeout_add(10, [](gpointer) -> gboolean { return G_SOURCE_CONTINUE; }, nullptr);
   bool ok = true;
   while (!done()) {

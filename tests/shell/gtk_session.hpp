@@ -15,7 +15,7 @@ std::filesystem::path use_private_home(const std::string& name);
 // Starts `server` and opens GTK on it (DISPLAY, GDK_BACKEND=x11); false with the reason else.
 bool open_gtk_display(Xvfb& server, std::string* why);
 
-// Runs the main loop until `done` holds or 60 s pass; false on the time-out.
+// Runs the main loop until `done` holds; false when the tests' event ceiling passed first.
 bool run_until(const std::function<bool()>& done);
 
 }  // namespace testing_x

@@ -30,6 +30,7 @@
 #include <nlohmann/json.hpp>
 
 #include "child.hpp"
+#include "support/wait.hpp"
 #include "xvfb.hpp"
 
 namespace fs = std::filesystem;
@@ -44,15 +45,7 @@ std::string read_text(const fs::path& p) {
   return s.str();
 }
 
-// Waits up to `limit` for `done`.
-bool eventually(const std::function<bool()>& done, std::chrono::seconds limit = 60s) {
-  auto deadline = std::chrono::steady_clock::now() + limit;
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    std::this_thread::sleep_for(50ms);
-  }
-  return true;
-}
+bool eventually(const std::function<bool()>& done) { return support::wait_until(done, support::kEventCeiling, 50ms); }
 
 // One run of the launcher with its own environment; output goes to files. It is ended with the
 // test program, together with the web view's helper processes it started.
@@ -241,14 +234,14 @@ TEST(Launch, WindowMainAndASecondLaunch) {
   auto env = home.env(x.display());
   env["XDG_DATA_HOME"] = (second_home.root / "data").string();
   Launcher second(env, {"--some-flag", "ignored"}, home.root / "logs", "second");
-  EXPECT_EQ(second.wait(60s), 0) << second.err();
+  EXPECT_EQ(second.wait(support::kEventCeiling), 0) << second.err();
   EXPECT_TRUE(eventually([&] { return viewable(d, w); })) << "the running window was not presented again";
   EXPECT_TRUE(fs::is_empty(second_home.root / "data"));
   EXPECT_TRUE(first.running());
 
   XCloseDisplay(d);
   first.terminate();
-  first.wait(30s);
+  first.wait(support::kEventCeiling);
 }
 
 TEST(Launch, WithoutADisplayTheBridgeServesTheUi) {
@@ -280,7 +273,7 @@ TEST(Launch, WithoutADisplayTheBridgeServesTheUi) {
   EXPECT_EQ(deep.body, expected.body);
 
   app.terminate();
-  EXPECT_EQ(app.wait(30s), 0);
+  EXPECT_EQ(app.wait(support::kEventCeiling), 0);
 }
 
 }  // namespace
@@ -294,7 +287,7 @@ std::vector<std::pair<std::string, std::string>> start_up_events(Home& home) {
     EXPECT_TRUE(eventually([&] { return app.out().find("in a browser") != std::string::npos || !app.running(); }))
         << app.err();
     app.terminate();
-    app.wait(30s);
+    app.wait(support::kEventCeiling);
   }
   std::vector<std::pair<std::string, std::string>> events;
   std::ifstream queue(home.root / "data" / "ostrel" / "analytics-queue.jsonl");
@@ -353,7 +346,7 @@ TEST(Launch, AStartSweepsTempCopiesAndHoldsItsBridgeFile) {
   EXPECT_NE(::flock(fd, LOCK_SH | LOCK_NB), 0);  // held by the running launcher
   ::close(fd);
   app.terminate();
-  EXPECT_EQ(app.wait(30s), 0);
+  EXPECT_EQ(app.wait(support::kEventCeiling), 0);
   EXPECT_FALSE(fs::exists(bridge_file));
 }
 
@@ -414,7 +407,7 @@ TEST(Launch, RefusedBodiesDoNotRaiseThePeakMemory) {
   long after = peak_resident_kib(app.pid());
   EXPECT_LT(after - idle, 8 * 1024) << "peak " << idle << " KiB before, " << after << " KiB after";
   app.terminate();
-  EXPECT_EQ(app.wait(30s), 0);
+  EXPECT_EQ(app.wait(support::kEventCeiling), 0);
 }
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include "shell/context.hpp"
 #include "shell/file_drop.hpp"
 #include "shell/ipc.hpp"
+#include "support/wait.hpp"
 
 namespace fs = std::filesystem;
 
@@ -166,7 +167,7 @@ struct Answer {
   }
   lib::Outcome get() {
     auto f = promise.get_future();
-    EXPECT_EQ(f.wait_for(std::chrono::seconds(30)), std::future_status::ready);
+    EXPECT_EQ(f.wait_for(support::kEventCeiling), std::future_status::ready);
     return f.get();
   }
 };
@@ -392,7 +393,7 @@ TEST_F(InstanceFixture, SecondLaunchHandsOver) {
   EXPECT_EQ(second.role, platform::SingleInstance::Role::handed_over);
   EXPECT_EQ(second.instance, nullptr);
   std::unique_lock lock(m);
-  ASSERT_TRUE(cv.wait_for(lock, std::chrono::seconds(10), [&] { return !received.empty(); }));
+  ASSERT_TRUE(cv.wait_for(lock, support::kEventCeiling, [&] { return !received.empty(); }));
   EXPECT_EQ(received[0].args, (std::vector<std::string>{"--flag", "x y"}));
   EXPECT_EQ(received[0].cwd, "/some/where");
   lock.unlock();

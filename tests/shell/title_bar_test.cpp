@@ -9,6 +9,7 @@
 #include <webkit2/webkit2.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -187,7 +188,21 @@ TEST_F(TitleBar, AHeldPressThatMovesDragsTheWindow) {
   auto before = origin();
   pointer.button(true);
   ASSERT_TRUE(run_until([&] { return sent(view) == 1; }));
+  const int to_x = before.first + 300 + 120, to_y = before.second + 200 + 80;
   for (int step = 1; step <= 10; ++step) pointer.move(before.first + 300 + step * 12, before.second + 200 + step * 8);
+  // The window manager takes the pointer when it handles the move request, on a busy machine only
+  // after some of the moves; from then on it follows the pointer. So the held pointer is nudged at
+  // its last place until the X server shows the window there.
+  auto arrived = [&] {
+    auto [x, y] = origin();
+    return std::abs(x - before.first - 120) <= 12 && std::abs(y - before.second - 80) <= 12;
+  };
+  EXPECT_TRUE(run_until([&] {
+    if (arrived()) return true;
+    pointer.move(to_x + 1, to_y);
+    pointer.move(to_x, to_y);
+    return arrived();
+  })) << "the window never followed the held pointer";
   pointer.button(false);
   settle(200);
   auto after = origin();

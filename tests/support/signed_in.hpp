@@ -1,5 +1,6 @@
-// A fixture for the flows that need a signed-in player: the program's shared fake server (long
-// timers scaled to 1/100), the application-wide client on the test state, one stored and active
+// A fixture for the flows that need a signed-in player: the program's shared fake server (timers
+// unscaled: the skin-history time-out must outlast the fake's answer on a loaded machine, and
+// these flows wait on no long timer), the application-wide client on the test state, one stored and active
 // account (Steve, token "access-of-Steve") and commands called with JSON arguments. For programs
 // that link ostrel_lib, ostrel_auth and the fakes.
 #pragma once
@@ -18,7 +19,7 @@ namespace support {
 
 inline constexpr const char* STEVE = "0f1e2d3c4b5a69788796a5b4c3d2e1f0";
 
-inline fakes::Server& flow_server() { return fakes::shared({{"time_scale", 0.01}}); }
+inline fakes::Server& flow_server() { return fakes::shared(); }
 
 class SignedInFlow : public ::testing::Test {
  protected:

@@ -20,6 +20,7 @@
 #include "update/commands.hpp"
 #include "update/minisign.hpp"
 #include "update/version.hpp"
+#include "support/wait.hpp"
 #include "util/digest.hpp"
 
 namespace fs = std::filesystem;
@@ -328,7 +329,7 @@ TEST(UpdateRestart, TheReplacedExecutableRunsInPlaceOfTheOldOne) {
   const fs::path marker = dir / "marker";
   test_procs::Child child({.argv = {OSTREL_TEST_REEXEC, (dir / "ostrel").string(), (dir / "package").string(), marker.string()}});
   ASSERT_TRUE(child.started());
-  EXPECT_EQ(child.wait(std::chrono::seconds(30)), 0);
+  EXPECT_EQ(child.wait(support::kEventCeiling), 0);
   EXPECT_EQ(slurp(dir / "ostrel"), script);
   EXPECT_EQ(slurp(marker), "restarted with " + marker.string() + "\n");
 }

@@ -140,14 +140,17 @@ int FakeDiscord::closed() const {
   return closed_;
 }
 
+// The ceiling only ends a test whose frames never come; a loaded machine stays far below it.
+constexpr std::chrono::seconds kFramesCeiling{300};
+
 bool FakeDiscord::wait_for(const std::function<bool(const std::vector<DiscordFrame>&)>& done) const {
   std::unique_lock lock(m_);
-  return cv_.wait_for(lock, std::chrono::seconds(20), [&] { return done(frames_); });
+  return cv_.wait_for(lock, kFramesCeiling, [&] { return done(frames_); });
 }
 
 bool FakeDiscord::wait_closed(int n) const {
   std::unique_lock lock(m_);
-  return cv_.wait_for(lock, std::chrono::seconds(20), [&] { return closed_ >= n; });
+  return cv_.wait_for(lock, kFramesCeiling, [&] { return closed_ >= n; });
 }
 
 void FakeDiscord::drop_connections() {

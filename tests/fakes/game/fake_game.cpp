@@ -48,7 +48,30 @@ std::filesystem::path write_scenario(const std::filesystem::path& file, const st
 std::string java_forwarder(const Jdk& jdk) {
   std::string quoted = "'";
   for (char c : (jdk.home / "bin" / "java").string()) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return "#!/bin/sh\nexec " + quoted + "' \"$@\"\n";
+  // The launcher sizes the heap from the host's memory (up to 4 GiB, pre-touched) and records the
+  // AOT cache on a drop's first start, which holds the JVM's exit for minutes on a busy machine.
+  // The fake game needs neither: each flag keeps its place with a small fixed heap instead, and
+  // the recording flags are left out (the launcher then finds no configuration to assemble). An
+  // argument file (@FILE: one argument a line, in double quotes) is rewritten the same way in place.
+  return "#!/bin/sh\n"
+         "for a do\n"
+         "  shift\n"
+         "  case $a in\n"
+         "    @*) sed -i -e 's/^\"-Xmx[^\"]*\"$/\"-Xmx256m\"/' -e 's/^\"-Xms[^\"]*\"$/\"-Xms16m\"/' \\\n"
+         "          -e 's/^\"-XX:SoftMaxHeapSize=[^\"]*\"$/\"-XX:SoftMaxHeapSize=256m\"/' \\\n"
+         "          -e 's/^\"-XX:+AlwaysPreTouch\"$/\"-XX:-AlwaysPreTouch\"/' \\\n"
+         "          -e 's/^\"-XX:+UseZGC\"$/\"-XX:+UseSerialGC\"/' -e 's/^\"-XX:+UseG1GC\"$/\"-XX:+UseSerialGC\"/' \\\n"
+         "          -e '/^\"-XX:AOTMode=record\"$/d' -e '/^\"-XX:AOTConfiguration=/d' \"${a#@}\" ;;\n"
+         "    -Xmx*) a=-Xmx256m ;;\n"
+         "    -Xms*) a=-Xms16m ;;\n"
+         "    -XX:SoftMaxHeapSize=*) a=-XX:SoftMaxHeapSize=256m ;;\n"
+         "    -XX:+AlwaysPreTouch) a=-XX:-AlwaysPreTouch ;;\n"
+         "    -XX:+UseZGC|-XX:+UseG1GC) a=-XX:+UseSerialGC ;;\n"
+         "    -XX:AOTMode=record|-XX:AOTConfiguration=*) continue ;;\n"
+         "  esac\n"
+         "  set -- \"$@\" \"$a\"\n"
+         "done\n"
+         "exec " + quoted + "' \"$@\"\n";
 }
 
 }  // namespace fakes::game

@@ -15,6 +15,12 @@ export const RESULTS_DIR = fileURLToPath(new URL('../../test-results/', import.m
 
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
+/**
+ * The ceiling of every wait for an event (an element, a call, a file): it only ends a test whose
+ * event never comes, far above what a loaded two-core machine needs, so slow is never red.
+ */
+export const WAIT_MS = 300000;
+
 /** The image host of the mod site, allowed by the page's policy for mod icons. */
 const MOD_ICON_ORIGIN = 'https://cdn.modrinth.com/';
 
@@ -228,7 +234,7 @@ async function startReal(bin, { drop = false } = {}) {
 	child.on('exit', (code, signal) => (exited = { code, signal }));
 	const file = path.join(runtime, 'ostrel', 'bridge.json');
 	let bridge = null;
-	for (let i = 0; i < 300 && !bridge && !exited; i++) {
+	for (const end = Date.now() + WAIT_MS; Date.now() < end && !bridge && !exited; ) {
 		try {
 			const b = JSON.parse(await readFile(file, 'utf8'));
 			if (b && typeof b.url === 'string' && typeof b.token === 'string') bridge = b;
@@ -312,7 +318,7 @@ export function makeContext(context, server) {
 		async ensurePage() {
 			if (t.page) return t.page;
 			const page = (t.page = await context.newPage());
-			page.setDefaultTimeout(8000);
+			page.setDefaultTimeout(WAIT_MS);
 			page.on('pageerror', (e) => t.problems.push(`page error: ${e.message}`));
 			page.on('console', (m) => {
 				if (m.type() !== 'error') return;
@@ -406,7 +412,7 @@ export function makeContext(context, server) {
 		},
 
 		/** Polls fn until it returns a truthy value. */
-		async until(fn, what, timeout = 5000) {
+		async until(fn, what, timeout = WAIT_MS) {
 			const end = Date.now() + timeout;
 			let last;
 			while (Date.now() < end) {

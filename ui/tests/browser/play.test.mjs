@@ -5,7 +5,7 @@ import assert from 'node:assert/strict';
 import { existsSync } from 'node:fs';
 import { writeFile } from 'node:fs/promises';
 import path from 'node:path';
-import { RESULTS_DIR, FAKE_PLAYER, makeContext, startRealWithDrop } from './harness.mjs';
+import { RESULTS_DIR, FAKE_PLAYER, WAIT_MS, makeContext, startRealWithDrop } from './harness.mjs';
 
 const DROP = '26.1';
 const NO_JDK = 'skipped: no JDK ≥ 24';
@@ -46,7 +46,7 @@ export default [
 	{
 		name: 'Play on the test drop: sign-in, phases and bar, the fake game running, Stop all, a crash',
 		needs: 'real',
-		ms: 180000,
+		ms: 8 * WAIT_MS,
 		async run(outer) {
 			const server = await startRealWithDrop();
 			try {
@@ -71,7 +71,7 @@ export default [
 					// Play: the header walks the pipeline's phases and the bar fills.
 					await watchWork(page);
 					await hero.getByRole('button', { name: 'Play' }).click();
-					await hero.locator('h1', { hasText: 'Running.' }).waitFor({ timeout: 120000 });
+					await hero.locator('h1', { hasText: 'Running.' }).waitFor();
 					const work = await page.evaluate(() => window.__work);
 					const heads = work.heads.map((h) => h.split(' · ')[0]);
 					assert.equal(heads.find((h) => h !== 'Preparing…'), 'Version', `the first phase: ${heads}`);
@@ -90,15 +90,14 @@ export default [
 						`Minecraft ${DROP} is live. Have fun.`
 					);
 					const record = path.join(server.dataDir, 'instances', DROP, 'accounts', FAKE_PLAYER.id, 'fake-launch.json');
-					await t.until(() => existsSync(record), 'the fake game started', 20000);
+					await t.until(() => existsSync(record), 'the fake game started');
 					assert.equal(await hero.getByRole('button', { name: 'Stop' }).count(), 1);
 
 					// A second session of the same drop: the count, and Stop all.
 					await hero.getByRole('button', { name: `Launch another as ${FAKE_PLAYER.name}` }).click();
 					await t.until(
 						async () => (await hero.locator('.sub').innerText()).trim() === `2 windows of Minecraft ${DROP} are live. Have fun.`,
-						'two sessions',
-						60000
+						'two sessions'
 					);
 					for (const size of [
 						{ width: 1200, height: 760 },
@@ -112,7 +111,7 @@ export default [
 					await page.setViewportSize({ width: 1200, height: 760 });
 
 					await hero.getByRole('button', { name: 'Stop all' }).click();
-					await hero.locator('h1', { hasText: 'Welcome back.' }).waitFor({ timeout: 30000 });
+					await hero.locator('h1', { hasText: 'Welcome back.' }).waitFor();
 
 					// The crash scenario: the toast with Show log, and the drawer it opens.
 					await scenario(server, CRASHES);

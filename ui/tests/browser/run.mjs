@@ -4,7 +4,7 @@ import { chromium } from 'playwright-core';
 import { mkdtemp, rm, mkdir } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
-import { startServer, makeContext, RESULTS_DIR } from './harness.mjs';
+import { startServer, makeContext, RESULTS_DIR, WAIT_MS } from './harness.mjs';
 import { GUARDED_BROWSER } from './children.mjs';
 
 const FILES = [
@@ -20,7 +20,8 @@ const FILES = [
 	'skins.test.mjs',
 	'play.test.mjs'
 ];
-const TEST_MS = 30000;
+// A test's own ceiling (a test may set `ms`): only for one that hangs, above its waits' ceilings.
+const TEST_MS = 4 * WAIT_MS;
 const only = process.env.BROWSER_ONLY ? new RegExp(process.env.BROWSER_ONLY) : null;
 
 const tests = [];

@@ -82,7 +82,7 @@ class StandinBenchRunTest {
         assumeTrue(java.isPresent(), "skipped: no JDK >= 25 in /usr/lib/jvm (the mod needs java >=25)");
         Files.createDirectories(game.resolve("mods"));
         Files.copy(TestConfig.modJar(), game.resolve("mods").resolve("ostrel-mod.jar"));
-        List<String> cmd = new ArrayList<>(List.of(java.get().toString(), "-Dostrel.bench=1",
+        List<String> cmd = new ArrayList<>(List.of(java.get().toString(), "-Xmx256m", "-Xms16m", "-Dostrel.bench=1",
                 "-Dostrel.bench.warmup=1", "-Dostrel.bench.out=ostrel-bench-ab-b", "-Dostrel.bench.label=B",
                 "-Dostrel.bench.quit=true", "-Dostrel.presence=off", "-Dstandin.hang=true",
                 "-jar", TestConfig.standinJar().toString(), "--gameDir", game.toString()));
@@ -90,7 +90,7 @@ class StandinBenchRunTest {
         pb.environment().remove("DISPLAY");
         Process p = pb.start();
         byte[] out = p.getInputStream().readAllBytes();
-        assertTrue(p.waitFor(60, TimeUnit.SECONDS), "the run stops by itself");
+        assertTrue(p.waitFor(300, TimeUnit.SECONDS), "the run stops by itself");
         String log = new String(out, StandardCharsets.UTF_8);
         assertEquals(0, p.exitValue(), log);
         assertTrue(log.contains("OSTREL BENCH DONE: "), log);

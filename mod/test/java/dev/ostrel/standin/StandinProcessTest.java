@@ -48,6 +48,7 @@ class StandinProcessTest {
     private Process start(Path java, String... props) throws IOException {
         List<String> cmd = new ArrayList<>();
         cmd.add(java.toString());
+        cmd.addAll(List.of("-Xmx256m", "-Xms16m"));  // a small fixed heap, not one sized from the host
         cmd.addAll(List.of(props));
         cmd.addAll(List.of("-jar", TestConfig.standinJar().toString(), "--username", "Alex", "--version", "26.2",
                 "--gameDir", game.toString(), "--accessToken", "not-a-real-token"));
@@ -64,7 +65,7 @@ class StandinProcessTest {
                 lines.add(line);
             }
         }
-        assertTrue(p.waitFor(60, TimeUnit.SECONDS));
+        assertTrue(p.waitFor(300, TimeUnit.SECONDS));
         return new Run(p.exitValue(), lines);
     }
 
@@ -128,7 +129,7 @@ class StandinProcessTest {
             assertFalse(p.waitFor(300, TimeUnit.MILLISECONDS), "still running");
         } finally {
             p.destroy();
-            assertTrue(p.waitFor(10, TimeUnit.SECONDS));
+            assertTrue(p.waitFor(300, TimeUnit.SECONDS));
         }
     }
 

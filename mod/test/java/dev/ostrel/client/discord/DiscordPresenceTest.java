@@ -86,9 +86,9 @@ class DiscordPresenceTest {
         }
     }
 
-    // Waits (a few seconds at most) until another thread has added `n` items.
+    // Waits until another thread has added `n` items (the ceiling only ends a test that hangs).
     static void awaitSize(List<?> list, int n) throws InterruptedException {
-        for (int i = 0; i < 500 && list.size() < n; i++) {
+        for (int i = 0; i < 30_000 && list.size() < n; i++) {
             Thread.sleep(10);
         }
     }

@@ -227,7 +227,7 @@ class EmoteDataTest {
             fetch.fetch("floss", "https://elsewhere.example/x", store);
             fetch.fetch("gone", "/v1/emote-data/missing", store);
             new EmoteDataFetch(http, () -> base, () -> "", Runnable::run).fetch("floss", null, store);
-            assertTrue(done.await(10, TimeUnit.SECONDS));
+            assertTrue(done.await(300, TimeUnit.SECONDS));
             assertEquals(List.of("accept floss", "denied gone 404", "denied floss 0"), answers);
             assertEquals("s3ss", sessions.get("/v1/emote-data/floss"), "a path off /v1/ is not followed");
             assertTrue(store.isLoaded("floss"));

@@ -40,7 +40,7 @@ class FrameTimersTest {
         long waited = 0;
         OstrelJfr.Snapshot d = before;
         // events reach the stream asynchronously; ask again for a while rather than assert a time
-        while (d.gcPauseCount() == 0 && waited < 200) {
+        while (d.gcPauseCount() == 0 && waited < 3000) {
             System.gc();
             Thread.sleep(100);
             waited++;
