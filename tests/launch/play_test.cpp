@@ -61,6 +61,8 @@ TEST(Play, FromAnEmptyDataFolderToTheFakeGameAndBack) {
   options.loader_jar = bytes_of(fakes::game::loader_jar());
   options.java_program = fakes::game::java_forwarder(jdk);
   options.extra_game_args = {"--accessToken", "${auth_access_token}"};
+  // This test follows the AOT cache's training run, which the fake's forwarder otherwise leaves out.
+  ::setenv("OSTREL_FAKE_GAME_AOT", "1", 1);
   auto served = drop_fixture::serve_drop(fake, options);
   state().subsystem<launch::PlayCatalogue>().catalogue = &served.catalogue;
   auth::store::OnDisk store;

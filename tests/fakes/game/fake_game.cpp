@@ -51,8 +51,9 @@ std::string java_forwarder(const Jdk& jdk) {
   // The launcher sizes the heap from the host's memory (up to 4 GiB, pre-touched) and records the
   // AOT cache on a drop's first start, which holds the JVM's exit for minutes on a busy machine.
   // The fake game needs neither: each flag keeps its place with a small fixed heap instead, and
-  // the recording flags are left out (the launcher then finds no configuration to assemble). An
-  // argument file (@FILE: one argument a line, in double quotes) is rewritten the same way in place.
+  // the recording flags are left out (the launcher then finds no configuration to assemble) unless
+  // OSTREL_FAKE_GAME_AOT is set, for the tests about the cache. An argument file (@FILE: one
+  // argument a line, in double quotes) is rewritten the same way in place.
   return "#!/bin/sh\n"
          "for a do\n"
          "  shift\n"
@@ -60,14 +61,15 @@ std::string java_forwarder(const Jdk& jdk) {
          "    @*) sed -i -e 's/^\"-Xmx[^\"]*\"$/\"-Xmx256m\"/' -e 's/^\"-Xms[^\"]*\"$/\"-Xms16m\"/' \\\n"
          "          -e 's/^\"-XX:SoftMaxHeapSize=[^\"]*\"$/\"-XX:SoftMaxHeapSize=256m\"/' \\\n"
          "          -e 's/^\"-XX:+AlwaysPreTouch\"$/\"-XX:-AlwaysPreTouch\"/' \\\n"
-         "          -e 's/^\"-XX:+UseZGC\"$/\"-XX:+UseSerialGC\"/' -e 's/^\"-XX:+UseG1GC\"$/\"-XX:+UseSerialGC\"/' \\\n"
-         "          -e '/^\"-XX:AOTMode=record\"$/d' -e '/^\"-XX:AOTConfiguration=/d' \"${a#@}\" ;;\n"
+         "          -e 's/^\"-XX:+UseZGC\"$/\"-XX:+UseSerialGC\"/' -e 's/^\"-XX:+UseG1GC\"$/\"-XX:+UseSerialGC\"/' \"${a#@}\"\n"
+         "        [ -n \"$OSTREL_FAKE_GAME_AOT\" ] ||\n"
+         "          sed -i -e '/^\"-XX:AOTMode=record\"$/d' -e '/^\"-XX:AOTConfiguration=/d' \"${a#@}\" ;;\n"
          "    -Xmx*) a=-Xmx256m ;;\n"
          "    -Xms*) a=-Xms16m ;;\n"
          "    -XX:SoftMaxHeapSize=*) a=-XX:SoftMaxHeapSize=256m ;;\n"
          "    -XX:+AlwaysPreTouch) a=-XX:-AlwaysPreTouch ;;\n"
          "    -XX:+UseZGC|-XX:+UseG1GC) a=-XX:+UseSerialGC ;;\n"
-         "    -XX:AOTMode=record|-XX:AOTConfiguration=*) continue ;;\n"
+         "    -XX:AOTMode=record|-XX:AOTConfiguration=*) [ -n \"$OSTREL_FAKE_GAME_AOT\" ] || continue ;;\n"
          "  esac\n"
          "  set -- \"$@\" \"$a\"\n"
          "done\n"
