@@ -6,8 +6,11 @@ import net.minecraft.world.entity.Entity;
 
 public class Minecraft {
     public LocalPlayer player;
+    public final KeyboardHandler keyboardHandler;
 
-    protected Minecraft() {}
+    protected Minecraft() {
+        keyboardHandler = null;
+    }
 
     public static Minecraft getInstance() {
         throw new UnsupportedOperationException("compile-only");

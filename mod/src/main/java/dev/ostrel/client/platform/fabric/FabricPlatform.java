@@ -29,9 +29,9 @@ import net.fabricmc.loader.api.FabricLoader;
 
 /**
  * The ports on the real mod loader and game. The loader, log, client events, payload channels, key
- * bindings, window and resource reload listeners are bound to the public API; every other port answers
- * as the detached platform does (its features stay off), and says so once in the log. A port whose API
- * member is missing in this game falls back the same way, with one line naming it.
+ * bindings, window, resource reload listeners and clipboard are bound to the public API; every other
+ * port answers as the detached platform does (its features stay off), and says so once in the log. A
+ * port whose API member is missing in this game falls back the same way, with one line naming it.
  */
 final class FabricPlatform implements GamePlatform {
     /** The ports that are not bound to the real game yet. */
@@ -47,6 +47,7 @@ final class FabricPlatform implements GamePlatform {
     private final ResourceReloads reloads;
     private final Networking networking;
     private final KeyBindings keys;
+    private final ClipboardPort clipboard;
 
     private FabricPlatform(GamePlatform fallback, FabricLoader fabric) {
         this.fallback = fallback;
@@ -57,6 +58,7 @@ final class FabricPlatform implements GamePlatform {
         this.reloads = new FabricResourceReloads(logs);
         this.networking = new FabricNetworking(logs);
         this.keys = new FabricKeyBindings(fallback.keys(), logs);
+        this.clipboard = new FabricClipboard(fallback.clipboard(), logs);
         logs.log("ostrel", LogPort.Level.INFO, "Ostrel: ports not bound to this game (their features are off): "
                 + String.join(", ", UNBOUND), null);
     }
@@ -134,7 +136,7 @@ final class FabricPlatform implements GamePlatform {
 
     @Override
     public ClipboardPort clipboard() {
-        return fallback.clipboard();
+        return clipboard;
     }
 
     @Override
