@@ -29,15 +29,16 @@ import net.fabricmc.loader.api.FabricLoader;
 
 /**
  * The ports on the real mod loader and game. The loader, log, client events, payload channels, key
- * bindings, window, resource reload listeners and clipboard are bound to the public API; every other
- * port answers as the detached platform does (its features stay off), and says so once in the log. A
- * port whose API member is missing in this game falls back the same way, with one line naming it.
+ * bindings, window, resource reload listeners, clipboard and chat are bound to the public API; every
+ * other port answers as the detached platform does (its features stay off), and says so once in the
+ * log. A port whose API member is missing in this game falls back the same way, with one line naming
+ * it.
  */
 final class FabricPlatform implements GamePlatform {
     /** The ports that are not bound to the real game yet. */
     static final List<String> UNBOUND = List.of("HUD layers", "options", "textures",
             "render submission", "screens", "particles", "level view",
-            "block shapes", "client state", "video", "chat", "resource packs");
+            "block shapes", "client state", "video", "resource packs");
 
     private final GamePlatform fallback;
     private final LoaderPort loader;
@@ -48,6 +49,7 @@ final class FabricPlatform implements GamePlatform {
     private final Networking networking;
     private final KeyBindings keys;
     private final ClipboardPort clipboard;
+    private final ChatPort chat;
 
     private FabricPlatform(GamePlatform fallback, FabricLoader fabric) {
         this.fallback = fallback;
@@ -59,6 +61,7 @@ final class FabricPlatform implements GamePlatform {
         this.networking = new FabricNetworking(logs);
         this.keys = new FabricKeyBindings(fallback.keys(), logs);
         this.clipboard = new FabricClipboard(fallback.clipboard(), logs);
+        this.chat = new FabricChat(fallback.chat(), logs);
         logs.log("ostrel", LogPort.Level.INFO, "Ostrel: ports not bound to this game (their features are off): "
                 + String.join(", ", UNBOUND), null);
     }
@@ -176,7 +179,7 @@ final class FabricPlatform implements GamePlatform {
 
     @Override
     public ChatPort chat() {
-        return fallback.chat();
+        return chat;
     }
 
     @Override
