@@ -7,6 +7,7 @@ import net.minecraft.world.entity.Entity;
 
 public class Minecraft {
     public LocalPlayer player;
+    public Options options;
     public final KeyboardHandler keyboardHandler;
     public final Gui gui;
 

@@ -29,16 +29,15 @@ import net.fabricmc.loader.api.FabricLoader;
 
 /**
  * The ports on the real mod loader and game. The loader, log, client events, payload channels, key
- * bindings, window, resource reload listeners, clipboard, chat and particle types are bound to the
- * public API; every other port answers as the detached platform does (its features stay off), and says
+ * bindings, window, resource reload listeners, clipboard, chat, particle types and the numeric options
+ * are bound to the public API; every other port answers as the detached platform does (its features stay off), and says
  * so once in the log. A port whose API member is missing in this game falls back the same way, with one
  * line naming it.
  */
 final class FabricPlatform implements GamePlatform {
     /** The ports that are not bound to the real game yet. */
-    static final List<String> UNBOUND = List.of("HUD layers", "options", "textures",
-            "render submission", "screens", "level view",
-            "block shapes", "client state", "video", "resource packs");
+    static final List<String> UNBOUND = List.of("HUD layers", "option choices and ranges", "textures",
+            "render submission", "screens", "level view", "block shapes", "client state", "video", "resource packs");
 
     private final GamePlatform fallback;
     private final LoaderPort loader;
@@ -51,6 +50,7 @@ final class FabricPlatform implements GamePlatform {
     private final ClipboardPort clipboard;
     private final ChatPort chat;
     private final ParticleRegistry particles;
+    private final OptionStore options;
 
     private FabricPlatform(GamePlatform fallback, FabricLoader fabric) {
         this.fallback = fallback;
@@ -64,6 +64,7 @@ final class FabricPlatform implements GamePlatform {
         this.clipboard = new FabricClipboard(fallback.clipboard(), logs);
         this.chat = new FabricChat(fallback.chat(), logs);
         this.particles = new FabricParticles(logs);
+        this.options = new FabricOptions(fallback.options(), logs);
         logs.log("ostrel", LogPort.Level.INFO, "Ostrel: ports not bound to this game (their features are off): "
                 + String.join(", ", UNBOUND), null);
     }
@@ -121,7 +122,7 @@ final class FabricPlatform implements GamePlatform {
 
     @Override
     public OptionStore options() {
-        return fallback.options();
+        return options;
     }
 
     @Override
