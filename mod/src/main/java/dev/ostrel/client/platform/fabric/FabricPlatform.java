@@ -30,14 +30,15 @@ import net.fabricmc.loader.api.FabricLoader;
 /**
  * The ports on the real mod loader and game. The loader, log, client events, payload channels, key
  * bindings, window, resource reload listeners, clipboard, chat, particle types and the numeric options
- * are bound to the public API; every other port answers as the detached platform does (its features stay off), and says
- * so once in the log. A port whose API member is missing in this game falls back the same way, with one
- * line naming it.
+ * are bound to the public API; every other port answers as the detached platform does (its features
+ * stay off), and says so once in the log. A port whose API member is missing in this game falls back
+ * the same way, with one line naming it.
  */
 final class FabricPlatform implements GamePlatform {
     /** The ports that are not bound to the real game yet. */
     static final List<String> UNBOUND = List.of("HUD layers", "option choices and ranges", "textures",
-            "render submission", "screens", "level view", "block shapes", "client state", "video", "resource packs");
+            "render submission", "screens", "level view", "block shapes", "client state", "video",
+            "resource packs");
 
     private final GamePlatform fallback;
     private final LoaderPort loader;
