@@ -1,13 +1,20 @@
 package net.minecraft.client;
 
 import com.mojang.blaze3d.platform.Window;
+import net.minecraft.client.gui.Gui;
 import net.minecraft.client.player.LocalPlayer;
 import net.minecraft.world.entity.Entity;
 
 public class Minecraft {
     public LocalPlayer player;
+    public Options options;
+    public final KeyboardHandler keyboardHandler;
+    public final Gui gui;
 
-    protected Minecraft() {}
+    protected Minecraft() {
+        keyboardHandler = null;
+        gui = null;
+    }
 
     public static Minecraft getInstance() {
         throw new UnsupportedOperationException("compile-only");

@@ -4,6 +4,8 @@ import java.util.Optional;
 import net.minecraft.resources.Identifier;
 
 public interface ClickEvent {
+    record RunCommand(String command) implements ClickEvent {}
+
     final class Custom implements ClickEvent {
         public Identifier id() {
             throw new UnsupportedOperationException("compile-only");

@@ -41,6 +41,39 @@ class PortBindingTest {
         assertTrue(log.get(1).startsWith("WARN Ostrel: the end-of-tick event is off on this game: "), log.get(1));
     }
 
+    @ParameterizedTest
+    @ValueSource(strings = {"missing method", "missing field", "missing class"})
+    void aGameCallMissingInThisGameSwitchesItsPortOffForGoodWithOneLine(String kind) {
+        List<String> log = new ArrayList<>();
+        LogPort logs = (logger, level, message, error) -> log.add(level + " " + message);
+        GameCalls calls = new GameCalls("clipboard", logs);
+        int[] tries = {0};
+        Supplier<String> real = () -> {
+            tries[0]++;
+            throw (Error) failure(kind);
+        };
+        assertEquals("fallback", calls.get(real, () -> "fallback"));
+        assertEquals("fallback", calls.get(real, () -> "fallback"));
+        assertEquals(1, tries[0], "the missing member is not tried again");
+        assertTrue(calls.off());
+        assertEquals(1, log.size(), log.toString());
+        assertTrue(log.get(0).startsWith("WARN Ostrel: the clipboard port is off on this game: "), log.get(0));
+    }
+
+    @Test
+    void aGameCallWithNothingToAnswerYetUsesTheFallbackAndStaysOn() {
+        List<String> log = new ArrayList<>();
+        GameCalls calls = new GameCalls("chat", (logger, level, message, error) -> log.add(message));
+        assertEquals("fallback", calls.get(() -> null, () -> "fallback"));
+        assertEquals("game", calls.get(() -> "game", () -> "fallback"));
+        // A failure of the game's own code is not a missing member: it reaches the caller.
+        org.junit.jupiter.api.Assertions.assertThrows(IllegalStateException.class,
+                () -> calls.get(() -> {
+                    throw new IllegalStateException("not ready");
+                }, () -> "fallback"));
+        assertTrue(!calls.off() && log.isEmpty(), log.toString());
+    }
+
     @Test
     void withoutTheLoaderNothingIsAttached() {
         // The declarations the tests run with answer like an absent loader: the platform stays detached.

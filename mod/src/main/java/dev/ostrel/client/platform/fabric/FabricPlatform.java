@@ -29,15 +29,16 @@ import net.fabricmc.loader.api.FabricLoader;
 
 /**
  * The ports on the real mod loader and game. The loader, log, client events, payload channels, key
- * bindings, window and resource reload listeners are bound to the public API; every other port answers
- * as the detached platform does (its features stay off), and says so once in the log. A port whose API
- * member is missing in this game falls back the same way, with one line naming it.
+ * bindings, window, resource reload listeners, clipboard, chat, particle types and the numeric options
+ * are bound to the public API; every other port answers as the detached platform does (its features
+ * stay off), and says so once in the log. A port whose API member is missing in this game falls back
+ * the same way, with one line naming it.
  */
 final class FabricPlatform implements GamePlatform {
     /** The ports that are not bound to the real game yet. */
-    static final List<String> UNBOUND = List.of("HUD layers", "options", "textures",
-            "render submission", "screens", "particles", "level view",
-            "block shapes", "client state", "video", "chat", "resource packs");
+    static final List<String> UNBOUND = List.of("HUD layers", "option choices and ranges", "textures",
+            "render submission", "screens", "level view", "block shapes", "client state", "video",
+            "resource packs");
 
     private final GamePlatform fallback;
     private final LoaderPort loader;
@@ -47,6 +48,10 @@ final class FabricPlatform implements GamePlatform {
     private final ResourceReloads reloads;
     private final Networking networking;
     private final KeyBindings keys;
+    private final ClipboardPort clipboard;
+    private final ChatPort chat;
+    private final ParticleRegistry particles;
+    private final OptionStore options;
 
     private FabricPlatform(GamePlatform fallback, FabricLoader fabric) {
         this.fallback = fallback;
@@ -57,6 +62,10 @@ final class FabricPlatform implements GamePlatform {
         this.reloads = new FabricResourceReloads(logs);
         this.networking = new FabricNetworking(logs);
         this.keys = new FabricKeyBindings(fallback.keys(), logs);
+        this.clipboard = new FabricClipboard(fallback.clipboard(), logs);
+        this.chat = new FabricChat(fallback.chat(), logs);
+        this.particles = new FabricParticles(logs);
+        this.options = new FabricOptions(fallback.options(), logs);
         logs.log("ostrel", LogPort.Level.INFO, "Ostrel: ports not bound to this game (their features are off): "
                 + String.join(", ", UNBOUND), null);
     }
@@ -114,7 +123,7 @@ final class FabricPlatform implements GamePlatform {
 
     @Override
     public OptionStore options() {
-        return fallback.options();
+        return options;
     }
 
     @Override
@@ -134,7 +143,7 @@ final class FabricPlatform implements GamePlatform {
 
     @Override
     public ClipboardPort clipboard() {
-        return fallback.clipboard();
+        return clipboard;
     }
 
     @Override
@@ -149,7 +158,7 @@ final class FabricPlatform implements GamePlatform {
 
     @Override
     public ParticleRegistry particles() {
-        return fallback.particles();
+        return particles;
     }
 
     @Override
@@ -174,7 +183,7 @@ final class FabricPlatform implements GamePlatform {
 
     @Override
     public ChatPort chat() {
-        return fallback.chat();
+        return chat;
     }
 
     @Override

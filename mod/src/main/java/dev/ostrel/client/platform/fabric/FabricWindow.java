@@ -13,27 +13,19 @@ import net.minecraft.client.Minecraft;
  */
 final class FabricWindow implements WindowPort {
     private final WindowPort fallback;
-    private final LogPort log;
-    private volatile boolean off;
+    private final GameCalls calls;
 
     FabricWindow(WindowPort fallback, LogPort log) {
         this.fallback = fallback;
-        this.log = log;
+        this.calls = new GameCalls("window", log);
     }
 
     private <T> T read(Function<Window, T> real, Supplier<T> otherwise) {
-        if (off) {
-            return otherwise.get();
-        }
-        try {
+        return calls.get(() -> {
             Minecraft client = Minecraft.getInstance();
             Window window = client == null ? null : client.getWindow();
-            return window == null ? otherwise.get() : real.apply(window);
-        } catch (LinkageError e) {
-            off = true;
-            log.log("ostrel", LogPort.Level.WARN, "Ostrel: the window port is off on this game: " + e, null);
-            return otherwise.get();
-        }
+            return window == null ? null : real.apply(window);
+        }, otherwise);
     }
 
     @Override

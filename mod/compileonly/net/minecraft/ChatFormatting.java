@@ -1,0 +1,6 @@
+package net.minecraft;
+
+public enum ChatFormatting {
+    GRAY,
+    WHITE
+}

@@ -1,0 +1,13 @@
+package net.minecraft.client;
+
+public class KeyboardHandler {
+    protected KeyboardHandler() {}
+
+    public String getClipboard() {
+        throw new UnsupportedOperationException("compile-only");
+    }
+
+    public void setClipboard(String text) {
+        throw new UnsupportedOperationException("compile-only");
+    }
+}

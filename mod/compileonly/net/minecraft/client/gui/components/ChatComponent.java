@@ -1,0 +1,11 @@
+package net.minecraft.client.gui.components;
+
+import net.minecraft.network.chat.Component;
+
+public class ChatComponent {
+    protected ChatComponent() {}
+
+    public void addMessage(Component message) {
+        throw new UnsupportedOperationException("compile-only");
+    }
+}

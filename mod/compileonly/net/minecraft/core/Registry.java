@@ -1,0 +1,11 @@
+package net.minecraft.core;
+
+import net.minecraft.resources.Identifier;
+
+public interface Registry<T> {
+    boolean containsKey(Identifier id);
+
+    static <V, T extends V> T register(Registry<V> registry, Identifier id, T value) {
+        throw new UnsupportedOperationException("compile-only");
+    }
+}

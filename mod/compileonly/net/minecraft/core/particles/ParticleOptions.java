@@ -1,0 +1,4 @@
+package net.minecraft.core.particles;
+
+public interface ParticleOptions {
+}

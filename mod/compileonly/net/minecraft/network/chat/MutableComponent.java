@@ -1,0 +1,18 @@
+package net.minecraft.network.chat;
+
+public class MutableComponent implements Component {
+    protected MutableComponent() {}
+
+    @Override
+    public String getString() {
+        throw new UnsupportedOperationException("compile-only");
+    }
+
+    public MutableComponent append(Component sibling) {
+        throw new UnsupportedOperationException("compile-only");
+    }
+
+    public MutableComponent withStyle(Style style) {
+        throw new UnsupportedOperationException("compile-only");
+    }
+}
