@@ -84,56 +84,38 @@ public final class SodiumEntityEncoder {
     }
 
     static Sodium byName() throws ReflectiveOperationException {
-        Class<?> writerType = Class.forName("net.caffeinemc.mods.sodium.api.vertex.buffer.VertexBufferWriter");
-        Method tryOf = null;
-        for (Method m : writerType.getMethods()) {
-            if (m.getName().equals("tryOf") && m.getParameterCount() == 1) {
-                tryOf = m;
-            }
-        }
-        if (tryOf == null) {
-            throw new NoSuchMethodException(writerType.getName() + ".tryOf");
-        }
-        Method encode = null;
-        for (Method m : Class.forName("net.caffeinemc.mods.sodium.client.render.immediate.model.BakedModelEncoder").getMethods()) {
-            if (m.getName().equals("writeQuadVertices") && m.getParameterCount() == 4) {
-                encode = m;
-            }
-        }
-        if (encode == null) {
-            throw new NoSuchMethodException("BakedModelEncoder.writeQuadVertices");
-        }
+        Method tryOf = method(Class.forName("net.caffeinemc.mods.sodium.api.vertex.buffer.VertexBufferWriter"), "tryOf", 1);
+        Method encode = method(Class.forName("net.caffeinemc.mods.sodium.client.render.immediate.model.BakedModelEncoder"),
+                "writeQuadVertices", 4);
         Class<?> spriteUtil = Class.forName("net.caffeinemc.mods.sodium.api.texture.SpriteUtil");
         Object instance = spriteUtil.getField("INSTANCE").get(null);
-        Method mark = null;
-        for (Method m : spriteUtil.getMethods()) {
-            if (m.getName().equals("markSpriteActive") && m.getParameterCount() == 1) {
-                mark = m;
-            }
-        }
-        if (mark == null) {
-            throw new NoSuchMethodException(spriteUtil.getName() + ".markSpriteActive");
-        }
-        Method tryOfM = tryOf;
-        Method encodeM = encode;
-        Method markM = mark;
+        Method mark = method(spriteUtil, "markSpriteActive", 1);
         return new Sodium() {
             @Override
             public Object writerFor(Object consumer) throws ReflectiveOperationException {
-                Object w = tryOfM.invoke(null, consumer);
+                Object w = tryOf.invoke(null, consumer);
                 return w instanceof Optional<?> o ? o.orElse(null) : w;
             }
 
             @Override
             public void writeQuad(Object writer, Object pose, Object quad, Object quadInstance) throws ReflectiveOperationException {
-                encodeM.invoke(null, writer, pose, quad, quadInstance);
+                encode.invoke(null, writer, pose, quad, quadInstance);
             }
 
             @Override
             public void markSpriteActive(Object sprite) throws ReflectiveOperationException {
-                markM.invoke(instance, sprite);
+                mark.invoke(instance, sprite);
             }
         };
+    }
+
+    private static Method method(Class<?> type, String name, int params) throws NoSuchMethodException {
+        for (Method m : type.getMethods()) {
+            if (m.getName().equals(name) && m.getParameterCount() == params) {
+                return m;
+            }
+        }
+        throw new NoSuchMethodException(type.getName() + "." + name);
     }
 
     /**
