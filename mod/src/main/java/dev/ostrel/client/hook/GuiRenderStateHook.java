@@ -12,6 +12,6 @@ public final class GuiRenderStateHook {
     }
 
     public static void reset() {
-        GuiStrataIndex.nextFrame();
+        GuiStrataIndex.nextFrameShared();
     }
 }

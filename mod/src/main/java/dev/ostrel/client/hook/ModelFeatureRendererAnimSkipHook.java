@@ -8,7 +8,7 @@ public final class ModelFeatureRendererAnimSkipHook {
     private ModelFeatureRendererAnimSkipHook() {}
 
     public static void buildGroup() {
-        ShadowAnimSkip.beginGroup();
+        ShadowAnimSkip.beginGroupShared();
     }
 
     /** Replaces the model's animation set-up; it runs unless the pose is reused. */

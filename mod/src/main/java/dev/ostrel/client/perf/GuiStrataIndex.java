@@ -1,23 +1,137 @@
 package dev.ostrel.client.perf;
 
+import java.util.List;
 import java.util.function.BooleanSupplier;
 
-/** The disjointness index of GUI strata. */
+/**
+ * The disjointness index of GUI strata: per stratum element list (by identity) a running bounding box,
+ * folded in as elements are added during a frame, so "does any element of this stratum intersect the
+ * rectangle" is answered from one box instead of a scan. One index per GUI render state; a direct-mapped
+ * table of 2048 slots, preallocated, so a query allocates nothing.
+ */
 public final class GuiStrataIndex {
-    private GuiStrataIndex() {}
+    /** Reads an element's bounds into {@code out} (left, top, right, bottom); false when it has none. */
+    public interface ElementBounds {
+        boolean read(Object element, int[] out);
+    }
 
-    private static volatile long frame;
+    static final int SLOTS = 2048;
 
-    /** The intersection test, answered by the game while the index knows nothing better. */
+    private final Object[] lists = new Object[SLOTS];
+    private final int[] claimedFrame = new int[SLOTS];
+    private final int[] folded = new int[SLOTS];
+    private final int[] left = new int[SLOTS];
+    private final int[] top = new int[SLOTS];
+    private final int[] right = new int[SLOTS];
+    private final int[] bottom = new int[SLOTS];
+    private final boolean[] noBounds = new boolean[SLOTS];
+    private final int[] scratch = new int[4];
+    private int frame = 1;
+
+    private static volatile long frames;
+
+    /**
+     * The answer of the stratum search: whether an element of {@code list} intersects the rectangle.
+     * An absent list intersects nothing; with the fast path on, a list the index proves disjoint
+     * intersects nothing; otherwise the elements are scanned.
+     */
+    public static boolean hasIntersection(GuiStrataIndex index, List<?> list, int rl, int rt, int rr, int rb,
+                                          ElementBounds bounds, boolean fastPath) {
+        if (list == null) {
+            return false;
+        }
+        if (fastPath && index.provenDisjoint(list, rl, rt, rr, rb, bounds)) {
+            return false;
+        }
+        int[] b = index.scratch;
+        for (int i = 0, n = list.size(); i < n; i++) {
+            if (bounds.read(list.get(i), b) && overlaps(b[0], b[1], b[2], b[3], rl, rt, rr, rb)) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    /**
+     * The hook's answer where the game hands over no element list: the game's own scan. The index is not
+     * engaged there, so the fast path measures as off.
+     */
     public static boolean hasIntersection(BooleanSupplier game) {
         return game.getAsBoolean();
     }
 
-    public static void nextFrame() {
+    /** Whether the list is proven not to intersect the rectangle; false when it cannot be proven. */
+    public boolean provenDisjoint(List<?> list, int rl, int rt, int rr, int rb, ElementBounds bounds) {
+        int h = System.identityHashCode(list);
+        int slot = (h ^ (h >>> 16)) & (SLOTS - 1);
+        if (claimedFrame[slot] != frame) {
+            claim(slot, list);
+        } else if (lists[slot] != list) {
+            return false;
+        }
+        int size = list.size();
+        if (size < folded[slot]) {
+            claim(slot, list);
+        }
+        int[] b = scratch;
+        for (int i = folded[slot]; i < size; i++) {
+            if (!bounds.read(list.get(i), b)) {
+                continue;
+            }
+            if (noBounds[slot]) {
+                left[slot] = b[0];
+                top[slot] = b[1];
+                right[slot] = b[2];
+                bottom[slot] = b[3];
+                noBounds[slot] = false;
+            } else {
+                left[slot] = Math.min(left[slot], b[0]);
+                top[slot] = Math.min(top[slot], b[1]);
+                right[slot] = Math.max(right[slot], b[2]);
+                bottom[slot] = Math.max(bottom[slot], b[3]);
+            }
+        }
+        folded[slot] = size;
+        return noBounds[slot] || !overlaps(left[slot], top[slot], right[slot], bottom[slot], rl, rt, rr, rb);
+    }
+
+    private void claim(int slot, Object list) {
+        claimedFrame[slot] = frame;
+        lists[slot] = list;
+        folded[slot] = 0;
+        noBounds[slot] = true;
+    }
+
+    /** At the GUI state's reset: a new frame; at the largest frame number every slot is cleared. */
+    public void nextFrame() {
         frame++;
+        if (frame == Integer.MAX_VALUE) {
+            java.util.Arrays.fill(claimedFrame, 0);
+            java.util.Arrays.fill(lists, null);
+            frame = 1;
+        }
+        frames++;
+    }
+
+    /** Test seam: sets the frame number. */
+    void frameForTest(int f) {
+        frame = f;
+    }
+
+    int frameNumber() {
+        return frame;
+    }
+
+    /** The hook's frame counter for GUI states the index is not attached to. */
+    public static void nextFrameShared() {
+        frames++;
     }
 
     public static long frame() {
-        return frame;
+        return frames;
+    }
+
+    private static boolean overlaps(int l, int t, int r, int b, int rl, int rt, int rr, int rb) {
+        return !(l >= rr || r <= rl || t >= rb || b <= rt);
     }
 }

@@ -7,7 +7,7 @@ import dev.ostrel.client.perf.PerfTweaks;
 public final class IrisResetPipelineHook {
     private IrisResetPipelineHook() {}
 
-    public static boolean destroyPipeline() {
-        return PerfTweaks.irisPipelineRetain() && IrisPipelineRetention.keepPipelines();
+    public static boolean destroyPipeline(Object manager) {
+        return PerfTweaks.irisPipelineRetain() && IrisPipelineRetention.SHARED.retireForDimensionChange(manager);
     }
 }

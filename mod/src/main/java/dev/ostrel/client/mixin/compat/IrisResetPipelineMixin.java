@@ -16,7 +16,7 @@ public abstract class IrisResetPipelineMixin {
     private void ostrel$destroyPipeline(CallbackInfo ci) {
         if (HookGuard.on(ostrel$HOOK)) {
             try {
-                if (IrisResetPipelineHook.destroyPipeline()) {
+                if (IrisResetPipelineHook.destroyPipeline(this)) {
                     ci.cancel();
                 }
             } catch (Throwable t) {
