@@ -269,9 +269,12 @@ TEST_F(Game, TheArgumentsReachTheRuntimeThroughAFileAndNotTheCommandLine) {
     argv.push_back(cmdline.substr(at, nul - at));
     at = nul == std::string::npos ? cmdline.size() : nul + 1;
   }
-  ASSERT_EQ(argv.size(), 2u) << cmdline;
-  ASSERT_EQ(argv[1].front(), '@');
-  const fs::path file = argv[1].substr(1);
+  // The runtime and its one argument file; the fake's forwarder script may still be the one
+  // running (its interpreter first) before it hands over to the runtime.
+  ASSERT_GE(argv.size(), 2u) << cmdline;
+  ASSERT_LE(argv.size(), 3u) << cmdline;
+  ASSERT_EQ(argv.back().front(), '@');
+  const fs::path file = argv.back().substr(1);
   EXPECT_EQ(file.parent_path(), launch::argument_file_dir());
 
   const fs::path record_file = dir_ / "fake-launch.json";

@@ -39,7 +39,9 @@ constexpr const char* kSleepingGame = "#!/bin/sh\nwhile :; do sleep 1; done\n";
 lib::AppState& state() { return launch_test::play_state(); }
 using launch_test::call;
 
-// The argument after "--accessToken" on a process's command line.
+// The argument after "--accessToken" that a process was started with. The launcher passes the
+// game's arguments in an argument file named on the command line ("@FILE", one argument a line
+// in double quotes); the sleeping game never reads it, so it stays until the game ends.
 std::string access_token_of(pid_t pid) {
   std::ifstream in("/proc/" + std::to_string(pid) + "/cmdline", std::ios::binary);
   std::string all{std::istreambuf_iterator<char>(in), {}};
@@ -50,8 +52,18 @@ std::string access_token_of(pid_t pid) {
     argv.push_back(all.substr(at, end - at));
     at = end + 1;
   }
-  for (std::size_t i = 0; i + 1 < argv.size(); ++i)
-    if (argv[i] == "--accessToken") return argv[i + 1];
+  std::vector<std::string> args;
+  for (const auto& a : argv) {
+    if (a.empty() || a.front() != '@') {
+      args.push_back(a);
+      continue;
+    }
+    std::ifstream file(a.substr(1));
+    for (std::string line; std::getline(file, line);)
+      args.push_back(line.size() >= 2 && line.front() == '"' && line.back() == '"' ? line.substr(1, line.size() - 2) : line);
+  }
+  for (std::size_t i = 0; i + 1 < args.size(); ++i)
+    if (args[i] == "--accessToken") return args[i + 1];
   return {};
 }
 

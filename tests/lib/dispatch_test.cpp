@@ -17,9 +17,9 @@ struct WithState : ::testing::Test {};
 
 }  // namespace
 
-TEST(CommandTable, HasTheFiftyThreeCommandsOnce) {
+TEST(CommandTable, HasTheFiftyFourCommandsOnce) {
   const auto& t = lib::command_table();
-  EXPECT_EQ(t.size(), 53u);
+  EXPECT_EQ(t.size(), 54u);
   std::set<std::string> names;
   int inline_count = 0;
   for (const auto& row : t) {
@@ -31,7 +31,7 @@ TEST(CommandTable, HasTheFiftyThreeCommandsOnce) {
       EXPECT_NE(std::get<lib::TaskBody>(row.body).run, nullptr) << row.name;
     }
   }
-  EXPECT_EQ(names.size(), 53u);
+  EXPECT_EQ(names.size(), 54u);
   EXPECT_EQ(inline_count, 4);
 }
 
