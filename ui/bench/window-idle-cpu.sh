@@ -19,52 +19,8 @@ for tool in Xvfb openbox xdotool xwininfo; do
 done
 spell="${SPELL_S:-30}"
 
-tmp="$(mktemp -d)"
-xvfb_pid=""; wm_pid=""; app_pid=""
-source scripts/procs.sh
-end_group() {
-  [ -n "$1" ] || return 0
-  kill -TERM -- "-$1" 2>/dev/null || return 0
-  for _ in $(seq 1 50); do procs_start_of "$1" || break; sleep 0.1; done
-  kill -KILL -- "-$1" 2>/dev/null || true
-  wait "$1" 2>/dev/null || true
-}
-cleanup() {
-  end_group "$app_pid"
-  end_group "$wm_pid"
-  end_group "$xvfb_pid"
-  rm -rf "$tmp"
-}
-trap cleanup EXIT
-trap 'exit 129' HUP
-trap 'exit 130' INT
-trap 'exit 143' TERM
-
-exec 3>"$tmp/display"
-scripts/guarded.sh Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp -noreset >/dev/null 2>&1 &
-xvfb_pid=$!
-exec 3>&-
-for _ in $(seq 1 100); do [ -s "$tmp/display" ] && break; sleep 0.1; done
-display=":$(head -n1 "$tmp/display")"
-DISPLAY="$display" scripts/guarded.sh openbox --sm-disable >/dev/null 2>&1 &
-wm_pid=$!
-
-mkdir -p "$tmp/home" "$tmp/data" "$tmp/cache" "$tmp/config" "$tmp/run"
-chmod 700 "$tmp/run"
-scripts/guarded.sh env -i PATH="$PATH" DISPLAY="$display" HOME="$tmp/home" XDG_DATA_HOME="$tmp/data" \
-  XDG_CACHE_HOME="$tmp/cache" XDG_CONFIG_HOME="$tmp/config" XDG_RUNTIME_DIR="$tmp/run" \
-  ASAN_OPTIONS=detect_leaks=0 "$bin" >"$tmp/launcher.log" 2>&1 &
-app_pid=$!
-
-window=""
-for _ in $(seq 1 600); do
-  window=$(DISPLAY="$display" xwininfo -root -tree 2>/dev/null | awk '/"Ostrel"/ && / 1200x/ && !w {w = $1} END {print w}' || true)
-  if [ -n "$window" ] && DISPLAY="$display" xwininfo -id "$window" | grep -q "IsViewable"; then break; fi
-  window=""
-  kill -0 "$app_pid" 2>/dev/null || { echo "window-idle-cpu: the launcher ended early:" >&2; cat "$tmp/launcher.log" >&2; exit 1; }
-  sleep 0.1
-done
-[ -n "$window" ] || { echo "window-idle-cpu: no window appeared" >&2; exit 1; }
+source scripts/private-window.sh
+private_window_start window-idle-cpu "$bin" wm
 
 # "pid ticks" lines for the launcher's process group (the launcher and the web view's processes).
 ticks() {
