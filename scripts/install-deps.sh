@@ -13,8 +13,9 @@ APT_PACKAGES=(
   chromium python3
 )
 
-# `--bench`: also what the benchmarks use beyond the build (a real web server for the prepare benchmark).
-if [ "${1:-}" = "--bench" ]; then APT_PACKAGES+=(nginx-light); fi
+# `--bench`: also what the benchmarks use beyond the build (a real web server for the prepare
+# benchmark, the pointer mover of the window's idle benchmark).
+if [ "${1:-}" = "--bench" ]; then APT_PACKAGES+=(nginx-light xdotool); fi
 
 missing=()
 for p in "${APT_PACKAGES[@]}"; do
