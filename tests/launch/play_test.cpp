@@ -142,8 +142,10 @@ TEST(Play, FromAnEmptyDataFolderToTheFakeGameAndBack) {
   auto exit = events.wait_for("game://exit");
   EXPECT_EQ(exit["killed"], true);
   if (ends_recording) {
-    for (int i = 0; i < 120000 && !fs::exists(instance / launch::kAotFingerprint); ++i)
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    // The assembly writes the fingerprint, then removes the configuration as its last step.
+    support::wait_until([&] {
+      return fs::exists(instance / launch::kAotFingerprint) && !fs::exists(instance / launch::kAotConf);
+    });
     EXPECT_TRUE(fs::exists(instance / launch::kAotFingerprint)) << "the stopped training run was assembled";
     EXPECT_TRUE(fs::exists(instance / launch::kAotCache));
     EXPECT_FALSE(fs::exists(instance / launch::kAotConf));
