@@ -20,6 +20,67 @@ if(OSTREL_LLD)
   endif()
 endif()
 
+# Batches (OSTREL_BATCH, the test and fuzz builds): each module and test program compiles its C++
+# sources in groups of eight, one file including the others, so the heavy headers are parsed once
+# per group. CMake's own unity build writes absolute paths into those files, which makes every
+# checkout's objects miss the shared compiler cache; these name the sources relative to the
+# build folder instead. A source marked SKIP_UNITY_BUILD_INCLUSION (it keeps a helper of the same
+# name as another's) compiles alone.
+option(OSTREL_BATCH "Compile each target's sources in batches" OFF)
+set(OSTREL_BATCH_SIZE 8)
+if(OSTREL_BATCH)
+  # An included source counts as a header to GCC, which then warns about every coroutine frame
+  # holding a type of the source's own anonymous namespace; in a batch that is by design.
+  target_compile_options(ostrel_options INTERFACE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
+endif()
+function(ostrel_batch_sources target)
+  get_target_property(sources ${target} SOURCES)
+  set(kept "")
+  set(batched "")
+  foreach(src IN LISTS sources)
+    get_filename_component(path "${src}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
+    get_source_file_property(skip "${src}" SKIP_UNITY_BUILD_INCLUSION)
+    get_source_file_property(generated "${src}" GENERATED)
+    string(FIND "${path}" "${CMAKE_SOURCE_DIR}/" at)
+    if(NOT path MATCHES "\\.cpp$" OR skip OR generated OR NOT at EQUAL 0)
+      list(APPEND kept "${src}")
+    else()
+      list(APPEND batched "${path}")
+    endif()
+  endforeach()
+  list(LENGTH batched count)
+  if(count LESS 2)
+    return()
+  endif()
+  set(dir "${CMAKE_CURRENT_BINARY_DIR}/batches")
+  set(index 0)
+  set(content "")
+  set(in_batch 0)
+  foreach(path IN LISTS batched)
+    file(RELATIVE_PATH rel "${dir}" "${path}")
+    string(APPEND content "#include \"${rel}\"\n")
+    math(EXPR in_batch "${in_batch} + 1")
+    if(in_batch EQUAL OSTREL_BATCH_SIZE)
+      file(CONFIGURE OUTPUT "${dir}/${target}_${index}.cpp" CONTENT "${content}" @ONLY)
+      list(APPEND kept "${dir}/${target}_${index}.cpp")
+      math(EXPR index "${index} + 1")
+      set(content "")
+      set(in_batch 0)
+    endif()
+  endforeach()
+  if(in_batch GREATER 0)
+    file(CONFIGURE OUTPUT "${dir}/${target}_${index}.cpp" CONTENT "${content}" @ONLY)
+    list(APPEND kept "${dir}/${target}_${index}.cpp")
+  endif()
+  set_property(TARGET ${target} PROPERTY SOURCES ${kept})
+endfunction()
+# Batches are made at the end of the folder, after its CMakeLists marked the sources that stay apart.
+macro(ostrel_batch_later target)
+  if(OSTREL_BATCH)
+    cmake_language(DEFER CALL ostrel_batch_sources ${target})
+  endif()
+endmacro()
+
 # ostrel_module(NAME SOURCES ... DEPS ...): a static library ostrel_NAME, declared in src/NAME.
 set(OSTREL_INCLUDE_ROOT ${CMAKE_BINARY_DIR}/include)
 function(ostrel_module name)
@@ -34,6 +95,7 @@ function(ostrel_module name)
   file(CREATE_LINK ${CMAKE_CURRENT_SOURCE_DIR} ${include_dir}/${name} SYMBOLIC)
   target_include_directories(ostrel_${name} PUBLIC ${include_dir})
   ostrel_use_pch(ostrel_${name} ostrel_pch ${M_DEPS})
+  ostrel_batch_later(ostrel_${name})
 endfunction()
 
 # ostrel_test(NAME SOURCES ... DEPS ...): a GoogleTest program whose cases CTest lists one by one.
@@ -46,6 +108,7 @@ function(ostrel_test name)
   target_include_directories(test_${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests/fakes
     ${CMAKE_BINARY_DIR}/include/test_support)
   ostrel_use_pch(test_${name} ostrel_test_pch ${T_DEPS})
+  ostrel_batch_later(test_${name})
   gtest_discover_tests(test_${name} DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "OSTREL_SOURCE_DIR=${CMAKE_SOURCE_DIR};OSTREL_BINARY_DIR=${CMAKE_BINARY_DIR}")
 endfunction()

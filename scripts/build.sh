@@ -9,7 +9,11 @@ source scripts/env.sh
 config="${1:-release}"
 shift || true
 case "$config" in
-  test) flags=(-DCMAKE_BUILD_TYPE=Debug -DOSTREL_SANITIZE=ON -DOSTREL_TESTS=ON -DOSTREL_LLD=ON) ;;
+  # Each module and test program compiles in batches of its sources (one parse of the heavy
+  # headers per batch instead of per file), with line tables only: sanitizer reports keep their
+  # files and lines.
+  test) flags=(-DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DCMAKE_C_FLAGS_DEBUG=-g1 -DOSTREL_BATCH=ON
+               -DOSTREL_SANITIZE=ON -DOSTREL_TESTS=ON -DOSTREL_LLD=ON) ;;
   release) flags=(-DCMAKE_BUILD_TYPE=Release -DOSTREL_SANITIZE=OFF -DOSTREL_TESTS=OFF) ;;
   bench) flags=(-DCMAKE_BUILD_TYPE=Release -DOSTREL_SANITIZE=OFF -DOSTREL_TESTS=OFF -DOSTREL_BENCH=ON) ;;
   fuzz)
@@ -19,7 +23,11 @@ case "$config" in
     # the coroutines ("Cannot represent a difference across sections").
     cxx="-fsanitize=fuzzer-no-link,address -fno-omit-frame-pointer -Wno-unknown-warning-option"
     cxx+=" -D__cpp_impl_coroutine=201902L -DASIO_HAS_CO_AWAIT=1 -DASIO_HAS_STD_COROUTINE=1"
-    flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DOSTREL_LLD=ON -DOSTREL_SANITIZE=OFF -DOSTREL_TESTS=OFF -DOSTREL_WITH_SHELL=OFF
+    # Batches of sources as in the test build, -O1 with line tables (what libFuzzer asks for).
+    flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DOSTREL_BATCH=ON -DOSTREL_LLD=ON
+           "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -gline-tables-only -DNDEBUG"
+           "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -gline-tables-only -DNDEBUG"
+           -DOSTREL_SANITIZE=OFF -DOSTREL_TESTS=OFF -DOSTREL_WITH_SHELL=OFF
            -DOSTREL_FUZZ=ON -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
            "-DCMAKE_CXX_FLAGS=$cxx" "-DCMAKE_C_FLAGS=-fsanitize=fuzzer-no-link,address"
            "-DCMAKE_EXE_LINKER_FLAGS=-fsanitize=address") ;;
