@@ -2,6 +2,8 @@ package dev.ostrel.client;
 
 import dev.ostrel.client.analytics.SessionSummary;
 import dev.ostrel.client.avatar.AvatarContexts;
+import dev.ostrel.client.base.LauncherContract;
+import dev.ostrel.client.base.OstrelLog;
 import dev.ostrel.client.cosmetics.CosmeticsManager;
 import dev.ostrel.client.cosmetics.particle.CosmeticParticles;
 import dev.ostrel.client.devtools.ModelExport;

@@ -1,6 +1,6 @@
 package dev.ostrel.client.features;
 
-import dev.ostrel.client.OstrelLog;
+import dev.ostrel.client.base.OstrelLog;
 import dev.ostrel.client.analytics.SessionSummary;
 import dev.ostrel.client.features.modules.Freecam;
 import dev.ostrel.client.features.modules.Widgets;

@@ -30,7 +30,7 @@ public final class OstrelHud {
     public static volatile boolean editorPass;
 
     public static final float FLOW_GAP = 4;
-    private static final dev.ostrel.client.OstrelLog LOG = new dev.ostrel.client.OstrelLog("ostrel");
+    private static final dev.ostrel.client.base.OstrelLog LOG = new dev.ostrel.client.base.OstrelLog("ostrel");
     static final HudAnchor[] FLOW_ORDER = {HudAnchor.TOP_LEFT, HudAnchor.TOP_RIGHT, HudAnchor.TOP_CENTER,
         HudAnchor.BOTTOM_LEFT, HudAnchor.BOTTOM_RIGHT, HudAnchor.BOTTOM_CENTER, HudAnchor.CENTER_LEFT,
         HudAnchor.CENTER_RIGHT, HudAnchor.CENTER};

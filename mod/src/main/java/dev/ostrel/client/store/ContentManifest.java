@@ -4,7 +4,7 @@ import com.google.gson.JsonArray;
 import com.google.gson.JsonElement;
 import com.google.gson.JsonObject;
 import com.google.gson.JsonParser;
-import dev.ostrel.client.OstrelLog;
+import dev.ostrel.client.base.OstrelLog;
 import dev.ostrel.client.api.cosmetics.CosmeticSlot;
 import dev.ostrel.client.cosmetics.LocalFileSource;
 import dev.ostrel.client.net.CappedHttp;

@@ -142,7 +142,7 @@ public final class GameSubScreens {
                 url -> icons.remote(url, () -> {}), close));
     }
 
-    private static final dev.ostrel.client.OstrelLog LOG = new dev.ostrel.client.OstrelLog("ostrel");
+    private static final dev.ostrel.client.base.OstrelLog LOG = new dev.ostrel.client.base.OstrelLog("ostrel");
 
     public static final String PACKS_KIND = "ostrel.packs";
     public static final String VIDEO_KIND = "ostrel.video";

@@ -113,7 +113,7 @@ public final class OstrelScreen extends SlateWindow implements SlateHost.Drawn {
     static final float BODY_CENTRE = 1.8f / 2 + 0.0625f;
     static final float SPIN_PER_TICK = 1.8f, TURN_PER_TICK = 1.1f, DRAG_YAW_PER_PIXEL = 2.2f;
     static final int TICKS_BEFORE_TURNING = 40;
-    private static final dev.ostrel.client.OstrelLog LOG = new dev.ostrel.client.OstrelLog("ostrel");
+    private static final dev.ostrel.client.base.OstrelLog LOG = new dev.ostrel.client.base.OstrelLog("ostrel");
 
     /** Row numbers of previews that do not spin: the large one (turned by drags) and the emote rows. */
     private static final int STAGE = -1, FIXED_YAW = -2;

@@ -3,7 +3,7 @@ package dev.ostrel.client.cosmetics.packs;
 import com.google.gson.JsonElement;
 import com.google.gson.JsonObject;
 import com.google.gson.JsonParser;
-import dev.ostrel.client.OstrelLog;
+import dev.ostrel.client.base.OstrelLog;
 import dev.ostrel.client.api.cosmetics.Cosmetic;
 import dev.ostrel.client.api.cosmetics.CosmeticsApi;
 import dev.ostrel.client.cosmetics.data.DataCosmeticLoader;
