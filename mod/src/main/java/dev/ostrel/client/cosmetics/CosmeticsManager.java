@@ -40,6 +40,7 @@ public final class CosmeticsManager {
 
     /** Sets up the cosmetics file and the outfit presets; the switch comes from "ostrel.cosmetics". */
     public static void init(boolean rendererOn) {
+        CosmeticsApi.useRegistry(API_REGISTRY);
         enabled = rendererOn;
         Path dir = Platform.get().loader().configDir().resolve("ostrel");
         source = new LocalFileSource(dir.resolve("cosmetics.json"), () -> Platform.get().clock().currentTimeMillis(),
@@ -54,6 +55,24 @@ public final class CosmeticsManager {
                 () -> Platform.get().clock().currentTimeMillis(), Platform.get().textures(),
                 () -> Platform.get().loader().modVersion("minecraft").orElse("")));
     }
+
+    /** The registry's answers to the pack-facing API. */
+    private static final CosmeticsApi.Registry API_REGISTRY = new CosmeticsApi.Registry() {
+        @Override
+        public int animId(int entityId) {
+            return CosmeticsManager.animId(entityId);
+        }
+
+        @Override
+        public Optional<String> optionForState(int entityId, String cosmeticId, String option) {
+            return CosmeticsManager.optionForState(entityId, cosmeticId, option);
+        }
+
+        @Override
+        public Optional<Cosmetic> equippedForState(int entityId, CosmeticSlot slot) {
+            return CosmeticsManager.equippedForState(entityId, slot);
+        }
+    };
 
     /** Work handed to the client thread (pack installation), run at the next tick. */
     private static final java.util.concurrent.ConcurrentLinkedQueue<Runnable> CLIENT_THREAD =
