@@ -6,6 +6,7 @@ import dev.ostrel.client.api.cosmetics.Cosmetic;
 import dev.ostrel.client.api.cosmetics.CosmeticSlot;
 import dev.ostrel.client.api.cosmetics.CosmeticsApi;
 import dev.ostrel.client.api.cosmetics.TickingCosmetic;
+import dev.ostrel.client.cosmetics.data.ContentGuard;
 import dev.ostrel.client.cosmetics.data.DataCosmeticLoader;
 import dev.ostrel.client.cosmetics.packs.PackData;
 import dev.ostrel.client.platform.LevelView;

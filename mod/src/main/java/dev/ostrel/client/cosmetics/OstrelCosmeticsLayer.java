@@ -7,6 +7,7 @@ import dev.ostrel.client.api.cosmetics.CosmeticsApi;
 import dev.ostrel.client.api.cosmetics.GeometryCosmetic;
 import dev.ostrel.client.api.cosmetics.PoseSnapshot;
 import dev.ostrel.client.api.cosmetics.WearerState;
+import dev.ostrel.client.cosmetics.data.ContentGuard;
 import dev.ostrel.client.platform.CustomGeometry;
 import java.util.Optional;
 import java.util.UUID;

@@ -12,7 +12,6 @@ import dev.ostrel.client.bedrock.animation.AnimationLibrary;
 import dev.ostrel.client.bedrock.geometry.BedrockGeometryParser;
 import dev.ostrel.client.bedrock.geometry.GeometryModel;
 import dev.ostrel.client.bedrock.geometry.RawGeometry;
-import dev.ostrel.client.cosmetics.CosmeticStub;
 import dev.ostrel.client.molang.MolangExpr;
 import dev.ostrel.client.platform.Platform;
 import dev.ostrel.client.platform.TextureRegistry;

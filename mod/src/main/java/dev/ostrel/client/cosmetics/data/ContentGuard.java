@@ -1,4 +1,4 @@
-package dev.ostrel.client.cosmetics;
+package dev.ostrel.client.cosmetics.data;
 
 import dev.ostrel.client.base.OstrelLog;
 import java.util.Set;
