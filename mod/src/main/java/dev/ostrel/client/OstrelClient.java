@@ -4,7 +4,9 @@ import dev.ostrel.client.analytics.SessionSummary;
 import dev.ostrel.client.avatar.AvatarContexts;
 import dev.ostrel.client.base.LauncherContract;
 import dev.ostrel.client.base.OstrelLog;
+import dev.ostrel.client.cosmetics.CosmeticsCatalog;
 import dev.ostrel.client.cosmetics.CosmeticsManager;
+import dev.ostrel.client.cosmetics.packs.PackData;
 import dev.ostrel.client.cosmetics.particle.CosmeticParticles;
 import dev.ostrel.client.devtools.ModelExport;
 import dev.ostrel.client.devtools.PhotoBooth;
@@ -23,6 +25,7 @@ import dev.ostrel.client.perf.OstrelJfr;
 import dev.ostrel.client.perf.PerfTweaks;
 import dev.ostrel.client.perf.PunchyScanCache;
 import dev.ostrel.client.platform.GamePlatform;
+import dev.ostrel.client.platform.Platform;
 import dev.ostrel.client.platform.fabric.Platforms;
 import dev.ostrel.client.presence.OstrelPresence;
 import dev.ostrel.client.presence.PresenceEmotes;
@@ -73,8 +76,21 @@ public final class OstrelClient implements ClientModInitializer {
                     ModelExport.init();
                 }),
                 new Step("avatar contexts", AvatarContexts::init),
-                new Step("cosmetics manager", () -> CosmeticsManager.init(contract.cosmetics())),
-                new Step("content manifest", ContentManifest::init),
+                new Step("cosmetics manager", () -> {
+                    CosmeticsManager.init(contract.cosmetics());
+                    CosmeticsManager.loadDevPacksWith(PackData::devLoadDir);
+                    PackData.install(new PackData(() -> ContentManifest.get().flatMap(ContentManifest::current),
+                            CosmeticsManager::needed, id -> CosmeticsCatalog.get().isInstalled(id),
+                            OstrelPresence::fetchPackData, (id, pieces) -> CosmeticsCatalog.get().installPack(id, pieces),
+                            CosmeticsManager::onClientThread, () -> Platform.get().clock().currentTimeMillis(),
+                            Platform.get().textures(), () -> Platform.get().loader().modVersion("minecraft").orElse("")));
+                }),
+                new Step("content manifest", () -> ContentManifest.init(accepted -> {
+                    if (CosmeticsManager.enabled()) {
+                        CosmeticsCatalog.get().applyListing(ContentManifest.listing(accepted));
+                    }
+                    PackData.get().ifPresent(PackData::ensureAll);
+                })),
                 new Step("emote engine", () -> {
                     EmoteEngine.init();
                     PresenceEmotes.install(platform);

@@ -8,11 +8,8 @@ import dev.ostrel.client.api.cosmetics.CosmeticsApi;
 import dev.ostrel.client.api.cosmetics.TickingCosmetic;
 import dev.ostrel.client.cosmetics.data.ContentGuard;
 import dev.ostrel.client.cosmetics.data.DataCosmeticLoader;
-import dev.ostrel.client.cosmetics.packs.PackData;
 import dev.ostrel.client.platform.LevelView;
 import dev.ostrel.client.platform.Platform;
-import dev.ostrel.client.presence.OstrelPresence;
-import dev.ostrel.client.store.ContentManifest;
 import java.nio.file.Path;
 import java.util.HashSet;
 import java.util.List;
@@ -20,6 +17,7 @@ import java.util.Map;
 import java.util.Optional;
 import java.util.Set;
 import java.util.UUID;
+import java.util.function.Consumer;
 import java.util.concurrent.ConcurrentHashMap;
 
 /** The cosmetics registry: who wears what, the cosmetics file, previews and the piece tick loop. */
@@ -35,6 +33,7 @@ public final class CosmeticsManager {
             () -> Platform.get().clock().currentTimeMillis(), id -> CosmeticsCatalog.get().hasCode(id));
     private static final Map<Integer, Loadout> PREVIEWS = new ConcurrentHashMap<>();
     private static volatile String packsDir;
+    private static volatile Consumer<Path> devPacks = dir -> {};
     private static volatile boolean previewTicking;
     private static boolean builtinLoaded;
     private static long ticks;
@@ -50,11 +49,6 @@ public final class CosmeticsManager {
         String packs = System.getProperty("ostrel.packs.dir");
         packsDir = packs == null || packs.isBlank() ? null : packs;
         Platform.get().events().onEndTick(CosmeticsManager::tick);
-        PackData.install(new PackData(() -> ContentManifest.get().flatMap(ContentManifest::current),
-                CosmeticsManager::needed, id -> CosmeticsCatalog.get().isInstalled(id), OstrelPresence::fetchPackData,
-                (id, pieces) -> CosmeticsCatalog.get().installPack(id, pieces), CLIENT_THREAD::add,
-                () -> Platform.get().clock().currentTimeMillis(), Platform.get().textures(),
-                () -> Platform.get().loader().modVersion("minecraft").orElse("")));
     }
 
     /** The registry's answers to the pack-facing API. */
@@ -79,8 +73,17 @@ public final class CosmeticsManager {
     private static final java.util.concurrent.ConcurrentLinkedQueue<Runnable> CLIENT_THREAD =
             new java.util.concurrent.ConcurrentLinkedQueue<>();
 
+    public static void onClientThread(Runnable task) {
+        CLIENT_THREAD.add(task);
+    }
+
+    /** What loads the packs of the "ostrel.packs.dir" folder on the first tick (the pack store). */
+    public static void loadDevPacksWith(Consumer<Path> loader) {
+        devPacks = loader;
+    }
+
     /** Whether some loadout the game can show names this piece: own, a friend's, a preview or another player's. */
-    static boolean needed(String pieceId) {
+    public static boolean needed(String pieceId) {
         if (!enabled) {
             return false;
         }
@@ -237,7 +240,7 @@ public final class CosmeticsManager {
         String dir = packsDir;
         if (dir != null) {
             packsDir = null;
-            PackData.devLoadDir(Path.of(dir));
+            devPacks.accept(Path.of(dir));
         }
         if (!builtinLoaded) {
             builtinLoaded = true;
