@@ -13,6 +13,7 @@ import dev.ostrel.client.platform.Platform;
 import dev.ostrel.client.platform.ScreenPort;
 import dev.ostrel.client.ui.GameSubScreens;
 import dev.ostrel.client.ui.SlateHost;
+import dev.ostrel.client.ui.VideoScreenHook;
 import dev.ostrel.testing.GameFixture;
 import dev.ostrel.testing.Golden;
 import java.io.IOException;

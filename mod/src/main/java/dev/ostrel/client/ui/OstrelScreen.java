@@ -6,6 +6,7 @@ import dev.ostrel.client.platform.RenderSubmission;
 import dev.ostrel.client.platform.ScreenPort;
 import dev.ostrel.client.ui.slate.Beam;
 import dev.ostrel.client.ui.slate.Chrome;
+import dev.ostrel.client.ui.slate.Drawn;
 import dev.ostrel.client.ui.slate.Ink;
 import dev.ostrel.client.ui.slate.Motion;
 import dev.ostrel.client.ui.slate.SlateWindow;
@@ -21,7 +22,7 @@ import java.util.Optional;
  * The mod's menu inside the game: a floating window with the sidebar (module categories, cosmetic slots,
  * emote categories and links), the search field, and the module list, wardrobe or emote list.
  */
-public final class OstrelScreen extends SlateWindow implements SlateHost.Drawn {
+public final class OstrelScreen extends SlateWindow implements Drawn {
     public enum Section { COSMETICS, EMOTES, MODS }
 
     public enum Link { PACKS, VIDEO }

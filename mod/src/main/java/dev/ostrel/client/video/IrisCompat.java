@@ -23,6 +23,11 @@ public final class IrisCompat {
     private static volatile Boolean present;
     private static volatile Boolean packsAvailable;
 
+    /** A shader pack's file name as listed: without a trailing ".zip" in any case. */
+    public static String shown(String file) {
+        return file.toLowerCase(Locale.ROOT).endsWith(".zip") ? file.substring(0, file.length() - 4) : file;
+    }
+
     public static boolean present() {
         Boolean p = present;
         if (p == null) {

@@ -1,4 +1,4 @@
-package dev.ostrel.client.video;
+package dev.ostrel.client.ui;
 
 import dev.ostrel.client.base.OstrelLog;
 import dev.ostrel.client.platform.Platform;
