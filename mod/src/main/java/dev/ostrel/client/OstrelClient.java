@@ -31,6 +31,7 @@ import dev.ostrel.client.presence.OstrelPresence;
 import dev.ostrel.client.presence.PresenceEmotes;
 import dev.ostrel.client.presence.OstrelRoster;
 import dev.ostrel.client.store.ContentManifest;
+import dev.ostrel.client.ui.GameMainScreen;
 import dev.ostrel.client.ui.PauseMenuHook;
 import dev.ostrel.client.ui.slate.Typeface;
 import dev.ostrel.client.video.InactivityFpsMode;
@@ -95,7 +96,10 @@ public final class OstrelClient implements ClientModInitializer {
                     EmoteEngine.init();
                     PresenceEmotes.install(platform);
                 }),
-                new Step("features manager", () -> FeaturesManager.init(platform, ModuleCatalogue.create())),
+                new Step("features manager", () -> {
+                    FeaturesManager.useScreenKeys(GameMainScreen.KEYS);
+                    FeaturesManager.init(platform, ModuleCatalogue.create());
+                }),
                 new Step("session summary", () -> SessionSummary.init(contract.analytics())),
                 new Step("server policy, server rules and world locks", () -> {
                     ServerPolicy.init();

@@ -37,6 +37,33 @@ public final class FeaturesManager implements ModuleDirectory {
     private static final OstrelLog LOG = new OstrelLog("ostrel");
     private static volatile FeaturesManager instance = new FeaturesManager();
 
+    /** Where the menu and emote keys lead: the mod's screens, set by the start-up. */
+    public interface ScreenKeys {
+        void menuKey();
+
+        void emoteKey();
+
+        /** Each tick: whether the emote key is held. */
+        void emoteKeyState(boolean down);
+    }
+
+    private static final ScreenKeys NO_SCREENS = new ScreenKeys() {
+        @Override
+        public void menuKey() {}
+
+        @Override
+        public void emoteKey() {}
+
+        @Override
+        public void emoteKeyState(boolean down) {}
+    };
+
+    private static volatile ScreenKeys screenKeys = NO_SCREENS;
+
+    public static void useScreenKeys(ScreenKeys keys) {
+        screenKeys = keys == null ? NO_SCREENS : keys;
+    }
+
     private final Map<String, Module> modules = new LinkedHashMap<>();
     private final Map<String, KeyBindings.KeyHandle> keys = new LinkedHashMap<>();
     private List<HudModule> hudCache;
@@ -150,7 +177,7 @@ public final class FeaturesManager implements ModuleDirectory {
     void tick(GamePlatform platform) {
         for (int i = presses("key.ostrel.menu"); i > 0; i--) {
             SessionSummary.feature("menu");
-            dev.ostrel.client.ui.GameMainScreen.menuKey();
+            screenKeys.menuKey();
         }
         boolean zoomDown = down(Zoom.KEY);
         if (SessionSummary.enabled() && zoomDown && !zoomWasDown && byId("zoom").map(Module::enabled).orElse(false)) {
@@ -160,10 +187,10 @@ public final class FeaturesManager implements ModuleDirectory {
         for (int i = presses("key.ostrel.emotes"); i > 0; i--) {
             if (platform.state().hasPlayer()) {
                 SessionSummary.feature("emote_wheel");
-                dev.ostrel.client.ui.GameMainScreen.emoteKey();
+                screenKeys.emoteKey();
             }
         }
-        dev.ostrel.client.ui.GameMainScreen.emoteKeyState(down("key.ostrel.emotes"));
+        screenKeys.emoteKeyState(down("key.ostrel.emotes"));
         ServerRules.tick();
         for (int i = presses("key.ostrel.freecam"); i > 0; i--) {
             SessionSummary.feature("freecam");
