@@ -13,6 +13,7 @@ import dev.ostrel.client.devtools.PhotoBooth;
 import dev.ostrel.client.discord.OstrelDiscord;
 import dev.ostrel.client.emotes.engine.EmoteEngine;
 import dev.ostrel.client.features.FeaturesManager;
+import dev.ostrel.client.features.FrameStats;
 import dev.ostrel.client.features.ModuleCatalogue;
 import dev.ostrel.client.features.ScreenshotActions;
 import dev.ostrel.client.features.ServerPolicy;
@@ -100,7 +101,11 @@ public final class OstrelClient implements ClientModInitializer {
                     FeaturesManager.useScreenKeys(GameMainScreen.KEYS);
                     FeaturesManager.init(platform, ModuleCatalogue.create());
                 }),
-                new Step("session summary", () -> SessionSummary.init(contract.analytics())),
+                new Step("session summary", () -> {
+                    FeaturesManager.onFeatureUse(SessionSummary::feature);
+                    FrameStats.onFrame(SessionSummary::noteFrame);
+                    SessionSummary.init(contract.analytics());
+                }),
                 new Step("server policy, server rules and world locks", () -> {
                     ServerPolicy.init();
                     ServerRules.init();

@@ -1,7 +1,6 @@
 package dev.ostrel.client.features;
 
 import dev.ostrel.client.base.OstrelLog;
-import dev.ostrel.client.analytics.SessionSummary;
 import dev.ostrel.client.features.modules.Freecam;
 import dev.ostrel.client.features.modules.Widgets;
 import dev.ostrel.client.features.modules.Zoom;
@@ -14,6 +13,7 @@ import java.util.List;
 import java.util.Map;
 import java.util.Optional;
 import java.util.Set;
+import java.util.function.Consumer;
 
 /** The registry of modules, their key bindings and the per-tick driver. */
 public final class FeaturesManager implements ModuleDirectory {
@@ -59,6 +59,12 @@ public final class FeaturesManager implements ModuleDirectory {
     };
 
     private static volatile ScreenKeys screenKeys = NO_SCREENS;
+    private static volatile Consumer<String> featureUse = name -> {};
+
+    /** Where each use of a keyed feature is counted: the usage summary, set by the start-up. */
+    public static void onFeatureUse(Consumer<String> listener) {
+        featureUse = listener == null ? name -> {} : listener;
+    }
 
     public static void useScreenKeys(ScreenKeys keys) {
         screenKeys = keys == null ? NO_SCREENS : keys;
@@ -176,29 +182,29 @@ public final class FeaturesManager implements ModuleDirectory {
     /** The end-of-tick driver. */
     void tick(GamePlatform platform) {
         for (int i = presses("key.ostrel.menu"); i > 0; i--) {
-            SessionSummary.feature("menu");
+            featureUse.accept("menu");
             screenKeys.menuKey();
         }
         boolean zoomDown = down(Zoom.KEY);
-        if (SessionSummary.enabled() && zoomDown && !zoomWasDown && byId("zoom").map(Module::enabled).orElse(false)) {
-            SessionSummary.feature("zoom");
+        if (zoomDown && !zoomWasDown && byId("zoom").map(Module::enabled).orElse(false)) {
+            featureUse.accept("zoom");
         }
         zoomWasDown = zoomDown;
         for (int i = presses("key.ostrel.emotes"); i > 0; i--) {
             if (platform.state().hasPlayer()) {
-                SessionSummary.feature("emote_wheel");
+                featureUse.accept("emote_wheel");
                 screenKeys.emoteKey();
             }
         }
         screenKeys.emoteKeyState(down("key.ostrel.emotes"));
         ServerRules.tick();
         for (int i = presses("key.ostrel.freecam"); i > 0; i--) {
-            SessionSummary.feature("freecam");
+            featureUse.accept("freecam");
             Freecam.onKey();
         }
         Module sw = modules.get("stopwatch");
         for (int i = presses("key.ostrel.stopwatch"); i > 0; i--) {
-            SessionSummary.feature("stopwatch");
+            featureUse.accept("stopwatch");
             if (sw instanceof Widgets.Stopwatch w) {
                 w.onToggleKey();
             }
