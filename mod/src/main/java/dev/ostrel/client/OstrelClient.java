@@ -14,11 +14,12 @@ import dev.ostrel.client.discord.OstrelDiscord;
 import dev.ostrel.client.emotes.engine.EmoteEngine;
 import dev.ostrel.client.features.FeaturesManager;
 import dev.ostrel.client.features.FrameStats;
-import dev.ostrel.client.features.ModuleCatalogue;
 import dev.ostrel.client.features.ScreenshotActions;
 import dev.ostrel.client.features.ServerPolicy;
 import dev.ostrel.client.features.ServerRules;
 import dev.ostrel.client.features.WorldLocks;
+import dev.ostrel.client.features.modules.Freecam;
+import dev.ostrel.client.features.modules.ModuleCatalogue;
 import dev.ostrel.client.perf.GuiItemResolveCache;
 import dev.ostrel.client.perf.HudCompositorSignals;
 import dev.ostrel.client.perf.JoinSpan;
@@ -100,6 +101,7 @@ public final class OstrelClient implements ClientModInitializer {
                 new Step("features manager", () -> {
                     FeaturesManager.useScreenKeys(GameMainScreen.KEYS);
                     FeaturesManager.init(platform, ModuleCatalogue.create());
+                    Freecam.hook();
                 }),
                 new Step("session summary", () -> {
                     FeaturesManager.onFeatureUse(SessionSummary::feature);

@@ -9,7 +9,7 @@ import dev.ostrel.client.features.FeaturesManager;
 import dev.ostrel.client.features.HudAnchor;
 import dev.ostrel.client.features.HudModule;
 import dev.ostrel.client.features.Module;
-import dev.ostrel.client.features.ModuleCatalogue;
+import dev.ostrel.client.features.modules.ModuleCatalogue;
 import dev.ostrel.client.features.ModuleDirectory;
 import dev.ostrel.client.features.ModuleOption;
 import dev.ostrel.client.share.ProfileShare;

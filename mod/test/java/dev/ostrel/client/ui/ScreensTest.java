@@ -7,7 +7,7 @@ import static org.junit.jupiter.api.Assertions.assertTrue;
 import dev.ostrel.client.features.FeaturesConfig;
 import dev.ostrel.client.features.FeaturesManager;
 import dev.ostrel.client.features.Module;
-import dev.ostrel.client.features.ModuleCatalogue;
+import dev.ostrel.client.features.modules.ModuleCatalogue;
 import dev.ostrel.client.packs.Browse;
 import dev.ostrel.client.packs.ModrinthBrowse;
 import dev.ostrel.client.packs.PackHub;

@@ -1,9 +1,6 @@
 package dev.ostrel.client.features;
 
 import dev.ostrel.client.base.OstrelLog;
-import dev.ostrel.client.features.modules.Freecam;
-import dev.ostrel.client.features.modules.Widgets;
-import dev.ostrel.client.features.modules.Zoom;
 import dev.ostrel.client.platform.GamePlatform;
 import dev.ostrel.client.platform.KeyBindings;
 import java.util.ArrayList;
@@ -58,6 +55,11 @@ public final class FeaturesManager implements ModuleDirectory {
         public void emoteKeyState(boolean down) {}
     };
 
+    /** A module with keys of its own: the manager hands it each press of them. */
+    public interface KeyedModule {
+        void keyPressed(String key);
+    }
+
     private static volatile ScreenKeys screenKeys = NO_SCREENS;
     private static volatile Consumer<String> featureUse = name -> {};
 
@@ -102,7 +104,6 @@ public final class FeaturesManager implements ModuleDirectory {
         m.hud = hud;
         platform.hud().addLast(HUD_LAYER, (canvas, partialTick) -> hud.renderLayer(canvas));
         platform.events().onEndTick(() -> m.tick(platform));
-        Freecam.hook();
         platform.events().onClientStarted(() -> config.applyRelaxedChatDefaults(platform.options()));
         instance = m;
         LOG.info("Ostrel features initialized ({} modules)", m.modules.size());
@@ -185,7 +186,7 @@ public final class FeaturesManager implements ModuleDirectory {
             featureUse.accept("menu");
             screenKeys.menuKey();
         }
-        boolean zoomDown = down(Zoom.KEY);
+        boolean zoomDown = down("key.ostrel.zoom");
         if (zoomDown && !zoomWasDown && byId("zoom").map(Module::enabled).orElse(false)) {
             featureUse.accept("zoom");
         }
@@ -198,20 +199,23 @@ public final class FeaturesManager implements ModuleDirectory {
         }
         screenKeys.emoteKeyState(down("key.ostrel.emotes"));
         ServerRules.tick();
+        Module freecam = modules.get("freecam");
         for (int i = presses("key.ostrel.freecam"); i > 0; i--) {
             featureUse.accept("freecam");
-            Freecam.onKey();
+            if (freecam instanceof KeyedModule k) {
+                k.keyPressed("key.ostrel.freecam");
+            }
         }
         Module sw = modules.get("stopwatch");
         for (int i = presses("key.ostrel.stopwatch"); i > 0; i--) {
             featureUse.accept("stopwatch");
-            if (sw instanceof Widgets.Stopwatch w) {
-                w.onToggleKey();
+            if (sw instanceof KeyedModule k) {
+                k.keyPressed("key.ostrel.stopwatch");
             }
         }
         for (int i = presses("key.ostrel.stopwatch.reset"); i > 0; i--) {
-            if (sw instanceof Widgets.Stopwatch w) {
-                w.onResetKey();
+            if (sw instanceof KeyedModule k) {
+                k.keyPressed("key.ostrel.stopwatch.reset");
             }
         }
         presses("key.ostrel.inventorysort");

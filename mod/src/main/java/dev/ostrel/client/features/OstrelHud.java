@@ -1,6 +1,5 @@
 package dev.ostrel.client.features;
 
-import dev.ostrel.client.features.modules.Freecam;
 import dev.ostrel.client.platform.ClientState;
 import dev.ostrel.client.platform.Platform;
 import dev.ostrel.client.platform.RenderSubmission;
@@ -359,8 +358,17 @@ public final class OstrelHud {
 
     static final String[] BADGE_TEXT = {"FREECAM", "SERVER RULES"};
 
+    /** A module with a HUD badge that shows while it is on (the freecam's). */
+    public interface Badged {
+        boolean badgeShown();
+    }
+
+    private static boolean badgeShown(String moduleId) {
+        return FeaturesManager.get().byId(moduleId).map(m -> m instanceof Badged b && b.badgeShown()).orElse(false);
+    }
+
     private void drawBadges(RenderSubmission.Canvas canvas, int W, int g, float f) {
-        boolean[] shown = {Freecam.active(), ServerRules.active()};
+        boolean[] shown = {badgeShown("freecam"), ServerRules.active()};
         float top = 12 * f;
         for (int b = 0; b < 2; b++) {
             if (!shown[b]) {
