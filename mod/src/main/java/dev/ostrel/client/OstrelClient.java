@@ -12,6 +12,7 @@ import dev.ostrel.client.devtools.ModelExport;
 import dev.ostrel.client.devtools.PhotoBooth;
 import dev.ostrel.client.discord.OstrelDiscord;
 import dev.ostrel.client.emotes.engine.EmoteEngine;
+import dev.ostrel.client.features.FeaturesConfig;
 import dev.ostrel.client.features.FeaturesManager;
 import dev.ostrel.client.features.FrameStats;
 import dev.ostrel.client.features.ScreenshotActions;
@@ -129,7 +130,13 @@ public final class OstrelClient implements ClientModInitializer {
                             GuiItemResolveCache.invalidate();
                             PunchyScanCache.invalidate();
                         })),
-                new Step("performance switch refresh", () -> platform.events().onEndTick(PerfTweaks::tick)),
+                new Step("performance switch refresh", () -> {
+                    PerfTweaks.readSwitchesFrom(() -> {
+                        FeaturesConfig.reloadIfChanged();
+                        return FeaturesConfig.get();
+                    });
+                    platform.events().onEndTick(PerfTweaks::tick);
+                }),
                 new Step("hud compositor chat signals", () -> {
                     platform.events().onChatMessage(text -> HudCompositorSignals.signal());
                     platform.events().onGameMessage((text, overlay) -> HudCompositorSignals.signal());
