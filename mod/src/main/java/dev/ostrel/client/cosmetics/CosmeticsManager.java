@@ -1,11 +1,11 @@
 package dev.ostrel.client.cosmetics;
 
-import dev.ostrel.client.base.OstrelLog;
 import dev.ostrel.client.api.cosmetics.AnimMaps;
 import dev.ostrel.client.api.cosmetics.Cosmetic;
 import dev.ostrel.client.api.cosmetics.CosmeticSlot;
 import dev.ostrel.client.api.cosmetics.CosmeticsApi;
 import dev.ostrel.client.api.cosmetics.TickingCosmetic;
+import dev.ostrel.client.base.OstrelLog;
 import dev.ostrel.client.cosmetics.data.ContentGuard;
 import dev.ostrel.client.cosmetics.data.DataCosmeticLoader;
 import dev.ostrel.client.platform.LevelView;

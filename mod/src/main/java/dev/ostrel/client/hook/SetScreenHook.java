@@ -1,10 +1,10 @@
 package dev.ostrel.client.hook;
 
 import dev.ostrel.client.features.ServerRules;
-import dev.ostrel.client.ui.PackScreenHook;
 import dev.ostrel.client.perf.JoinSmoothing;
 import dev.ostrel.client.perf.StartupSpan;
 import dev.ostrel.client.platform.ScreenPort;
+import dev.ostrel.client.ui.PackScreenHook;
 import dev.ostrel.client.ui.VideoScreenHook;
 import java.util.Optional;
 

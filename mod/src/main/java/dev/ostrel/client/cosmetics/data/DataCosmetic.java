@@ -1,6 +1,5 @@
 package dev.ostrel.client.cosmetics.data;
 
-import dev.ostrel.client.base.OstrelLog;
 import dev.ostrel.client.api.cosmetics.AvatarAware;
 import dev.ostrel.client.api.cosmetics.CosmeticSlot;
 import dev.ostrel.client.api.cosmetics.CosmeticsApi;
@@ -10,6 +9,7 @@ import dev.ostrel.client.api.cosmetics.TickingCosmetic;
 import dev.ostrel.client.api.cosmetics.WearerState;
 import dev.ostrel.client.avatar.AvatarContext;
 import dev.ostrel.client.avatar.AvatarQuery;
+import dev.ostrel.client.base.OstrelLog;
 import dev.ostrel.client.bedrock.animation.Animation;
 import dev.ostrel.client.bedrock.animation.AnimationLibrary;
 import dev.ostrel.client.bedrock.animation.AnimationPlayer;
