@@ -19,7 +19,7 @@ GSON_JAR="${GSON_JAR:-/usr/share/java/gson.jar}"
 JUNIT_JAR="${JUNIT_JAR:-/usr/share/java/junit-platform-console-standalone.jar}"
 [ -f "$JUNIT_JAR" ] || { echo "mod test: $JUNIT_JAR missing (install junit5)" >&2; exit 1; }
 
-# --- Package layering: no import cycle between the mod's packages (beyond the listed edges) ---
+# --- Package layering: no import cycle between the mod's packages ---
 PACKAGE_CHECK="$MOD_DIR/tools/package-edges"
 python3 "$PACKAGE_CHECK/check_packages_test.py" >"$OUT/package-check-test.log" 2>&1 \
     || { cat "$OUT/package-check-test.log" >&2; echo "mod test: the package check's own tests failed" >&2; exit 1; }

@@ -3,15 +3,11 @@
 folder as the first argument). It reads every Java file under src/main/java/dev/ostrel/client and
 takes an edge from a file's package to each other package of the mod it names: imports (single,
 wildcard and static) and fully qualified names in the code itself, also several on one line.
-Comments and text literals are skipped. Faults, one line each:
+Comments and text literals are skipped. Any cycle between packages is a fault, one line each:
 
-  package cycle: a -> b -> a (a.X uses b.Y; b.Z uses a.W)
-  allowed edge no longer present: a -> b (drop it from allowed-edges.txt)
+  package cycle (N packages: a, b): a -> b -> a (a.X uses b.Y; b.Z uses a.W)
 
-allowed-edges.txt beside this script lists edges "a -> b" that are still tolerated while the
-packages are being untangled; they are left out of the cycle search. The list only shrinks: an
-entry whose edge is gone is a fault. Package names are written without the dev.ostrel.client
-prefix ("(root)" is that package itself).
+Package names are written without the dev.ostrel.client prefix ("(root)" is that package itself).
 Exit status 1 on any fault."""
 import os
 import re
@@ -145,34 +141,14 @@ def a_cycle(comp, graph):
     return comp + [comp[0]]
 
 
-def read_allowed(path):
-    allowed = []
-    if os.path.exists(path):
-        with open(path, encoding="utf-8") as f:
-            for raw in f:
-                line = raw.split("#", 1)[0].strip()
-                if line:
-                    a, b = [p.strip() for p in line.split("->")]
-                    allowed.append((a, b))
-    return allowed
-
-
 def main(argv):
     mod_dir = argv[1] if len(argv) > 1 else "mod"
-    allowed_file = os.path.join(os.path.dirname(os.path.abspath(__file__)), "allowed-edges.txt")
-    if len(argv) > 2:
-        allowed_file = argv[2]
     edges = edges_of(mod_dir)
-    allowed = read_allowed(allowed_file)
     faults = []
-    for a, b in allowed:
-        if (a, b) not in edges:
-            faults.append(f"allowed edge no longer present: {a} -> {b} (drop it from allowed-edges.txt)")
     graph, nodes = {}, set()
     for (a, b) in edges:
         nodes.update((a, b))
-        if (a, b) not in set(allowed):
-            graph.setdefault(a, set()).add(b)
+        graph.setdefault(a, set()).add(b)
     for comp in cycles(nodes, graph):
         path = a_cycle(comp, graph)
         why = "; ".join(edges[(path[i], path[i + 1])] for i in range(len(path) - 1))
@@ -180,8 +156,7 @@ def main(argv):
     for f in faults:
         print(f)
     if not faults:
-        print(f"mod packages: {len(nodes)} packages, {len(edges)} edges, no cycle"
-              + (f" ({len(allowed)} allowed edges left)" if allowed else ""))
+        print(f"mod packages: {len(nodes)} packages, {len(edges)} edges, no cycle")
     return 1 if faults else 0
 
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Tests of check_packages.py on small mod trees made in a temporary folder."""
 import os
+import re
 import subprocess
 import sys
 import tempfile
@@ -10,24 +11,33 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 CHECK = os.path.join(HERE, "check_packages.py")
 
 
-def tree(files, allowed=""):
-    """A mod folder holding the given files (path under dev/ostrel/client → text) and an allow-list."""
+def tree(files):
+    """A mod folder holding the given files (path under dev/ostrel/client → text)."""
     root = tempfile.mkdtemp(prefix="pkg-edges-")
     for rel, text in files.items():
         path = os.path.join(root, "src", "main", "java", "dev", "ostrel", "client", rel)
         os.makedirs(os.path.dirname(path), exist_ok=True)
         with open(path, "w", encoding="utf-8") as f:
             f.write(text)
-    allow = os.path.join(root, "allowed.txt")
-    with open(allow, "w", encoding="utf-8") as f:
-        f.write(allowed)
-    return root, allow
+    return root
 
 
-def run(files, allowed=""):
-    root, allow = tree(files, allowed)
-    r = subprocess.run([sys.executable, CHECK, root, allow], capture_output=True, text=True)
+def run(files):
+    r = subprocess.run([sys.executable, CHECK, tree(files)], capture_output=True, text=True)
     return r.returncode, r.stdout
+
+
+def graph(uses):
+    """One class per package ("" is the root package), importing the class of each package it uses."""
+    def cls(pkg):
+        return "P" + "".join(part.title() for part in pkg.split("."))
+
+    files = {}
+    for pkg, targets in uses.items():
+        body = "".join(f"import dev.ostrel.client.{t + '.' if t else ''}{cls(t)};\n" for t in targets)
+        rel, text = java(pkg, cls(pkg), body)
+        files[rel] = text
+    return files
 
 
 def java(pkg, name, body=""):
@@ -68,15 +78,28 @@ class CheckPackagesTest(unittest.TestCase):
         self.assertEqual(1, code, out)
         self.assertIn("(root) -> a.inner -> (root)", out)
 
-    def test_an_allowed_edge_breaks_the_cycle_and_a_stale_one_is_a_fault(self):
-        a = java("a", "A", "import dev.ostrel.client.b.B;")
-        b = java("b", "B", "import dev.ostrel.client.a.A;")
-        code, out = run(dict([a, b]), "b -> a  # still to untangle\n")
-        self.assertEqual(0, code, out)
-        self.assertIn("(1 allowed edges left)", out)
-        code, out = run(dict([a, b]), "b -> a\nc -> a\n")
-        self.assertEqual(1, code, out)
-        self.assertIn("allowed edge no longer present: c -> a", out)
+    def test_package_graphs_with_and_without_cycles(self):
+        # (label, package -> packages it uses, the cycles reported as "N packages: ...")
+        cases = [
+            ("a chain", {"a": ["b"], "b": ["c"], "c": []}, []),
+            ("a diamond", {"a": ["b", "c"], "b": ["d"], "c": ["d"], "d": []}, []),
+            ("the root on top", {"": ["a", "b"], "a": ["b"], "b": []}, []),
+            ("two packages", {"a": ["b"], "b": ["a"]}, ["2 packages: a, b"]),
+            ("three in a ring", {"a": ["b"], "b": ["c"], "c": ["a"]}, ["3 packages: a, b, c"]),
+            ("a lower package using the root", {"": ["a"], "a": ["b"], "b": [""]},
+             ["3 packages: (root), a, b"]),
+            ("two separate cycles", {"a": ["b"], "b": ["a"], "c": ["d", "a"], "d": ["c"]},
+             ["2 packages: a, b", "2 packages: c, d"]),
+            ("a cycle below a clean package", {"top": ["a"], "a": ["b"], "b": ["a"]}, ["2 packages: a, b"]),
+        ]
+        for label, uses, expected in cases:
+            with self.subTest(label):
+                code, out = run(graph(uses))
+                found = sorted(m.group(1) for m in re.finditer(r"^package cycle \((.*?)\): ", out, re.M))
+                self.assertEqual(expected, found, out)
+                self.assertEqual(1 if expected else 0, code, out)
+                if not expected:
+                    self.assertIn("no cycle", out)
 
 
 if __name__ == "__main__":

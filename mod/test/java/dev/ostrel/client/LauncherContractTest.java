@@ -5,6 +5,8 @@ import static org.junit.jupiter.api.Assertions.assertFalse;
 import static org.junit.jupiter.api.Assertions.assertNull;
 import static org.junit.jupiter.api.Assertions.assertTrue;
 
+import dev.ostrel.client.base.LauncherContract;
+import dev.ostrel.client.base.VersionMatch;
 import dev.ostrel.testing.TestPlatform;
 import java.util.HashMap;
 import java.util.Map;

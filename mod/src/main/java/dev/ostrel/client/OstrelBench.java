@@ -3,6 +3,7 @@ package dev.ostrel.client;
 import com.google.gson.GsonBuilder;
 import com.google.gson.JsonArray;
 import com.google.gson.JsonObject;
+import dev.ostrel.client.base.LauncherContract;
 import dev.ostrel.client.bench.BenchGame;
 import dev.ostrel.client.bench.BenchPorts;
 import dev.ostrel.client.bench.BenchScenes;
@@ -14,6 +15,7 @@ import dev.ostrel.client.perf.OstrelAdaptive;
 import dev.ostrel.client.perf.OstrelEntityCull;
 import dev.ostrel.client.perf.OstrelJfr;
 import dev.ostrel.client.perf.PacketBudget;
+import dev.ostrel.client.perf.PerfFrames;
 import dev.ostrel.client.perf.TerrainMultiDraw;
 import dev.ostrel.client.perf.TerrainSpike;
 import dev.ostrel.client.platform.Platform;
@@ -40,7 +42,7 @@ import java.util.regex.Pattern;
 public final class OstrelBench {
     public static final int SCHEMA = 4;
     public static final long SEED = 20260703L;
-    public static final long STALL_NANOS = 1_000_000_000L;
+    public static final long STALL_NANOS = PerfFrames.STALL_NANOS;
     static final int TITLE_TICKS = 60;
     static final int QUIT_TICKS = 600;
     static final int FULLSCREEN_RETRY_TICKS = 40;
@@ -193,6 +195,7 @@ public final class OstrelBench {
                 DistantHorizonsProbe.byName(OstrelBench.class.getClassLoader()));
         current = bench;
         enabled = true;
+        PerfFrames.setBenchListener(OstrelBench::frame);
         OstrelClient.LOGGER.info("Ostrel bench armed: {}s measure, {}s warmup, out '{}', quit {}, scene '{}', world '{}'",
                 s.measureSecs(), s.warmupSecs(), s.out(), s.quit(), s.scene(), s.world());
         Platform.get().events().onEndTick(bench::tick);

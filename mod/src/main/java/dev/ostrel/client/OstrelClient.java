@@ -2,18 +2,25 @@ package dev.ostrel.client;
 
 import dev.ostrel.client.analytics.SessionSummary;
 import dev.ostrel.client.avatar.AvatarContexts;
+import dev.ostrel.client.base.LauncherContract;
+import dev.ostrel.client.base.OstrelLog;
+import dev.ostrel.client.cosmetics.CosmeticsCatalog;
 import dev.ostrel.client.cosmetics.CosmeticsManager;
+import dev.ostrel.client.cosmetics.packs.PackData;
 import dev.ostrel.client.cosmetics.particle.CosmeticParticles;
 import dev.ostrel.client.devtools.ModelExport;
 import dev.ostrel.client.devtools.PhotoBooth;
 import dev.ostrel.client.discord.OstrelDiscord;
 import dev.ostrel.client.emotes.engine.EmoteEngine;
+import dev.ostrel.client.features.FeaturesConfig;
 import dev.ostrel.client.features.FeaturesManager;
-import dev.ostrel.client.features.ModuleCatalogue;
+import dev.ostrel.client.features.FrameStats;
 import dev.ostrel.client.features.ScreenshotActions;
 import dev.ostrel.client.features.ServerPolicy;
 import dev.ostrel.client.features.ServerRules;
 import dev.ostrel.client.features.WorldLocks;
+import dev.ostrel.client.features.modules.Freecam;
+import dev.ostrel.client.features.modules.ModuleCatalogue;
 import dev.ostrel.client.perf.GuiItemResolveCache;
 import dev.ostrel.client.perf.HudCompositorSignals;
 import dev.ostrel.client.perf.JoinSpan;
@@ -21,11 +28,13 @@ import dev.ostrel.client.perf.OstrelJfr;
 import dev.ostrel.client.perf.PerfTweaks;
 import dev.ostrel.client.perf.PunchyScanCache;
 import dev.ostrel.client.platform.GamePlatform;
+import dev.ostrel.client.platform.Platform;
 import dev.ostrel.client.platform.fabric.Platforms;
 import dev.ostrel.client.presence.OstrelPresence;
 import dev.ostrel.client.presence.PresenceEmotes;
 import dev.ostrel.client.presence.OstrelRoster;
 import dev.ostrel.client.store.ContentManifest;
+import dev.ostrel.client.ui.GameMainScreen;
 import dev.ostrel.client.ui.PauseMenuHook;
 import dev.ostrel.client.ui.slate.Typeface;
 import dev.ostrel.client.video.InactivityFpsMode;
@@ -71,14 +80,35 @@ public final class OstrelClient implements ClientModInitializer {
                     ModelExport.init();
                 }),
                 new Step("avatar contexts", AvatarContexts::init),
-                new Step("cosmetics manager", () -> CosmeticsManager.init(contract.cosmetics())),
-                new Step("content manifest", ContentManifest::init),
+                new Step("cosmetics manager", () -> {
+                    CosmeticsManager.init(contract.cosmetics());
+                    CosmeticsManager.loadDevPacksWith(PackData::devLoadDir);
+                    PackData.install(new PackData(() -> ContentManifest.get().flatMap(ContentManifest::current),
+                            CosmeticsManager::needed, id -> CosmeticsCatalog.get().isInstalled(id),
+                            OstrelPresence::fetchPackData, (id, pieces) -> CosmeticsCatalog.get().installPack(id, pieces),
+                            CosmeticsManager::onClientThread, () -> Platform.get().clock().currentTimeMillis(),
+                            Platform.get().textures(), () -> Platform.get().loader().modVersion("minecraft").orElse("")));
+                }),
+                new Step("content manifest", () -> ContentManifest.init(accepted -> {
+                    if (CosmeticsManager.enabled()) {
+                        CosmeticsCatalog.get().applyListing(ContentManifest.listing(accepted));
+                    }
+                    PackData.get().ifPresent(PackData::ensureAll);
+                })),
                 new Step("emote engine", () -> {
                     EmoteEngine.init();
                     PresenceEmotes.install(platform);
                 }),
-                new Step("features manager", () -> FeaturesManager.init(platform, ModuleCatalogue.create())),
-                new Step("session summary", () -> SessionSummary.init(contract.analytics())),
+                new Step("features manager", () -> {
+                    FeaturesManager.useScreenKeys(GameMainScreen.KEYS);
+                    FeaturesManager.init(platform, ModuleCatalogue.create());
+                    Freecam.hook();
+                }),
+                new Step("session summary", () -> {
+                    FeaturesManager.onFeatureUse(SessionSummary::feature);
+                    FrameStats.onFrame(SessionSummary::noteFrame);
+                    SessionSummary.init(contract.analytics());
+                }),
                 new Step("server policy, server rules and world locks", () -> {
                     ServerPolicy.init();
                     ServerRules.init();
@@ -100,7 +130,13 @@ public final class OstrelClient implements ClientModInitializer {
                             GuiItemResolveCache.invalidate();
                             PunchyScanCache.invalidate();
                         })),
-                new Step("performance switch refresh", () -> platform.events().onEndTick(PerfTweaks::tick)),
+                new Step("performance switch refresh", () -> {
+                    PerfTweaks.readSwitchesFrom(() -> {
+                        FeaturesConfig.reloadIfChanged();
+                        return FeaturesConfig.get();
+                    });
+                    platform.events().onEndTick(PerfTweaks::tick);
+                }),
                 new Step("hud compositor chat signals", () -> {
                     platform.events().onChatMessage(text -> HudCompositorSignals.signal());
                     platform.events().onGameMessage((text, overlay) -> HudCompositorSignals.signal());

@@ -1,8 +1,10 @@
 package dev.ostrel.client;
 
+import dev.ostrel.client.base.LauncherContract;
 import dev.ostrel.client.bench.BenchGame;
 import dev.ostrel.client.bench.BenchPorts;
 import dev.ostrel.client.features.FeaturesConfig;
+import dev.ostrel.client.perf.StartupSpan;
 import dev.ostrel.client.platform.Platform;
 import java.nio.file.Files;
 import java.util.List;
@@ -36,7 +38,6 @@ public final class OstrelE2E {
     static final int SODIUM_TICK = 1300;
     static final int END_TICK = 1500;
 
-    private static volatile boolean exitAtTitle;
     private static volatile OstrelE2E current;
 
     private final BenchGame game;
@@ -56,7 +57,7 @@ public final class OstrelE2E {
     }
 
     static void init(UnaryOperator<String> props) {
-        exitAtTitle = "true".equalsIgnoreCase(trim(props.apply(LauncherContract.E2E_EXIT_AT_TITLE)));
+        StartupSpan.exitAtTitle("true".equalsIgnoreCase(trim(props.apply(LauncherContract.E2E_EXIT_AT_TITLE))));
         if (!"true".equalsIgnoreCase(trim(props.apply(PROPERTY)))) {
             return;
         }
@@ -73,10 +74,6 @@ public final class OstrelE2E {
 
     private static String trim(String v) {
         return v == null ? "" : v.trim();
-    }
-
-    public static boolean exitAtTitle() {
-        return exitAtTitle;
     }
 
     /** While the tour runs, modules treat the mouse as captured by the game. */

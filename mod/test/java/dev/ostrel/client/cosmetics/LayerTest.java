@@ -9,6 +9,7 @@ import dev.ostrel.client.api.cosmetics.GeometryCosmetic;
 import dev.ostrel.client.api.cosmetics.PoseSnapshot;
 import dev.ostrel.client.api.cosmetics.WearerState;
 import dev.ostrel.client.bedrock.RecordingCollector;
+import dev.ostrel.client.cosmetics.data.ContentGuard;
 import dev.ostrel.client.platform.CustomGeometry;
 import dev.ostrel.testing.TestPlatform;
 import java.util.ArrayList;

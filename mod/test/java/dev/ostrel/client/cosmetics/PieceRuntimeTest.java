@@ -12,6 +12,8 @@ import dev.ostrel.client.api.cosmetics.WearerState;
 import dev.ostrel.client.avatar.AvatarContexts;
 import dev.ostrel.client.bedrock.BedrockSamples;
 import dev.ostrel.client.bedrock.RecordingCollector;
+import dev.ostrel.client.cosmetics.data.ContentGuard;
+import dev.ostrel.client.cosmetics.data.CosmeticStub;
 import dev.ostrel.client.cosmetics.data.DataCosmetic;
 import dev.ostrel.client.cosmetics.data.DataCosmeticLoader;
 import dev.ostrel.client.platform.CustomGeometry;

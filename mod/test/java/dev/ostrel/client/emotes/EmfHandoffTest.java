@@ -7,6 +7,7 @@ import static org.junit.jupiter.api.Assertions.assertTrue;
 import dev.ostrel.client.emotes.engine.EmoteEngine;
 import dev.ostrel.client.emotes.engine.EmoteModel;
 import dev.ostrel.client.emotes.engine.EmoteRenderState;
+import dev.ostrel.client.emotes.render.EmfEmoteCompat;
 import dev.ostrel.testing.TestPlatform;
 import java.util.ArrayList;
 import java.util.List;

@@ -84,6 +84,10 @@ class PerfTweaksTest {
         FeaturesConfig.init(dir, ModuleDirectory.NONE);
         PerfTweaks.reset();
         PerfTweaks.setClock(() -> now);
+        PerfTweaks.readSwitchesFrom(() -> {
+            FeaturesConfig.reloadIfChanged();
+            return FeaturesConfig.get();
+        });
         PerfTweaks.tick();
         assertFalse(PerfTweaks.terrainSpike());
         assertEquals(90, PerfTweaks.hudCompositorHz());

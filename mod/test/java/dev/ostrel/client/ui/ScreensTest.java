@@ -7,7 +7,7 @@ import static org.junit.jupiter.api.Assertions.assertTrue;
 import dev.ostrel.client.features.FeaturesConfig;
 import dev.ostrel.client.features.FeaturesManager;
 import dev.ostrel.client.features.Module;
-import dev.ostrel.client.features.ModuleCatalogue;
+import dev.ostrel.client.features.modules.ModuleCatalogue;
 import dev.ostrel.client.packs.Browse;
 import dev.ostrel.client.packs.ModrinthBrowse;
 import dev.ostrel.client.packs.PackHub;
@@ -870,7 +870,7 @@ class ScreensTest {
             }
         }
         Screen options = new Screen("options", Optional.empty());
-        var video = dev.ostrel.client.video.VideoScreenHook.filter(Optional.of(new Screen("options.video",
+        var video = dev.ostrel.client.ui.VideoScreenHook.filter(Optional.of(new Screen("options.video",
                 Optional.of(options))));
         assertEquals(GameSubScreens.VIDEO_KIND, video.get().kind());
         SlateHost host = (SlateHost) video.get();
@@ -878,13 +878,13 @@ class ScreensTest {
         host.keyPressed(dev.ostrel.client.platform.ScreenPort.KEY_ESCAPE, false, false);
         assertEquals(Optional.of(options), current.get(0), "closing goes back to the options screen");
 
-        var packs = dev.ostrel.client.packs.PackScreenHook.filter(Optional.of(new Screen("packs",
+        var packs = dev.ostrel.client.ui.PackScreenHook.filter(Optional.of(new Screen("packs",
                 Optional.of(options))));
         assertEquals(GameSubScreens.PACKS_KIND, packs.get().kind());
         Screen dataPacks = new Screen("packs.data", Optional.of(options));
-        assertEquals(Optional.of(dataPacks), dev.ostrel.client.packs.PackScreenHook.filter(Optional.of(dataPacks)),
+        assertEquals(Optional.of(dataPacks), dev.ostrel.client.ui.PackScreenHook.filter(Optional.of(dataPacks)),
                 "a world's data packs keep the game's screen");
-        assertEquals(Optional.empty(), dev.ostrel.client.video.VideoScreenHook.filter(Optional.empty()));
+        assertEquals(Optional.empty(), dev.ostrel.client.ui.VideoScreenHook.filter(Optional.empty()));
     }
 
     @Test

@@ -7,7 +7,7 @@ import static org.junit.jupiter.api.Assertions.assertSame;
 import static org.junit.jupiter.api.Assertions.assertTrue;
 
 import dev.ostrel.client.features.FeaturesManager;
-import dev.ostrel.client.features.ModuleCatalogue;
+import dev.ostrel.client.features.modules.ModuleCatalogue;
 import dev.ostrel.client.platform.Platform;
 import dev.ostrel.client.platform.ScreenPort;
 import dev.ostrel.client.platform.VideoPort;

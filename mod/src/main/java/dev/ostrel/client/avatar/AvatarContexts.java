@@ -1,6 +1,6 @@
 package dev.ostrel.client.avatar;
 
-import dev.ostrel.client.OstrelLog;
+import dev.ostrel.client.base.OstrelLog;
 import dev.ostrel.client.molang.MolangLog;
 import dev.ostrel.client.platform.LevelView;
 import dev.ostrel.client.platform.Platform;

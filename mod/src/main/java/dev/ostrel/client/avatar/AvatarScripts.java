@@ -1,6 +1,6 @@
 package dev.ostrel.client.avatar;
 
-import dev.ostrel.client.OstrelLog;
+import dev.ostrel.client.base.OstrelLog;
 import dev.ostrel.client.molang.MolangExpr;
 import dev.ostrel.client.molang.MolangLibrary;
 import dev.ostrel.client.molang.MolangParseException;

@@ -1,6 +1,6 @@
 package dev.ostrel.client.cosmetics;
 
-import dev.ostrel.client.OstrelLog;
+import dev.ostrel.client.base.OstrelLog;
 import dev.ostrel.client.net.CappedHttp;
 import dev.ostrel.client.platform.TextureRegistry;
 import java.awt.image.BufferedImage;

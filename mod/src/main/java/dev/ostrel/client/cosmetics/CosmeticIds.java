@@ -1,6 +1,6 @@
 package dev.ostrel.client.cosmetics;
 
-import dev.ostrel.client.OstrelLog;
+import dev.ostrel.client.base.OstrelLog;
 import java.util.UUID;
 import java.util.regex.Pattern;
 

@@ -2,6 +2,7 @@ package dev.ostrel.client.cosmetics;
 
 import dev.ostrel.client.api.cosmetics.Cosmetic;
 import dev.ostrel.client.api.cosmetics.CosmeticSlot;
+import dev.ostrel.client.cosmetics.data.CosmeticStub;
 import java.util.ArrayList;
 import java.util.Collections;
 import java.util.LinkedHashMap;

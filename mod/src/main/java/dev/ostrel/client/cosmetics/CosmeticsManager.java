@@ -1,17 +1,15 @@
 package dev.ostrel.client.cosmetics;
 
-import dev.ostrel.client.OstrelLog;
 import dev.ostrel.client.api.cosmetics.AnimMaps;
 import dev.ostrel.client.api.cosmetics.Cosmetic;
 import dev.ostrel.client.api.cosmetics.CosmeticSlot;
 import dev.ostrel.client.api.cosmetics.CosmeticsApi;
 import dev.ostrel.client.api.cosmetics.TickingCosmetic;
+import dev.ostrel.client.base.OstrelLog;
+import dev.ostrel.client.cosmetics.data.ContentGuard;
 import dev.ostrel.client.cosmetics.data.DataCosmeticLoader;
-import dev.ostrel.client.cosmetics.packs.PackData;
 import dev.ostrel.client.platform.LevelView;
 import dev.ostrel.client.platform.Platform;
-import dev.ostrel.client.presence.OstrelPresence;
-import dev.ostrel.client.store.ContentManifest;
 import java.nio.file.Path;
 import java.util.HashSet;
 import java.util.List;
@@ -19,6 +17,7 @@ import java.util.Map;
 import java.util.Optional;
 import java.util.Set;
 import java.util.UUID;
+import java.util.function.Consumer;
 import java.util.concurrent.ConcurrentHashMap;
 
 /** The cosmetics registry: who wears what, the cosmetics file, previews and the piece tick loop. */
@@ -34,12 +33,14 @@ public final class CosmeticsManager {
             () -> Platform.get().clock().currentTimeMillis(), id -> CosmeticsCatalog.get().hasCode(id));
     private static final Map<Integer, Loadout> PREVIEWS = new ConcurrentHashMap<>();
     private static volatile String packsDir;
+    private static volatile Consumer<Path> devPacks = dir -> {};
     private static volatile boolean previewTicking;
     private static boolean builtinLoaded;
     private static long ticks;
 
     /** Sets up the cosmetics file and the outfit presets; the switch comes from "ostrel.cosmetics". */
     public static void init(boolean rendererOn) {
+        CosmeticsApi.useRegistry(API_REGISTRY);
         enabled = rendererOn;
         Path dir = Platform.get().loader().configDir().resolve("ostrel");
         source = new LocalFileSource(dir.resolve("cosmetics.json"), () -> Platform.get().clock().currentTimeMillis(),
@@ -48,19 +49,41 @@ public final class CosmeticsManager {
         String packs = System.getProperty("ostrel.packs.dir");
         packsDir = packs == null || packs.isBlank() ? null : packs;
         Platform.get().events().onEndTick(CosmeticsManager::tick);
-        PackData.install(new PackData(() -> ContentManifest.get().flatMap(ContentManifest::current),
-                CosmeticsManager::needed, id -> CosmeticsCatalog.get().isInstalled(id), OstrelPresence::fetchPackData,
-                (id, pieces) -> CosmeticsCatalog.get().installPack(id, pieces), CLIENT_THREAD::add,
-                () -> Platform.get().clock().currentTimeMillis(), Platform.get().textures(),
-                () -> Platform.get().loader().modVersion("minecraft").orElse("")));
     }
+
+    /** The registry's answers to the pack-facing API. */
+    private static final CosmeticsApi.Registry API_REGISTRY = new CosmeticsApi.Registry() {
+        @Override
+        public int animId(int entityId) {
+            return CosmeticsManager.animId(entityId);
+        }
+
+        @Override
+        public Optional<String> optionForState(int entityId, String cosmeticId, String option) {
+            return CosmeticsManager.optionForState(entityId, cosmeticId, option);
+        }
+
+        @Override
+        public Optional<Cosmetic> equippedForState(int entityId, CosmeticSlot slot) {
+            return CosmeticsManager.equippedForState(entityId, slot);
+        }
+    };
 
     /** Work handed to the client thread (pack installation), run at the next tick. */
     private static final java.util.concurrent.ConcurrentLinkedQueue<Runnable> CLIENT_THREAD =
             new java.util.concurrent.ConcurrentLinkedQueue<>();
 
+    public static void onClientThread(Runnable task) {
+        CLIENT_THREAD.add(task);
+    }
+
+    /** What loads the packs of the "ostrel.packs.dir" folder on the first tick (the pack store). */
+    public static void loadDevPacksWith(Consumer<Path> loader) {
+        devPacks = loader;
+    }
+
     /** Whether some loadout the game can show names this piece: own, a friend's, a preview or another player's. */
-    static boolean needed(String pieceId) {
+    public static boolean needed(String pieceId) {
         if (!enabled) {
             return false;
         }
@@ -217,7 +240,7 @@ public final class CosmeticsManager {
         String dir = packsDir;
         if (dir != null) {
             packsDir = null;
-            PackData.devLoadDir(Path.of(dir));
+            devPacks.accept(Path.of(dir));
         }
         if (!builtinLoaded) {
             builtinLoaded = true;

@@ -1,12 +1,13 @@
 package dev.ostrel.client.cosmetics;
 
-import dev.ostrel.client.OstrelLog;
 import dev.ostrel.client.api.cosmetics.Cosmetic;
 import dev.ostrel.client.api.cosmetics.CosmeticSlot;
 import dev.ostrel.client.api.cosmetics.CosmeticsApi;
 import dev.ostrel.client.api.cosmetics.GeometryCosmetic;
 import dev.ostrel.client.api.cosmetics.PoseSnapshot;
 import dev.ostrel.client.api.cosmetics.WearerState;
+import dev.ostrel.client.base.OstrelLog;
+import dev.ostrel.client.cosmetics.data.ContentGuard;
 import dev.ostrel.client.platform.CustomGeometry;
 import java.util.Optional;
 import java.util.UUID;

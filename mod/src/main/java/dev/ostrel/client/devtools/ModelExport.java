@@ -1,6 +1,6 @@
 package dev.ostrel.client.devtools;
 
-import dev.ostrel.client.OstrelLog;
+import dev.ostrel.client.base.OstrelLog;
 import dev.ostrel.client.platform.CustomGeometry;
 import dev.ostrel.client.platform.Platform;
 

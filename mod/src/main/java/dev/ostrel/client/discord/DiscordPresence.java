@@ -1,7 +1,7 @@
 package dev.ostrel.client.discord;
 
 import com.google.gson.JsonObject;
-import dev.ostrel.client.OstrelLog;
+import dev.ostrel.client.base.OstrelLog;
 import java.io.IOException;
 import java.net.StandardProtocolFamily;
 import java.net.UnixDomainSocketAddress;

@@ -1,6 +1,6 @@
 package dev.ostrel.client.emotes;
 
-import dev.ostrel.client.OstrelLog;
+import dev.ostrel.client.base.OstrelLog;
 import dev.ostrel.client.emotes.anim.EmoteClip;
 import dev.ostrel.client.emotes.anim.EmotePose;
 import dev.ostrel.client.emotes.anim.EmotecraftLoader;

@@ -5,8 +5,9 @@ import com.google.gson.GsonBuilder;
 import com.google.gson.JsonElement;
 import com.google.gson.JsonObject;
 import com.google.gson.JsonParser;
-import dev.ostrel.client.OstrelLog;
+import dev.ostrel.client.base.OstrelLog;
 import dev.ostrel.client.json.JsonNesting;
+import dev.ostrel.client.perf.PerfTweaks;
 import dev.ostrel.client.platform.OptionStore;
 import java.io.IOException;
 import java.math.BigDecimal;
@@ -37,7 +38,7 @@ import java.util.function.Consumer;
  * top, so the other writer's entries survive. Writes go through a temporary file moved into place.
  * Entries and members this build does not know are kept as they were read.
  */
-public final class FeaturesConfig {
+public final class FeaturesConfig implements PerfTweaks.Options {
     public static final String FILE_NAME = "features.json";
     public static final String FLAG_CHAT_DEFAULTS = "chatDefaultsApplied";
     static final OstrelLog LOG = new OstrelLog("ostrel");
@@ -142,6 +143,7 @@ public final class FeaturesConfig {
         return o == null ? "" : o.defaultValue();
     }
 
+    @Override
     public String optionRaw(String id, String key, String fallback) {
         ModuleState s = state.modules.get(id);
         if (s != null && s.options.containsKey(key)) {

@@ -1,10 +1,6 @@
 package dev.ostrel.client.features;
 
-import dev.ostrel.client.OstrelLog;
-import dev.ostrel.client.analytics.SessionSummary;
-import dev.ostrel.client.features.modules.Freecam;
-import dev.ostrel.client.features.modules.Widgets;
-import dev.ostrel.client.features.modules.Zoom;
+import dev.ostrel.client.base.OstrelLog;
 import dev.ostrel.client.platform.GamePlatform;
 import dev.ostrel.client.platform.KeyBindings;
 import java.util.ArrayList;
@@ -14,6 +10,7 @@ import java.util.List;
 import java.util.Map;
 import java.util.Optional;
 import java.util.Set;
+import java.util.function.Consumer;
 
 /** The registry of modules, their key bindings and the per-tick driver. */
 public final class FeaturesManager implements ModuleDirectory {
@@ -36,6 +33,44 @@ public final class FeaturesManager implements ModuleDirectory {
 
     private static final OstrelLog LOG = new OstrelLog("ostrel");
     private static volatile FeaturesManager instance = new FeaturesManager();
+
+    /** Where the menu and emote keys lead: the mod's screens, set by the start-up. */
+    public interface ScreenKeys {
+        void menuKey();
+
+        void emoteKey();
+
+        /** Each tick: whether the emote key is held. */
+        void emoteKeyState(boolean down);
+    }
+
+    private static final ScreenKeys NO_SCREENS = new ScreenKeys() {
+        @Override
+        public void menuKey() {}
+
+        @Override
+        public void emoteKey() {}
+
+        @Override
+        public void emoteKeyState(boolean down) {}
+    };
+
+    /** A module with keys of its own: the manager hands it each press of them. */
+    public interface KeyedModule {
+        void keyPressed(String key);
+    }
+
+    private static volatile ScreenKeys screenKeys = NO_SCREENS;
+    private static volatile Consumer<String> featureUse = name -> {};
+
+    /** Where each use of a keyed feature is counted: the usage summary, set by the start-up. */
+    public static void onFeatureUse(Consumer<String> listener) {
+        featureUse = listener == null ? name -> {} : listener;
+    }
+
+    public static void useScreenKeys(ScreenKeys keys) {
+        screenKeys = keys == null ? NO_SCREENS : keys;
+    }
 
     private final Map<String, Module> modules = new LinkedHashMap<>();
     private final Map<String, KeyBindings.KeyHandle> keys = new LinkedHashMap<>();
@@ -69,7 +104,6 @@ public final class FeaturesManager implements ModuleDirectory {
         m.hud = hud;
         platform.hud().addLast(HUD_LAYER, (canvas, partialTick) -> hud.renderLayer(canvas));
         platform.events().onEndTick(() -> m.tick(platform));
-        Freecam.hook();
         platform.events().onClientStarted(() -> config.applyRelaxedChatDefaults(platform.options()));
         instance = m;
         LOG.info("Ostrel features initialized ({} modules)", m.modules.size());
@@ -149,36 +183,39 @@ public final class FeaturesManager implements ModuleDirectory {
     /** The end-of-tick driver. */
     void tick(GamePlatform platform) {
         for (int i = presses("key.ostrel.menu"); i > 0; i--) {
-            SessionSummary.feature("menu");
-            dev.ostrel.client.ui.GameMainScreen.menuKey();
+            featureUse.accept("menu");
+            screenKeys.menuKey();
         }
-        boolean zoomDown = down(Zoom.KEY);
-        if (SessionSummary.enabled() && zoomDown && !zoomWasDown && byId("zoom").map(Module::enabled).orElse(false)) {
-            SessionSummary.feature("zoom");
+        boolean zoomDown = down("key.ostrel.zoom");
+        if (zoomDown && !zoomWasDown && byId("zoom").map(Module::enabled).orElse(false)) {
+            featureUse.accept("zoom");
         }
         zoomWasDown = zoomDown;
         for (int i = presses("key.ostrel.emotes"); i > 0; i--) {
             if (platform.state().hasPlayer()) {
-                SessionSummary.feature("emote_wheel");
-                dev.ostrel.client.ui.GameMainScreen.emoteKey();
+                featureUse.accept("emote_wheel");
+                screenKeys.emoteKey();
             }
         }
-        dev.ostrel.client.ui.GameMainScreen.emoteKeyState(down("key.ostrel.emotes"));
+        screenKeys.emoteKeyState(down("key.ostrel.emotes"));
         ServerRules.tick();
+        Module freecam = modules.get("freecam");
         for (int i = presses("key.ostrel.freecam"); i > 0; i--) {
-            SessionSummary.feature("freecam");
-            Freecam.onKey();
+            featureUse.accept("freecam");
+            if (freecam instanceof KeyedModule k) {
+                k.keyPressed("key.ostrel.freecam");
+            }
         }
         Module sw = modules.get("stopwatch");
         for (int i = presses("key.ostrel.stopwatch"); i > 0; i--) {
-            SessionSummary.feature("stopwatch");
-            if (sw instanceof Widgets.Stopwatch w) {
-                w.onToggleKey();
+            featureUse.accept("stopwatch");
+            if (sw instanceof KeyedModule k) {
+                k.keyPressed("key.ostrel.stopwatch");
             }
         }
         for (int i = presses("key.ostrel.stopwatch.reset"); i > 0; i--) {
-            if (sw instanceof Widgets.Stopwatch w) {
-                w.onResetKey();
+            if (sw instanceof KeyedModule k) {
+                k.keyPressed("key.ostrel.stopwatch.reset");
             }
         }
         presses("key.ostrel.inventorysort");

@@ -1,9 +1,9 @@
 package dev.ostrel.client.features;
 
-import dev.ostrel.client.analytics.SessionSummary;
 import dev.ostrel.client.perf.GpuFrameTimer;
 import dev.ostrel.client.perf.PresentTimer;
 import java.util.Arrays;
+import java.util.function.LongConsumer;
 import java.util.function.LongSupplier;
 
 /**
@@ -29,6 +29,13 @@ public final class FrameStats {
     private static volatile int gpuUtil = -1;
     private static LongSupplier millis = () -> dev.ostrel.client.platform.Platform.get().clock().currentTimeMillis();
 
+    private static volatile LongConsumer frameListener = nanos -> {};
+
+    /** Where each frame under a second also goes: the usage summary, set by the start-up. */
+    public static void onFrame(LongConsumer listener) {
+        frameListener = listener == null ? nanos -> {} : listener;
+    }
+
     /** Called once per frame with the frame's duration. */
     public static synchronized void recordFrameNanos(long nanos) {
         PresentTimer.endFrame();
@@ -41,7 +48,7 @@ public final class FrameStats {
             stallNanos += nanos;
             return;
         }
-        SessionSummary.noteFrame(nanos);
+        frameListener.accept(nanos);
         ring[write] = nanos;
         write = (write + 1) % RING;
         count = Math.min(RING, count + 1);

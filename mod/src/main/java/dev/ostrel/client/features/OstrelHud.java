@@ -1,6 +1,5 @@
 package dev.ostrel.client.features;
 
-import dev.ostrel.client.features.modules.Freecam;
 import dev.ostrel.client.platform.ClientState;
 import dev.ostrel.client.platform.Platform;
 import dev.ostrel.client.platform.RenderSubmission;
@@ -30,7 +29,7 @@ public final class OstrelHud {
     public static volatile boolean editorPass;
 
     public static final float FLOW_GAP = 4;
-    private static final dev.ostrel.client.OstrelLog LOG = new dev.ostrel.client.OstrelLog("ostrel");
+    private static final dev.ostrel.client.base.OstrelLog LOG = new dev.ostrel.client.base.OstrelLog("ostrel");
     static final HudAnchor[] FLOW_ORDER = {HudAnchor.TOP_LEFT, HudAnchor.TOP_RIGHT, HudAnchor.TOP_CENTER,
         HudAnchor.BOTTOM_LEFT, HudAnchor.BOTTOM_RIGHT, HudAnchor.BOTTOM_CENTER, HudAnchor.CENTER_LEFT,
         HudAnchor.CENTER_RIGHT, HudAnchor.CENTER};
@@ -359,8 +358,17 @@ public final class OstrelHud {
 
     static final String[] BADGE_TEXT = {"FREECAM", "SERVER RULES"};
 
+    /** A module with a HUD badge that shows while it is on (the freecam's). */
+    public interface Badged {
+        boolean badgeShown();
+    }
+
+    private static boolean badgeShown(String moduleId) {
+        return FeaturesManager.get().byId(moduleId).map(m -> m instanceof Badged b && b.badgeShown()).orElse(false);
+    }
+
     private void drawBadges(RenderSubmission.Canvas canvas, int W, int g, float f) {
-        boolean[] shown = {Freecam.active(), ServerRules.active()};
+        boolean[] shown = {badgeShown("freecam"), ServerRules.active()};
         float top = 12 * f;
         for (int b = 0; b < 2; b++) {
             if (!shown[b]) {

@@ -1,6 +1,6 @@
 package dev.ostrel.client.features;
 
-import dev.ostrel.client.OstrelLog;
+import dev.ostrel.client.base.OstrelLog;
 import java.awt.Graphics2D;
 import java.awt.Image;
 import java.awt.Toolkit;
@@ -100,7 +100,7 @@ public final class ScreenshotActions {
 
             @Override
             public void onClient(Runnable task) {
-                dev.ostrel.client.ClientTasks.executor().execute(task);
+                dev.ostrel.client.base.ClientTasks.executor().execute(task);
             }
         }, copyThread());
     }

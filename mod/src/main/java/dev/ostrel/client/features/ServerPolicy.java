@@ -3,7 +3,7 @@ package dev.ostrel.client.features;
 import com.google.gson.JsonArray;
 import com.google.gson.JsonElement;
 import com.google.gson.JsonParser;
-import dev.ostrel.client.OstrelLog;
+import dev.ostrel.client.base.OstrelLog;
 import dev.ostrel.client.platform.Platform;
 import java.nio.charset.StandardCharsets;
 import java.util.Collections;

@@ -1,6 +1,6 @@
 package dev.ostrel.client.features;
 
-import dev.ostrel.client.OstrelLog;
+import dev.ostrel.client.base.OstrelLog;
 import dev.ostrel.client.platform.ClientState;
 import dev.ostrel.client.platform.HudLayers;
 import dev.ostrel.client.platform.Platform;

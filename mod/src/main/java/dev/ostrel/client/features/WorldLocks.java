@@ -2,7 +2,7 @@ package dev.ostrel.client.features;
 
 import com.google.gson.JsonElement;
 import com.google.gson.JsonParser;
-import dev.ostrel.client.OstrelLog;
+import dev.ostrel.client.base.OstrelLog;
 import dev.ostrel.client.platform.Platform;
 import java.io.IOException;
 import java.nio.charset.StandardCharsets;

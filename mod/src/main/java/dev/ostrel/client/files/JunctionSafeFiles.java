@@ -1,6 +1,6 @@
 package dev.ostrel.client.files;
 
-import dev.ostrel.client.OstrelLog;
+import dev.ostrel.client.base.OstrelLog;
 import java.io.File;
 import java.io.IOException;
 import java.nio.file.FileAlreadyExistsException;

@@ -2,9 +2,9 @@ package dev.ostrel.client.hook;
 
 import dev.ostrel.client.cosmetics.CosmeticsLayer;
 import dev.ostrel.client.cosmetics.CosmeticsManager;
-import dev.ostrel.client.emotes.EmoteLimbsLayer;
-import dev.ostrel.client.emotes.EmoteMeshLayer;
 import dev.ostrel.client.emotes.engine.EmoteEngine;
+import dev.ostrel.client.emotes.render.EmoteLimbsLayer;
+import dev.ostrel.client.emotes.render.EmoteMeshLayer;
 import java.util.List;
 import java.util.Optional;
 import java.util.UUID;

@@ -1,6 +1,6 @@
 package dev.ostrel.client.hook;
 
-import dev.ostrel.client.OstrelBench;
+import dev.ostrel.client.perf.PerfFrames;
 import dev.ostrel.client.video.InactivityFpsMode;
 import dev.ostrel.client.video.OstrelIdleThrottle;
 import java.util.OptionalInt;
@@ -13,7 +13,7 @@ public final class FramerateThrottleHook {
 
     /** At start: the configured limit when no throttle should apply, else empty (the game decides). */
     public static OptionalInt getFramerateLimitStart(int configuredLimit, ThrottleReason reason) {
-        if (OstrelBench.armed()) {
+        if (PerfFrames.benchArmed()) {
             return OptionalInt.of(configuredLimit);
         }
         if (InactivityFpsMode.bypassesThrottles() && (reason == ThrottleReason.WINDOW_ICONIFIED

@@ -1,6 +1,6 @@
 package dev.ostrel.client.hook;
 
-import dev.ostrel.client.OstrelClient;
+import dev.ostrel.client.base.OstrelLog;
 import java.util.Set;
 import java.util.concurrent.ConcurrentHashMap;
 import java.util.function.Supplier;
@@ -10,6 +10,7 @@ import java.util.function.Supplier;
  * with one log line, and the game goes on as if the hook were not there.
  */
 public final class HookGuard {
+    private static final OstrelLog LOG = new OstrelLog("ostrel");
     private static final Set<String> OFF = ConcurrentHashMap.newKeySet();
 
     private HookGuard() {}
@@ -22,7 +23,7 @@ public final class HookGuard {
     /** Switches the hook off after it threw; logs only the first time. */
     public static void fail(String hook, Throwable error) {
         if (OFF.add(hook)) {
-            OstrelClient.LOGGER.warn("Ostrel: hook {} failed and is switched off: {}", hook, String.valueOf(error));
+            LOG.warn("Ostrel: hook {} failed and is switched off: {}", hook, String.valueOf(error));
         }
     }
 
@@ -32,7 +33,7 @@ public final class HookGuard {
      */
     public static void unported(String hook) {
         if (OFF.add(hook)) {
-            OstrelClient.LOGGER.info("Ostrel: hook {} is not bound to this game; its feature is off", hook);
+            LOG.info("Ostrel: hook {} is not bound to this game; its feature is off", hook);
         }
     }
 

@@ -1,11 +1,11 @@
 package dev.ostrel.client.hook;
 
 import dev.ostrel.client.features.ServerRules;
-import dev.ostrel.client.packs.PackScreenHook;
 import dev.ostrel.client.perf.JoinSmoothing;
 import dev.ostrel.client.perf.StartupSpan;
 import dev.ostrel.client.platform.ScreenPort;
-import dev.ostrel.client.video.VideoScreenHook;
+import dev.ostrel.client.ui.PackScreenHook;
+import dev.ostrel.client.ui.VideoScreenHook;
 import java.util.Optional;
 
 /** Passes every new screen through the takeovers and the per-server filter, then notes it. */

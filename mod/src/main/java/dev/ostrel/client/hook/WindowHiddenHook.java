@@ -1,6 +1,6 @@
 package dev.ostrel.client.hook;
 
-import dev.ostrel.client.LauncherContract;
+import dev.ostrel.client.base.LauncherContract;
 
 /** Creates the game window hidden and unfocused when ostrel.window.hidden is true. */
 public final class WindowHiddenHook {

@@ -1,6 +1,6 @@
 package dev.ostrel.client.mixin;
 
-import dev.ostrel.client.VersionMatch;
+import dev.ostrel.client.base.VersionMatch;
 import dev.ostrel.client.hook.HookPlugin;
 import dev.ostrel.client.platform.LoaderPort;
 import dev.ostrel.client.platform.fabric.Platforms;

@@ -1,6 +1,6 @@
 package dev.ostrel.client.packs;
 
-import dev.ostrel.client.ClientTasks;
+import dev.ostrel.client.base.ClientTasks;
 import dev.ostrel.client.platform.PackRepository;
 import dev.ostrel.client.platform.Platform;
 import dev.ostrel.client.video.IrisCompat;

@@ -3,7 +3,7 @@ package dev.ostrel.client.packs;
 import com.google.gson.JsonArray;
 import com.google.gson.JsonElement;
 import com.google.gson.JsonObject;
-import dev.ostrel.client.OstrelLog;
+import dev.ostrel.client.base.OstrelLog;
 import java.io.IOException;
 import java.io.InputStream;
 import java.io.OutputStream;

@@ -1,6 +1,6 @@
 package dev.ostrel.client.perf;
 
-import dev.ostrel.client.OstrelClient;
+import dev.ostrel.client.base.OstrelLog;
 
 /**
  * The shared fallback of the GPU-bound components: the first failure switches the component off for
@@ -8,6 +8,7 @@ import dev.ostrel.client.OstrelClient;
  * reads off so the game's own path runs.
  */
 public final class GpuFallback {
+    private static final OstrelLog LOG = new OstrelLog("ostrel");
     private final String warning;
     private volatile String reason;
 
@@ -31,7 +32,7 @@ public final class GpuFallback {
             return false;
         }
         reason = cause == null ? why : why + cause;
-        OstrelClient.LOGGER.warn(warning, reason);
+        LOG.warn(warning, reason);
         return true;
     }
 

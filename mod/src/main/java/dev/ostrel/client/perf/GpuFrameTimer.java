@@ -1,7 +1,5 @@
 package dev.ostrel.client.perf;
 
-import dev.ostrel.client.OstrelBench;
-
 /** The game's GPU timestamp query, read once per frame and forced on while the benchmark is armed. */
 public final class GpuFrameTimer {
     private GpuFrameTimer() {}
@@ -81,7 +79,7 @@ public final class GpuFrameTimer {
     }
 
     public static boolean benchForcesRing() {
-        return OstrelBench.armed();
+        return PerfFrames.benchArmed();
     }
 
     /** Why the GPU time is (un)available, as written into the benchmark report. */

@@ -1,6 +1,6 @@
 package dev.ostrel.client.perf;
 
-import dev.ostrel.client.OstrelClient;
+import dev.ostrel.client.base.OstrelLog;
 import dev.ostrel.client.platform.Platform;
 import java.lang.ref.WeakReference;
 import java.util.Arrays;
@@ -13,6 +13,7 @@ import java.util.Locale;
  * Runs on the render thread.
  */
 public final class OstrelAdaptive {
+    private static final OstrelLog LOG = new OstrelLog("ostrel");
     public static final int WINDOW = 120;
     public static final int P95_INDEX = 113;
     public static final int RECOMPUTE_EVERY = 15;
@@ -267,7 +268,7 @@ public final class OstrelAdaptive {
             eventsDropped++;
         }
         String direction = n > old ? "down" : "up";
-        OstrelClient.LOGGER.info("Ostrel Adaptive: rung {} -> {} ({}) — {}, p95 {} ms vs budget {} ms (target {} fps)",
+        LOG.info("Ostrel Adaptive: rung {} -> {} ({}) — {}, p95 {} ms vs budget {} ms (target {} fps)",
                 old, n, direction, reason, oneDecimal(p95Ms), oneDecimal(budgetMs), targetFps);
         int higher = Math.max(old, n);
         String label = n > old ? DOWN_LABELS[higher] : UP_LABELS[higher];
@@ -346,7 +347,7 @@ public final class OstrelAdaptive {
 
         @Override
         public void overlay(String text, int colour) {
-            OstrelClient.LOGGER.debug("Ostrel Adaptive overlay: {}", text);
+            LOG.debug("Ostrel Adaptive overlay: {}", text);
         }
     }
 }

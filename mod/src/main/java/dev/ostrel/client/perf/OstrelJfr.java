@@ -1,6 +1,6 @@
 package dev.ostrel.client.perf;
 
-import dev.ostrel.client.OstrelLog;
+import dev.ostrel.client.base.OstrelLog;
 import dev.ostrel.client.platform.Platform;
 import java.time.Duration;
 import java.util.concurrent.atomic.AtomicLong;

@@ -1,6 +1,6 @@
 package dev.ostrel.client.perf;
 
-import dev.ostrel.client.OstrelClient;
+import dev.ostrel.client.base.OstrelLog;
 import java.util.Optional;
 import java.util.function.BiFunction;
 
@@ -10,6 +10,7 @@ import java.util.function.BiFunction;
  * must occur exactly once, so a resource pack with a different shader shape leaves multi-draw off.
  */
 public final class OstrelTerrainShaderPatch {
+    private static final OstrelLog LOG = new OstrelLog("ostrel");
     public static final String PATCHED_ID = "brunde:core/terrain_md";
     public static final String BASE_ID = "minecraft:core/terrain";
 
@@ -91,7 +92,7 @@ public final class OstrelTerrainShaderPatch {
             ok = false;
         }
         if (!ok) {
-            OstrelClient.LOGGER.warnOnce("terrain-shader-shape",
+            LOG.warnOnce("terrain-shader-shape",
                     "Ostrel: terrain multi-draw off — {} does not match the expected shape on this drop", BASE_ID);
         }
         available = ok;

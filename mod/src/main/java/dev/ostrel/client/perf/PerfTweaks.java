@@ -1,9 +1,9 @@
 package dev.ostrel.client.perf;
 
-import dev.ostrel.client.features.FeaturesConfig;
 import dev.ostrel.client.platform.Platform;
 import java.util.Locale;
 import java.util.function.LongSupplier;
+import java.util.function.Supplier;
 
 /**
  * The performance switches, read from the "perf" entry of features.json at most every 2 seconds.
@@ -97,6 +97,18 @@ public final class PerfTweaks {
         composeAdaptiveOverrides();
     }
 
+    /** The option text the switches are read from (the features state). */
+    public interface Options {
+        String optionRaw(String module, String key, String fallback);
+    }
+
+    private static volatile Supplier<? extends Options> options = () -> null;
+
+    /** Where each refresh reads the switches: the features state, reloaded when it changed; set by the start-up. */
+    public static void readSwitchesFrom(Supplier<? extends Options> source) {
+        options = source == null ? () -> null : source;
+    }
+
     /** From the end of every client tick: refreshes the switches when 2 s have passed. */
     public static synchronized void tick() {
         long now = clock.getAsLong();
@@ -105,12 +117,14 @@ public final class PerfTweaks {
         }
         refreshed = true;
         lastRefresh = now;
-        FeaturesConfig.reloadIfChanged();
-        refreshFrom(FeaturesConfig.get());
+        Options config = options.get();
+        if (config != null) {
+            refreshFrom(config);
+        }
     }
 
     /** Reads every switch from the features state; a failure keeps the switches not yet read. */
-    public static synchronized void refreshFrom(FeaturesConfig config) {
+    public static synchronized void refreshFrom(Options config) {
         int[] next = configured.clone();
         try {
             for (Switch s : SWITCHES) {

@@ -1,6 +1,6 @@
 package dev.ostrel.client.perf;
 
-import dev.ostrel.client.OstrelClient;
+import dev.ostrel.client.base.OstrelLog;
 import java.util.Set;
 import java.util.concurrent.ConcurrentHashMap;
 import java.util.function.BooleanSupplier;
@@ -11,6 +11,7 @@ import java.util.function.BooleanSupplier;
  * the game and the world renders at full size. Render thread only.
  */
 public final class RenderScale {
+    private static final OstrelLog LOG = new OstrelLog("ostrel");
     public static final double SCALE = 0.75;
     public static final String WORLD_TARGET = "Ostrel World";
 
@@ -80,7 +81,7 @@ public final class RenderScale {
                     : t.failingGate();
             if (gate != null) {
                 if (loggedGates.add(gate)) {
-                    OstrelClient.LOGGER.info("Ostrel render scale inactive: {}", gate);
+                    LOG.info("Ostrel render scale inactive: {}", gate);
                 }
             } else {
                 wanted = SCALE;

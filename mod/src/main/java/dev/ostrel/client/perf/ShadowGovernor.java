@@ -1,6 +1,6 @@
 package dev.ostrel.client.perf;
 
-import dev.ostrel.client.OstrelClient;
+import dev.ostrel.client.base.OstrelLog;
 import dev.ostrel.client.platform.Platform;
 import java.util.Locale;
 import java.util.function.BooleanSupplier;
@@ -12,6 +12,7 @@ import java.util.function.LongSupplier;
  * headroom. Render thread only; the scale is one field read when Iris builds its shadow frustum.
  */
 public final class ShadowGovernor {
+    private static final OstrelLog LOG = new OstrelLog("ostrel");
     static final double[] LADDER = {1.0, 0.85, 0.70, 0.55};
     static final int MIN_FRAMES_BETWEEN_STEPS = 30;
     static final long SECOND = 1_000_000_000L;
@@ -151,7 +152,7 @@ public final class ShadowGovernor {
         rung = n;
         scale = LADDER[n];
         sinceStep = 0;
-        OstrelClient.LOGGER.info("Shadow governor: cull scale {} (frame avg {} ms, budget {} ms)", LADDER[n],
+        LOG.info("Shadow governor: cull scale {} (frame avg {} ms, budget {} ms)", LADDER[n],
                 String.format(Locale.ROOT, "%.1f", average / 1e6), String.format(Locale.ROOT, "%.1f", budget / 1e6));
     }
 

@@ -1,8 +1,7 @@
 package dev.ostrel.client.perf;
 
-import dev.ostrel.client.LauncherContract;
-import dev.ostrel.client.OstrelE2E;
-import dev.ostrel.client.OstrelLog;
+import dev.ostrel.client.base.LauncherContract;
+import dev.ostrel.client.base.OstrelLog;
 import dev.ostrel.client.platform.Platform;
 import dev.ostrel.client.platform.ScreenPort;
 import java.lang.management.ManagementFactory;
@@ -16,6 +15,12 @@ public final class StartupSpan {
 
     private static final OstrelLog LOG = new OstrelLog("ostrel");
     private static final AtomicBoolean DONE = new AtomicBoolean();
+    private static volatile boolean exitAtTitle;
+
+    /** Whether the game is to stop at the first title screen (the launcher's start-up check). */
+    public static void exitAtTitle(boolean on) {
+        exitAtTitle = on;
+    }
 
     /** Called for every screen change; acts once, on the first title screen. */
     public static void noteScreen(Optional<ScreenPort.GameScreen> screen) {
@@ -25,7 +30,7 @@ public final class StartupSpan {
         long now = System.currentTimeMillis();
         long vmStart = ManagementFactory.getRuntimeMXBean().getStartTime();
         LOG.info("{}", line(now, vmStart, LauncherContract.get().playT0()));
-        if (OstrelE2E.exitAtTitle()) {
+        if (exitAtTitle) {
             Platform.get().host().requestStop();
         }
     }

@@ -1,5 +1,6 @@
 package dev.ostrel.client.perf;
 
+import dev.ostrel.client.base.OstrelLog;
 import dev.ostrel.client.platform.Platform;
 import java.nio.ByteBuffer;
 import java.nio.ByteOrder;
@@ -14,6 +15,7 @@ import java.util.function.LongSupplier;
  * switches it off for the rest of the game and terrain draws the normal way. Render thread only.
  */
 public final class TerrainMultiDraw {
+    private static final OstrelLog LOG = new OstrelLog("ostrel");
     public static final int MAX_GROUPS = 256;
     public static final int TRANSLUCENT = 2;
     public static final long MIN_TABLE_BYTES = 4096;
@@ -410,7 +412,7 @@ public final class TerrainMultiDraw {
     public void disablePipelines(String what) {
         if (pipelinesOff == null) {
             pipelinesOff = what;
-            dev.ostrel.client.OstrelClient.LOGGER.warnOnce("terrain-md-pipelines:" + what,
+            LOG.warnOnce("terrain-md-pipelines:" + what,
                     "Ostrel: terrain multi-draw off ({} unavailable), using vanilla terrain", what);
         }
     }

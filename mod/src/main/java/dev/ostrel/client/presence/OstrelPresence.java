@@ -1,10 +1,10 @@
 package dev.ostrel.client.presence;
 
 import com.google.gson.JsonObject;
-import dev.ostrel.client.ClientTasks;
-import dev.ostrel.client.DevEnvironment;
-import dev.ostrel.client.LauncherContract;
 import dev.ostrel.client.api.cosmetics.AnimMaps;
+import dev.ostrel.client.base.ClientTasks;
+import dev.ostrel.client.base.DevEnvironment;
+import dev.ostrel.client.base.LauncherContract;
 import dev.ostrel.client.cosmetics.CosmeticsManager;
 import dev.ostrel.client.cosmetics.CustomCapes;
 import dev.ostrel.client.cosmetics.Loadout;

@@ -1,6 +1,6 @@
 package dev.ostrel.client.presence;
 
-import dev.ostrel.client.OstrelLog;
+import dev.ostrel.client.base.OstrelLog;
 import dev.ostrel.client.platform.GamePlatform;
 import java.util.Collection;
 import java.util.LinkedHashSet;

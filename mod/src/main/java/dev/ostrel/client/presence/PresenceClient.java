@@ -6,7 +6,7 @@ import com.google.gson.JsonNull;
 import com.google.gson.JsonObject;
 import com.google.gson.JsonParser;
 import com.google.gson.JsonPrimitive;
-import dev.ostrel.client.OstrelLog;
+import dev.ostrel.client.base.OstrelLog;
 import dev.ostrel.client.cosmetics.CosmeticIds;
 import dev.ostrel.client.cosmetics.Loadout;
 import dev.ostrel.client.net.CappedHttp;

@@ -1,6 +1,6 @@
 package dev.ostrel.client.presence;
 
-import dev.ostrel.client.OstrelLog;
+import dev.ostrel.client.base.OstrelLog;
 import java.net.URI;
 import java.util.List;
 import java.util.Locale;

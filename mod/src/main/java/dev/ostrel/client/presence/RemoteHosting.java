@@ -3,7 +3,7 @@ package dev.ostrel.client.presence;
 import com.google.gson.JsonElement;
 import com.google.gson.JsonObject;
 import com.google.gson.JsonPrimitive;
-import dev.ostrel.client.OstrelLog;
+import dev.ostrel.client.base.OstrelLog;
 import dev.ostrel.client.cosmetics.CosmeticIds;
 import java.util.LinkedHashMap;
 import java.util.Locale;

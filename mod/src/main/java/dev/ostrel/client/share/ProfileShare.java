@@ -2,7 +2,7 @@ package dev.ostrel.client.share;
 
 import com.google.gson.JsonElement;
 import com.google.gson.JsonObject;
-import dev.ostrel.client.OstrelLog;
+import dev.ostrel.client.base.OstrelLog;
 import dev.ostrel.client.features.FeaturesConfig;
 import dev.ostrel.client.features.HudModule;
 import dev.ostrel.client.features.Module;

@@ -4,8 +4,8 @@ import com.google.gson.JsonArray;
 import com.google.gson.JsonElement;
 import com.google.gson.JsonObject;
 import com.google.gson.JsonParser;
-import dev.ostrel.client.OstrelLog;
 import dev.ostrel.client.api.cosmetics.CosmeticSlot;
+import dev.ostrel.client.base.OstrelLog;
 import dev.ostrel.client.cosmetics.LocalFileSource;
 import dev.ostrel.client.net.CappedHttp;
 import dev.ostrel.client.platform.Platform;
@@ -67,15 +67,11 @@ public final class ContentManifest {
         this.floorFile = dir.resolve("manifest.floor");
     }
 
-    /** At client start: the built-in key, the floor, then the cached copy when both files exist. */
-    public static void init() {
+    /** At client start: the built-in key, the floor, then the cached copy when both files exist; each accepted
+     * manifest goes to the given listener. */
+    public static void init(Consumer<Manifest> accepted) {
         ContentManifest m = new ContentManifest(builtinKey(), Platform.get().loader().configDir().resolve("ostrel"));
-        m.onAccepted(accepted -> {
-            if (dev.ostrel.client.cosmetics.CosmeticsManager.enabled()) {
-                dev.ostrel.client.cosmetics.CosmeticsCatalog.get().applyListing(listing(accepted));
-            }
-            dev.ostrel.client.cosmetics.packs.PackData.get().ifPresent(p -> p.ensureAll());
-        });
+        m.onAccepted(accepted);
         global = m;
         m.start();
     }

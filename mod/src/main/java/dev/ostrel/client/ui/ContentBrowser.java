@@ -3,6 +3,7 @@ package dev.ostrel.client.ui;
 import dev.ostrel.client.packs.Browse;
 import dev.ostrel.client.packs.BrowseHit;
 import dev.ostrel.client.ui.slate.Chrome;
+import dev.ostrel.client.ui.slate.Drawn;
 import dev.ostrel.client.ui.slate.Ink;
 import dev.ostrel.client.ui.slate.SlateWindow;
 import dev.ostrel.client.ui.slate.Typeface;
@@ -19,7 +20,7 @@ import java.util.function.Function;
  * The floating window both pack screens share: the "Installed" and "Find new" tabs, and on "Find new" the
  * site search with its sort and filter chips, result cards, "Add" buttons and their progress.
  */
-public abstract class ContentBrowser<H extends BrowseHit> extends SlateWindow implements SlateHost.Drawn {
+public abstract class ContentBrowser<H extends BrowseHit> extends SlateWindow implements Drawn {
     public enum Tab { INSTALLED, FIND }
 
     /** Which kind of pack the window browses: its texts and the folder's count. */

@@ -1,11 +1,12 @@
 package dev.ostrel.client.ui;
 
+import dev.ostrel.client.ui.slate.Drawn;
 import dev.ostrel.client.ui.slate.Motion;
 import dev.ostrel.client.ui.slate.UiScale;
 import java.awt.Graphics2D;
 
 /** The emote wheel as a drawn screen: hold the emote key, aim with the pointer, release to play. */
-public final class EmoteWheelScreen implements SlateHost.Drawn {
+public final class EmoteWheelScreen implements Drawn {
     public static final String KIND = "ostrel.emote_wheel";
     private final EmoteWheelModel.Emotes emotes;
     private EmoteWheelModel model;

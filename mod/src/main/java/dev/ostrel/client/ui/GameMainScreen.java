@@ -23,6 +23,24 @@ public final class GameMainScreen {
         show(OstrelScreen.mods(host()));
     }
 
+    /** The keys the features manager hands to the screens. */
+    public static final FeaturesManager.ScreenKeys KEYS = new FeaturesManager.ScreenKeys() {
+        @Override
+        public void menuKey() {
+            GameMainScreen.menuKey();
+        }
+
+        @Override
+        public void emoteKey() {
+            GameMainScreen.emoteKey();
+        }
+
+        @Override
+        public void emoteKeyState(boolean down) {
+            GameMainScreen.emoteKeyState(down);
+        }
+    };
+
     /** The menu key: closes the main screen when it shows, else opens a fresh one. */
     public static void menuKey() {
         var screens = Platform.get().screens();

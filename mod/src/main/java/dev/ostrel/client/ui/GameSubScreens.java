@@ -8,6 +8,7 @@ import dev.ostrel.client.platform.Platform;
 import dev.ostrel.client.platform.ScreenPort;
 import dev.ostrel.client.ui.editor.HudEditorModel;
 import dev.ostrel.client.ui.editor.HudEditorScreen;
+import dev.ostrel.client.ui.slate.Drawn;
 import dev.ostrel.client.video.HardwareProbe;
 import dev.ostrel.client.video.IrisCompat;
 import dev.ostrel.client.video.OstrelVideoScreen;
@@ -22,7 +23,7 @@ import java.util.Optional;
 public final class GameSubScreens {
     private GameSubScreens() {}
 
-    private static void show(String kind, String title, SlateHost.Drawn screen) {
+    private static void show(String kind, String title, Drawn screen) {
         Platform.get().screens().set(Optional.of(new SlateHost(kind, title, screen)));
     }
 
@@ -142,7 +143,7 @@ public final class GameSubScreens {
                 url -> icons.remote(url, () -> {}), close));
     }
 
-    private static final dev.ostrel.client.OstrelLog LOG = new dev.ostrel.client.OstrelLog("ostrel");
+    private static final dev.ostrel.client.base.OstrelLog LOG = new dev.ostrel.client.base.OstrelLog("ostrel");
 
     public static final String PACKS_KIND = "ostrel.packs";
     public static final String VIDEO_KIND = "ostrel.video";

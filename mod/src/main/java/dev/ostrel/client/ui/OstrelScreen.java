@@ -6,6 +6,7 @@ import dev.ostrel.client.platform.RenderSubmission;
 import dev.ostrel.client.platform.ScreenPort;
 import dev.ostrel.client.ui.slate.Beam;
 import dev.ostrel.client.ui.slate.Chrome;
+import dev.ostrel.client.ui.slate.Drawn;
 import dev.ostrel.client.ui.slate.Ink;
 import dev.ostrel.client.ui.slate.Motion;
 import dev.ostrel.client.ui.slate.SlateWindow;
@@ -21,7 +22,7 @@ import java.util.Optional;
  * The mod's menu inside the game: a floating window with the sidebar (module categories, cosmetic slots,
  * emote categories and links), the search field, and the module list, wardrobe or emote list.
  */
-public final class OstrelScreen extends SlateWindow implements SlateHost.Drawn {
+public final class OstrelScreen extends SlateWindow implements Drawn {
     public enum Section { COSMETICS, EMOTES, MODS }
 
     public enum Link { PACKS, VIDEO }
@@ -113,7 +114,7 @@ public final class OstrelScreen extends SlateWindow implements SlateHost.Drawn {
     static final float BODY_CENTRE = 1.8f / 2 + 0.0625f;
     static final float SPIN_PER_TICK = 1.8f, TURN_PER_TICK = 1.1f, DRAG_YAW_PER_PIXEL = 2.2f;
     static final int TICKS_BEFORE_TURNING = 40;
-    private static final dev.ostrel.client.OstrelLog LOG = new dev.ostrel.client.OstrelLog("ostrel");
+    private static final dev.ostrel.client.base.OstrelLog LOG = new dev.ostrel.client.base.OstrelLog("ostrel");
 
     /** Row numbers of previews that do not spin: the large one (turned by drags) and the emote rows. */
     private static final int STAGE = -1, FIXED_YAW = -2;

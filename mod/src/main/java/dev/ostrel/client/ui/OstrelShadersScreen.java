@@ -3,11 +3,11 @@ package dev.ostrel.client.ui;
 import dev.ostrel.client.packs.ShaderBrowse;
 import dev.ostrel.client.ui.slate.Ink;
 import dev.ostrel.client.ui.slate.Typeface;
+import dev.ostrel.client.video.IrisCompat;
 import java.awt.Graphics2D;
 import java.awt.image.BufferedImage;
 import java.util.ArrayList;
 import java.util.List;
-import java.util.Locale;
 import java.util.Optional;
 import java.util.function.Function;
 import java.util.function.Supplier;
@@ -54,11 +54,6 @@ public final class OstrelShadersScreen extends ContentBrowser<ShaderBrowse.Hit> 
         onClose.run();
     }
 
-    /** The file name as listed: without a trailing ".zip" in any case. */
-    public static String shown(String file) {
-        return file.toLowerCase(Locale.ROOT).endsWith(".zip") ? file.substring(0, file.length() - 4) : file;
-    }
-
     @Override
     protected void paintInstalled(Graphics2D g) {
         rows.clear();
@@ -76,7 +71,7 @@ public final class OstrelShadersScreen extends ContentBrowser<ShaderBrowse.Hit> 
         ry += rowH;
         for (String p : packs) {
             boolean sel = shaders.on() && p.equals(shaders.current());
-            row(g, p, shown(p), sel, x, ry, w, rowH);
+            row(g, p, IrisCompat.shown(p), sel, x, ry, w, rowH);
             ry += rowH;
         }
         if (packs.isEmpty()) {

@@ -1,6 +1,6 @@
 package dev.ostrel.client.video;
 
-import dev.ostrel.client.OstrelLog;
+import dev.ostrel.client.base.OstrelLog;
 import dev.ostrel.client.platform.Platform;
 import java.io.IOException;
 import java.lang.reflect.Field;
@@ -22,6 +22,11 @@ public final class IrisCompat {
     private static final String SETTINGS = "net.irisshaders.iris.gui.option.IrisVideoSettings";
     private static volatile Boolean present;
     private static volatile Boolean packsAvailable;
+
+    /** A shader pack's file name as listed: without a trailing ".zip" in any case. */
+    public static String shown(String file) {
+        return file.toLowerCase(Locale.ROOT).endsWith(".zip") ? file.substring(0, file.length() - 4) : file;
+    }
 
     public static boolean present() {
         Boolean p = present;

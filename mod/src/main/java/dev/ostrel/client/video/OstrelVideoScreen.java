@@ -1,6 +1,7 @@
 package dev.ostrel.client.video;
 
 import dev.ostrel.client.ui.slate.Chrome;
+import dev.ostrel.client.ui.slate.Drawn;
 import dev.ostrel.client.ui.slate.Ink;
 import dev.ostrel.client.ui.slate.Motion;
 import dev.ostrel.client.ui.slate.SlateWindow;
@@ -16,7 +17,7 @@ import java.util.Map;
  * The mod's video settings: a sidebar of "Presets" and the catalogue's groups, a search across every
  * group, preset cards and rows of switches, chips, sliders, actions, shader packs and notes.
  */
-public final class OstrelVideoScreen extends SlateWindow implements dev.ostrel.client.ui.SlateHost.Drawn {
+public final class OstrelVideoScreen extends SlateWindow implements Drawn {
     static final Map<String, String> SUBLINES = Map.of(
             "Presets", "Four tuned starting points, scaled to what this PC can carry \u2014 one click applies the lot.",
             "Display", "The window, the frame rate, and how large the interface is drawn.",
@@ -635,7 +636,7 @@ public final class OstrelVideoScreen extends SlateWindow implements dev.ostrel.c
                     }
                     Font f = Typeface.medium(dp(14), 0);
                     float nx = x + dp(18) + d + dp(12);
-                    String name = dev.ostrel.client.ui.OstrelShadersScreen.shown(r.label());
+                    String name = IrisCompat.shown(r.label());
                     Typeface.drawCentered(g, f, Typeface.fit(f, name, x + w - dp(14) - tagW - dp(12) - nx), nx,
                             ry + h / 2, selected ? Ink.HEADING : Ink.TEXT_MID, false);
                     hits.add(new Object[] {r, new float[] {x, ry, w, h}});

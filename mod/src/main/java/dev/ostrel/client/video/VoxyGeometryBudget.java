@@ -1,6 +1,6 @@
 package dev.ostrel.client.video;
 
-import dev.ostrel.client.OstrelLog;
+import dev.ostrel.client.base.OstrelLog;
 import dev.ostrel.client.platform.Platform;
 import dev.ostrel.client.platform.VideoPort;
 

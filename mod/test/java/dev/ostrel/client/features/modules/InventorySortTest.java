@@ -7,7 +7,6 @@ import static org.junit.jupiter.api.Assertions.assertTrue;
 
 import dev.ostrel.client.features.FeaturesConfig;
 import dev.ostrel.client.features.FeaturesManager;
-import dev.ostrel.client.features.ModuleCatalogue;
 import dev.ostrel.client.platform.ContainerPort;
 import dev.ostrel.client.platform.Platform;
 import dev.ostrel.testing.GameFixture;

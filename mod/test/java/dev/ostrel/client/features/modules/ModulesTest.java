@@ -7,7 +7,6 @@ import static org.junit.jupiter.api.Assertions.assertTrue;
 import dev.ostrel.client.features.FeaturesConfig;
 import dev.ostrel.client.features.FeaturesManager;
 import dev.ostrel.client.features.Module;
-import dev.ostrel.client.features.ModuleCatalogue;
 import dev.ostrel.client.platform.ClientState;
 import dev.ostrel.client.platform.OptionStore;
 import dev.ostrel.client.platform.Platform;
@@ -554,7 +553,7 @@ class ModulesTest {
     @Test
     void withoutACrosshairElementTheModuleIsLeftOut() {
         game.gameElements.clear();
-        List<Module> catalogue = dev.ostrel.client.features.ModuleCatalogue.create();
+        List<Module> catalogue = dev.ostrel.client.features.modules.ModuleCatalogue.create();
         assertTrue(catalogue.stream().noneMatch(m -> m.id().equals("crosshair")));
         assertEquals(1, game.count("Ostrel: crosshair element not hooked: "));
     }

@@ -2,7 +2,6 @@ package dev.ostrel.client.api.cosmetics;
 
 import dev.ostrel.client.avatar.AvatarContext;
 import dev.ostrel.client.avatar.AvatarContexts;
-import dev.ostrel.client.cosmetics.CosmeticsManager;
 import java.util.Optional;
 
 /** The surface pack code builds against. */
@@ -14,12 +13,45 @@ public final class CosmeticsApi {
 
     private static volatile float partialTick;
 
+    /** What only the cosmetics registry knows about a wearer; it plugs itself in when it starts. */
+    public interface Registry {
+        int animId(int entityId);
+
+        Optional<String> optionForState(int entityId, String cosmeticId, String option);
+
+        Optional<Cosmetic> equippedForState(int entityId, CosmeticSlot slot);
+    }
+
+    /** Before the registry starts: every wearer is itself and wears nothing. */
+    private static final Registry NONE = new Registry() {
+        @Override
+        public int animId(int entityId) {
+            return entityId;
+        }
+
+        @Override
+        public Optional<String> optionForState(int entityId, String cosmeticId, String option) {
+            return Optional.empty();
+        }
+
+        @Override
+        public Optional<Cosmetic> equippedForState(int entityId, CosmeticSlot slot) {
+            return Optional.empty();
+        }
+    };
+
+    private static volatile Registry registry = NONE;
+
+    public static void useRegistry(Registry r) {
+        registry = r == null ? NONE : r;
+    }
+
     public static boolean isPreviewId(int entityId) {
         return entityId <= PREVIEW_ID_BASE;
     }
 
     public static int animId(int entityId) {
-        return CosmeticsManager.animId(entityId);
+        return registry.animId(entityId);
     }
 
     public static Optional<AvatarContext> avatarFor(int entityId) {
@@ -38,10 +70,10 @@ public final class CosmeticsApi {
     }
 
     public static Optional<String> optionForState(int entityId, String cosmeticId, String option) {
-        return CosmeticsManager.optionForState(entityId, cosmeticId, option);
+        return registry.optionForState(entityId, cosmeticId, option);
     }
 
     public static Optional<Cosmetic> equippedForState(int entityId, CosmeticSlot slot) {
-        return CosmeticsManager.equippedForState(entityId, slot);
+        return registry.equippedForState(entityId, slot);
     }
 }

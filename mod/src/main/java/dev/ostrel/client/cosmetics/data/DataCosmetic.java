@@ -1,6 +1,5 @@
 package dev.ostrel.client.cosmetics.data;
 
-import dev.ostrel.client.OstrelLog;
 import dev.ostrel.client.api.cosmetics.AvatarAware;
 import dev.ostrel.client.api.cosmetics.CosmeticSlot;
 import dev.ostrel.client.api.cosmetics.CosmeticsApi;
@@ -10,6 +9,7 @@ import dev.ostrel.client.api.cosmetics.TickingCosmetic;
 import dev.ostrel.client.api.cosmetics.WearerState;
 import dev.ostrel.client.avatar.AvatarContext;
 import dev.ostrel.client.avatar.AvatarQuery;
+import dev.ostrel.client.base.OstrelLog;
 import dev.ostrel.client.bedrock.animation.Animation;
 import dev.ostrel.client.bedrock.animation.AnimationLibrary;
 import dev.ostrel.client.bedrock.animation.AnimationPlayer;
@@ -20,9 +20,7 @@ import dev.ostrel.client.bedrock.geometry.GeometryRenderer;
 import dev.ostrel.client.bedrock.geometry.RawGeometry;
 import dev.ostrel.client.bedrock.particle.ParticleEffects;
 import dev.ostrel.client.bedrock.particle.ParticleSystem;
-import dev.ostrel.client.cosmetics.ContentGuard;
 import dev.ostrel.client.cosmetics.particle.CameraAccess;
-import dev.ostrel.client.cosmetics.particle.ParticleRun;
 import dev.ostrel.client.molang.MolangExpr;
 import dev.ostrel.client.platform.CustomGeometry;
 import dev.ostrel.client.platform.LevelView;

@@ -1,6 +1,6 @@
 package dev.ostrel.client.cosmetics.data;
 
-import dev.ostrel.client.OstrelLog;
+import dev.ostrel.client.base.OstrelLog;
 import dev.ostrel.client.platform.TextureRegistry;
 import java.awt.image.BufferedImage;
 import java.io.ByteArrayInputStream;

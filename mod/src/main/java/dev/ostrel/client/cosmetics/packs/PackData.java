@@ -1,8 +1,8 @@
 package dev.ostrel.client.cosmetics.packs;
 
-import dev.ostrel.client.DevEnvironment;
-import dev.ostrel.client.OstrelLog;
 import dev.ostrel.client.api.cosmetics.Cosmetic;
+import dev.ostrel.client.base.DevEnvironment;
+import dev.ostrel.client.base.OstrelLog;
 import dev.ostrel.client.cosmetics.CosmeticsCatalog;
 import dev.ostrel.client.store.ContentManifest;
 import java.io.IOException;

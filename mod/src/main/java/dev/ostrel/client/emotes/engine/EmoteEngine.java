@@ -1,6 +1,6 @@
 package dev.ostrel.client.emotes.engine;
 
-import dev.ostrel.client.OstrelLog;
+import dev.ostrel.client.base.OstrelLog;
 import dev.ostrel.client.bedrock.particle.ParticleEffect;
 import dev.ostrel.client.bedrock.particle.ParticleEffects;
 import dev.ostrel.client.emotes.BuiltinEmotes;

@@ -1,6 +1,6 @@
 package dev.ostrel.client.emotes.engine;
 
-import dev.ostrel.client.OstrelLog;
+import dev.ostrel.client.base.OstrelLog;
 import dev.ostrel.client.bedrock.geometry.GeometryModel;
 import dev.ostrel.client.bedrock.geometry.GeometryRenderer;
 import java.io.IOException;

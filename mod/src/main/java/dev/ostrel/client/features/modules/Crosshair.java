@@ -1,6 +1,6 @@
 package dev.ostrel.client.features.modules;
 
-import dev.ostrel.client.OstrelLog;
+import dev.ostrel.client.base.OstrelLog;
 import dev.ostrel.client.features.Module;
 import dev.ostrel.client.features.ModuleOption;
 import dev.ostrel.client.platform.ClientState;

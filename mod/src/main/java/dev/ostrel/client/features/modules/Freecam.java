@@ -1,13 +1,15 @@
 package dev.ostrel.client.features.modules;
 
+import dev.ostrel.client.features.FeaturesManager;
 import dev.ostrel.client.features.Module;
 import dev.ostrel.client.features.ModuleOption;
+import dev.ostrel.client.features.OstrelHud;
 import dev.ostrel.client.platform.ClientState;
 import dev.ostrel.client.platform.Platform;
 import java.util.List;
 
 /** The free camera: the camera flies while the player's body stays put. */
-public final class Freecam extends Module {
+public final class Freecam extends Module implements FeaturesManager.KeyedModule, OstrelHud.Badged {
     private static volatile boolean active;
     private static double x, y, z, yaw, pitch;
     private static double vx, vy, vz;
@@ -42,6 +44,17 @@ public final class Freecam extends Module {
     }
 
     /** A press of the freecam key. */
+    @Override
+    public void keyPressed(String key) {
+        onKey();
+    }
+
+    /** The HUD's "FREECAM" badge shows while the camera is detached. */
+    @Override
+    public boolean badgeShown() {
+        return active;
+    }
+
     public static void onKey() {
         Freecam m = instance;
         if (active) {

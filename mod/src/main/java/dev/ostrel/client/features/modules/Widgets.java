@@ -1,5 +1,6 @@
 package dev.ostrel.client.features.modules;
 
+import dev.ostrel.client.features.FeaturesManager;
 import dev.ostrel.client.features.FrameStats;
 import dev.ostrel.client.features.HudAnchor;
 import dev.ostrel.client.features.HudText;
@@ -665,7 +666,7 @@ public final class Widgets {
 
     // --- stopwatch ---
 
-    public static final class Stopwatch extends RowWidget {
+    public static final class Stopwatch extends RowWidget implements FeaturesManager.KeyedModule {
         private long accumulated;
         private long mark;
         private boolean running;
@@ -693,6 +694,15 @@ public final class Widgets {
 
         private long now() {
             return nanos.getAsLong() / 1_000_000;
+        }
+
+        @Override
+        public void keyPressed(String key) {
+            if (key.equals("key.ostrel.stopwatch.reset")) {
+                onResetKey();
+            } else {
+                onToggleKey();
+            }
         }
 
         public synchronized void onToggleKey() {

@@ -1,6 +1,6 @@
 package dev.ostrel.client.platform.fabric;
 
-import dev.ostrel.client.OstrelClient;
+import dev.ostrel.client.base.OstrelLog;
 import dev.ostrel.client.platform.ScreenPort;
 import java.util.Optional;
 import java.util.function.UnaryOperator;
@@ -12,6 +12,7 @@ import net.minecraft.client.gui.screens.Screen;
  * on this platform yet: the game's screen stays, with one log line.
  */
 public final class GameScreens {
+    private static final OstrelLog LOG = new OstrelLog("ostrel");
     private GameScreens() {}
 
     /** A game screen seen through the port: its class tells its kind. */
@@ -41,7 +42,7 @@ public final class GameScreens {
         if (out.get() instanceof Wrapped w) {
             return w.screen();
         }
-        OstrelClient.LOGGER.warnOnce("screens:replace", "Ostrel: screen {} cannot be replaced on this game yet",
+        LOG.warnOnce("screens:replace", "Ostrel: screen {} cannot be replaced on this game yet",
                 out.get().kind());
         return screen;
     }

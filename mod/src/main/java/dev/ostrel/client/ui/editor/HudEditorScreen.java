@@ -3,6 +3,7 @@ package dev.ostrel.client.ui.editor;
 import dev.ostrel.client.features.FeaturesConfig;
 import dev.ostrel.client.features.HudModule;
 import dev.ostrel.client.features.WidgetPlacement;
+import dev.ostrel.client.ui.slate.Drawn;
 import dev.ostrel.client.ui.slate.Ink;
 import dev.ostrel.client.ui.slate.SlateScreen;
 import dev.ostrel.client.ui.slate.Typeface;
@@ -21,7 +22,7 @@ import java.util.function.Supplier;
  * the selected widget's read-out, the snap guides of a drag and the hint line. Moves, wheel scaling,
  * resets and removals go through {@link HudEditorModel}.
  */
-public final class HudEditorScreen extends SlateScreen implements dev.ostrel.client.ui.SlateHost.Drawn {
+public final class HudEditorScreen extends SlateScreen implements Drawn {
     public static final String TITLE = "Ostrel HUD Editor";
     public static final String HINT = "drag to move \u00b7 scroll over a widget to resize \u00b7 double-click to reset "
             + "\u00b7 hold shift to place freely \u00b7 esc saves";

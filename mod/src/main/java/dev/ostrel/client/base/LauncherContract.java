@@ -1,4 +1,4 @@
-package dev.ostrel.client;
+package dev.ostrel.client.base;
 
 import java.io.IOException;
 import java.io.InputStream;

@@ -1,4 +1,4 @@
-package dev.ostrel.client;
+package dev.ostrel.client.base;
 
 /**
  * Version tests by whole components: "26.1" matches "26.1", "26.1.2" and "26.1-rc1" but not

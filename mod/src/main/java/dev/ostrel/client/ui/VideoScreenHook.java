@@ -1,6 +1,6 @@
-package dev.ostrel.client.video;
+package dev.ostrel.client.ui;
 
-import dev.ostrel.client.OstrelLog;
+import dev.ostrel.client.base.OstrelLog;
 import dev.ostrel.client.platform.Platform;
 import dev.ostrel.client.platform.ScreenPort;
 import dev.ostrel.client.ui.GameSubScreens;

@@ -1,16 +1,8 @@
-package dev.ostrel.client.features;
+package dev.ostrel.client.features.modules;
 
-import dev.ostrel.client.features.modules.ChunkBorders;
-import dev.ostrel.client.features.modules.Crosshair;
-import dev.ostrel.client.features.modules.Freecam;
-import dev.ostrel.client.features.modules.Fullbright;
-import dev.ostrel.client.features.modules.LowFire;
-import dev.ostrel.client.features.modules.LowShield;
-import dev.ostrel.client.features.modules.MoreWidgets;
-import dev.ostrel.client.features.modules.SimpleModule;
-import dev.ostrel.client.features.modules.TntTimer;
-import dev.ostrel.client.features.modules.Widgets;
-import dev.ostrel.client.features.modules.Zoom;
+import dev.ostrel.client.features.Module;
+import dev.ostrel.client.features.ModuleOption;
+import dev.ostrel.client.features.VanillaHudModule;
 import java.util.List;
 
 /** The modules in registration order: the order of ticks, of HUD layout and of every list shown. */

@@ -1,6 +1,6 @@
-package dev.ostrel.client.emotes;
+package dev.ostrel.client.emotes.render;
 
-import dev.ostrel.client.OstrelLog;
+import dev.ostrel.client.base.OstrelLog;
 import dev.ostrel.client.emotes.engine.EmoteEngine;
 import dev.ostrel.client.emotes.engine.EmoteModel;
 import dev.ostrel.client.emotes.engine.EmoteRenderState;

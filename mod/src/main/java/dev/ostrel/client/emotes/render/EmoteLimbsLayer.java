@@ -1,4 +1,4 @@
-package dev.ostrel.client.emotes;
+package dev.ostrel.client.emotes.render;
 
 import dev.ostrel.client.emotes.anim.EmotePose;
 import dev.ostrel.client.emotes.engine.EmoteEngine;

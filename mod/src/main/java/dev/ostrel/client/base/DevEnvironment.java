@@ -1,4 +1,4 @@
-package dev.ostrel.client;
+package dev.ostrel.client.base;
 
 import dev.ostrel.client.platform.Platform;
 

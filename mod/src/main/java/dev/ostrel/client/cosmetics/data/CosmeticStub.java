@@ -1,4 +1,4 @@
-package dev.ostrel.client.cosmetics;
+package dev.ostrel.client.cosmetics.data;
 
 import dev.ostrel.client.api.cosmetics.Cosmetic;
 import dev.ostrel.client.api.cosmetics.CosmeticSlot;

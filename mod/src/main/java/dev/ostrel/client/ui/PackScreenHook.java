@@ -1,4 +1,4 @@
-package dev.ostrel.client.packs;
+package dev.ostrel.client.ui;
 
 import dev.ostrel.client.platform.ScreenPort;
 import dev.ostrel.client.ui.GameSubScreens;

@@ -1,6 +1,6 @@
-package dev.ostrel.client.cosmetics;
+package dev.ostrel.client.cosmetics.data;
 
-import dev.ostrel.client.OstrelLog;
+import dev.ostrel.client.base.OstrelLog;
 import java.util.Set;
 import java.util.concurrent.ConcurrentHashMap;
 import java.util.concurrent.atomic.AtomicInteger;

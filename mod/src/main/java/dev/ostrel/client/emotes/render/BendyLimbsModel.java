@@ -1,4 +1,4 @@
-package dev.ostrel.client.emotes;
+package dev.ostrel.client.emotes.render;
 
 import dev.ostrel.client.emotes.rig.RigMatrices;
 import dev.ostrel.client.platform.CustomGeometry;

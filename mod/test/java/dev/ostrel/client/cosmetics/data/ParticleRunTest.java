@@ -1,4 +1,4 @@
-package dev.ostrel.client.cosmetics.particle;
+package dev.ostrel.client.cosmetics.data;
 
 import static org.junit.jupiter.api.Assertions.assertEquals;
 import static org.junit.jupiter.api.Assertions.assertFalse;
@@ -9,6 +9,7 @@ import dev.ostrel.client.bedrock.particle.BedrockParticleParser;
 import dev.ostrel.client.bedrock.particle.ParticleEffect;
 import dev.ostrel.client.bedrock.particle.ParticleSystem;
 import dev.ostrel.client.cosmetics.data.CosmeticDescriptor;
+import dev.ostrel.client.cosmetics.particle.Particles;
 import java.util.ArrayList;
 import java.util.List;
 import java.util.Optional;

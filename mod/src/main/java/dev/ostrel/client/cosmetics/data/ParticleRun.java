@@ -1,4 +1,4 @@
-package dev.ostrel.client.cosmetics.particle;
+package dev.ostrel.client.cosmetics.data;
 
 import dev.ostrel.client.bedrock.particle.EmitterAnchor;
 import dev.ostrel.client.bedrock.particle.ParticleEffect;
