@@ -2,11 +2,13 @@ package net.minecraft.client;
 
 import com.mojang.blaze3d.platform.Window;
 import net.minecraft.client.gui.Gui;
+import net.minecraft.client.multiplayer.ClientLevel;
 import net.minecraft.client.player.LocalPlayer;
 import net.minecraft.world.entity.Entity;
 
 public class Minecraft {
     public LocalPlayer player;
+    public ClientLevel level;
     public Options options;
     public final KeyboardHandler keyboardHandler;
     public final Gui gui;
@@ -29,6 +31,18 @@ public class Minecraft {
     }
 
     public Entity getCameraEntity() {
+        throw new UnsupportedOperationException("compile-only");
+    }
+
+    public boolean isLocalServer() {
+        throw new UnsupportedOperationException("compile-only");
+    }
+
+    public void disconnectWithSavingScreen() {
+        throw new UnsupportedOperationException("compile-only");
+    }
+
+    public void disconnectWithProgressScreen() {
         throw new UnsupportedOperationException("compile-only");
     }
 }

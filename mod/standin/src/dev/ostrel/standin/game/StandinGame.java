@@ -450,6 +450,21 @@ public final class StandinGame implements GameControl {
     }
 
     @Override
+    public synchronized List<String> command(String line) {
+        return platform.commands.type(line);
+    }
+
+    @Override
+    public synchronized List<String> suggest(String line) {
+        return platform.commands.suggest(line);
+    }
+
+    @Override
+    public List<String> connections() {
+        return List.copyOf(platform.connections.events);
+    }
+
+    @Override
     public Path gameDir() {
         return platform.options.gameDir();
     }

@@ -405,6 +405,20 @@ final class StandinPlatform implements GamePlatform {
         return chatPort;
     }
 
+    final StandinCommands commands = new StandinCommands();
+    final StandinConnections connections = new StandinConnections(() -> levelLoaded,
+            reason -> StandinGame.current().leaveWorld());
+
+    @Override
+    public dev.ostrel.client.platform.ClientCommands commands() {
+        return commands;
+    }
+
+    @Override
+    public dev.ostrel.client.platform.ConnectPort connections() {
+        return connections;
+    }
+
     @Override
     public synchronized dev.ostrel.client.platform.PackRepository packs() {
         if (packs == null) {

@@ -45,6 +45,15 @@ public interface GameControl {
     /** Delivers a chat message to the client. */
     void chat(String text);
 
+    /** Types a command line ("/...") in chat: the client command's replies, or where the line went. */
+    List<String> command(String line);
+
+    /** What the game suggests for the last, partly typed word of a command line. */
+    List<String> suggest(String line);
+
+    /** The worlds left and servers connected to, in order. */
+    List<String> connections();
+
     Path gameDir();
 
     /** Whether something asked the game to stop. */

@@ -65,6 +65,16 @@ public interface GamePlatform {
         return ChatPort.NONE;
     }
 
+    /** Commands typed in chat that the client answers itself; none by default. */
+    default ClientCommands commands() {
+        return ClientCommands.NONE;
+    }
+
+    /** Leaving the world and connecting to a server; none by default. */
+    default ConnectPort connections() {
+        return ConnectPort.NONE;
+    }
+
     /** The game's resource-pack repository and the shader-pack folder; none by default. */
     default PackRepository packs() {
         return PackRepository.NONE;

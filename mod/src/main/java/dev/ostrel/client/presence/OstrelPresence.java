@@ -77,6 +77,8 @@ public final class OstrelPresence {
         }
         base = chosen;
         HOST.init(Platform.get().loader(), Platform.get().logs(), OstrelPresence.class.getClassLoader());
+        PlayTogether.register(Platform.get().commands(), HOSTING, Platform.get().connections(),
+                ClientTasks.executor(), Platform.get().logs());
         CustomCapes.init(chosen);
         worker = Executors.newSingleThreadExecutor(r -> {
             Thread t = new Thread(r, "brunde-presence");

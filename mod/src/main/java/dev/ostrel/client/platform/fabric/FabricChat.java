@@ -36,22 +36,27 @@ final class FabricChat implements ChatPort {
             if (gui == null) {
                 return null;
             }
-            MutableComponent line = Component.literal(lead).withStyle(Style.EMPTY.withColor(ChatFormatting.GRAY));
-            if (!link.isEmpty()) {
-                Style style = Style.EMPTY.withColor(ChatFormatting.WHITE).withUnderlined(Boolean.TRUE)
-                        .withClickEvent(new ClickEvent.RunCommand(command));
-                if (!hover.isEmpty()) {
-                    style = style.withHoverEvent(new HoverEvent.ShowText(
-                            Component.literal(hover).withStyle(Style.EMPTY.withColor(ChatFormatting.GRAY))));
-                }
-                line.append(Component.literal(link).withStyle(style));
-            }
-            gui.getChat().addMessage(line);
+            gui.getChat().addMessage(line(lead, link, command, hover));
             return Boolean.TRUE;
         }, () -> Boolean.FALSE);
         if (!shown) {
             fallback.systemLine(lead, link, command, hover);
         }
+    }
+
+    /** A grey lead, then the link white and underlined, running the command and showing the hover text. */
+    static Component line(String lead, String link, String command, String hover) {
+        MutableComponent line = Component.literal(lead).withStyle(Style.EMPTY.withColor(ChatFormatting.GRAY));
+        if (!link.isEmpty()) {
+            Style style = Style.EMPTY.withColor(ChatFormatting.WHITE).withUnderlined(Boolean.TRUE)
+                    .withClickEvent(new ClickEvent.RunCommand(command));
+            if (!hover.isEmpty()) {
+                style = style.withHoverEvent(new HoverEvent.ShowText(
+                        Component.literal(hover).withStyle(Style.EMPTY.withColor(ChatFormatting.GRAY))));
+            }
+            line.append(Component.literal(link).withStyle(style));
+        }
+        return line;
     }
 
     @Override

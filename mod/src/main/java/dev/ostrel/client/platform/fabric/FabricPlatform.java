@@ -2,9 +2,11 @@ package dev.ostrel.client.platform.fabric;
 
 import dev.ostrel.client.platform.BlockShapes;
 import dev.ostrel.client.platform.ChatPort;
+import dev.ostrel.client.platform.ClientCommands;
 import dev.ostrel.client.platform.ClientEvents;
 import dev.ostrel.client.platform.ClientState;
 import dev.ostrel.client.platform.ClipboardPort;
+import dev.ostrel.client.platform.ConnectPort;
 import dev.ostrel.client.platform.GamePlatform;
 import dev.ostrel.client.platform.HostSystem;
 import dev.ostrel.client.platform.HudLayers;
@@ -29,10 +31,10 @@ import net.fabricmc.loader.api.FabricLoader;
 
 /**
  * The ports on the real mod loader and game. The loader, log, client events, payload channels, key
- * bindings, window, resource reload listeners, clipboard, chat, particle types and the numeric options
- * are bound to the public API; every other port answers as the detached platform does (its features
- * stay off), and says so once in the log. A port whose API member is missing in this game falls back
- * the same way, with one line naming it.
+ * bindings, window, resource reload listeners, clipboard, chat, client commands, server connections,
+ * particle types and the numeric options are bound to the public API; every other port answers as the
+ * detached platform does (its features stay off), and says so once in the log. A port whose API member
+ * is missing in this game falls back the same way, with one line naming it.
  */
 final class FabricPlatform implements GamePlatform {
     /** The ports that are not bound to the real game yet. */
@@ -52,6 +54,8 @@ final class FabricPlatform implements GamePlatform {
     private final ChatPort chat;
     private final ParticleRegistry particles;
     private final OptionStore options;
+    private final ClientCommands commands;
+    private final ConnectPort connections;
 
     private FabricPlatform(GamePlatform fallback, FabricLoader fabric) {
         this.fallback = fallback;
@@ -66,6 +70,8 @@ final class FabricPlatform implements GamePlatform {
         this.chat = new FabricChat(fallback.chat(), logs);
         this.particles = new FabricParticles(logs);
         this.options = new FabricOptions(fallback.options(), logs);
+        this.commands = PortBinding.bind("client commands", () -> new FabricCommands(logs), fallback.commands(), logs);
+        this.connections = new FabricConnections(logs);
         logs.log("ostrel", LogPort.Level.INFO, "Ostrel: ports not bound to this game (their features are off): "
                 + String.join(", ", UNBOUND), null);
     }
@@ -184,6 +190,16 @@ final class FabricPlatform implements GamePlatform {
     @Override
     public ChatPort chat() {
         return chat;
+    }
+
+    @Override
+    public ClientCommands commands() {
+        return commands;
+    }
+
+    @Override
+    public ConnectPort connections() {
+        return connections;
     }
 
     @Override

@@ -1,0 +1,13 @@
+package net.minecraft.client.multiplayer;
+
+public class ServerData {
+    public ServerData(String name, String ip, Type type) {
+        throw new UnsupportedOperationException("compile-only");
+    }
+
+    public enum Type {
+        LAN,
+        REALM,
+        OTHER
+    }
+}
