@@ -1,14 +1,17 @@
 package dev.ostrel.standin;
 
 import static org.junit.jupiter.api.Assertions.assertArrayEquals;
+import static org.junit.jupiter.api.Assertions.assertEquals;
 
 import dev.ostrel.client.features.FeaturesConfig;
 import dev.ostrel.client.features.FeaturesManager;
 import dev.ostrel.client.features.ModuleCatalogue;
+import dev.ostrel.client.perf.PerfTweaks;
 import dev.ostrel.client.platform.Platform;
 import dev.ostrel.standin.game.StandinRender;
 import dev.ostrel.testing.GameFixture;
 import java.nio.file.Path;
+import java.util.ArrayList;
 import java.util.List;
 import java.util.Set;
 import org.junit.jupiter.api.AfterEach;
@@ -31,7 +34,13 @@ class StandinHookEffectsTest {
 
     @AfterEach
     void tearDown() {
+        PerfTweaks.reset();
         game.close();
+    }
+
+    private static void perf(String key, boolean on) {
+        FeaturesConfig.get().setOption(PerfTweaks.MODULE, key, String.valueOf(on));
+        PerfTweaks.refreshFrom(FeaturesConfig.get());
     }
 
     @Test
@@ -55,6 +64,34 @@ class StandinHookEffectsTest {
             game.state.rightHanded = true;
             StandinRender.Pose pose = StandinRender.firstPersonItem(c.woven(), c.rightArm(), 0);
             assertArrayEquals(c.expected(), pose.translation(), 1e-6f, c.name());
+        }
+    }
+
+    @Test
+    void guiStrataAreAnsweredFromTheIndexAndTheSwitchOffScansEveryElement() {
+        List<StandinRender.GuiElement> stratum = new ArrayList<>();
+        for (int i = 0; i < 200; i++) {
+            stratum.add(new StandinRender.GuiElement(i % 7 == 0 ? null : new int[] {0, i * 4, 10, i * 4 + 4}));
+        }
+        Set<String> woven = Set.of("GuiRenderStateMixin");
+        record Case(String name, Set<String> woven, boolean fastPath, int expectedReads) {}
+        int frames = 3;
+        int queries = 50;
+        for (Case c : List.of(
+                new Case("fast path: each element folded once a frame", woven, true, frames * stratum.size()),
+                new Case("switch off: every query scans", woven, false, frames * queries * stratum.size()),
+                new Case("hook not woven: the game scans", Set.of(), true, frames * queries * stratum.size()))) {
+            perf("guiStrataFastPath", c.fastPath());
+            StandinRender.GuiState gui = new StandinRender.GuiState();
+            for (int f = 0; f < frames; f++) {
+                gui.reset(c.woven());
+                for (int q = 0; q < queries; q++) {
+                    assertEquals(false, gui.hasIntersection(c.woven(), stratum, 100 + q, 0, 120 + q, 20), c.name());
+                }
+            }
+            assertEquals(c.expectedReads(), gui.boundsReads, c.name());
+            assertEquals(true, gui.hasIntersection(c.woven(), stratum, 5, 5, 8, 9), c.name() + ": an overlap is found");
+            assertEquals(false, gui.hasIntersection(c.woven(), null, 0, 0, 999, 999), c.name() + ": no stratum");
         }
     }
 }

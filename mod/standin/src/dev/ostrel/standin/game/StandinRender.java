@@ -1,8 +1,11 @@
 package dev.ostrel.standin.game;
 
 import dev.ostrel.client.hook.FirstPersonHandsRendererHook;
+import dev.ostrel.client.hook.GuiRenderStateHook;
 import dev.ostrel.client.hook.HookGuard;
 import dev.ostrel.client.hook.ItemInHandRendererHook;
+import dev.ostrel.client.perf.GuiStrataIndex;
+import java.util.List;
 import java.util.Set;
 
 /**
@@ -44,5 +47,60 @@ public final class StandinRender {
                     () -> FirstPersonHandsRendererHook.applyItemArmTransform(pose, rightArm));
         }
         return pose;
+    }
+
+    /** A GUI element of the stand-in: its bounds (left, top, right, bottom), or null for none. */
+    public record GuiElement(int[] bounds) {}
+
+    /** The stand-in's GUI render state: element bounds are read through it, and counted. */
+    public static final class GuiState {
+        public int boundsReads;
+
+        final GuiStrataIndex.ElementBounds bounds = (element, out) -> {
+            boundsReads++;
+            int[] b = ((GuiElement) element).bounds();
+            if (b == null) {
+                return false;
+            }
+            System.arraycopy(b, 0, out, 0, 4);
+            return true;
+        };
+
+        /** The state's reset at the start of a GUI frame. */
+        public void reset(Set<String> woven) {
+            if (woven.contains("GuiRenderStateMixin")) {
+                HookGuard.run("GuiRenderStateMixin", () -> GuiRenderStateHook.reset(this));
+            }
+        }
+
+        /**
+         * The search for the stratum above the highest element intersecting the rectangle asks, per
+         * stratum, whether one of its elements intersects; the game scans the list, the hook replaces
+         * that test.
+         */
+        public boolean hasIntersection(Set<String> woven, List<GuiElement> stratum, int left, int top, int right,
+                                       int bottom) {
+            if (woven.contains("GuiRenderStateMixin") && HookGuard.on("GuiRenderStateMixin")) {
+                try {
+                    return GuiRenderStateHook.hasIntersection(this, stratum, left, top, right, bottom, bounds);
+                } catch (Throwable t) {
+                    HookGuard.fail("GuiRenderStateMixin", t);
+                }
+            }
+            return scan(stratum, left, top, right, bottom);
+        }
+
+        private boolean scan(List<GuiElement> stratum, int left, int top, int right, int bottom) {
+            if (stratum == null) {
+                return false;
+            }
+            int[] b = new int[4];
+            for (GuiElement e : stratum) {
+                if (bounds.read(e, b) && !(b[0] >= right || b[2] <= left || b[1] >= bottom || b[3] <= top)) {
+                    return true;
+                }
+            }
+            return false;
+        }
     }
 }
