@@ -94,4 +94,30 @@ class StandinHookEffectsTest {
             assertEquals(false, gui.hasIntersection(c.woven(), null, 0, 0, 999, 999), c.name() + ": no stratum");
         }
     }
+
+    @Test
+    void shadowEntitiesOutsideTheShadowBoxAreRejectedBeforeTheDispatcherTest() {
+        List<StandinRender.ShadowEntity> world = List.of(
+                new StandinRender.ShadowEntity("near", false, 10, 64, 10, 0.3, 1.8),
+                new StandinRender.ShadowEntity("far cow", false, 200, 64, 0, 0.45, 1.4),
+                new StandinRender.ShadowEntity("far player", true, 200, 64, 0, 0.3, 1.8),
+                new StandinRender.ShadowEntity("edge kept", false, -73, 64, 0, 0.3, 1.8),
+                new StandinRender.ShadowEntity("edge out", false, -75, 64, 0, 0.3, 1.8));
+        List<String> all = List.of("near", "far cow", "far player", "edge kept", "edge out");
+        Set<String> woven = Set.of("IrisShadowExtractFilterMixin");
+        record Case(String name, Set<String> woven, boolean on, double entityMultiplier, int renderDistance,
+                    List<String> drawn) {}
+        for (Case c : List.of(
+                new Case("radius 64", woven, true, 1, 12, List.of("near", "far player", "edge kept")),
+                new Case("entity multiplier halves the radius", woven, true, 0.5, 12, List.of("near", "far player")),
+                new Case("radius at the render distance: no filtering", woven, true, 1, 4, all),
+                new Case("switch off", woven, false, 1, 12, all),
+                new Case("hook not woven", Set.of(), true, 1, 12, all))) {
+            perf("shadowExtractFilter", c.on());
+            StandinRender.ShadowPass pass = StandinRender.shadowPass(c.woven(), 1, c.entityMultiplier(), 64,
+                    c.renderDistance(), world, 0, 64, 0);
+            assertEquals(c.drawn(), pass.drawn(), c.name());
+            assertEquals(c.drawn().size(), pass.dispatcherTests(), c.name() + ": a rejected entity skips the game's test");
+        }
+    }
 }

@@ -4,7 +4,10 @@ import dev.ostrel.client.hook.FirstPersonHandsRendererHook;
 import dev.ostrel.client.hook.GuiRenderStateHook;
 import dev.ostrel.client.hook.HookGuard;
 import dev.ostrel.client.hook.ItemInHandRendererHook;
+import dev.ostrel.client.hook.compat.IrisShadowExtractFilterHook;
 import dev.ostrel.client.perf.GuiStrataIndex;
+import dev.ostrel.client.perf.ShadowExtractFilter;
+import java.util.ArrayList;
 import java.util.List;
 import java.util.Set;
 
@@ -102,5 +105,50 @@ public final class StandinRender {
             }
             return false;
         }
+    }
+
+    /** An entity of the stand-in's world: its position, box half-width and height, and whether it always casts. */
+    public record ShadowEntity(String name, boolean exempt, double x, double y, double z, double halfWidth, double height)
+            implements ShadowExtractFilter.Caster {
+        @Override public double minX() { return x - halfWidth; }
+        @Override public double minY() { return y; }
+        @Override public double minZ() { return z - halfWidth; }
+        @Override public double maxX() { return x + halfWidth; }
+        @Override public double maxY() { return y + height; }
+        @Override public double maxZ() { return z + halfWidth; }
+    }
+
+    /** What a shadow entity extraction drew, and how often the dispatcher's own render test ran. */
+    public record ShadowPass(List<String> drawn, int dispatcherTests) {}
+
+    /**
+     * The shader mod's shadow entity extraction: the pass's figures (render-distance and entity-shadow
+     * multipliers, half plane length, the game's render distance in chunks) at its start, then the
+     * dispatcher's render test per entity with the camera position (the stand-in's frustum holds every
+     * entity, so the dispatcher always accepts).
+     */
+    public static ShadowPass shadowPass(Set<String> woven, double renderMultiplier, double entityMultiplier,
+                                        double halfPlane, int renderDistance, List<ShadowEntity> entities,
+                                        double camX, double camY, double camZ) {
+        boolean hooked = woven.contains("IrisShadowExtractFilterMixin");
+        String hook = "IrisShadowExtractFilterMixin";
+        if (hooked) {
+            HookGuard.run(hook, () -> IrisShadowExtractFilterHook.extractVisibleEntities(renderMultiplier,
+                    entityMultiplier, halfPlane, renderDistance));
+        }
+        int[] tests = {0};
+        java.util.function.BooleanSupplier dispatcher = () -> {
+            tests[0]++;
+            return true;
+        };
+        List<String> drawn = new ArrayList<>();
+        for (ShadowEntity e : entities) {
+            Boolean answer = hooked ? HookGuard.value(hook, null,
+                    () -> IrisShadowExtractFilterHook.shouldRender(e, camX, camY, camZ, dispatcher)) : null;
+            if (answer != null ? answer : dispatcher.getAsBoolean()) {
+                drawn.add(e.name());
+            }
+        }
+        return new ShadowPass(drawn, tests[0]);
     }
 }

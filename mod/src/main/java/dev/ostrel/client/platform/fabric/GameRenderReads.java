@@ -2,10 +2,15 @@ package dev.ostrel.client.platform.fabric;
 
 import dev.ostrel.client.OstrelLog;
 import dev.ostrel.client.perf.GuiStrataIndex;
+import dev.ostrel.client.perf.ShadowExtractFilter;
 import java.lang.reflect.Field;
 import java.util.List;
+import java.util.Set;
+import net.minecraft.client.Minecraft;
 import net.minecraft.client.gui.navigation.ScreenRectangle;
 import net.minecraft.client.gui.render.state.GuiElementRenderState;
+import net.minecraft.world.entity.Entity;
+import net.minecraft.world.phys.AABB;
 
 /**
  * What the render hooks read of the game's objects for the performance components, in the components'
@@ -56,5 +61,103 @@ public final class GameRenderReads {
             LOG.warn("Ostrel: GUI strata index off, the stratum's elements cannot be read ({})", e.toString());
             return UNREADABLE;
         }
+    }
+
+    private static final String[] SHADOW_FIGURES = {"renderDistanceMultiplier", "entityShadowDistanceMultiplier",
+        "halfPlaneLength"};
+    private static Field[] shadowFigures;
+    private static boolean shadowFiguresMissing;
+
+    /**
+     * The shadow renderer's render-distance multiplier, entity-shadow multiplier and half plane length
+     * (its private fields of those names) and the game's effective render distance in chunks; null when
+     * they cannot be read.
+     */
+    public static double[] shadowPassFigures(Object shadowRenderer) {
+        if (shadowFiguresMissing || shadowRenderer == null) {
+            return null;
+        }
+        try {
+            Field[] f = shadowFigures;
+            if (f == null) {
+                f = new Field[SHADOW_FIGURES.length];
+                for (int i = 0; i < f.length; i++) {
+                    f[i] = field(shadowRenderer.getClass(), SHADOW_FIGURES[i]);
+                }
+                shadowFigures = f;
+            }
+            Minecraft mc = Minecraft.getInstance();
+            if (mc == null || mc.options == null) {
+                return null;
+            }
+            return new double[] {((Number) f[0].get(shadowRenderer)).doubleValue(),
+                ((Number) f[1].get(shadowRenderer)).doubleValue(), ((Number) f[2].get(shadowRenderer)).doubleValue(),
+                mc.options.getEffectiveRenderDistance()};
+        } catch (ReflectiveOperationException | RuntimeException | LinkageError e) {
+            shadowFiguresMissing = true;
+            LOG.warn("Ostrel: shadow extract filter off, the shadow renderer's figures cannot be read ({})", e.toString());
+            return null;
+        }
+    }
+
+    private static Field field(Class<?> type, String name) throws NoSuchFieldException {
+        for (Class<?> c = type; c != null; c = c.getSuperclass()) {
+            try {
+                Field f = c.getDeclaredField(name);
+                f.setAccessible(true);
+                return f;
+            } catch (NoSuchFieldException ignored) {
+                // look in the superclass
+            }
+        }
+        throw new NoSuchFieldException(type.getName() + "." + name);
+    }
+
+    /** Kinds of entity that always cast a shadow, by the simple names of their classes and interfaces. */
+    private static final Set<String> ALWAYS_CAST = Set.of("Player", "Leashable", "Display", "EnderDragon",
+            "FishingHook", "LightningBolt");
+
+    private static final ClassValue<Boolean> ALWAYS_CASTS = new ClassValue<>() {
+        @Override
+        protected Boolean computeValue(Class<?> type) {
+            for (Class<?> c = type; c != null; c = c.getSuperclass()) {
+                if (ALWAYS_CAST.contains(c.getSimpleName()) || anyInterface(c)) {
+                    return true;
+                }
+            }
+            return false;
+        }
+
+        private boolean anyInterface(Class<?> c) {
+            for (Class<?> i : c.getInterfaces()) {
+                if (ALWAYS_CAST.contains(i.getSimpleName()) || anyInterface(i)) {
+                    return true;
+                }
+            }
+            return false;
+        }
+    };
+
+    /** A game entity as the shadow extract filter reads it; one reused instance on the render thread. */
+    public static final class ShadowCaster implements ShadowExtractFilter.Caster {
+        private Entity entity;
+        private AABB box;
+
+        public ShadowCaster of(Entity e) {
+            entity = e;
+            box = e.getBoundingBox();
+            return this;
+        }
+
+        @Override public boolean exempt() { return entity.tickCount == 0 || ALWAYS_CASTS.get(entity.getClass()); }
+        @Override public double x() { return entity.getX(); }
+        @Override public double y() { return entity.getY(); }
+        @Override public double z() { return entity.getZ(); }
+        @Override public double minX() { return box.minX; }
+        @Override public double minY() { return box.minY; }
+        @Override public double minZ() { return box.minZ; }
+        @Override public double maxX() { return box.maxX; }
+        @Override public double maxY() { return box.maxY; }
+        @Override public double maxZ() { return box.maxZ; }
     }
 }
