@@ -14,6 +14,7 @@ import java.nio.file.Path;
 import java.util.ArrayList;
 import java.util.List;
 import java.util.Set;
+import net.irisshaders.iris.api.v0.IrisApi;
 import org.junit.jupiter.api.AfterEach;
 import org.junit.jupiter.api.BeforeEach;
 import org.junit.jupiter.api.Test;
@@ -34,6 +35,7 @@ class StandinHookEffectsTest {
 
     @AfterEach
     void tearDown() {
+        IrisApi.renderingShadowPass = false;
         PerfTweaks.reset();
         game.close();
     }
@@ -118,6 +120,39 @@ class StandinHookEffectsTest {
                     c.renderDistance(), world, 0, 64, 0);
             assertEquals(c.drawn(), pass.drawn(), c.name());
             assertEquals(c.drawn().size(), pass.dispatcherTests(), c.name() + ": a rejected entity skips the game's test");
+        }
+    }
+
+    @Test
+    void theShadowPassReusesTheMainPassPoseUnlessTheEntityMovedOrTheSwitchIsOff() {
+        Set<String> woven = Set.of("ModelFeatureRendererAnimSkipMixin");
+        record Case(String name, Set<String> woven, boolean on, int[] animations) {}
+        for (Case c : List.of(
+                new Case("switch on", woven, true, new int[] {2, 3, 3}),
+                new Case("switch off", woven, false, new int[] {3, 3, 3}),
+                new Case("hook not woven", Set.of(), true, new int[] {3, 3, 3}))) {
+            perf("shadowAnimSkip", c.on());
+            StandinRender.StandinModel still = new StandinRender.StandinModel(10, 0, 64, 0);
+            StandinRender.StandinModel moving = new StandinRender.StandinModel(10, 5, 64, 5);
+            StandinRender.StandinModel huge = new StandinRender.StandinModel(97, 9, 64, 9);
+            List<StandinRender.StandinModel> models = List.of(still, moving, huge);
+            for (boolean shadow : new boolean[] {true, false}) {
+                IrisApi.renderingShadowPass = shadow;
+                StandinRender.modelFeatures(c.woven(), models);
+            }
+            float[] mainPose = still.parts[3].clone();
+            for (float[] part : still.parts) {
+                java.util.Arrays.fill(part, -1);
+            }
+            moving.x += 1;
+            IrisApi.renderingShadowPass = true;
+            StandinRender.modelFeatures(c.woven(), models);
+            assertArrayEquals(c.animations(), new int[] {still.animations, moving.animations, huge.animations}, c.name());
+            if (c.animations()[0] == 2) {
+                assertArrayEquals(mainPose, still.parts[3], c.name() + ": the stored pose is written back");
+            }
+            IrisApi.renderingShadowPass = false;
+            StandinRender.modelFeatures(c.woven(), models);
         }
     }
 }

@@ -4,8 +4,10 @@ import dev.ostrel.client.hook.FirstPersonHandsRendererHook;
 import dev.ostrel.client.hook.GuiRenderStateHook;
 import dev.ostrel.client.hook.HookGuard;
 import dev.ostrel.client.hook.ItemInHandRendererHook;
+import dev.ostrel.client.hook.ModelFeatureRendererAnimSkipHook;
 import dev.ostrel.client.hook.compat.IrisShadowExtractFilterHook;
 import dev.ostrel.client.perf.GuiStrataIndex;
+import dev.ostrel.client.perf.ShadowAnimSkip;
 import dev.ostrel.client.perf.ShadowExtractFilter;
 import java.util.ArrayList;
 import java.util.List;
@@ -150,5 +152,59 @@ public final class StandinRender {
             }
         }
         return new ShadowPass(drawn, tests[0]);
+    }
+
+    /**
+     * An entity model of the stand-in: parts of 9 pose values each; its animation poses every part from
+     * the entity's position and counts how often it ran.
+     */
+    public static final class StandinModel implements ShadowAnimSkip.PosedModel {
+        public final float[][] parts;
+        public int animations;
+        public double x;
+        public double y;
+        public double z;
+
+        public StandinModel(int partCount, double x, double y, double z) {
+            parts = new float[partCount][9];
+            this.x = x;
+            this.y = y;
+            this.z = z;
+        }
+
+        void setupAnim() {
+            animations++;
+            for (int i = 0; i < parts.length; i++) {
+                java.util.Arrays.fill(parts[i], (float) (x + y * 0.5 + z * 0.25 + i));
+            }
+        }
+
+        @Override public int partCount() { return parts.length; }
+        @Override public void readPart(int i, float[] dst, int off) { System.arraycopy(parts[i], 0, dst, off, 9); }
+        @Override public void writePart(int i, float[] src, int off) { System.arraycopy(src, off, parts[i], 0, 9); }
+        @Override public boolean foreignRoot() { return false; }
+    }
+
+    /**
+     * One model feature group: its start, then each model's preparation with its animation set-up, which
+     * the hook replaces. Whether this is the shadow pass is the shader mod's to answer.
+     */
+    public static void modelFeatures(Set<String> woven, List<StandinModel> models) {
+        String hook = "ModelFeatureRendererAnimSkipMixin";
+        boolean hooked = woven.contains(hook);
+        if (hooked) {
+            HookGuard.run(hook, ModelFeatureRendererAnimSkipHook::buildGroup);
+        }
+        for (StandinModel m : models) {
+            if (hooked && HookGuard.on(hook)) {
+                try {
+                    ModelFeatureRendererAnimSkipHook.setupAnim(m, true, m.x, m.y, m.z, m::setupAnim);
+                    continue;
+                } catch (Throwable t) {
+                    HookGuard.fail(hook, t);
+                }
+            }
+            m.setupAnim();
+        }
     }
 }

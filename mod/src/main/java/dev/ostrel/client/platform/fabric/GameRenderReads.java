@@ -2,6 +2,7 @@ package dev.ostrel.client.platform.fabric;
 
 import dev.ostrel.client.OstrelLog;
 import dev.ostrel.client.perf.GuiStrataIndex;
+import dev.ostrel.client.perf.ShadowAnimSkip;
 import dev.ostrel.client.perf.ShadowExtractFilter;
 import java.lang.reflect.Field;
 import java.util.List;
@@ -9,6 +10,8 @@ import java.util.Set;
 import net.minecraft.client.Minecraft;
 import net.minecraft.client.gui.navigation.ScreenRectangle;
 import net.minecraft.client.gui.render.state.GuiElementRenderState;
+import net.minecraft.client.model.Model;
+import net.minecraft.client.model.geom.ModelPart;
 import net.minecraft.world.entity.Entity;
 import net.minecraft.world.phys.AABB;
 
@@ -159,5 +162,71 @@ public final class GameRenderReads {
         @Override public double maxX() { return box.maxX; }
         @Override public double maxY() { return box.maxY; }
         @Override public double maxZ() { return box.maxZ; }
+    }
+
+    private static final String EMF_ROOT = "traben.entity_model_features.models.parts.EMFModelPartRoot";
+
+    private static final ClassValue<Boolean> FOREIGN_ROOT = new ClassValue<>() {
+        @Override
+        protected Boolean computeValue(Class<?> type) {
+            for (Class<?> c = type; c != null; c = c.getSuperclass()) {
+                if (c.getName().equals(EMF_ROOT)) {
+                    return true;
+                }
+            }
+            return false;
+        }
+    };
+
+    /**
+     * A game model's parts in the game's part order as the shadow animation skip reads and writes them;
+     * one reused instance on the render thread, keyed by the model it reads.
+     */
+    public static final class ModelPose implements ShadowAnimSkip.PosedModel {
+        private Model<?> model;
+        private List<ModelPart> parts;
+
+        public ModelPose of(Model<?> m) {
+            model = m;
+            parts = m.allParts();
+            return this;
+        }
+
+        @Override public Object identity() { return model; }
+        @Override public int partCount() { return parts.size(); }
+
+        @Override
+        public boolean foreignRoot() {
+            ModelPart root = model.root();
+            return root != null && FOREIGN_ROOT.get(root.getClass());
+        }
+
+        @Override
+        public void readPart(int i, float[] dst, int off) {
+            ModelPart p = parts.get(i);
+            dst[off] = p.x;
+            dst[off + 1] = p.y;
+            dst[off + 2] = p.z;
+            dst[off + 3] = p.xRot;
+            dst[off + 4] = p.yRot;
+            dst[off + 5] = p.zRot;
+            dst[off + 6] = p.xScale;
+            dst[off + 7] = p.yScale;
+            dst[off + 8] = p.zScale;
+        }
+
+        @Override
+        public void writePart(int i, float[] src, int off) {
+            ModelPart p = parts.get(i);
+            p.x = src[off];
+            p.y = src[off + 1];
+            p.z = src[off + 2];
+            p.xRot = src[off + 3];
+            p.yRot = src[off + 4];
+            p.zRot = src[off + 5];
+            p.xScale = src[off + 6];
+            p.yScale = src[off + 7];
+            p.zScale = src[off + 8];
+        }
     }
 }
