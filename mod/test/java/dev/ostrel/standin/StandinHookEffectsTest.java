@@ -14,6 +14,7 @@ import java.nio.file.Path;
 import java.util.ArrayList;
 import java.util.List;
 import java.util.Set;
+import net.irisshaders.iris.Iris;
 import net.irisshaders.iris.api.v0.IrisApi;
 import org.junit.jupiter.api.AfterEach;
 import org.junit.jupiter.api.BeforeEach;
@@ -36,6 +37,7 @@ class StandinHookEffectsTest {
     @AfterEach
     void tearDown() {
         IrisApi.renderingShadowPass = false;
+        Iris.pack = null;
         PerfTweaks.reset();
         game.close();
     }
@@ -154,5 +156,54 @@ class StandinHookEffectsTest {
             IrisApi.renderingShadowPass = false;
             StandinRender.modelFeatures(c.woven(), models);
         }
+    }
+
+    @Test
+    void pipelinesOfVisitedDimensionsAreRetainedWithAShaderPack() {
+        Set<String> woven = Set.of("IrisResetPipelineMixin");
+        record Case(String name, Set<String> woven, boolean on, Object pack, int compiles, boolean retainedLine) {}
+        for (Case c : List.of(
+                new Case("retained", woven, true, "pack", 2, true),
+                new Case("no shader pack", woven, true, null, 3, false),
+                new Case("switch off", woven, false, "pack", 3, false),
+                new Case("hook not woven", Set.of(), true, "pack", 3, false))) {
+            perf("irisPipelineRetain", c.on());
+            Iris.pack = c.pack();
+            int logged = game.platform.log.size();
+            StandinRender.ShaderPipelines pipelines = new StandinRender.ShaderPipelines(c.woven());
+            pipelines.preparePipeline("overworld");
+            for (String[] step : new String[][] {{"overworld", "the_nether"}, {"the_nether", "overworld"}}) {
+                Iris.lastDimension = step[0];
+                Iris.currentDimension = step[1];
+                pipelines.changeDimension(step[1]);
+            }
+            assertEquals(c.compiles(), pipelines.compiles, c.name());
+            assertEquals(c.retainedLine() ? 2 : 0, pipelines.shaderReloads(), c.name());
+            boolean line = game.platform.log.subList(logged, game.platform.log.size()).stream().anyMatch(l -> l.contains(
+                    "Ostrel: retaining Iris pipelines across dimension change (overworld -> the_nether)"));
+            assertEquals(c.retainedLine(), line, c.name() + ": " + game.platform.log);
+        }
+    }
+
+    @Test
+    void theShadowProjectionsDepthRangeIsRemappedOnlyWithTheSwitchOn() {
+        float[] projection = new float[16];
+        for (int i = 0; i < 16; i++) {
+            projection[i] = i + 1;
+        }
+        float[] remapped = projection.clone();
+        for (int col = 0; col < 4; col++) {
+            remapped[col * 4 + 2] = 2 * projection[col * 4 + 2] - projection[col * 4 + 3];
+        }
+        Set<String> woven = Set.of("IrisShadowFrustumMixin");
+        record Case(String name, Set<String> woven, boolean on, float[] expected) {}
+        for (Case c : List.of(
+                new Case("switch on", woven, true, remapped),
+                new Case("switch off", woven, false, projection),
+                new Case("hook not woven", Set.of(), true, projection))) {
+            perf("shadowRzFix", c.on());
+            assertArrayEquals(c.expected(), StandinRender.shadowClippingProjection(c.woven(), projection), c.name());
+        }
+        assertArrayEquals(new float[] {1, 2, 3, 4}, java.util.Arrays.copyOf(projection, 4), "the game's matrix is untouched");
     }
 }

@@ -5,12 +5,16 @@ import dev.ostrel.client.hook.GuiRenderStateHook;
 import dev.ostrel.client.hook.HookGuard;
 import dev.ostrel.client.hook.ItemInHandRendererHook;
 import dev.ostrel.client.hook.ModelFeatureRendererAnimSkipHook;
+import dev.ostrel.client.hook.compat.IrisResetPipelineHook;
 import dev.ostrel.client.hook.compat.IrisShadowExtractFilterHook;
+import dev.ostrel.client.hook.compat.IrisShadowFrustumHook;
 import dev.ostrel.client.perf.GuiStrataIndex;
 import dev.ostrel.client.perf.ShadowAnimSkip;
 import dev.ostrel.client.perf.ShadowExtractFilter;
 import java.util.ArrayList;
+import java.util.HashMap;
 import java.util.List;
+import java.util.Map;
 import java.util.Set;
 
 /**
@@ -206,5 +210,65 @@ public final class StandinRender {
             }
             m.setupAnim();
         }
+    }
+
+    /**
+     * The shader mod's pipeline manager: one compiled pipeline per dimension, the current one, and the
+     * counter that tells the terrain renderer to reload its shaders. A dimension change resets the
+     * pipeline through its destruction, which the hook may skip.
+     */
+    public static final class ShaderPipelines {
+        private final Set<String> woven;
+        private final Map<String, Object> perDimension = new HashMap<>();
+        Object pipeline;
+        int versionCounterForSodiumShaderReload;
+        public int compiles;
+        public int destructions;
+
+        public ShaderPipelines(Set<String> woven) {
+            this.woven = woven;
+        }
+
+        /** The pipeline of the dimension the player is in, compiled when none is held for it. */
+        public Object preparePipeline(String dimension) {
+            if (pipeline == null) {
+                pipeline = perDimension.computeIfAbsent(dimension, d -> {
+                    compiles++;
+                    return new Object();
+                });
+            }
+            return pipeline;
+        }
+
+        /** The player changed dimension: the shader mod resets its pipeline, then prepares the new one. */
+        public Object changeDimension(String dimension) {
+            iris$resetPipeline();
+            return preparePipeline(dimension);
+        }
+
+        private void iris$resetPipeline() {
+            destroyPipeline();
+        }
+
+        void destroyPipeline() {
+            String hook = "IrisResetPipelineMixin";
+            if (woven.contains(hook) && HookGuard.value(hook, false, () -> IrisResetPipelineHook.destroyPipeline(this))) {
+                return;
+            }
+            destructions++;
+            perDimension.clear();
+            pipeline = null;
+        }
+
+        public int shaderReloads() {
+            return versionCounterForSodiumShaderReload;
+        }
+    }
+
+    /** The projection the shader mod builds its shadow clipping planes from (column-major 4x4). */
+    public static float[] shadowClippingProjection(Set<String> woven, float[] projection) {
+        String hook = "IrisShadowFrustumMixin";
+        return woven.contains(hook) ? HookGuard.value(hook, projection, () -> IrisShadowFrustumHook.projection(projection))
+                : projection;
     }
 }
