@@ -7,6 +7,7 @@ import dev.ostrel.client.features.FeaturesConfig;
 import dev.ostrel.client.features.FeaturesManager;
 import dev.ostrel.client.features.ModuleCatalogue;
 import dev.ostrel.client.perf.PerfTweaks;
+import dev.ostrel.client.perf.PunchyScanCache;
 import dev.ostrel.client.platform.Platform;
 import dev.ostrel.standin.game.StandinRender;
 import dev.ostrel.testing.GameFixture;
@@ -205,5 +206,28 @@ class StandinHookEffectsTest {
             assertArrayEquals(c.expected(), StandinRender.shadowClippingProjection(c.woven(), projection), c.name());
         }
         assertArrayEquals(new float[] {1, 2, 3, 4}, java.util.Arrays.copyOf(projection, 4), "the game's matrix is untouched");
+    }
+
+    @Test
+    void theOutlinePackScanIsAnsweredFromTheCacheUntilResourcesReload() {
+        Set<String> woven = Set.of("PunchyOutlineScanCacheMixin");
+        record Case(String name, Set<String> woven, boolean on, int scans) {}
+        for (Case c : List.of(
+                new Case("switch on: one scan, one after the reload", woven, true, 2),
+                new Case("switch off", woven, false, 10),
+                new Case("hook not woven", Set.of(), true, 10))) {
+            perf("punchyScanCache", c.on());
+            StandinRender.OutlinePackTest test = new StandinRender.OutlinePackTest(c.woven());
+            test.bypass = true;
+            for (int i = 0; i < 5; i++) {
+                assertEquals(true, test.isOutlinePackBypassActive(), c.name());
+            }
+            PunchyScanCache.invalidate();
+            test.bypass = false;
+            for (int i = 0; i < 5; i++) {
+                assertEquals(false, test.isOutlinePackBypassActive(), c.name() + ": the answer after the reload");
+            }
+            assertEquals(c.scans(), test.scans, c.name());
+        }
     }
 }

@@ -8,6 +8,7 @@ import dev.ostrel.client.hook.ModelFeatureRendererAnimSkipHook;
 import dev.ostrel.client.hook.compat.IrisResetPipelineHook;
 import dev.ostrel.client.hook.compat.IrisShadowExtractFilterHook;
 import dev.ostrel.client.hook.compat.IrisShadowFrustumHook;
+import dev.ostrel.client.hook.compat.PunchyOutlineScanCacheHook;
 import dev.ostrel.client.perf.GuiStrataIndex;
 import dev.ostrel.client.perf.ShadowAnimSkip;
 import dev.ostrel.client.perf.ShadowExtractFilter;
@@ -270,5 +271,37 @@ public final class StandinRender {
         String hook = "IrisShadowFrustumMixin";
         return woven.contains(hook) ? HookGuard.value(hook, projection, () -> IrisShadowFrustumHook.projection(projection))
                 : projection;
+    }
+
+    /**
+     * The outline-pack mod's test on the item model resolver, which scans the selected resource packs
+     * each time it is asked; the hook answers from the cache at its start and stores what it computed.
+     */
+    public static final class OutlinePackTest {
+        private final Set<String> woven;
+        public int scans;
+        public boolean bypass;
+
+        public OutlinePackTest(Set<String> woven) {
+            this.woven = woven;
+        }
+
+        public boolean isOutlinePackBypassActive() {
+            String hook = "PunchyOutlineScanCacheMixin";
+            boolean hooked = woven.contains(hook);
+            if (hooked) {
+                java.util.Optional<Boolean> cached = HookGuard.value(hook, java.util.Optional.empty(),
+                        () -> PunchyOutlineScanCacheHook.isOutlinePackBypassActive(this));
+                if (cached.isPresent()) {
+                    return cached.get();
+                }
+            }
+            scans++;
+            boolean answer = bypass;
+            if (hooked) {
+                HookGuard.run(hook, () -> PunchyOutlineScanCacheHook.isOutlinePackBypassActiveReturn(this, answer));
+            }
+            return answer;
+        }
     }
 }
