@@ -10,7 +10,19 @@ import dev.ostrel.client.perf.PerfTweaks;
 import dev.ostrel.client.perf.PunchyScanCache;
 import dev.ostrel.client.platform.Platform;
 import dev.ostrel.standin.game.StandinRender;
+import dev.ostrel.standin.loader.GameControl;
+import dev.ostrel.standin.loader.LaunchOptions;
+import dev.ostrel.standin.loader.StandinLoader;
 import dev.ostrel.testing.GameFixture;
+import dev.ostrel.testing.TestConfig;
+import java.io.IOException;
+import java.io.OutputStream;
+import java.nio.charset.StandardCharsets;
+import java.nio.file.Files;
+import java.util.stream.Stream;
+import java.util.zip.ZipEntry;
+import java.util.zip.ZipOutputStream;
+import javax.tools.ToolProvider;
 import java.nio.file.Path;
 import java.util.ArrayList;
 import java.util.List;
@@ -228,6 +240,61 @@ class StandinHookEffectsTest {
                 assertEquals(false, test.isOutlinePackBypassActive(), c.name() + ": the answer after the reload");
             }
             assertEquals(c.scans(), test.scans, c.name());
+        }
+    }
+
+    /** A Sodium jar for the mods folder: the writer, encoder and sprite helper the fast path reaches by name. */
+    private static void placeSodium(Path mods, Path work) throws IOException {
+        Path src = TestConfig.modDir().resolve("test/data/sodium");
+        Path classes = work.resolve("sodium-classes");
+        List<String> args = new ArrayList<>(List.of("--release", "17", "-d", classes.toString()));
+        try (Stream<Path> files = Files.walk(src)) {
+            files.filter(f -> f.toString().endsWith(".java")).forEach(f -> args.add(f.toString()));
+        }
+        assertEquals(0, ToolProvider.getSystemJavaCompiler().run(null, null, null, args.toArray(String[]::new)));
+        try (OutputStream out = Files.newOutputStream(mods.resolve("sodium.jar"));
+             ZipOutputStream zip = new ZipOutputStream(out);
+             Stream<Path> files = Files.walk(classes)) {
+            zip.putNextEntry(new ZipEntry("fabric.mod.json"));
+            zip.write("{\"schemaVersion\": 1, \"id\": \"sodium\", \"version\": \"0.9.1+mc26.2\"}"
+                    .getBytes(StandardCharsets.UTF_8));
+            for (Path f : files.filter(Files::isRegularFile).toList()) {
+                zip.putNextEntry(new ZipEntry(classes.relativize(f).toString().replace('\\', '/')));
+                zip.write(Files.readAllBytes(f));
+            }
+        }
+    }
+
+    @Test
+    void inTheGameWithSodiumEntityQuadsAreEncodedBySodiumAndOtherBuffersKeepTheGamesWrite() throws Exception {
+        record Case(String name, boolean sodium, String switchText, List<String> expected) {}
+        for (Case c : List.of(
+                new Case("switch on", true, null, List.of("game wrote  | block", "sodium holds 2 | 0", "sprites marked 1")),
+                new Case("switch off", true, "false",
+                        List.of("game wrote textured,plain | block", "sodium holds 0 | 0", "sprites marked 0")),
+                new Case("without Sodium the hook is not woven", false, null,
+                        List.of("game wrote textured,plain | block", "sodium holds no sodium | no sodium",
+                                "sprites marked no sodium")))) {
+            Path gameDir = Files.createDirectories(dir.resolve(c.name().replace(' ', '-')));
+            Path mods = Files.createDirectories(gameDir.resolve("mods"));
+            Files.copy(TestConfig.modJar(), mods.resolve("ostrel-mod.jar"));
+            if (c.sodium()) {
+                placeSodium(mods, gameDir);
+            }
+            if (c.switchText() != null) {
+                Path features = Files.createDirectories(gameDir.resolve("config/ostrel")).resolve("features.json");
+                Files.writeString(features, "{\"modules\": {\"perf\": {\"options\": {\"sodiumEntityFastPath\": \""
+                        + c.switchText() + "\"}}}}");
+            }
+            GameControl g = StandinLoader.launch(LaunchOptions.forTest(gameDir));
+            try {
+                g.tick(1);
+                assertEquals(c.sodium(), g.wovenHooks().contains("SodiumBakedQuadFastPathMixin"), c.name());
+                assertEquals(c.expected(), g.callStatic("dev.ostrel.standin.game.StandinRender", "entityQuadProbe"),
+                        c.name());
+            } finally {
+                g.shutdown();
+            }
         }
     }
 }

@@ -9,6 +9,7 @@ import dev.ostrel.client.hook.compat.IrisResetPipelineHook;
 import dev.ostrel.client.hook.compat.IrisShadowExtractFilterHook;
 import dev.ostrel.client.hook.compat.IrisShadowFrustumHook;
 import dev.ostrel.client.hook.compat.PunchyOutlineScanCacheHook;
+import dev.ostrel.client.hook.compat.SodiumBakedQuadFastPathHook;
 import dev.ostrel.client.perf.GuiStrataIndex;
 import dev.ostrel.client.perf.ShadowAnimSkip;
 import dev.ostrel.client.perf.ShadowExtractFilter;
@@ -302,6 +303,74 @@ public final class StandinRender {
                 HookGuard.run(hook, () -> PunchyOutlineScanCacheHook.isOutlinePackBypassActiveReturn(this, answer));
             }
             return answer;
+        }
+    }
+
+    /** A baked quad of the stand-in, with its material's sprite (or null). */
+    public record Quad(String name, Object sprite) {}
+
+    /** A buffer builder of the stand-in: its vertex format and the quads it wrote itself. */
+    public static final class EntityBuffer {
+        private final Set<String> woven;
+        private final boolean entityFormat;
+        public final List<Quad> written = new ArrayList<>();
+
+        public EntityBuffer(Set<String> woven, boolean entityFormat) {
+            this.woven = woven;
+            this.entityFormat = entityFormat;
+        }
+
+        /** The buffer's baked-quad write; the hook may write the quad instead and end it early. */
+        public void putBakedQuad(Object pose, Quad quad, Object instance) {
+            String hook = "SodiumBakedQuadFastPathMixin";
+            if (woven.contains(hook) && HookGuard.value(hook, false, () -> SodiumBakedQuadFastPathHook.putBakedQuad(this,
+                    entityFormat, pose, quad, instance, quad.sprite()))) {
+                return;
+            }
+            written.add(quad);
+        }
+    }
+
+    /**
+     * A test probe run inside the game: a textured and a plain entity quad into an entity-format buffer
+     * and one quad into a buffer of another format. Lines: what the game wrote itself per buffer, what
+     * Sodium's writer holds per buffer, the sprites Sodium marked active.
+     */
+    public static List<String> entityQuadProbe() {
+        Set<String> woven = Set.copyOf(StandinGame.current().wovenHooks());
+        EntityBuffer entity = new EntityBuffer(woven, true);
+        EntityBuffer other = new EntityBuffer(woven, false);
+        Object pose = "pose";
+        entity.putBakedQuad(pose, new Quad("textured", "sprite"), "instance");
+        entity.putBakedQuad(pose, new Quad("plain", null), "instance");
+        other.putBakedQuad(pose, new Quad("block", "sprite"), "instance");
+        return List.of("game wrote " + names(entity.written) + " | " + names(other.written),
+                "sodium holds " + sodiumQuads(entity) + " | " + sodiumQuads(other),
+                "sprites marked " + sodiumSprites());
+    }
+
+    private static String names(List<Quad> quads) {
+        return String.join(",", quads.stream().map(Quad::name).toList());
+    }
+
+    private static Object sodiumQuads(Object consumer) {
+        try {
+            Class<?> w = Class.forName("net.caffeinemc.mods.sodium.api.vertex.buffer.VertexBufferWriter", true,
+                    StandinRender.class.getClassLoader());
+            Object writer = w.getMethod("tryOf", Object.class).invoke(null, consumer);
+            return writer == null ? "none" : ((List<?>) w.getField("quads").get(writer)).size();
+        } catch (ReflectiveOperationException e) {
+            return "no sodium";
+        }
+    }
+
+    private static Object sodiumSprites() {
+        try {
+            Class<?> u = Class.forName("net.caffeinemc.mods.sodium.api.texture.SpriteUtil", true,
+                    StandinRender.class.getClassLoader());
+            return ((List<?>) u.getField("active").get(u.getField("INSTANCE").get(null))).size();
+        } catch (ReflectiveOperationException e) {
+            return "no sodium";
         }
     }
 }

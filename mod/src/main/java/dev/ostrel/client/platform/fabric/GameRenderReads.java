@@ -229,4 +229,67 @@ public final class GameRenderReads {
             p.zScale = src[off + 8];
         }
     }
+
+    private static final String VERTEX_FORMATS = "com.mojang.blaze3d.vertex.DefaultVertexFormat";
+    private static Field bufferFormat;
+    private static Object entityFormat;
+    private static Object blockFormat;
+    private static boolean formatsMissing;
+
+    /**
+     * Whether a buffer builder writes the game's entity vertex format and not the block format (its
+     * private {@code format} against {@code DefaultVertexFormat.ENTITY} and {@code BLOCK}); false when
+     * they cannot be read.
+     */
+    public static boolean entityFormatBuffer(Object buffer) {
+        if (formatsMissing) {
+            return false;
+        }
+        try {
+            if (bufferFormat == null) {
+                Class<?> formats = Class.forName(VERTEX_FORMATS, false, buffer.getClass().getClassLoader());
+                entityFormat = formats.getField("ENTITY").get(null);
+                blockFormat = formats.getField("BLOCK").get(null);
+                bufferFormat = field(buffer.getClass(), "format");
+            }
+            Object format = bufferFormat.get(buffer);
+            return format == entityFormat && format != blockFormat;
+        } catch (ReflectiveOperationException | RuntimeException | LinkageError e) {
+            formatsMissing = true;
+            LOG.warn("Ostrel: Sodium entity fast path off, the buffer's vertex format cannot be read ({})", e.toString());
+            return false;
+        }
+    }
+
+    private static final ClassValue<java.lang.reflect.Method[]> SPRITE_PATH = new ClassValue<>() {
+        @Override
+        protected java.lang.reflect.Method[] computeValue(Class<?> type) {
+            try {
+                return new java.lang.reflect.Method[] {type.getMethod("sprite")};
+            } catch (NoSuchMethodException e) {
+                try {
+                    java.lang.reflect.Method material = type.getMethod("materialInfo");
+                    return new java.lang.reflect.Method[] {material, material.getReturnType().getMethod("sprite")};
+                } catch (NoSuchMethodException again) {
+                    return new java.lang.reflect.Method[0];
+                }
+            }
+        }
+    };
+
+    /** The sprite of a baked quad's material ({@code sprite()}, or {@code materialInfo().sprite()}), or null. */
+    public static Object quadSprite(Object quad) {
+        if (quad == null) {
+            return null;
+        }
+        Object o = quad;
+        try {
+            for (java.lang.reflect.Method m : SPRITE_PATH.get(quad.getClass())) {
+                o = o == null ? null : m.invoke(o);
+            }
+        } catch (ReflectiveOperationException | RuntimeException e) {
+            return null;
+        }
+        return o == quad ? null : o;
+    }
 }
