@@ -54,8 +54,7 @@ public final class GameRenderReads {
         try {
             Field f = guiElements;
             if (f == null) {
-                f = node.getClass().getDeclaredField("elementStates");
-                f.setAccessible(true);
+                f = field(node.getClass(), "elementStates");
                 guiElements = f;
             }
             return (List<?>) f.get(node);
@@ -104,16 +103,9 @@ public final class GameRenderReads {
     }
 
     private static Field field(Class<?> type, String name) throws NoSuchFieldException {
-        for (Class<?> c = type; c != null; c = c.getSuperclass()) {
-            try {
-                Field f = c.getDeclaredField(name);
-                f.setAccessible(true);
-                return f;
-            } catch (NoSuchFieldException ignored) {
-                // look in the superclass
-            }
-        }
-        throw new NoSuchFieldException(type.getName() + "." + name);
+        Field f = type.getDeclaredField(name);
+        f.setAccessible(true);
+        return f;
     }
 
     /** Kinds of entity that always cast a shadow, by the simple names of their classes and interfaces. */
