@@ -19,6 +19,10 @@ public class Options {
         throw new UnsupportedOperationException("compile-only");
     }
 
+    public int getEffectiveRenderDistance() {
+        throw new UnsupportedOperationException("compile-only");
+    }
+
     public void save() {
         throw new UnsupportedOperationException("compile-only");
     }

@@ -6,4 +6,6 @@ public class PoseStack {
     public void popPose() {}
 
     public void translate(float x, float y, float z) {}
+
+    public static final class Pose {}
 }

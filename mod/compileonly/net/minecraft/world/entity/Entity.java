@@ -1,6 +1,26 @@
 package net.minecraft.world.entity;
 
+import net.minecraft.world.phys.AABB;
+
 public abstract class Entity {
+    public int tickCount;
+
+    public final double getX() {
+        throw new UnsupportedOperationException("compile-only");
+    }
+
+    public final double getY() {
+        throw new UnsupportedOperationException("compile-only");
+    }
+
+    public final double getZ() {
+        throw new UnsupportedOperationException("compile-only");
+    }
+
+    public final AABB getBoundingBox() {
+        throw new UnsupportedOperationException("compile-only");
+    }
+
     public int getId() {
         throw new UnsupportedOperationException("compile-only");
     }

@@ -89,6 +89,9 @@ public final class StandinState implements ClientState {
     @Override
     public boolean translatePose(Object pose, float x, float y, float z) {
         poseMoves.add(new Object[] {pose, x, y, z});
+        if (pose instanceof StandinRender.Pose p) {
+            p.translate(x, y, z);
+        }
         return true;
     }
 

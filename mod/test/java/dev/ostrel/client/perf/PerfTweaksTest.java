@@ -6,6 +6,7 @@ import static org.junit.jupiter.api.Assertions.assertTrue;
 
 import dev.ostrel.client.features.FeaturesConfig;
 import dev.ostrel.client.features.ModuleDirectory;
+import dev.ostrel.testing.TestPlatform;
 import java.io.IOException;
 import java.nio.file.Files;
 import java.nio.file.Path;
@@ -76,6 +77,26 @@ class PerfTweaksTest {
         assertFalse(PerfTweaks.ostrelEntityCull());
         assertFalse(PerfTweaks.shadowReversedZFix());
         assertTrue(PerfTweaks.skinLayersCosmeticOptOut());
+    }
+
+    @Test
+    void aSwitchWithNothingBehindItReadsOffAndIsNamedOnceInTheLog() throws IOException {
+        try (TestPlatform platform = TestPlatform.install()) {
+            writeSwitches("\"emfCubeFastPath\": \"true\"");
+            FeaturesConfig.init(dir, ModuleDirectory.NONE);
+            PerfTweaks.reset();
+            PerfTweaks.setClock(() -> now);
+            for (int i = 0; i < 3; i++) {
+                PerfTweaks.tick();
+                now += 3_000_000_000L;
+            }
+            assertEquals(1, PerfTweaks.configured(PerfTweaks.Switch.EMF_CUBE_FAST_PATH), "the option is kept");
+            assertFalse(PerfTweaks.emfCubeFastPath());
+            assertTrue(PerfTweaks.unavailableReason(PerfTweaks.Switch.EMF_CUBE_FAST_PATH) != null);
+            assertEquals(null, PerfTweaks.unavailableReason(PerfTweaks.Switch.SODIUM_ENTITY_FAST_PATH));
+            assertEquals(1, platform.log.stream().filter(l -> l.contains("Ostrel perf: emfCubeFastPath unavailable (")).count(),
+                    platform.log.toString());
+        }
     }
 
     @Test

@@ -1,4 +1,7 @@
 package net.minecraft.client.renderer.entity.state;
 
 public class EntityRenderState {
+    public double x;
+    public double y;
+    public double z;
 }

@@ -6,7 +6,8 @@ import dev.ostrel.client.features.modules.LowShield;
 public final class FirstPersonHandsRendererHook {
     private FirstPersonHandsRendererHook() {}
 
-    public static void applyItemArmTransform(Object poseStack) {
-        LowShield.apply(poseStack);
+    /** After the game's arm transform for the arm being drawn; moves a blocking item by the offset. */
+    public static void applyItemArmTransform(Object poseStack, boolean rightArm) {
+        LowShield.applyTo(poseStack, rightArm);
     }
 }

@@ -2,6 +2,8 @@ package dev.ostrel.client.mixin;
 
 import dev.ostrel.client.hook.GuiRenderStateHook;
 import dev.ostrel.client.hook.HookGuard;
+import dev.ostrel.client.platform.fabric.GameRenderReads;
+import java.util.List;
 import net.minecraft.client.gui.navigation.ScreenRectangle;
 import net.minecraft.client.gui.render.state.GuiRenderState;
 import org.spongepowered.asm.mixin.Mixin;
@@ -19,7 +21,11 @@ public abstract class GuiRenderStateMixin {
     private boolean ostrel$hasIntersection(GuiRenderState self, GuiRenderState.Node node, ScreenRectangle bounds) {
         if (HookGuard.on(ostrel$HOOK)) {
             try {
-                return GuiRenderStateHook.hasIntersection(() -> self.hasIntersection(node, bounds));
+                List<?> elements = GameRenderReads.guiElements(node);
+                if (elements != GameRenderReads.UNREADABLE) {
+                    return GuiRenderStateHook.hasIntersection(self, elements, bounds.left(), bounds.top(), bounds.right(),
+                            bounds.bottom(), GameRenderReads.GUI_BOUNDS);
+                }
             } catch (Throwable t) {
                 HookGuard.fail(ostrel$HOOK, t);
             }
@@ -31,7 +37,7 @@ public abstract class GuiRenderStateMixin {
     private void ostrel$reset(CallbackInfo ci) {
         if (HookGuard.on(ostrel$HOOK)) {
             try {
-                GuiRenderStateHook.reset();
+                GuiRenderStateHook.reset(this);
             } catch (Throwable t) {
                 HookGuard.fail(ostrel$HOOK, t);
             }

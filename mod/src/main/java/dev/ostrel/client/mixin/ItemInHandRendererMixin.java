@@ -18,7 +18,7 @@ public abstract class ItemInHandRendererMixin {
     private void ostrel$applyItemArmTransform(PoseStack poseStack, HumanoidArm arm, float equipProgress, CallbackInfo ci) {
         if (HookGuard.on(ostrel$HOOK)) {
             try {
-                ItemInHandRendererHook.applyItemArmTransform(poseStack);
+                ItemInHandRendererHook.applyItemArmTransform(poseStack, arm == HumanoidArm.RIGHT);
             } catch (Throwable t) {
                 HookGuard.fail(ostrel$HOOK, t);
             }

@@ -2,7 +2,9 @@ package dev.ostrel.client.mixin;
 
 import dev.ostrel.client.hook.HookGuard;
 import dev.ostrel.client.hook.ModelFeatureRendererAnimSkipHook;
+import dev.ostrel.client.platform.fabric.GameRenderReads;
 import net.minecraft.client.model.Model;
+import net.minecraft.client.renderer.entity.state.EntityRenderState;
 import org.spongepowered.asm.mixin.Mixin;
 import org.spongepowered.asm.mixin.injection.At;
 import org.spongepowered.asm.mixin.injection.Inject;
@@ -13,6 +15,7 @@ import org.spongepowered.asm.mixin.injection.callback.CallbackInfo;
 @Mixin(targets = "net.minecraft.client.renderer.feature.ModelFeatureRenderer")
 public abstract class ModelFeatureRendererAnimSkipMixin {
     private static final String ostrel$HOOK = "ModelFeatureRendererAnimSkipMixin";
+    private static final GameRenderReads.ModelPose ostrel$POSE = new GameRenderReads.ModelPose();
 
     @Inject(method = "buildGroup", at = @At("HEAD"))
     private void ostrel$buildGroup(CallbackInfo ci) {
@@ -29,7 +32,13 @@ public abstract class ModelFeatureRendererAnimSkipMixin {
     private void ostrel$setupAnim(Model<Object> model, Object state) {
         if (HookGuard.on(ostrel$HOOK)) {
             try {
-                ModelFeatureRendererAnimSkipHook.setupAnim(model, () -> model.setupAnim(state));
+                if (state instanceof EntityRenderState s) {
+                    ModelFeatureRendererAnimSkipHook.setupAnim(ostrel$POSE.of(model), true, s.x, s.y, s.z,
+                            () -> model.setupAnim(state));
+                } else {
+                    ModelFeatureRendererAnimSkipHook.setupAnim(ostrel$POSE.of(model), false, 0, 0, 0,
+                            () -> model.setupAnim(state));
+                }
                 return;
             } catch (Throwable t) {
                 HookGuard.fail(ostrel$HOOK, t);

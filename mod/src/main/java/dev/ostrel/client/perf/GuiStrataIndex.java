@@ -1,7 +1,8 @@
 package dev.ostrel.client.perf;
 
 import java.util.List;
-import java.util.function.BooleanSupplier;
+import java.util.Map;
+import java.util.WeakHashMap;
 
 /**
  * The disjointness index of GUI strata: per stratum element list (by identity) a running bounding box,
@@ -52,12 +53,22 @@ public final class GuiStrataIndex {
         return false;
     }
 
-    /**
-     * The hook's answer where the game hands over no element list: the game's own scan. The index is not
-     * engaged there, so the fast path measures as off.
-     */
-    public static boolean hasIntersection(BooleanSupplier game) {
-        return game.getAsBoolean();
+    private static final Map<Object, GuiStrataIndex> BY_STATE = new WeakHashMap<>();
+    private static Object lastState;
+    private static GuiStrataIndex lastIndex;
+
+    /** The index of a GUI render state, created on first use; held no longer than the state. */
+    public static GuiStrataIndex forState(Object state) {
+        if (state == lastState && lastIndex != null) {
+            return lastIndex;
+        }
+        GuiStrataIndex index;
+        synchronized (BY_STATE) {
+            index = BY_STATE.computeIfAbsent(state, s -> new GuiStrataIndex());
+        }
+        lastIndex = index;
+        lastState = state;
+        return index;
     }
 
     /** Whether the list is proven not to intersect the rectangle; false when it cannot be proven. */
@@ -120,11 +131,6 @@ public final class GuiStrataIndex {
 
     int frameNumber() {
         return frame;
-    }
-
-    /** The hook's frame counter for GUI states the index is not attached to. */
-    public static void nextFrameShared() {
-        frames++;
     }
 
     public static long frame() {

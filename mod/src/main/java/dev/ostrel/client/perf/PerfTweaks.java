@@ -1,7 +1,9 @@
 package dev.ostrel.client.perf;
 
+import dev.ostrel.client.base.OstrelLog;
 import dev.ostrel.client.platform.Platform;
 import java.util.Locale;
+import java.util.Map;
 import java.util.function.LongSupplier;
 import java.util.function.Supplier;
 
@@ -66,6 +68,15 @@ public final class PerfTweaks {
 
     private static final Switch[] SWITCHES = Switch.values();
 
+    /**
+     * Switches whose work cannot be reached from this build's hooks: they read as off whatever
+     * features.json says, so nothing claims an effect that is not there; each is named once in the log.
+     */
+    private static final Map<Switch, String> UNAVAILABLE = Map.of(Switch.EMF_CUBE_FAST_PATH,
+            "the entity-model mod's cube polygons and Sodium's native vertex push are not reached");
+    private static final OstrelLog LOG = new OstrelLog("ostrel");
+    private static boolean unavailableLogged;
+
     /** Configured values by switch ordinal (booleans as 0/1); replaced whole on refresh. */
     private static volatile int[] configured = defaults();
     private static volatile boolean shadowGovernorEffective;
@@ -94,6 +105,7 @@ public final class PerfTweaks {
         configured = defaults();
         refreshed = false;
         lastRefresh = 0;
+        unavailableLogged = false;
         composeAdaptiveOverrides();
     }
 
@@ -117,6 +129,10 @@ public final class PerfTweaks {
         }
         refreshed = true;
         lastRefresh = now;
+        if (!unavailableLogged) {
+            unavailableLogged = true;
+            UNAVAILABLE.forEach((s, why) -> LOG.info("Ostrel perf: {} unavailable ({}), off", s.key, why));
+        }
         Options config = options.get();
         if (config != null) {
             refreshFrom(config);
@@ -166,6 +182,11 @@ public final class PerfTweaks {
         shadowAnimSkipEffective = c[Switch.SHADOW_ANIM_SKIP.ordinal()] != 0 || rung >= 2;
     }
 
+    /** Why a switch reads as off whatever its option says, or null when its work is there. */
+    public static String unavailableReason(Switch s) {
+        return UNAVAILABLE.get(s);
+    }
+
     /** The configured value, before the governor's overrides. */
     public static int configured(Switch s) {
         return configured[s.ordinal()];
@@ -177,7 +198,7 @@ public final class PerfTweaks {
 
     public static boolean punchyScanCache() { return on(Switch.PUNCHY_SCAN_CACHE); }
     public static boolean sodiumEntityFastPath() { return on(Switch.SODIUM_ENTITY_FAST_PATH); }
-    public static boolean emfCubeFastPath() { return on(Switch.EMF_CUBE_FAST_PATH); }
+    public static boolean emfCubeFastPath() { return false; } // unavailable, see UNAVAILABLE
     public static boolean guiItemResolveCache() { return on(Switch.GUI_ITEM_RESOLVE_CACHE); }
     public static boolean guiStrataFastPath() { return on(Switch.GUI_STRATA_FAST_PATH); }
     public static boolean renderStatePool() { return on(Switch.RENDER_STATE_POOL); }

@@ -20,6 +20,11 @@ public final class ShadowAnimSkip {
 
         /** Whether the model's root part belongs to the entity-model mod (never skipped). */
         boolean foreignRoot();
+
+        /** The game's model object whose identity keys its poses (a reused reader names the model it reads). */
+        default Object identity() {
+            return this;
+        }
     }
 
     static final int SLOTS = 4096;
@@ -31,8 +36,8 @@ public final class ShadowAnimSkip {
 
     private static final OstrelLog LOG = new OstrelLog("ostrel");
 
-    /** The instance the game's hooks use; no shadow-pass probe is bound there, so it never arms. */
-    public static final ShadowAnimSkip SHARED = new ShadowAnimSkip(() -> false, PerfTweaks::shadowAnimSkip);
+    /** The instance the game's hooks use, asking the shader mod's public API whether the shadow pass renders. */
+    public static final ShadowAnimSkip SHARED = new ShadowAnimSkip(new IrisShadowPass(), PerfTweaks::shadowAnimSkip);
 
     private final BooleanSupplier shadowPass;
     private final BooleanSupplier switchOn;
@@ -104,7 +109,7 @@ public final class ShadowAnimSkip {
             animate.run();
             return false;
         }
-        long key = poseKey(model, x, y, z);
+        long key = poseKey(model.identity(), x, y, z);
         if (inShadowPass) {
             try {
                 int slot = find(key);
@@ -228,15 +233,34 @@ public final class ShadowAnimSkip {
         return stored;
     }
 
-    // The game's hooks: the model feature renderer hands over no render state and no shadow-pass probe
-    // is bound, so these never skip; the switch measures as off in the game until they are wired.
+    /**
+     * Iris's {@code IrisApi.getInstance().isRenderingShadowPass()}, looked up by name at first use; without
+     * Iris (or with a different API) there is never a shadow pass, so the skip never arms.
+     */
+    static final class IrisShadowPass implements BooleanSupplier {
+        private static final String API = "net.irisshaders.iris.api.v0.IrisApi";
+        private Object api;
+        private java.lang.reflect.Method query;
+        private boolean absent;
 
-    public static void beginGroupShared() {
-        SHARED.beginGroup();
-    }
-
-    /** Whether the model's animation set-up is skipped for this draw. */
-    public static boolean skipSetupAnim(Object model) {
-        return false;
+        @Override
+        public boolean getAsBoolean() {
+            if (absent) {
+                return false;
+            }
+            try {
+                if (query == null) {
+                    Class<?> type = Class.forName(API);
+                    api = type.getMethod("getInstance").invoke(null);
+                    query = type.getMethod("isRenderingShadowPass");
+                }
+                return (Boolean) query.invoke(api);
+            } catch (ClassNotFoundException | LinkageError e) {
+                absent = true;
+                return false;
+            } catch (ReflectiveOperationException e) {
+                throw new IllegalStateException(e);
+            }
+        }
     }
 }

@@ -65,7 +65,7 @@ public final class ShadowExtractFilter {
         radius = switchOn && passRadius > 0 ? passRadius : -1;
     }
 
-    /** The hook's pass start where the shadow renderer's figures are not read: no filtering this pass. */
+    /** No filtering for this pass (the shadow renderer's figures could not be read). */
     public static void beginPass() {
         radius = -1;
     }
@@ -87,13 +87,5 @@ public final class ShadowExtractFilter {
 
     private static boolean outside(double min, double max, double cam, double r) {
         return max + MARGIN < cam - r || min - MARGIN > cam + r;
-    }
-
-    /**
-     * The hook's test where the camera is not handed over: never rejects, so the game's test decides and
-     * the switch has no effect there.
-     */
-    public static boolean reject(Object entity) {
-        return false;
     }
 }

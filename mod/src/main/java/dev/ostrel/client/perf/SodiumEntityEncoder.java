@@ -117,12 +117,4 @@ public final class SodiumEntityEncoder {
         }
         throw new NoSuchMethodException(type.getName() + "." + name);
     }
-
-    /**
-     * The hook's write, which hands over neither the pose nor the quad instance: not written, so the game
-     * writes the quad and the switch has no effect in the game.
-     */
-    public static boolean writeQuad(Object buffer, Object quad) {
-        return false;
-    }
 }

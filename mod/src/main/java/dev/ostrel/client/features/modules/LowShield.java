@@ -50,9 +50,6 @@ public final class LowShield extends Module {
         return new float[] {rightArm ? shift : -shift, -drop, 0};
     }
 
-    /** The hook without the arm being drawn: the arm is unknown, so nothing moves. */
-    public static void apply(Object poseStack) {}
-
     /**
      * After the game's item-arm transform for the arm being drawn ({@code rightArm}): while blocking
      * with the item that arm holds (the main arm holds the main hand), moves the item by the offset.

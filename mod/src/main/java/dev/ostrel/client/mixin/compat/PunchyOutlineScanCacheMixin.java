@@ -1,6 +1,8 @@
 package dev.ostrel.client.mixin.compat;
 
 import dev.ostrel.client.hook.HookGuard;
+import dev.ostrel.client.hook.compat.PunchyOutlineScanCacheHook;
+import java.util.Optional;
 import org.spongepowered.asm.mixin.Mixin;
 import org.spongepowered.asm.mixin.injection.At;
 import org.spongepowered.asm.mixin.injection.Inject;
@@ -15,7 +17,10 @@ public abstract class PunchyOutlineScanCacheMixin {
     private void ostrel$isOutlinePackBypassActive(CallbackInfoReturnable<Boolean> cir) {
         if (HookGuard.on(ostrel$HOOK)) {
             try {
-                HookGuard.unported(ostrel$HOOK);
+                Optional<Boolean> cached = PunchyOutlineScanCacheHook.isOutlinePackBypassActive(this);
+                if (cached.isPresent()) {
+                    cir.setReturnValue(cached.get());
+                }
             } catch (Throwable t) {
                 HookGuard.fail(ostrel$HOOK, t);
             }
@@ -26,7 +31,7 @@ public abstract class PunchyOutlineScanCacheMixin {
     private void ostrel$isOutlinePackBypassActiveReturn(CallbackInfoReturnable<Boolean> cir) {
         if (HookGuard.on(ostrel$HOOK)) {
             try {
-                HookGuard.unported(ostrel$HOOK);
+                PunchyOutlineScanCacheHook.isOutlinePackBypassActiveReturn(this, cir.getReturnValue());
             } catch (Throwable t) {
                 HookGuard.fail(ostrel$HOOK, t);
             }

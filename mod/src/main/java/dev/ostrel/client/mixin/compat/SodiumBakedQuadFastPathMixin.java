@@ -1,6 +1,11 @@
 package dev.ostrel.client.mixin.compat;
 
+import com.mojang.blaze3d.vertex.PoseStack;
+import com.mojang.blaze3d.vertex.QuadInstance;
 import dev.ostrel.client.hook.HookGuard;
+import dev.ostrel.client.hook.compat.SodiumBakedQuadFastPathHook;
+import dev.ostrel.client.platform.fabric.GameRenderReads;
+import net.minecraft.client.renderer.block.model.BakedQuad;
 import org.spongepowered.asm.mixin.Mixin;
 import org.spongepowered.asm.mixin.injection.At;
 import org.spongepowered.asm.mixin.injection.Inject;
@@ -12,10 +17,13 @@ public abstract class SodiumBakedQuadFastPathMixin {
     private static final String ostrel$HOOK = "SodiumBakedQuadFastPathMixin";
 
     @Inject(method = "putBakedQuad", at = @At("HEAD"), cancellable = true)
-    private void ostrel$putBakedQuad(CallbackInfo ci) {
+    private void ostrel$putBakedQuad(PoseStack.Pose pose, BakedQuad quad, QuadInstance instance, CallbackInfo ci) {
         if (HookGuard.on(ostrel$HOOK)) {
             try {
-                HookGuard.unported(ostrel$HOOK);
+                if (SodiumBakedQuadFastPathHook.putBakedQuad(this, GameRenderReads.entityFormatBuffer(this), pose, quad,
+                        instance, GameRenderReads.quadSprite(quad))) {
+                    ci.cancel();
+                }
             } catch (Throwable t) {
                 HookGuard.fail(ostrel$HOOK, t);
             }

@@ -1,0 +1,4 @@
+package net.minecraft.client.renderer.block.model;
+
+public final class BakedQuad {
+}

@@ -1,0 +1,10 @@
+package net.minecraft.client.renderer.entity;
+
+import net.minecraft.client.renderer.culling.Frustum;
+import net.minecraft.world.entity.Entity;
+
+public class EntityRenderDispatcher {
+    public <E extends Entity> boolean shouldRender(E entity, Frustum frustum, double camX, double camY, double camZ) {
+        throw new UnsupportedOperationException("compile-only");
+    }
+}
