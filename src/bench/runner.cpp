@@ -34,6 +34,7 @@
 #include "jre/installer.hpp"
 #include "launch/command_line.hpp"
 #include "launch/game.hpp"
+#include "launch/plan.hpp"
 #include "launch/play.hpp"
 #include "launch/prep.hpp"
 #include "paths/data_folders.hpp"
@@ -128,34 +129,38 @@ lib::Status confirm_pinning(pid_t pid, bench_tier::TierGuard& tier) {
   return {};
 }
 
-struct SideInputs {
+// What one side of a run adds to the launch: its name and configuration, what it changed in the
+// game's settings files, and the tier it runs under.
+struct BenchSide {
   std::string side;
   const BenchConfig* config;
   std::uint32_t measure, warmup;
-  fs::path game_dir;
-  const instance::InstanceMeta* meta;
-  const settings::Settings* settings;
-  launch::Identity identity;
   bench_tier::TierGuard* tier;
-  std::shared_ptr<instance::SetupSink> sink;
+  std::vector<std::string> applied;
 };
 
-lib::Task<lib::Result<BenchRun>> run_bench_side(lib::AppState& state, SideInputs in) {
+// The side's settings into the game's files, and the reports of an earlier run out of the way.
+lib::Task<lib::Status> bench_settings_step(launch::Launch& l, BenchSide& in) {
+  auto job = [dir = l.game_dir, config = *in.config, side = in.side]() -> lib::Result<std::vector<std::string>> {
+    auto applied = apply_bench_settings(dir, config);
+    if (!applied.ok()) return applied;
+    std::string stem = report_stem(side);
+    std::error_code ec;
+    fs::remove(dir / (stem + ".json"), ec);
+    fs::remove(dir / (stem + "-frames.csv"), ec);
+    return applied;
+  };
+  OSTREL_CO_TRY(in.applied, co_await lib::run_blocking(std::move(job)));
+  co_return lib::Status{};
+}
+
+// The mods folder of the side's profile, the measuring properties and the tier's pinning.
+lib::Task<lib::Status> bench_properties_step(launch::Launch& l, BenchSide& in) {
   const BenchConfig& config = *in.config;
-  OSTREL_CO_TRY(std::vector<std::string> applied, apply_bench_settings(in.game_dir, config));
-  std::string stem = report_stem(in.side);
-  fs::path report = in.game_dir / (stem + ".json"), frames = in.game_dir / (stem + "-frames.csv");
+  auto& state = l.state;
   std::error_code ec;
-  fs::remove(report, ec);
-  fs::remove(frames, ec);
-
-  OSTREL_CO_TRY(piston::VersionJson version, launch::check_version_details(in.meta->version_id));
-  launch::LaunchCommand command = launch::build_launch_command(version, *in.meta, *in.settings, in.identity, in.game_dir);
-  launch::strip_private_mod_properties(command.jvm_args);
-  command.secrets.push_back(in.identity.access_token);
-
   std::optional<std::string> mods_folder;
-  fs::path instance_dir = paths::instances_dir() / in.meta->drop_id;
+  fs::path instance_dir = paths::instances_dir() / l.meta.drop_id;
   if (config.mods_profile == "vanilla_plus_bench") {
     OSTREL_CO_TRY(fs::path dir, vanilla_plus_mods(instance_dir));
     mods_folder = dir.string();
@@ -167,35 +172,88 @@ lib::Task<lib::Result<BenchRun>> run_bench_side(lib::AppState& state, SideInputs
     std::vector<downloader::DownloadItem> items;
     for (const auto& p : pins)
       items.push_back({p.url, p.destination, p.size, downloader::Digest::sha512(p.sha512), true});
-    OSTREL_CO_CHECK(co_await downloader::download_all(std::move(items), instance::progress_callback(in.sink),
+    OSTREL_CO_CHECK(co_await downloader::download_all(std::move(items), instance::progress_callback(l.sink),
                                                       state.http_client, "Benchmark mods"));
     OSTREL_CO_TRY(fs::path dir, gauntlet_mods(instance_dir, cache, paths::cache_dir() / "bench-gauntlet-mods"));
     mods_folder = dir.string();
   }
   for (auto& p : bench_properties(in.side, config, in.measure, in.warmup, mods_folder))
-    command.jvm_args.push_back(std::move(p));
-  const bool pinned = in.tier && in.tier->plan;
-  if (pinned) {
+    l.command.jvm_args.push_back(std::move(p));
+  if (in.tier && in.tier->plan) {
     OSTREL_CO_CHECK(check_tier_mask(*in.tier->plan));
-    command.jvm_args.push_back(fmt::format("-XX:ActiveProcessorCount={}", in.tier->plan->logical_processors.size()));
-    command.cpu_affinity = in.tier->plan->mask;
+    l.command.jvm_args.push_back(fmt::format("-XX:ActiveProcessorCount={}", in.tier->plan->logical_processors.size()));
+    l.command.cpu_affinity = in.tier->plan->mask;
   }
+  co_return lib::Status{};
+}
 
+// The drop to measure (the one asked for, else the last played), and the sides' labels.
+lib::Task<lib::Status> pick_drop_step(launch::Launch& l, const std::optional<std::string>& drop_id, BenchConfig& a,
+                                      BenchConfig& b) {
+  auto drop = instance::pick_drop(drop_id, l.settings);
+  if (!drop) co_return lib::fail(state_error("No Minecraft version is installed yet \u2014 press Play once first."));
+  l.drop_id = *drop;
+  for (BenchConfig* c : {&a, &b})
+    if (util::trim_unicode_space(c->label).empty()) c->label = describe_settings(*c);
+  if (a == b) co_return lib::fail(state_error("Both sides are set to the same thing \u2014 there is nothing to compare."));
+  emit_phase(l.state, "setup", "Checking the installation\u2026");
+  co_return lib::Status{};
+}
+
+// Both sides checked against the account's game folder, and against each other.
+lib::Task<lib::Status> check_configs_step(launch::Launch& l, const BenchConfig& a, const BenchConfig& b) {
+  auto check_job = [dir = l.game_dir, &a, &b]() -> lib::Status {
+    OSTREL_CHECK(validate_config(dir, a));
+    OSTREL_CHECK(validate_config(dir, b));
+    return check_same_world(a, b);
+  };
+  auto checked = co_await lib::run_blocking(std::move(check_job));
+  co_return checked;
+}
+
+// What a run reads before either side: the drop, the sides' labels, the account, its folder, the
+// sides checked against it, the instance and the renderer line.
+launch::Plan setup_plan(lib::AppState& state, const std::optional<std::string>& drop_id, BenchConfig& a, BenchConfig& b) {
+  launch::Step drop{"drop", "setup", launch::Has::settings, launch::Has::drop,
+                    [&drop_id, &a, &b](launch::Launch& l) -> lib::Task<lib::Status> {
+                      return pick_drop_step(l, drop_id, a, b);
+                    }};
+  launch::Step configs{"bench configs", "config", launch::Has::game_dir, launch::Has::nothing,
+                       [&a, &b](launch::Launch& l) -> lib::Task<lib::Status> { return check_configs_step(l, a, b); }};
+  return {launch::steps::settings(),       std::move(drop),
+          launch::steps::fresh_account(),  launch::steps::account_folder(),
+          std::move(configs),              launch::steps::instance_ready(launch::play_catalogue(state)),
+          launch::steps::renderer()};
+}
+
+// The steps of one side, up to its game's start.
+launch::Plan side_plan(BenchSide& side) {
+  using launch::Has;
+  return {{"bench settings", "config", Has::game_dir, Has::nothing,
+           [&side](launch::Launch& l) { return bench_settings_step(l, side); }},
+          launch::steps::version_details(),
+          launch::steps::arguments(),
+          {"bench properties", "config", Has::instance | Has::command, Has::nothing,
+           [&side](launch::Launch& l) { return bench_properties_step(l, side); }},
+          launch::steps::spawn()};
+}
+
+lib::Task<lib::Result<BenchRun>> run_bench_side(launch::Launch& l, BenchSide& in) {
+  lib::AppState& state = l.state;
+  const BenchConfig& config = *in.config;
   auto ex = co_await asio::this_coro::executor;
   // Two waits on one end: the limit's, then the grace after a stop; the game's end fulfils both.
   auto done = lib::Completion<SideEnd>::create(ex);
   auto after_stop = lib::Completion<SideEnd>::create(ex);
-  launch::ExitNotifier on_exit([done, after_stop](const std::optional<launch::GameExit>& e) {
+  l.on_exit.emplace([done, after_stop](const std::optional<launch::GameExit>& e) {
     SideEnd end{e ? SideEnd::exited : SideEnd::lost, e.value_or(launch::GameExit{})};
     done->set(end);
     after_stop->set(end);
   });
-  auto pid = co_await launch::spawn_game(state, std::move(command), *in.meta, in.game_dir, *in.settings,
-                                         std::move(on_exit));
-  if (!pid.ok()) co_return lib::fail(std::move(pid).error());
-  if (pinned) {
-    if (auto confirmed = confirm_pinning(static_cast<pid_t>(*pid), *in.tier); !confirmed.ok()) {
-      launch::signal_stop(state.running_games, in.meta->drop_id);
+  OSTREL_CO_CHECK(co_await launch::run_plan(l, side_plan(in), fmt::format("benchmark run {}", in.side)));
+  if (in.tier && in.tier->plan) {
+    if (auto confirmed = confirm_pinning(static_cast<pid_t>(l.pid), *in.tier); !confirmed.ok()) {
+      launch::signal_stop(state.running_games, l.meta.drop_id);
       (void)co_await wait_exit(after_stop, 30s);
       co_return lib::fail(confirmed.error());
     }
@@ -204,7 +262,7 @@ lib::Task<lib::Result<BenchRun>> run_bench_side(lib::AppState& state, SideInputs
   std::uint32_t limit = side_limit_secs(in.measure, in.warmup);
   SideEnd end = co_await wait_exit(done, std::chrono::seconds(limit));
   if (end.kind == SideEnd::timed_out) {
-    launch::signal_stop(state.running_games, in.meta->drop_id);
+    launch::signal_stop(state.running_games, l.meta.drop_id);
     (void)co_await wait_exit(after_stop, 30s);
     co_return lib::fail(state_error(fmt::format(
         "Run {} never finished \u2014 the game was still up after {} minutes and has been stopped. Your settings were "
@@ -220,10 +278,12 @@ lib::Task<lib::Result<BenchRun>> run_bench_side(lib::AppState& state, SideInputs
     co_return lib::fail(state_error(fmt::format("Run {} ended with an error (exit code {}). Your settings were restored.",
                                                 in.side, exit->code ? std::to_string(*exit->code) : "unknown")));
 
-  OSTREL_CO_TRY(ReadReport read, read_bench_report(report, frames, in.side, config));
+  const std::string stem = report_stem(in.side);
+  OSTREL_CO_TRY(ReadReport read, read_bench_report(l.game_dir / (stem + ".json"), l.game_dir / (stem + "-frames.csv"),
+                                                   in.side, config));
   BenchRun run;
   run.config = config;
-  run.applied = std::move(applied);
+  run.applied = std::move(in.applied);
   run.stats = frame_stats(read.frames, reported_stalls(read.report));
   run.render_distance = read.report.renderDistance;
   run.warmup_secs = read.report.warmupSecs ? read.report.warmupSecs : in.warmup;
@@ -280,35 +340,21 @@ lib::Task<lib::Result<BenchReport>> run_ab_benchmark(lib::AppState& state, Bench
   if (!tier)
     co_return lib::fail(state_error(fmt::format("'{}' is not a hardware tier \u2014 pick one of high, mid, low, ultra-low",
                                                 util::ascii_lower(util::trim_ascii(*tier_text)))));
-  settings::Settings global = settings::load();
-  auto drop = instance::pick_drop(drop_id, global);
-  if (!drop) co_return lib::fail(state_error("No Minecraft version is installed yet \u2014 press Play once first."));
-  for (BenchConfig* c : {&a, &b})
-    if (util::trim_unicode_space(c->label).empty()) c->label = describe_settings(*c);
-  if (a == b) co_return lib::fail(state_error("Both sides are set to the same thing \u2014 there is nothing to compare."));
-
-  emit_phase(state, "setup", "Checking the installation\u2026");
-  OSTREL_CO_TRY(auth::Account account, co_await auth::fresh_active_account(state, global));
-  const settings::Settings mine = settings::settings_for_account(global, account.profile.id);
-  auto prepare = [d = *drop, id = account.profile.id] { return instance::prepare_account_game_dir(d, id); };
-  auto prepared = co_await lib::run_blocking_with("Couldn't prepare this account's game folder \u2014 try again.",
-                                                  "account game dir", std::move(prepare));
-  if (!prepared.ok()) co_return lib::fail(std::move(prepared).error());
-  const fs::path game_dir = *prepared;
-  OSTREL_CO_CHECK(validate_config(game_dir, a));
-  OSTREL_CO_CHECK(validate_config(game_dir, b));
-  OSTREL_CO_CHECK(check_same_world(a, b));
-
-  auto sink = std::make_shared<instance::AppSink>(state.events);
-  OSTREL_CO_TRY(instance::InstanceMeta meta,
-                co_await instance::ensure_instance_ready(state, sink, state.http_client, *drop, global,
-                                                         launch::play_catalogue(state)));
-  OSTREL_CO_CHECK(launch::read_renderer_preference(game_dir, *drop, mine.prefer_vulkan));
-  const std::string renderer = renderer_text(instance::read_backend_preference(game_dir));
-  launch::Identity identity{account.profile.name, account.profile.id, account.mc_access_token};
+  launch::Launch l(state, {});
+  OSTREL_CO_CHECK(co_await launch::run_plan(l, setup_plan(state, drop_id, a, b), "benchmark setup"));
+  const std::optional<std::string> drop = l.drop_id;
+  const fs::path& game_dir = l.game_dir;
+  const instance::InstanceMeta& meta = l.meta;
   const std::string world = bench_world_name(a);
-  std::error_code ec;
-  const bool world_missing = !fs::exists(game_dir / "saves" / world / "level.dat", ec);
+  // The renderer line of options.txt and the world, for the caveats.
+  auto facts_job = [&game_dir, &world] {
+    std::error_code ec;
+    return std::pair(renderer_text(instance::read_backend_preference(game_dir)),
+                     !fs::exists(game_dir / "saves" / world / "level.dat", ec));
+  };
+  OSTREL_CO_TRY(const auto facts, co_await lib::run_blocking(std::move(facts_job)));
+  const std::string& renderer = facts.first;
+  const bool world_missing = facts.second;
 
   OSTREL_CO_TRY(SettingsBackup backup, backup_settings(collect_settings_files(game_dir), backup_journal_path()));
   OSTREL_CO_TRY(std::unique_ptr<bench_tier::TierGuard> guard,
@@ -318,18 +364,18 @@ lib::Task<lib::Result<BenchReport>> run_ab_benchmark(lib::AppState& state, Bench
     emit_phase(state, "setup", fmt::format("Simulating {} hardware\u2026", bench_tier::tier_name(*tier)));
   }
 
-  SideInputs side{"A", &a, measure, warmup_secs, game_dir, &meta, &mine, identity, guard.get(), sink};
+  BenchSide side{"A", &a, measure, warmup_secs, guard.get(), {}};
   lib::Result<BenchRun> run_a = lib::fail(state_error(""));
   lib::Result<BenchRun> run_b = lib::fail(state_error(""));
   emit_phase(state, "run_a", fmt::format("Run A \u2014 {} \u2014 is playing\u2026", a.label));
-  run_a = co_await run_bench_side(state, side);
+  run_a = co_await run_bench_side(l, side);
   lib::Status units = run_a.ok() ? lib::Status{} : lib::Status(lib::fail(run_a.error()));
   if (units.ok()) units = backup.restore();
   if (units.ok()) {
     emit_phase(state, "run_b", fmt::format("Run B \u2014 {} \u2014 is playing\u2026", b.label));
     side.side = "B";
     side.config = &b;
-    run_b = co_await run_bench_side(state, side);
+    run_b = co_await run_bench_side(l, side);
     if (!run_b.ok()) units = lib::fail(run_b.error());
   }
   emit_phase(state, "restoring", "Putting your settings back\u2026");

@@ -1,5 +1,5 @@
-// The play command: a drop to a running game for the active account, in a fixed order of steps,
-// every failure recorded as "launch.failed" with the stage it reached.
+// The play command: a drop to a running game for the active account, through the steps of
+// play_plan, every failure recorded as "launch.failed" with the stage it reached.
 #pragma once
 #include <functional>
 #include <string>
@@ -10,6 +10,7 @@
 #include "commands/command_row.hpp"
 #include "core/task.hpp"
 #include "drops/catalogue.hpp"
+#include "launch/plan.hpp"
 
 namespace launch {
 
@@ -23,11 +24,8 @@ struct PlayCatalogue {
 };
 const drops::ModCatalogue* play_catalogue(lib::AppState& state);
 
-// Told the name of each step of a start as it ends ("instant path", "account folder",
-// "details", "arguments", "AOT", "spawn"), when set; the launch benchmark times them.
-struct PlayPhases {
-  std::function<void(std::string_view phase)> mark;
-};
+// The steps of a Play, in order.
+Plan play_plan(lib::AppState& state);
 
 lib::Task<lib::CommandResult> play(lib::CommandContext ctx);
 // This module's rows of the command table.

@@ -2,7 +2,7 @@
 // that concern it. Both only read settings.json and the built-in catalogue.
 #include "drops/conflicts.hpp"
 #include "mod_commands/commands.hpp"
-#include "mods_folder/pin_list.hpp"
+#include "modrinth/pin_list.hpp"
 #include "settings/file.hpp"
 #include "core/runtime.hpp"
 

@@ -4,7 +4,7 @@
 #include <system_error>
 
 #include "mod_deps/deps_state.hpp"
-#include "mods_folder/mod_plan.hpp"
+#include "modrinth/mod_plan.hpp"
 #include "paths/paths.hpp"
 
 namespace mod_commands {

@@ -15,7 +15,7 @@
 #include "modrinth/build_choice.hpp"
 #include "modrinth/extra_resolution.hpp"
 #include "modrinth/mod_commands.hpp"
-#include "mods_folder/pin_list.hpp"
+#include "modrinth/pin_list.hpp"
 #include "settings/file.hpp"
 
 namespace modrinth {

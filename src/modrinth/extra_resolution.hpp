@@ -13,6 +13,7 @@
 #include "http/client.hpp"
 #include "core/result.hpp"
 #include "core/task.hpp"
+#include "mod_deps/resolution.hpp"
 #include "settings/record.hpp"
 
 namespace lib {
@@ -48,19 +49,3 @@ struct ExtraRuns {
 int extra_runs_in_progress(lib::AppState& state);
 
 }  // namespace modrinth
-
-namespace mod_deps {
-
-// Folds a resolution's changes into freshly loaded settings (three-way merge): mods the run
-// removed leave `loaded` (with their optional_mods keys unless `after` still has them); every
-// mod of `after` replaces its entry in `loaded`, or is appended when the run created it (one the
-// player removed meanwhile is not brought back); optional_mods values the run set are written.
-settings::Settings apply_resolution_to_settings(settings::Settings loaded, const settings::Settings& before,
-                                                const settings::Settings& after);
-
-// Blocking. Under the settings lock: loads settings.json, merges (before, after) into it and
-// saves it. The save's error, if any.
-lib::Status save_resolution(lib::AppState& state, const settings::Settings& before,
-                            const settings::Settings& after);
-
-}  // namespace mod_deps

@@ -244,18 +244,4 @@ lib::CommandError missing_library_message(const std::vector<DepProblem>& unmet) 
       fmt::join(pieces, "; ")));
 }
 
-void undo_resolution(Settings& settings, const ResolutionUndo& undo) {
-  for (const std::string& slug : undo.added) {
-    std::erase_if(settings.extra_mods, [&](const ExtraMod& m) { return m.slug == slug; });
-    settings.optional_mods.erase(slug);
-    for (ExtraMod& m : settings.extra_mods) std::erase(m.requires_, slug);
-  }
-  for (const ExtraMod& saved : undo.replaced)
-    if (ExtraMod* m = find_mod(settings.extra_mods, saved.slug)) *m = saved;
-}
-
-lib::Status save_undone_resolution(lib::AppState& state, const Settings& resolved, const Settings& undone) {
-  return save_resolution(state, resolved, undone);
-}
-
 }  // namespace mod_deps

@@ -14,8 +14,9 @@
 #include "http/client.hpp"
 #include "core/result.hpp"
 #include "core/task.hpp"
-#include "mods_folder/folder_scan.hpp"
+#include "modrinth/folder_scan.hpp"
 #include "modrinth/search_cache.hpp"
+#include "mod_deps/resolution.hpp"
 #include "settings/record.hpp"
 
 namespace lib {
@@ -33,13 +34,6 @@ inline constexpr LibraryAlias LIBRARY_ALIASES[] = {
     {"yet_another_config_lib_v3", "yacl"}, {"cloth-config", "cloth-config"}, {"cloth-config2", "cloth-config"},
     {"fabric", "fabric-api"},               {"fabric-api", "fabric-api"},     {"owo", "owo-lib"},
     {"architectury", "architectury-api"},  {"xaerominimap", "xaeros-minimap"},
-};
-
-struct ResolutionUndo {
-  std::vector<std::string> added;               // slugs of the entries the run appended
-  std::vector<settings::ExtraMod> replaced;     // entries as they were before the run changed them
-
-  bool operator==(const ResolutionUndo&) const = default;
 };
 
 struct MissingLibraryFix {
@@ -60,15 +54,5 @@ lib::Task<std::optional<MissingLibraryFix>> resolve_missing_libraries(std::share
 
 // The one sentence the player sees when gaps stay (kind state).
 lib::CommandError missing_library_message(const std::vector<modrinth::DepProblem>& unmet);
-
-// Takes a resolution back: added entries leave extra_mods, optional_mods and every requires
-// list; replaced entries get their saved copies back.
-void undo_resolution(settings::Settings& settings, const ResolutionUndo& undo);
-
-// Blocking. Saves an undone resolution into settings.json: the merge's base is the resolution's
-// own copy (what the file holds since the resolution was saved), so the entries it added leave
-// the file too and the ones it replaced are restored; the player's other changes stay.
-lib::Status save_undone_resolution(lib::AppState& state, const settings::Settings& resolved,
-                                   const settings::Settings& undone);
 
 }  // namespace mod_deps

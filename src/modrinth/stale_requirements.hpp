@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "mods_folder/folder_scan.hpp"
+#include "modrinth/folder_scan.hpp"
 #include "settings/record.hpp"
 
 namespace mod_deps {

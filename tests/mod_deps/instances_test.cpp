@@ -7,7 +7,7 @@
 #include "mod_deps/managed_mods.hpp"
 #include "mod_commands/readiness.hpp"
 #include "mod_deps/removal.hpp"
-#include "mods_folder/mod_plan.hpp"
+#include "modrinth/mod_plan.hpp"
 #include "paths/paths.hpp"
 #include "util/digest.hpp"
 #include "util/fs.hpp"

@@ -11,7 +11,7 @@
 #include "drops/catalogue.hpp"
 #include "downloader/downloader.hpp"
 #include "fakes.hpp"
-#include "mods_folder/download_list.hpp"
+#include "modrinth/download_list.hpp"
 #include "util/digest.hpp"
 #include "util/fs.hpp"
 

@@ -5,9 +5,9 @@
 #include <algorithm>
 
 #include "drops/conflicts.hpp"
-#include "mods_folder/download_list.hpp"
-#include "mods_folder/mod_plan.hpp"
-#include "mods_folder/pin_list.hpp"
+#include "modrinth/download_list.hpp"
+#include "modrinth/mod_plan.hpp"
+#include "modrinth/pin_list.hpp"
 
 using drops::ModPin;
 using drops::PinKind;

@@ -8,8 +8,8 @@
 #include "client_mod/placement.hpp"
 #include "fixtures/mods/mod_jars.hpp"
 #include "mod_deps/managed_mods.hpp"
-#include "mods_folder/folder_scan.hpp"
-#include "mods_folder/reconcile.hpp"
+#include "modrinth/folder_scan.hpp"
+#include "modrinth/reconcile.hpp"
 #include "util/fs.hpp"
 
 namespace fs = std::filesystem;

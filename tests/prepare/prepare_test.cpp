@@ -17,7 +17,7 @@
 #include "prepare/steps.hpp"
 #include "jre/installer.hpp"
 #include "fixtures/mods/mod_jars.hpp"
-#include "mods_folder/folder_scan.hpp"
+#include "modrinth/folder_scan.hpp"
 #include "paths/data_folders.hpp"
 #include "paths/paths.hpp"
 #include "util/fs.hpp"

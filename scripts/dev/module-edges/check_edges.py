@@ -28,13 +28,12 @@ NAMESPACE_OF = {
     # The prepare pipeline's names are instance::prepare_instance, instance::prepare_lock ...
     "prepare": {"instance"},
     # Fixed names a move cannot keep without a cycle: util::report_progress takes the downloader's
-    # progress; mod_deps::release_stale_requirements, mod_deps::resolve_missing_libraries ... ask
-    # Modrinth; modrinth::plan_drop_mods, modrinth::scan_mods_folder ... sit below modrinth;
-    # lib::main, lib::run and lib::build_context are the shell's; lib::active_account_fresh is the
-    # skin module's.
+    # progress; mod_deps::release_stale_requirements, mod_deps::resolve_missing_libraries and
+    # mod_deps::missing_library_message ask Modrinth or read its mods-folder scan; lib::main,
+    # lib::run and lib::build_context are the shell's; lib::active_account_fresh is the skin
+    # module's.
     "downloader": {"downloader", "util"},
     "modrinth": {"modrinth", "mod_deps"},
-    "mods_folder": {"modrinth"},
     "shell": {"shell", "lib"},
     "skin": {"skin", "lib"},
     # The platform stand-ins keep their fixed names: gpu_pref::read_gpu_preference,

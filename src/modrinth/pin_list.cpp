@@ -1,4 +1,4 @@
-#include "mods_folder/pin_list.hpp"
+#include "modrinth/pin_list.hpp"
 
 #include <algorithm>
 

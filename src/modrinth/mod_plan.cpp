@@ -1,11 +1,11 @@
-#include "mods_folder/mod_plan.hpp"
+#include "modrinth/mod_plan.hpp"
 
 #include <algorithm>
 #include <set>
 
 #include "drops/conflicts.hpp"
-#include "mods_folder/download_list.hpp"
-#include "mods_folder/pin_list.hpp"
+#include "modrinth/download_list.hpp"
+#include "modrinth/pin_list.hpp"
 
 namespace modrinth {
 

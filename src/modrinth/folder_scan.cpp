@@ -1,4 +1,4 @@
-#include "mods_folder/folder_scan.hpp"
+#include "modrinth/folder_scan.hpp"
 
 #include <algorithm>
 #include <map>
@@ -7,7 +7,7 @@
 #include "client_mod/placement.hpp"
 #include "mod_deps/managed_mods.hpp"
 #include "mod_deps/requirement.hpp"
-#include "mods_folder/reconcile.hpp"
+#include "modrinth/reconcile.hpp"
 #include "util/fs.hpp"
 
 namespace modrinth {

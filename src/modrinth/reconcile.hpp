@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <string_view>
 
-#include "mods_folder/mod_plan.hpp"
+#include "modrinth/mod_plan.hpp"
 
 namespace modrinth {
 

@@ -1,11 +1,11 @@
-#include "mods_folder/reconcile.hpp"
+#include "modrinth/reconcile.hpp"
 
 #include <set>
 #include <system_error>
 
 #include "mod_deps/deps_state.hpp"
 #include "mod_deps/managed_mods.hpp"
-#include "mods_folder/pin_list.hpp"
+#include "modrinth/pin_list.hpp"
 #include "paths/safe_name.hpp"
 #include "util/fs.hpp"
 

@@ -1,4 +1,4 @@
-#include "mods_folder/download_list.hpp"
+#include "modrinth/download_list.hpp"
 
 #include <fmt/format.h>
 
