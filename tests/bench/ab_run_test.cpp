@@ -14,6 +14,7 @@
 #include <map>
 #include <thread>
 
+#include "ab_fixture.hpp"
 #include "auth/store.hpp"
 #include "bench/backup.hpp"
 #include "bench/runner.hpp"
@@ -35,67 +36,21 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* kId = "0f1e2d3c4b5a69788796a5b4c3d2e1f0";
-
-std::string bytes_of(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
-
-void put(const fs::path& p, const std::string& bytes) {
-  fs::create_directories(p.parent_path());
-  std::ofstream(p, std::ios::binary | std::ios::trunc) << bytes;
-}
+using ab_fixture::bytes_of;
+using ab_fixture::put;
 
 fs::path scratch() { return fs::temp_directory_path() / ("ostrel-bench-run-" + std::to_string(::getpid())); }
 
 lib::AppState& state() { return launch_test::play_state(); }
 using launch_test::call;
 
-// The program's one fake server, its config naming a processor layout of two cores without SMT
-// (read once per process, so every test asks for it the same way first).
-fakes::Server& server() {
-  static fakes::Server* s = [] {
-    fakes::versions::isolate_data_folder();
-    fs::path sys = scratch() / "sys" / "devices/system/cpu";
-    put(sys / "online", "0-1\n");
-    put(sys / "cpu0/topology/thread_siblings_list", "0\n");
-    put(sys / "cpu1/topology/thread_siblings_list", "1\n");
-    return &fakes::shared({{"sysfs_root", (scratch() / "sys").string()}, {"nvidia_smi_locations", nlohmann::json::array()}});
-  }();
-  return *s;
-}
-
 // The drop served, the runtime's java a JDK, one signed-in account; the per-account game folder.
 fs::path install(const fakes::game::Jdk& jdk) {
-  auto& fake = server();
-  fake.reset();
-  static drop_fixture::ServedDrop served;
   drop_fixture::Options options;
   options.client_jar = bytes_of(fakes::game::game_jar());
   options.loader_jar = bytes_of(fakes::game::loader_jar());
   options.java_program = fakes::game::java_forwarder(jdk);
-  served = drop_fixture::serve_drop(fake, options);
-  state().subsystem<launch::PlayCatalogue>().catalogue = &served.catalogue;
-  auth::store::OnDisk store;
-  store.accounts.push_back(auth::Account{"refresh-secret-0123456789", "seeded-access-token-0123456789abcdef",
-                                         4'000'000'000, {kId, "Alex"}});
-  store.active = kId;
-  EXPECT_TRUE(auth::store::save(store).ok());
-  // Installed as Play installs it: the benchmark only runs drops that are.
-  auto done = std::make_shared<std::promise<bool>>();
-  auto installed = done->get_future();
-  state().runtime().spawn(
-      [](std::shared_ptr<std::promise<bool>> p) -> lib::Task<void> {
-        auto sink = std::make_shared<instance::AppSink>(state().events);
-        auto meta = co_await instance::ensure_instance_ready(state(), sink, state().http_client, drop_fixture::kDrop,
-                                                             settings::load(), launch::play_catalogue(state()));
-        if (!meta.ok()) ADD_FAILURE() << meta.error().message;
-        p->set_value(meta.ok());
-      }(done),
-      "install");
-  EXPECT_TRUE(installed.get());
-  return paths::instances_dir() / drop_fixture::kDrop / "accounts" / kId;
+  return ab_fixture::install(state, scratch(), options);
 }
 
 // The game's scenario for every start of this test (the launcher's environment reaches the game).

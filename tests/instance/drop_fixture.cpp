@@ -102,7 +102,13 @@ ServedDrop serve_drop(Server& server, const Options& options) {
     runtime_files.push_back({"release", "file", "JAVA_VERSION=\"25.0.3\"\n"});
   }
   fv::serve_runtime(server, "java-runtime-delta", std::string(platform::this_machine().runtime_platform), runtime_files);
-  fv::serve_fabric(server, drop, fv::fabric_loader_list(drop, {{kLoader, true}}), kLoader, fv::fabric_profile(drop, kLoader));
+  std::string profile = fv::fabric_profile(drop, kLoader);
+  if (!options.loader_main_class.empty()) {
+    ordered_json p = ordered_json::parse(profile);
+    p["mainClass"] = options.loader_main_class;
+    profile = p.dump(2);
+  }
+  fv::serve_fabric(server, drop, fv::fabric_loader_list(drop, {{kLoader, true}}), kLoader, profile);
   if (!options.loader_jar.empty()) {
     const std::string path = fmt::format("/net/fabricmc/fabric-loader/{}/fabric-loader-{}.jar", kLoader, kLoader);
     server.serve(fv::kFabricMavenHost, path, Reply::ok(options.loader_jar));

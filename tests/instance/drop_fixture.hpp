@@ -26,6 +26,7 @@ struct Options {
   std::string loader_jar;                    // the loader's jar on the Fabric maven
   std::string java_program;                  // the runtime's program (and a release file of Java 25)
   std::vector<std::string> extra_game_args;  // appended to the version's game arguments
+  std::string loader_main_class;             // the main class the loader's profile names
 };
 
 ServedDrop serve_drop(fakes::Server& server, const Options& options = {});

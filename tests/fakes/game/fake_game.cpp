@@ -45,9 +45,19 @@ std::filesystem::path write_scenario(const std::filesystem::path& file, const st
   return file;
 }
 
-std::string java_forwarder(const Jdk& jdk) {
+namespace {
+
+std::string shell_quoted(const std::string& text) {
   std::string quoted = "'";
-  for (char c : (jdk.home / "bin" / "java").string()) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+}  // namespace
+
+std::string java_forwarder(const Jdk& jdk, const std::vector<std::string>& leading) {
+  std::string command = shell_quoted((jdk.home / "bin" / "java").string());
+  for (const auto& a : leading) command += " " + shell_quoted(a);
   // The launcher sizes the heap from the host's memory (up to 4 GiB, pre-touched) and records the
   // AOT cache on a drop's first start, which holds the JVM's exit for minutes on a busy machine.
   // The fake game needs neither: each flag keeps its place with a small fixed heap instead, and
@@ -73,7 +83,7 @@ std::string java_forwarder(const Jdk& jdk) {
          "  esac\n"
          "  set -- \"$@\" \"$a\"\n"
          "done\n"
-         "exec " + quoted + "' \"$@\"\n";
+         "exec " + command + " \"$@\"\n";
 }
 
 }  // namespace fakes::game

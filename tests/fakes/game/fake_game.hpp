@@ -35,8 +35,9 @@ std::filesystem::path native_java(); // the native fake program
 // Writes the scenario commands, one a line, to `file` and returns it.
 std::filesystem::path write_scenario(const std::filesystem::path& file, const std::vector<std::string>& commands);
 
-// A shell script that runs the JDK's java with every argument, for a runtime's bin/java.
-std::string java_forwarder(const Jdk& jdk);
+// A shell script that runs the JDK's java with every argument, for a runtime's bin/java;
+// `leading` arguments (a game's own properties, say) go before the launcher's.
+std::string java_forwarder(const Jdk& jdk, const std::vector<std::string>& leading = {});
 
 }  // namespace fakes::game
 

@@ -8,6 +8,7 @@ import com.google.gson.JsonElement;
 import com.google.gson.JsonObject;
 import com.google.gson.JsonParser;
 import dev.ostrel.testing.TestConfig;
+import java.io.File;
 import java.nio.charset.StandardCharsets;
 import java.nio.file.Files;
 import java.nio.file.Path;
@@ -16,6 +17,8 @@ import java.util.List;
 import java.util.Map;
 import java.util.Optional;
 import java.util.concurrent.TimeUnit;
+import java.util.zip.ZipEntry;
+import java.util.zip.ZipOutputStream;
 import org.junit.jupiter.api.Test;
 import org.junit.jupiter.api.io.TempDir;
 
@@ -76,6 +79,18 @@ class StandinBenchRunTest {
         return dot < 0 ? 0 : number.length() - dot - 1;
     }
 
+    /** Runs the stand-in in `dir` until it ends by itself with exit code 0; its output. */
+    private static String runToItsEnd(List<String> cmd, Path dir) throws Exception {
+        ProcessBuilder pb = new ProcessBuilder(cmd).directory(dir.toFile()).redirectErrorStream(true);
+        pb.environment().remove("DISPLAY");
+        Process p = pb.start();
+        byte[] out = p.getInputStream().readAllBytes();
+        assertTrue(p.waitFor(300, TimeUnit.SECONDS), "the run stops by itself");
+        String log = new String(out, StandardCharsets.UTF_8);
+        assertEquals(0, p.exitValue(), log);
+        return log;
+    }
+
     @Test
     void aBenchmarkRunExitsByItselfWithAReportAndFramesFileOfTheReadersShape() throws Exception {
         Optional<Path> java = TestConfig.javaAtLeast(25);
@@ -86,13 +101,7 @@ class StandinBenchRunTest {
                 "-Dostrel.bench.warmup=1", "-Dostrel.bench.out=ostrel-bench-ab-b", "-Dostrel.bench.label=B",
                 "-Dostrel.bench.quit=true", "-Dostrel.presence=off", "-Dstandin.hang=true",
                 "-jar", TestConfig.standinJar().toString(), "--gameDir", game.toString()));
-        ProcessBuilder pb = new ProcessBuilder(cmd).redirectErrorStream(true);
-        pb.environment().remove("DISPLAY");
-        Process p = pb.start();
-        byte[] out = p.getInputStream().readAllBytes();
-        assertTrue(p.waitFor(300, TimeUnit.SECONDS), "the run stops by itself");
-        String log = new String(out, StandardCharsets.UTF_8);
-        assertEquals(0, p.exitValue(), log);
+        String log = runToItsEnd(cmd, game);
         assertTrue(log.contains("OSTREL BENCH DONE: "), log);
         assertTrue(log.contains("Ostrel bench: shutting down"), log);
         assertTrue(log.trim().endsWith("Stopping!"), log);
@@ -115,6 +124,40 @@ class StandinBenchRunTest {
         assertTrue(lines.subList(1, lines.size()).stream().allMatch(l -> l.matches("[0-9]+")
                 && Long.parseLong(l) < 1_000_000_000L), "decimal nanoseconds, stalls left out");
         assertTrue(r.get("frames").getAsInt() > 0);
+    }
+
+    @Test
+    void startedAsALaunchStartsTheGameItTakesTheClassPathAndModsFolderAndRunsOnTheFrameClock() throws Exception {
+        Optional<Path> java = TestConfig.javaAtLeast(25);
+        assumeTrue(java.isPresent(), "skipped: no JDK >= 25 in /usr/lib/jvm (the mod needs java >=25)");
+        // The mods folder lies outside the game folder, as an instance's does, with the event API as a jar.
+        Path mods = game.resolve("instance").resolve("mods");
+        Path folder = game.resolve("account");
+        Files.createDirectories(mods);
+        Files.createDirectories(folder);
+        Files.copy(TestConfig.modJar(), mods.resolve("ostrel-mod.jar"));
+        try (ZipOutputStream zip = new ZipOutputStream(Files.newOutputStream(mods.resolve("fabric-api-1.0.jar")))) {
+            zip.putNextEntry(new ZipEntry("fabric.mod.json"));
+            zip.write("{\"schemaVersion\": 1, \"id\": \"fabric-api\", \"version\": \"1.0\"}".getBytes(StandardCharsets.UTF_8));
+        }
+        Files.writeString(game.resolve("unreadable.jar"), "not a jar");
+        Files.writeString(folder.resolve("options.txt"), "maxFps:50\nrenderDistance:8\n");
+        String classPath = game.resolve("unreadable.jar") + File.pathSeparator + TestConfig.standinJar();
+        List<String> cmd = new ArrayList<>(List.of(java.get().toString(), "-Xmx256m", "-Xms16m", "-Dostrel.bench=1",
+                "-Dostrel.bench.warmup=1", "-Dostrel.bench.out=ostrel-bench-ab-a", "-Dostrel.bench.label=A",
+                "-Dostrel.bench.quit=true", "-Dostrel.presence=off", "-Dstandin.hang=true", "-Dstandin.frameClock=true",
+                "-Dfabric.modsFolder=" + mods, "-cp", classPath, "dev.ostrel.standin.loader.Main", "--username", "Alex"));
+        String log = runToItsEnd(cmd, folder);
+        assertTrue(log.contains("Loading 2 mods: fabric-api 1.0, ostrel "), log);
+
+        // Its working folder is the game folder; every frame lasts one frame at the options' limit.
+        JsonObject r = JsonParser.parseString(Files.readString(folder.resolve("ostrel-bench-ab-a.json"))).getAsJsonObject();
+        assertEquals(50.0, r.get("avgFps").getAsDouble());
+        assertEquals(8, r.get("renderDistance").getAsInt());
+        List<String> lines = Files.readString(folder.resolve("ostrel-bench-ab-a-frames.csv")).lines().toList();
+        assertEquals(List.of("frameNanos"), lines.subList(0, 1));
+        assertEquals(50, lines.size() - 1, "1 s at 50 fps");
+        assertTrue(lines.subList(1, lines.size()).stream().allMatch("20000000"::equals), String.join(",", lines));
     }
 
 }

@@ -12,6 +12,13 @@ final class ManualClock implements MonotonicClock {
         wallMillis += millis;
     }
 
+    /** Moves by a span finer than a millisecond; the wall clock keeps whole milliseconds. */
+    synchronized void advanceNanos(long span) {
+        long before = nanos / 1_000_000L;
+        nanos += span;
+        wallMillis += nanos / 1_000_000L - before;
+    }
+
     @Override
     public synchronized long nanoTime() {
         return nanos;

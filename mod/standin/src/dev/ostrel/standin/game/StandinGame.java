@@ -28,6 +28,7 @@ import dev.ostrel.loadcheck.LoadCheck;
 import dev.ostrel.standin.loader.GameControl;
 import dev.ostrel.standin.loader.LaunchOptions;
 import dev.ostrel.standin.loader.ModMetadata;
+import dev.ostrel.standin.loader.StandinLoader;
 import java.io.IOException;
 import java.io.InputStream;
 import java.nio.charset.StandardCharsets;
@@ -59,13 +60,16 @@ public final class StandinGame implements GameControl {
 
     private final StandinPlatform platform;
     private final ManualClock manualClock;
+    /** The clock moves by each frame's time at the frame-rate limit, not by 50 ms a tick. */
+    private final boolean frameClock;
     private final List<ModMetadata> mods;
     private final Set<String> woven = new LinkedHashSet<>();
     private final UUID localId;
 
-    private StandinGame(StandinPlatform platform, ManualClock manualClock, List<ModMetadata> mods) {
+    private StandinGame(StandinPlatform platform, ManualClock manualClock, boolean frameClock, List<ModMetadata> mods) {
         this.platform = platform;
         this.manualClock = manualClock;
+        this.frameClock = frameClock;
         this.mods = mods;
         this.localId = UUID.nameUUIDFromBytes(("OfflinePlayer:" + platform.options.userName())
                 .getBytes(StandardCharsets.UTF_8));
@@ -78,11 +82,12 @@ public final class StandinGame implements GameControl {
     /** Called by the loader inside the game class loader. */
     public static GameControl start(LaunchOptions options, List<ModMetadata> mods, Map<String, String> versions)
             throws Exception {
-        ManualClock manual = options.manualClock() ? new ManualClock() : null;
+        boolean frameClock = !options.manualClock() && Boolean.getBoolean(StandinLoader.FRAME_CLOCK);
+        ManualClock manual = options.manualClock() || frameClock ? new ManualClock() : null;
         MonotonicClock clock = manual != null ? manual : MonotonicClock.SYSTEM;
         StandinPlatform platform = new StandinPlatform(options, versions, clock);
         Platform.install(platform);
-        StandinGame game = new StandinGame(platform, manual, mods);
+        StandinGame game = new StandinGame(platform, manual, frameClock, mods);
         BenchPorts.install(new StandinBench(game, platform));
         current = game;
         game.boot();
@@ -221,7 +226,7 @@ public final class StandinGame implements GameControl {
     @Override
     public synchronized void tick(int ticks) {
         for (int i = 0; i < ticks; i++) {
-            if (manualClock != null) {
+            if (manualClock != null && !frameClock) {
                 manualClock.advanceMillis(50);
             }
             platform.startTick.forEach(Runnable::run);
@@ -242,7 +247,8 @@ public final class StandinGame implements GameControl {
     }
 
     private void frame() {
-        int limit = 120;
+        // The game's frame-rate limit: options.txt's maxFps (the game's default of 120 without one).
+        int limit = (int) Math.max(1, Math.min(260, platform.gameOptions.getOrDefault("maxFps", 120.0)));
         if (woven.contains("FramerateThrottleMixin")) {
             int configured = limit;
             limit = HookGuard.value("FramerateThrottleMixin", configured, () -> {
@@ -268,6 +274,9 @@ public final class StandinGame implements GameControl {
         if (woven.contains("DebugScreenOverlayMixin")) {
             long frame = 1_000_000_000L / limit;
             HookGuard.run("DebugScreenOverlayMixin", () -> DebugScreenOverlayHook.logFrameDuration(frame));
+        }
+        if (frameClock) {
+            manualClock.advanceNanos(1_000_000_000L / limit);
         }
         long now = platform.clock.nanoTime();
         if (lastFrameNanos != 0) {

@@ -1,11 +1,15 @@
 package dev.ostrel.standin.loader;
 
+import java.io.File;
 import java.nio.file.Path;
+import java.util.ArrayList;
 import java.util.HashMap;
+import java.util.List;
 import java.util.Map;
 
 /**
- * The stand-in game as a program: the game process that launcher tests start. It loads the mods
+ * The stand-in game as a program: the game process that launcher tests start, with {@code -jar} or
+ * as a launch starts the game (its jars on the class path, this main class named). It loads the mods
  * folder, runs the client for a number of ticks with the mods' hooks and files, prints its log on
  * standard output and exits. See mod/README.md for its command line.
  */
@@ -24,7 +28,8 @@ public final class Main {
             }
         }
         Path gameDir = Path.of(a.getOrDefault("gameDir", ".")).toAbsolutePath().normalize();
-        Path modsDir = Path.of(prop("standin.modsDir", gameDir.resolve("mods").toString()));
+        // The launcher names the mods folder as the real loader reads it; standin.modsDir overrides it.
+        Path modsDir = Path.of(prop("standin.modsDir", prop("fabric.modsFolder", gameDir.resolve("mods").toString())));
         String versionArg = a.getOrDefault("version", "");
         String gameVersion = prop("standin.gameVersion",
                 versionArg.matches("\\d+(\\.\\d+)+.*") ? versionArg : "26.2");
@@ -37,12 +42,15 @@ public final class Main {
         int exitCode = Integer.parseInt(prop("standin.exitCode", "0"));
         int crashAt = Integer.parseInt(prop("standin.crashAtTick", "-1"));
         boolean hang = Boolean.parseBoolean(prop("standin.hang", "false"));
+        // On the frame clock time moves only with the frames, so ticks follow one another at once.
+        boolean frameClock = Boolean.parseBoolean(prop(StandinLoader.FRAME_CLOCK, "false"));
+        long pause = frameClock ? tickMillis : Math.max(tickMillis, hang ? 50 : 0);
         String world = prop("standin.world", "");
 
         System.out.println("Setting user: " + options.userName());
         GameControl game;
         try {
-            game = StandinLoader.launch(options);
+            game = StandinLoader.launch(options, classPath());
         } catch (StandinLoader.LaunchException e) {
             System.out.println("Incompatible mods found! " + e.getMessage());
             System.exit(1);
@@ -56,8 +64,8 @@ public final class Main {
                 crash();
             }
             game.tick(1);
-            if (tickMillis > 0 || hang) {
-                Thread.sleep(Math.max(tickMillis, hang ? 50 : 0));
+            if (pause > 0) {
+                Thread.sleep(pause);
             }
         }
         if (crashAt >= ticks) {
@@ -70,6 +78,17 @@ public final class Main {
         System.out.println("Stopping!");
         System.out.flush();
         System.exit(exitCode);
+    }
+
+    /** The jars the program was started with (`-cp` or `-jar`): the game's own, as a launch names them. */
+    private static List<Path> classPath() {
+        List<Path> jars = new ArrayList<>();
+        for (String entry : System.getProperty("java.class.path", "").split(File.pathSeparator)) {
+            if (!entry.isEmpty()) {
+                jars.add(Path.of(entry).toAbsolutePath().normalize());
+            }
+        }
+        return jars;
     }
 
     private static void crash() {

@@ -25,6 +25,11 @@ public final class StandinLoader {
     public static final String LOADER_VERSION = "0.19.3";
     public static final String API_VERSION = "0.140.0+standin";
     public static final String GAME_CLASS = "dev.ostrel.standin.game.StandinGame";
+    /**
+     * The property that puts a program's game on the frame clock: each frame moves the clock by one
+     * frame at the frame-rate limit, so frame times follow the game's options instead of real time.
+     */
+    public static final String FRAME_CLOCK = "standin.frameClock";
 
     private StandinLoader() {}
 
@@ -40,10 +45,14 @@ public final class StandinLoader {
     }
 
     public static GameControl launch(LaunchOptions options) throws LaunchException {
+        return launch(options, List.of(ownLocation()));
+    }
+
+    /** Starts the game from its own jars (the first holding the game wins) and the mods folder's. */
+    public static GameControl launch(LaunchOptions options, List<Path> gameJars) throws LaunchException {
         Path cache = options.gameDir().resolve(".standin").resolve("jars");
         List<ModMetadata> mods = new ArrayList<>();
-        List<Path> classPath = new ArrayList<>();
-        classPath.add(ownLocation());
+        List<Path> classPath = new ArrayList<>(gameJars);
         try {
             scan(options.modsDir(), cache, mods, classPath);
         } catch (IOException | RuntimeException e) {
@@ -53,12 +62,13 @@ public final class StandinLoader {
         versions.put("minecraft", options.gameVersion());
         versions.put("java", options.javaVersion());
         versions.put("fabricloader", LOADER_VERSION);
-        versions.put("fabric-api", API_VERSION);
         for (ModMetadata m : mods) {
             if (versions.putIfAbsent(m.id(), m.version()) != null) {
                 throw new LaunchException("mod id " + m.id() + " is provided twice");
             }
         }
+        // The stand-in carries the event API itself; a jar of it in the mods folder takes its place.
+        versions.putIfAbsent("fabric-api", API_VERSION);
         for (ModMetadata m : mods) {
             for (Map.Entry<String, String> d : m.depends().entrySet()) {
                 String have = versions.get(d.getKey());
