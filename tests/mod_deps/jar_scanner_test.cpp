@@ -259,38 +259,40 @@ TEST_F(JarScanner, NestedJarBombsStopAtTheBudget) {
     for (int i = 0; i < times; ++i) jars.push_back(Json::object({{"file", file}}));
     return jars;
   };
+  // The fixtures are tens of MiB each: entries are moved into place, never copied twice.
   auto with_pad = [](const std::string& meta, std::size_t pad, std::vector<fixtures::ZipEntry> more = {}) {
     more.insert(more.begin(), {"fabric.mod.json", meta, Method::store});
     more.push_back({"pad.bin", std::string(pad, '\0'), Method::store});  // the jar itself is that large
     return make_zip(more);
   };
-  // One 60 MiB nested jar named 1,000 times.
+  auto top_with = [](const Json& jars, std::vector<fixtures::ZipEntry> nested) {
+    nested.insert(nested.begin(), {"fabric.mod.json", fabric_mod_json("top", "1.0", "Top", Json::object({{"jars", jars}})),
+                                   Method::store});
+    return make_zip(nested);
+  };
+  auto one = [](std::string name, std::string bytes, Method m) {
+    std::vector<fixtures::ZipEntry> v;
+    v.push_back({std::move(name), std::move(bytes), m});
+    return v;
+  };
   std::string big = with_pad(fabric_mod_json("big", "1.0", "Big"), 60u << 20);
-  std::string one_named_often = make_zip(
-      {{"fabric.mod.json", fabric_mod_json("top", "1.0", "Top", Json::object({{"jars", named("big.jar", 1000)}})),
-        Method::store},
-       {"big.jar", big, Method::deflate}});
   // Two levels: a level-1 jar named 1,000 times that names the 60 MiB jar 1,000 times.
-  std::string middle =
-      with_pad(fabric_mod_json("middle", "1.0", "Middle", Json::object({{"jars", named("big.jar", 1000)}})), 1u << 20,
-               {{"big.jar", big, Method::store}});
-  std::string two_levels = make_zip(
-      {{"fabric.mod.json", fabric_mod_json("top", "1.0", "Top", Json::object({{"jars", named("mid.jar", 1000)}})),
-        Method::store},
-       {"mid.jar", middle, Method::deflate}});
-  // Many distinct nested jars of 8 MiB each: more bytes than the budget. (Each jar is stored
+  std::string middle = with_pad(fabric_mod_json("middle", "1.0", "Middle", Json::object({{"jars", named("big.jar", 1000)}})),
+                                1u << 20, one("big.jar", big, Method::store));
+  std::string two_levels = top_with(named("mid.jar", 1000), one("mid.jar", std::move(middle), Method::deflate));
+  // One 60 MiB nested jar named 1,000 times.
+  std::string one_named_often = top_with(named("big.jar", 1000), one("big.jar", std::move(big), Method::deflate));
+  // Distinct nested jars of 8 MiB each, one more than the budget holds. (Each jar is stored
   // whole inside and deflates to almost nothing in the top jar.)
+  constexpr std::size_t kEightMiB = 8u << 20;
   std::vector<fixtures::ZipEntry> entries;
   Json many_list = Json::array();
-  for (int i = 0; i < 24; ++i) {
+  for (std::size_t i = 0; i <= mod_deps::kNestedBytesBudget / kEightMiB; ++i) {
     std::string name = "n" + std::to_string(i) + ".jar";
     many_list.push_back(Json::object({{"file", name}}));
-    entries.push_back({name, with_pad(fabric_mod_json("n" + std::to_string(i), "1.0", "N"), 8u << 20), Method::deflate});
+    entries.push_back({name, with_pad(fabric_mod_json("n" + std::to_string(i), "1.0", "N"), kEightMiB), Method::deflate});
   }
-  entries.insert(entries.begin(), {"fabric.mod.json",
-                                   fabric_mod_json("top", "1.0", "Top", Json::object({{"jars", many_list}})),
-                                   Method::store});
-  std::string many = make_zip(entries);
+  std::string many = top_with(many_list, std::move(entries));
   // Nested jars past the one-jar cap that declare 1,000 bytes: each is refused only once the cap is
   // passed while inflating, and that work counts against the budget too.
   std::vector<fixtures::ZipEntry> liar_entries;
@@ -300,10 +302,7 @@ TEST_F(JarScanner, NestedJarBombsStopAtTheBudget) {
     liar_list.push_back(Json::object({{"file", name}}));
     liar_entries.push_back({name, with_pad(fabric_mod_json(name, "1.0", "L"), mod_deps::kNestedJarCap), Method::deflate});
   }
-  liar_entries.insert(liar_entries.begin(), {"fabric.mod.json",
-                                             fabric_mod_json("top", "1.0", "Top", Json::object({{"jars", liar_list}})),
-                                             Method::store});
-  std::string liars = make_zip(liar_entries);
+  std::string liars = top_with(liar_list, std::move(liar_entries));
   for (int i = 0; i < 3; ++i) fixtures::patch_declared_size(liars, "l" + std::to_string(i) + ".jar", 1000);
 
   struct Case {

@@ -91,11 +91,10 @@ class ModJarTest {
 
     @Test
     void twoCleanBuildsGiveTheSameBytes() throws Exception {
+        // The jar under test is itself a clean build (build.sh compiles in a fresh folder), made
+        // earlier and into another folder: one more clean build here is the second of the two.
         Path a = dir.resolve("a");
-        Path b = dir.resolve("b");
         build(a);
-        build(b);
-        assertEquals(sha1(a.resolve("ostrel-mod.jar")), sha1(b.resolve("ostrel-mod.jar")));
         assertEquals(sha1(a.resolve("ostrel-mod.jar")), sha1(TestConfig.modJar()),
                 "the jar under test is the one a clean build gives");
     }

@@ -49,6 +49,7 @@ class StandinProcessTest {
         List<String> cmd = new ArrayList<>();
         cmd.add(java.toString());
         cmd.addAll(List.of("-Xmx256m", "-Xms16m"));  // a small fixed heap, not one sized from the host
+        cmd.add("-XX:TieredStopAtLevel=1");  // a run of seconds: the quick compiler only, no optimising one
         cmd.addAll(List.of(props));
         cmd.addAll(List.of("-jar", TestConfig.standinJar().toString(), "--username", "Alex", "--version", "26.2",
                 "--gameDir", game.toString(), "--accessToken", "not-a-real-token"));
