@@ -149,7 +149,9 @@ lib::Task<void> run_store_link_server(lib::AppState& state) {
   asio::ip::tcp::endpoint at(asio::ip::address_v4::loopback(), 0);
   acceptor.open(at.protocol(), ec);
   if (!ec) acceptor.bind(at, ec);
-  if (!ec) acceptor.listen(16, ec);
+  // The kernel's whole queue: a burst of connections waits to be accepted (and the oldest closed
+  // past the cap) instead of retrying its handshake for seconds.
+  if (!ec) acceptor.listen(asio::socket_base::max_listen_connections, ec);
   const std::string token = new_token();
   if (ec || token.empty()) {
     util::log_line(fmt::format("store link: could not bind a loopback port ({}) — in-game Buy uses the browser",
