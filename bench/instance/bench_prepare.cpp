@@ -15,7 +15,8 @@
 // prepare and curl runs alternate, so both see the same load. Beside the times: the requests and
 // connections nginx logged per host, the prepare's peak RSS and the time of each phase.
 //
-//   bench_prepare --runs 5   five runs of each measurement
+//   bench_prepare --runs 5        five runs of each measurement
+//   bench_prepare --assets 16000  a drop of 16,000 asset objects (the peak RSS must not follow it)
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <signal.h>
@@ -63,7 +64,7 @@ namespace {
 
 constexpr const char* kDrop = "26.1";
 constexpr const char* kLoader = "0.17.2";
-constexpr std::size_t kAssets = 4000;
+std::size_t asset_count = 4000;  // --assets N
 constexpr std::size_t kLibraries = 40;
 constexpr std::size_t kClientBytes = 20u << 20;
 constexpr std::size_t kRuntimeSmallFiles = 300;
@@ -133,9 +134,9 @@ Generated generate(const fs::path& www) {
   ordered_json objects = ordered_json::object();
   std::string last_hash;
   std::size_t last_size = 0;
-  for (std::size_t i = 0; i < kAssets; ++i) {
+  for (std::size_t i = 0; i < asset_count; ++i) {
     if (i % 100 == 99) {  // 1 %: a second name for the object before
-      objects[fmt::format("minecraft/bench/{:04}.bin", i)] = {{"hash", last_hash}, {"size", last_size}};
+      objects[fmt::format("minecraft/bench/{:05}.bin", i)] = {{"hash", last_hash}, {"size", last_size}};
       continue;
     }
     const std::size_t size = 1024 + (i * 7919) % (63 * 1024);
@@ -143,7 +144,7 @@ Generated generate(const fs::path& www) {
     last_hash = util::sha1_hex(*bytes);
     last_size = size;
     gen.serve(fv::kAssetHost, "/" + last_hash.substr(0, 2) + "/" + last_hash, fakes::Reply::ok(*bytes));
-    objects[fmt::format("minecraft/bench/{:04}.bin", i)] = {{"hash", last_hash}, {"size", last_size}};
+    objects[fmt::format("minecraft/bench/{:05}.bin", i)] = {{"hash", last_hash}, {"size", last_size}};
   }
   const std::string index_body = ordered_json{{"objects", objects}}.dump();
   const std::string index_sha1 = util::sha1_hex(index_body);
@@ -487,8 +488,9 @@ int main(int argc, char** argv) {
     const std::string a = argv[i];
     if (a == "--keep") keep = true;
     else if (a == "--runs" && i + 1 < argc) runs = std::max(1, std::atoi(argv[++i]));
+    else if (a == "--assets" && i + 1 < argc) asset_count = static_cast<std::size_t>(std::max(1, std::atoi(argv[++i])));
     else {
-      std::fprintf(stderr, "usage: bench_prepare [--keep] [--runs N]\n");
+      std::fprintf(stderr, "usage: bench_prepare [--keep] [--runs N] [--assets N]\n");
       return 2;
     }
   }
