@@ -18,6 +18,7 @@
 //   bench_prepare --runs 5        five runs of each measurement
 //   bench_prepare --assets 16000  a drop of 16,000 asset objects (the peak RSS must not follow it)
 #include <fcntl.h>
+#include <malloc.h>
 #include <netinet/in.h>
 #include <signal.h>
 #include <sys/socket.h>
@@ -341,8 +342,10 @@ std::uintmax_t log_size(const fs::path& log) {
 struct ChildRun {
   double wall_ms = 0;
   long max_rss_kib = 0;  // the child's own VmHWM
+  std::string heap;      // threads at the end, the heap in use and held free
   std::vector<double> run_ms;  // the prepare calls as the child timed them
   std::vector<std::pair<std::string, double>> phases;  // the first call's phases: name, ms from its start
+  std::vector<long> phase_rss_kib;                      // the child's resident size as each began
   bool ok = false;
 };
 
@@ -365,13 +368,21 @@ ChildRun run_child(const std::string& self, const fs::path& work, std::uint16_t 
       r.max_rss_kib = std::atol(line.c_str() + 4);
       continue;
     }
+    if (line.rfind("threads ", 0) == 0 || line.rfind("heap ", 0) == 0) {
+      r.heap += (r.heap.empty() ? "" : ", ") + line;
+      continue;
+    }
     std::istringstream words(line);
     double ms = 0;
     if (!(words >> ms)) continue;
     r.run_ms.push_back(ms);
     if (r.run_ms.size() > 1) continue;
     for (std::string w; words >> w;)
-      if (auto eq = w.find('='); eq != std::string::npos) r.phases.emplace_back(w.substr(0, eq), std::atof(w.c_str() + eq + 1));
+      if (auto eq = w.find('='); eq != std::string::npos) {
+        r.phases.emplace_back(w.substr(0, eq), std::atof(w.c_str() + eq + 1));
+        auto slash = w.find('/', eq);
+        r.phase_rss_kib.push_back(slash == std::string::npos ? 0 : std::atol(w.c_str() + slash + 1));
+      }
   }
   return r;
 }
@@ -414,13 +425,25 @@ double curl_fetch(const fs::path& work, const Generated& g, std::uint16_t port, 
 
 // ---- the child: one data folder, the launcher's runtime and client, the prepare calls ----
 
-// Notes when each phase begins (the pipeline reports its phases from one task, in order).
+long resident_kib() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("VmRSS:", 0) == 0) return std::atol(line.c_str() + 6);
+  return 0;
+}
+
+// Notes when each phase begins and the resident size then (the pipeline reports its phases from
+// one task, in order).
 class PhaseClock final : public instance::SetupSink {
  public:
   explicit PhaseClock(double t0) : t0_(t0) {}
   void progress(instance::SetupProgress) override {}
-  void phase(std::string_view name) override { marks.emplace_back(std::string(name), now_ms() - t0_); }
+  void phase(std::string_view name) override {
+    marks.emplace_back(std::string(name), now_ms() - t0_);
+    rss_kib.push_back(resident_kib());
+  }
   std::vector<std::pair<std::string, double>> marks;
+  std::vector<long> rss_kib;
 
  private:
   double t0_;
@@ -464,14 +487,19 @@ int child(const fs::path& work, const std::string& port, const fs::path& data, c
       return 1;
     }
     times << fmt::format("{:.3f}", ms);
-    for (const auto& [name, at] : clock->marks) times << fmt::format(" {}={:.1f}", name, at);
+    for (std::size_t k = 0; k < clock->marks.size(); ++k)
+      times << fmt::format(" {}={:.1f}/{}", clock->marks[k].first, clock->marks[k].second, clock->rss_kib[k]);
     times << '\n';
   }
   // The peak resident size of this process since its start (the figure wait4 reports would hold
   // the parent's size at the fork as well).
   std::ifstream status("/proc/self/status");
-  for (std::string line; std::getline(status, line);)
+  for (std::string line; std::getline(status, line);) {
     if (line.rfind("VmHWM:", 0) == 0) times << "hwm " << std::atol(line.c_str() + 6) << '\n';
+    if (line.rfind("Threads:", 0) == 0) times << "threads " << std::atol(line.c_str() + 8) << '\n';
+  }
+  const struct mallinfo2 heap = ::mallinfo2();
+  times << "heap " << (heap.uordblks + heap.hblkhd) / 1024 << ' ' << heap.fordblks / 1024 << '\n';
   return 0;
 }
 
@@ -585,6 +613,14 @@ int main(int argc, char** argv) {
       }
       return out + " ms";
     }().c_str());
+    std::printf("%-34s %s\n", "resident as each phase began", [&] {
+      std::string out;
+      const auto& run = colds.front();
+      for (std::size_t k = 0; k < run.phases.size() && k < run.phase_rss_kib.size(); ++k)
+        out += fmt::format("{}{} {:.1f}", k ? ", " : "", run.phases[k].first, static_cast<double>(run.phase_rss_kib[k]) / 1024);
+      return out + " MiB";
+    }().c_str());
+    std::printf("%-34s %s (heap: KiB in use, KiB held free)\n", "at the end of the first cold run", colds.front().heap.c_str());
     std::printf("%-34s %18s %18s\n", "requests / connections per host", "prepare (cold)", "curl (cold)");
     std::set<std::string> hosts;
     for (const auto* l : {&cold_log, &curl_log})
