@@ -9,11 +9,18 @@
 // fake services' helpers describe it; what they would serve is written into nginx's root, one
 // folder per URL (a URL can be both a file and the parent of another). Each prepare runs in a child
 // process of its own (a fresh data folder and the launcher's own runtime and client), so its peak
-// RSS is its own. "Cold" drops the served files from the page cache first (fdatasync + fadvise).
+// RSS is its own. "Cold" drops the served files from the page cache first (fdatasync, then
+// posix_fadvise DONTNEED on every served file: nginx reads them from the disk again; the machine's
+// whole page cache is left alone). Each figure is the median of --runs runs (3 by default); the
+// prepare and curl runs alternate, so both see the same load. Beside the times: the requests and
+// connections nginx logged per host, the prepare's peak RSS and the time of each phase.
+//
+//   bench_prepare --runs 5        five runs of each measurement
+//   bench_prepare --assets 16000  a drop of 16,000 asset objects (the peak RSS must not follow it)
 #include <fcntl.h>
+#include <malloc.h>
 #include <netinet/in.h>
 #include <signal.h>
-#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -21,6 +28,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -57,7 +65,7 @@ namespace {
 
 constexpr const char* kDrop = "26.1";
 constexpr const char* kLoader = "0.17.2";
-constexpr std::size_t kAssets = 4000;
+std::size_t asset_count = 4000;  // --assets N
 constexpr std::size_t kLibraries = 40;
 constexpr std::size_t kClientBytes = 20u << 20;
 constexpr std::size_t kRuntimeSmallFiles = 300;
@@ -127,9 +135,9 @@ Generated generate(const fs::path& www) {
   ordered_json objects = ordered_json::object();
   std::string last_hash;
   std::size_t last_size = 0;
-  for (std::size_t i = 0; i < kAssets; ++i) {
+  for (std::size_t i = 0; i < asset_count; ++i) {
     if (i % 100 == 99) {  // 1 %: a second name for the object before
-      objects[fmt::format("minecraft/bench/{:04}.bin", i)] = {{"hash", last_hash}, {"size", last_size}};
+      objects[fmt::format("minecraft/bench/{:05}.bin", i)] = {{"hash", last_hash}, {"size", last_size}};
       continue;
     }
     const std::size_t size = 1024 + (i * 7919) % (63 * 1024);
@@ -137,7 +145,7 @@ Generated generate(const fs::path& www) {
     last_hash = util::sha1_hex(*bytes);
     last_size = size;
     gen.serve(fv::kAssetHost, "/" + last_hash.substr(0, 2) + "/" + last_hash, fakes::Reply::ok(*bytes));
-    objects[fmt::format("minecraft/bench/{:04}.bin", i)] = {{"hash", last_hash}, {"size", last_size}};
+    objects[fmt::format("minecraft/bench/{:05}.bin", i)] = {{"hash", last_hash}, {"size", last_size}};
   }
   const std::string index_body = ordered_json{{"objects", objects}}.dump();
   const std::string index_sha1 = util::sha1_hex(index_body);
@@ -298,6 +306,7 @@ struct LogCount {
   std::size_t requests = 0;
   std::size_t connections = 0;
   std::uint64_t bytes = 0;
+  std::map<std::string, std::pair<std::size_t, std::size_t>> hosts;  // host -> (requests, connections)
 };
 
 // Requests, connections and body bytes nginx logged on `port` after byte `from` of its log.
@@ -306,6 +315,7 @@ LogCount count_log(const fs::path& log, std::uintmax_t from, std::uint16_t port)
   in.seekg(static_cast<std::streamoff>(from));
   LogCount c;
   std::set<std::string> conns;
+  std::map<std::string, std::set<std::string>> host_conns;
   std::string p, conn, url;
   int status = 0;
   std::uint64_t bytes = 0;
@@ -314,8 +324,12 @@ LogCount count_log(const fs::path& log, std::uintmax_t from, std::uint16_t port)
     ++c.requests;
     conns.insert(conn);
     c.bytes += bytes;
+    const std::string host = url.substr(0, url.find('/'));
+    ++c.hosts[host].first;
+    host_conns[host].insert(conn);
   }
   c.connections = conns.size();
+  for (auto& [host, set] : host_conns) c.hosts[host].second = set.size();
   return c;
 }
 
@@ -327,8 +341,11 @@ std::uintmax_t log_size(const fs::path& log) {
 
 struct ChildRun {
   double wall_ms = 0;
-  long max_rss_kib = 0;
+  long max_rss_kib = 0;  // the child's own VmHWM
+  std::string heap;      // threads at the end, the heap in use and held free
   std::vector<double> run_ms;  // the prepare calls as the child timed them
+  std::vector<std::pair<std::string, double>> phases;  // the first call's phases: name, ms from its start
+  std::vector<long> phase_rss_kib;                      // the child's resident size as each began
   bool ok = false;
 };
 
@@ -342,13 +359,31 @@ ChildRun run_child(const std::string& self, const fs::path& work, std::uint16_t 
   auto pid = platform::spawn_program(argv);
   if (!pid.ok()) return r;
   int status = 0;
-  rusage ru{};
-  ::wait4(*pid, &status, 0, &ru);
+  ::waitpid(*pid, &status, 0);
   r.wall_ms = now_ms() - t0;
-  r.max_rss_kib = ru.ru_maxrss;
   r.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
   std::ifstream in(out);
-  for (double ms; in >> ms;) r.run_ms.push_back(ms);
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("hwm ", 0) == 0) {
+      r.max_rss_kib = std::atol(line.c_str() + 4);
+      continue;
+    }
+    if (line.rfind("threads ", 0) == 0 || line.rfind("heap ", 0) == 0) {
+      r.heap += (r.heap.empty() ? "" : ", ") + line;
+      continue;
+    }
+    std::istringstream words(line);
+    double ms = 0;
+    if (!(words >> ms)) continue;
+    r.run_ms.push_back(ms);
+    if (r.run_ms.size() > 1) continue;
+    for (std::string w; words >> w;)
+      if (auto eq = w.find('='); eq != std::string::npos) {
+        r.phases.emplace_back(w.substr(0, eq), std::atof(w.c_str() + eq + 1));
+        auto slash = w.find('/', eq);
+        r.phase_rss_kib.push_back(slash == std::string::npos ? 0 : std::atol(w.c_str() + slash + 1));
+      }
+  }
   return r;
 }
 
@@ -359,20 +394,28 @@ double percentile(std::vector<double> v, double p) {
   return v[std::min(v.size() - 1, i == 0 ? 0 : i - 1)];
 }
 
+// 16 curl processes at once, each given a config file with its share of the URLs and where each
+// goes (so each keeps its connection from one file to the next); the bodies are written to files.
 double curl_fetch(const fs::path& work, const Generated& g, std::uint16_t port, bool http2, const fs::path& into) {
   fs::remove_all(into);
   fs::create_directories(into);
+  constexpr std::size_t kProcesses = 16;
+  const std::size_t per = (g.urls.size() + kProcesses - 1) / kProcesses;
   const fs::path list = work / "curl.list";
   {
-    std::ofstream out(list);
-    std::size_t n = 0;
-    for (const auto& [host, path] : g.urls) out << (into / std::to_string(n++)).string() << ' ' << "https://" << host << path << '\n';
+    std::ofstream names(list);
+    for (std::size_t p = 0; p * per < g.urls.size(); ++p) {
+      const fs::path config = work / fmt::format("curl-{}.config", p);
+      std::ofstream out(config);
+      for (std::size_t n = p * per; n < std::min(g.urls.size(), (p + 1) * per); ++n)
+        out << "url = \"https://" << g.urls[n].first << g.urls[n].second << "\"\noutput = \""
+            << (into / std::to_string(n)).string() << "\"\n";
+      names << config.string() << '\n';
+    }
   }
-  // 16 curl processes at once, each given its share of the files (so each keeps its connection).
-  const std::size_t per = 2 * ((g.urls.size() + 15) / 16);
   const std::string cmd = fmt::format(
-      "xargs -a '{}' -P16 -n{} curl -sS --fail {} --connect-to ::127.0.0.1:{} --cacert '{}/ca.pem' -o",
-      list.string(), per, http2 ? "--http2" : "--http1.1", port, work.string());
+      "xargs -a '{}' -P{} -n1 curl -sS --fail {} --connect-to ::127.0.0.1:{} --cacert '{}/ca.pem' -K",
+      list.string(), kProcesses, http2 ? "--http2" : "--http1.1", port, work.string());
   const double t0 = now_ms();
   int rc = std::system(cmd.c_str());
   const double ms = now_ms() - t0;
@@ -382,15 +425,34 @@ double curl_fetch(const fs::path& work, const Generated& g, std::uint16_t port, 
 
 // ---- the child: one data folder, the launcher's runtime and client, the prepare calls ----
 
+long resident_kib() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("VmRSS:", 0) == 0) return std::atol(line.c_str() + 6);
+  return 0;
+}
+
+// Notes when each phase begins and the resident size then (the pipeline reports its phases from
+// one task, in order).
+class PhaseClock final : public instance::SetupSink {
+ public:
+  explicit PhaseClock(double t0) : t0_(t0) {}
+  void progress(instance::SetupProgress) override {}
+  void phase(std::string_view name) override {
+    marks.emplace_back(std::string(name), now_ms() - t0_);
+    rss_kib.push_back(resident_kib());
+  }
+  std::vector<std::pair<std::string, double>> marks;
+  std::vector<long> rss_kib;
+
+ private:
+  double t0_;
+};
+
 lib::Task<void> prepare_once(lib::AppState& state, const drops::ModCatalogue* catalogue,
+                             std::shared_ptr<PhaseClock> clock,
                              std::promise<lib::Result<instance::InstanceMeta>>* out) {
-  class QuietSink final : public instance::SetupSink {
-   public:
-    void progress(instance::SetupProgress) override {}
-    void phase(std::string_view) override {}
-  };
-  auto r = co_await instance::ensure_instance_ready(state, std::make_shared<QuietSink>(), state.http_client, kDrop,
-                                                    settings::load(), catalogue);
+  auto r = co_await instance::ensure_instance_ready(state, clock, state.http_client, kDrop, settings::load(), catalogue);
   out->set_value(std::move(r));
 }
 
@@ -416,15 +478,28 @@ int child(const fs::path& work, const std::string& port, const fs::path& data, c
     std::promise<lib::Result<instance::InstanceMeta>> done;
     auto result = done.get_future();
     const double t0 = now_ms();
-    state.runtime().spawn(prepare_once(state, &catalogue, &done), "bench-prepare");
+    auto clock = std::make_shared<PhaseClock>(t0);
+    state.runtime().spawn(prepare_once(state, &catalogue, clock, &done), "bench-prepare");
     auto r = result.get();
     const double ms = now_ms() - t0;
     if (!r.ok()) {
       std::fprintf(stderr, "bench_prepare: prepare failed: %s\n", lib::fmt_command_error(r.error()).c_str());
       return 1;
     }
-    times << fmt::format("{:.3f}\n", ms);
+    times << fmt::format("{:.3f}", ms);
+    for (std::size_t k = 0; k < clock->marks.size(); ++k)
+      times << fmt::format(" {}={:.1f}/{}", clock->marks[k].first, clock->marks[k].second, clock->rss_kib[k]);
+    times << '\n';
   }
+  // The peak resident size of this process since its start (the figure wait4 reports would hold
+  // the parent's size at the fork as well).
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.rfind("VmHWM:", 0) == 0) times << "hwm " << std::atol(line.c_str() + 6) << '\n';
+    if (line.rfind("Threads:", 0) == 0) times << "threads " << std::atol(line.c_str() + 8) << '\n';
+  }
+  const struct mallinfo2 heap = ::mallinfo2();
+  times << "heap " << (heap.uordblks + heap.hblkhd) / 1024 << ' ' << heap.fordblks / 1024 << '\n';
   return 0;
 }
 
@@ -435,7 +510,18 @@ int main(int argc, char** argv) {
     if (argc != 8) return 2;
     return child(argv[2], argv[3], argv[4], argv[5], std::atoi(argv[6]), argv[7]);
   }
-  const bool keep = argc > 1 && std::string(argv[1]) == "--keep";
+  bool keep = false;
+  int runs = 3;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    if (a == "--keep") keep = true;
+    else if (a == "--runs" && i + 1 < argc) runs = std::max(1, std::atoi(argv[++i]));
+    else if (a == "--assets" && i + 1 < argc) asset_count = static_cast<std::size_t>(std::max(1, std::atoi(argv[++i])));
+    else {
+      std::fprintf(stderr, "usage: bench_prepare [--keep] [--runs N] [--assets N]\n");
+      return 2;
+    }
+  }
   const std::string self = fs::canonical("/proc/self/exe").string();
 
   char pattern[] = "/tmp/ostrel-bench-prepare-XXXXXX";
@@ -469,42 +555,92 @@ int main(int argc, char** argv) {
   int failures = 0;
   for (const auto& [name, port, http2] : {std::tuple{"HTTP/1.1", h1, false}, std::tuple{"HTTP/2", h2, true}}) {
     std::printf("\n== %s ==\n", name);
-    evict(work / "www");
+    std::fflush(stdout);
+    // Cold and warm runs of the prepare and of curl, alternating, so that both see the same load.
+    std::vector<ChildRun> colds, warms;
+    std::vector<double> curl_colds, curl_warms;
+    LogCount cold_log, curl_log;
+    for (int i = 0; i < runs; ++i) {
+      const fs::path data = work / fmt::format("data-{}-{}", port, i);
+      evict(work / "www");
+      auto from = log_size(access);
+      colds.push_back(run_child(self, work, port, data, "cold", 1));
+      if (i == 0) cold_log = count_log(access, from, port);
+      fs::remove_all(data);
+      evict(work / "www");
+      from = log_size(access);
+      curl_colds.push_back(curl_fetch(work, g, port, http2, work / "curl-out"));
+      if (i == 0) curl_log = count_log(access, from, port);
+      warms.push_back(run_child(self, work, port, data, "cold", 1));
+      if (i + 1 < runs) fs::remove_all(data);
+      curl_warms.push_back(curl_fetch(work, g, port, http2, work / "curl-out"));
+    }
+    const fs::path warm_dir = work / fmt::format("data-{}-{}", port, runs - 1);
     auto from = log_size(access);
-    ChildRun cold = run_child(self, work, port, work / fmt::format("data-{}-cold", port), "cold", 1);
-    LogCount cold_log = count_log(access, from, port);
-    from = log_size(access);
-    const fs::path warm_dir = work / fmt::format("data-{}-warm", port);
-    ChildRun warm = run_child(self, work, port, warm_dir, "cold", 1);
-    LogCount warm_log = count_log(access, from, port);
-    from = log_size(access);
     ChildRun full = run_child(self, work, port, warm_dir, "full", 5);
     LogCount full_log = count_log(access, from, port);
     ChildRun instant = run_child(self, work, port, warm_dir, "instant", 50);
-    evict(work / "www");
-    const double curl_cold = curl_fetch(work, g, port, http2, work / "curl-out");
-    const double curl_warm = curl_fetch(work, g, port, http2, work / "curl-out");
     fs::remove_all(work / "curl-out");
-    for (const ChildRun* r : {&cold, &warm, &full, &instant}) failures += r->ok ? 0 : 1;
-    fs::remove_all(work / fmt::format("data-{}-cold", port));
     fs::remove_all(warm_dir);
+    for (const auto* set : {&colds, &warms})
+      for (const ChildRun& r : *set) failures += r.ok ? 0 : 1;
+    for (const ChildRun* r : {&full, &instant}) failures += r->ok ? 0 : 1;
 
-    const double cold_ms = cold.run_ms.empty() ? 0 : cold.run_ms[0];
-    const double warm_ms = warm.run_ms.empty() ? 0 : warm.run_ms[0];
-    std::printf("%-34s %10s %10s %8s %6s %6s %10s\n", "", "prepare ms", "curl ms", "ratio", "reqs", "conns", "peak RSS");
-    std::printf("%-34s %10.0f %10.0f %7.2fx %6zu %6zu %7ld MiB   (target <= 1.2x)\n", "cold (server cache dropped)",
-                cold_ms, curl_cold, curl_cold > 0 ? cold_ms / curl_cold : 0, cold_log.requests, cold_log.connections,
-                cold.max_rss_kib / 1024);
-    std::printf("%-34s %10.0f %10.0f %7.2fx %6zu %6zu %7ld MiB   (target <= 1.3x)\n", "warm (server cache hot)", warm_ms,
-                curl_warm, curl_warm > 0 ? warm_ms / curl_warm : 0, warm_log.requests, warm_log.connections,
-                warm.max_rss_kib / 1024);
+    auto first_ms = [](const std::vector<ChildRun>& v) {
+      std::vector<double> out;
+      for (const ChildRun& r : v) out.push_back(r.run_ms.empty() ? 0 : r.run_ms[0]);
+      return out;
+    };
+    auto peak_mib = [](const std::vector<ChildRun>& v) {
+      long kib = 0;
+      for (const ChildRun& r : v) kib = std::max(kib, r.max_rss_kib);
+      return static_cast<double>(kib) / 1024;
+    };
+    const double cold_ms = percentile(first_ms(colds), 50), warm_ms = percentile(first_ms(warms), 50);
+    const double curl_cold = percentile(curl_colds, 50), curl_warm = percentile(curl_warms, 50);
+    std::printf("median of %d runs%18s %10s %10s %8s %10s\n", runs, "", "prepare ms", "curl ms", "ratio",
+                "peak RSS");
+    std::printf("%-34s %10.0f %10.0f %7.2fx %6.1f MiB   (target <= 1.1x, <= 50 MiB)\n", "cold (server files evicted)",
+                cold_ms, curl_cold, curl_cold > 0 ? cold_ms / curl_cold : 0, peak_mib(colds));
+    std::printf("%-34s %10.0f %10.0f %7.2fx %6.1f MiB   (target <= 1.0x, <= 50 MiB)\n", "warm (server files cached)",
+                warm_ms, curl_warm, curl_warm > 0 ? warm_ms / curl_warm : 0, peak_mib(warms));
+    std::printf("%-34s %s\n", "the prepare's phases (first cold run)", [&] {
+      std::string out;
+      const auto& marks = colds.front().phases;
+      for (std::size_t k = 0; k < marks.size(); ++k) {
+        const double until = k + 1 < marks.size() ? marks[k + 1].second : colds.front().run_ms.empty() ? 0 : colds.front().run_ms[0];
+        out += fmt::format("{}{} {:.0f}", k ? ", " : "", marks[k].first, until - marks[k].second);
+      }
+      return out + " ms";
+    }().c_str());
+    std::printf("%-34s %s\n", "resident as each phase began", [&] {
+      std::string out;
+      const auto& run = colds.front();
+      for (std::size_t k = 0; k < run.phases.size() && k < run.phase_rss_kib.size(); ++k)
+        out += fmt::format("{}{} {:.1f}", k ? ", " : "", run.phases[k].first, static_cast<double>(run.phase_rss_kib[k]) / 1024);
+      return out + " MiB";
+    }().c_str());
+    std::printf("%-34s %s (heap: KiB in use, KiB held free)\n", "at the end of the first cold run", colds.front().heap.c_str());
+    std::printf("%-34s %18s %18s\n", "requests / connections per host", "prepare (cold)", "curl (cold)");
+    std::set<std::string> hosts;
+    for (const auto* l : {&cold_log, &curl_log})
+      for (const auto& [h, _] : l->hosts) hosts.insert(h);
+    auto cell = [](const LogCount& l, const std::string& h) {
+      auto it = l.hosts.find(h);
+      return it == l.hosts.end() ? std::string("-") : fmt::format("{} / {}", it->second.first, it->second.second);
+    };
+    for (const auto& h : hosts)
+      std::printf("  %-32s %18s %18s\n", h.c_str(), cell(cold_log, h).c_str(), cell(curl_log, h).c_str());
+    std::printf("  %-32s %18s %18s\n", "all", fmt::format("{} / {}", cold_log.requests, cold_log.connections).c_str(),
+                fmt::format("{} / {}", curl_log.requests, curl_log.connections).c_str());
     const std::size_t full_runs = std::max<std::size_t>(1, full.run_ms.size());
     std::printf("%-34s p50 %.0f ms, max %.0f ms; per run %zu requests, %llu body bytes (metadata only)   (target <= 300 ms)\n",
                 "full run, everything present", percentile(full.run_ms, 50), percentile(full.run_ms, 100),
                 full_log.requests / full_runs, static_cast<unsigned long long>(full_log.bytes / full_runs));
     std::printf("%-34s p50 %.2f ms, p95 %.2f ms over %zu calls   (target p95 <= 50 ms)\n", "instant path",
                 percentile(instant.run_ms, 50), percentile(instant.run_ms, 95), instant.run_ms.size());
-    std::printf("%-34s cold: %.0f ms wall; the prepare child's own start-up included\n", "", cold.wall_ms);
+    std::printf("%-34s cold: %.0f ms wall; the prepare child's own start-up included\n", "", colds.front().wall_ms);
+    std::fflush(stdout);
   }
 
   ::kill(*nginx, SIGQUIT);

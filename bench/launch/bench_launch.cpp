@@ -1,8 +1,9 @@
 // The start of a game and its output readers, against the native fake java:
 //   1. start: p50/p95 over 50 starts, split into the command line, the AOT job, the driver
 //      marker check and the process start, beside a bare process start of /bin/true;
-//   2. readers: 10^6 lines printed at once, lines per second to the last "game://exit", beside a
-//      plain read loop over the same bytes, with the launcher's resident memory before and after;
+//   2. readers: 10^5, then 10^6 lines printed at once, lines per second to the last "game://exit",
+//      beside a plain read loop over the same bytes, with the launcher's resident memory before the
+//      floods (the baseline) and after each (flat: the larger flood must not hold more);
 //   3. warm Play: p50/p95 over 50 starts through the play command (an instance already prepared
 //      from the fake services, a stored account with hours left), split into its steps, beside
 //      the same bare process start measured in the same runs.
@@ -145,20 +146,31 @@ int main() {
   show("total", total);
   show("baseline: bare /bin/true", bare_ms);
 
-  // Readers.
+  // Readers: a flood of 10^5 lines, then one of 10^6. The pump keeps the 300-line tail and batches
+  // of at most 256 lines, so the resident size after the larger flood must match the smaller's.
   const long rss_before = rss_kib();
+  struct Flood {
+    long lines;
+    long rss_after = 0, hwm_after = 0;
+    double seconds = 0;
+  };
+  std::vector<Flood> floods = {{100'000}, {1'000'000}};
   const fs::path flood = home / "flood.txt";
-  std::ofstream(flood) << "lines 1000000 out [00:00:02] [Render thread/INFO]: (flood) line\nexit 0\n";
-  lines.store(0);
-  int before = exits.load();
-  auto cmd = launch::build_launch_command(version, meta, settings, {"Bench", "id", "token"}, game_dir);
-  cmd.environment.push_back("OSTREL_FAKE_GAME_SCENARIO=" + flood.string());
-  auto f0 = Clock::now();
-  auto pid = run(state, launch::spawn_game(state, cmd, meta, game_dir, settings, launch::ExitNotifier{}));
-  if (!pid.ok()) return 1;
-  while (exits.load() == before) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  const double reader_s = ms(Clock::now() - f0) / 1000.0;
-  const long rss_after = rss_kib();
+  for (Flood& f : floods) {
+    std::ofstream(flood) << "lines " << f.lines << " out [00:00:02] [Render thread/INFO]: (flood) line\nexit 0\n";
+    lines.store(0);
+    int before = exits.load();
+    auto cmd = launch::build_launch_command(version, meta, settings, {"Bench", "id", "token"}, game_dir);
+    cmd.environment.push_back("OSTREL_FAKE_GAME_SCENARIO=" + flood.string());
+    auto f0 = Clock::now();
+    auto pid = run(state, launch::spawn_game(state, cmd, meta, game_dir, settings, launch::ExitNotifier{}));
+    if (!pid.ok()) return 1;
+    while (exits.load() == before) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    f.seconds = ms(Clock::now() - f0) / 1000.0;
+    f.rss_after = rss_kib();
+    f.hwm_after = rss_kib("VmHWM:");
+  }
+  const double reader_s = floods.back().seconds;
 
   // Baseline: the same program's output read by a plain loop that only counts line feeds.
   platform::SpawnOptions opts;
@@ -183,8 +195,10 @@ int main() {
               static_cast<unsigned long long>(lines.load()), reader_s);
   std::printf("  baseline: read loop  %10.0f lines/s (%llu lines in %.3f s)\n", lf / base_s,
               static_cast<unsigned long long>(lf), base_s);
-  std::printf("  launcher resident    %ld KiB before, %ld KiB after (peak %ld KiB)\n", rss_before, rss_after,
-              rss_kib("VmHWM:"));
+  std::printf("  launcher resident    %ld KiB before the floods (the baseline)\n", rss_before);
+  for (const Flood& f : floods)
+    std::printf("    after %8ld lines %7ld KiB (%+ld KiB), peak so far %ld KiB\n", f.lines, f.rss_after,
+                f.rss_after - rss_before, f.hwm_after);
 
   // Warm Play.
   auto& fake = fakes::shared();

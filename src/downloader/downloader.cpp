@@ -4,6 +4,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <condition_variable>
 #include <deque>
 #include <limits>
@@ -430,10 +431,18 @@ std::vector<fs::path> temp_names(const std::vector<DownloadItem>& items) {
   return out;
 }
 
-lib::Task<bool> check_one(DownloadItem item) {
-  auto job = [item]() -> bool { return needs_download(item); };
-  lib::Result<bool> needed = co_await lib::run_blocking(std::move(job));
-  co_return needed.ok() ? *needed : true;
+// Checks the items [begin, end) of the list one after another in one blocking job: which of them
+// must be fetched. A job that cannot run leaves every one of them to be fetched.
+lib::Task<std::vector<bool>> check_run(std::shared_ptr<const std::vector<DownloadItem>> list, std::size_t begin,
+                                       std::size_t end) {
+  auto job = [list, begin, end] {
+    std::vector<bool> needed;
+    needed.reserve(end - begin);
+    for (std::size_t i = begin; i < end; ++i) needed.push_back(needs_download((*list)[i]));
+    return needed;
+  };
+  lib::Result<std::vector<bool>> needed = co_await lib::run_blocking(std::move(job));
+  co_return needed.ok() ? std::move(*needed) : std::vector<bool>(end - begin, true);
 }
 
 void send_record(const std::shared_ptr<ProgressSink>& sink, SetupProgress p) {
@@ -475,14 +484,21 @@ lib::Task<lib::Status> download_all(std::vector<DownloadItem> items, std::shared
     items = std::move(unique);
   }
 
+  // The checks run in at most 64 blocking jobs at a time, each taking a run of consecutive items
+  // (one item each for a list of up to 64): a long list costs a few dozen trips to the blocking
+  // pool rather than one per file.
   auto list = std::make_shared<std::vector<DownloadItem>>(std::move(items));
-  auto check = [list](std::size_t i) -> lib::Task<bool> {
-    return check_one((*list)[i]);
+  const std::size_t per_job = std::max<std::size_t>(1, (list->size() + max_checks_in_flight - 1) / max_checks_in_flight);
+  const std::size_t jobs = (list->size() + per_job - 1) / per_job;
+  auto check = [list, per_job](std::size_t j) -> lib::Task<std::vector<bool>> {
+    const std::size_t begin = j * per_job;
+    return check_run(list, begin, std::min(list->size(), begin + per_job));
   };
-  auto checked = co_await lib::async::run_bounded<bool>(list->size(), max_checks_in_flight, std::move(check));
+  auto checked = co_await lib::async::run_bounded<std::vector<bool>>(jobs, max_checks_in_flight, std::move(check));
   std::vector<DownloadItem> kept;
-  for (auto& [i, needed] : checked)
-    if (needed) kept.push_back(std::move((*list)[i]));
+  for (auto& [j, needed] : checked)
+    for (std::size_t k = 0; k < needed.size(); ++k)
+      if (needed[k]) kept.push_back(std::move((*list)[j * per_job + k]));
 
   auto progress = std::make_shared<DownloadProgress>();
   progress->phase = phase;

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 
 #include <asio/this_coro.hpp>
@@ -294,7 +295,16 @@ lib::Task<lib::Result<InstanceMeta>> prepare_instance(lib::AppState& state, std:
     auto present = co_await lib::run_blocking(std::move(spot_check_job));
     spot_ok = present.ok() && *present;
   }
-  if (!spot_ok) OSTREL_CO_CHECK(co_await downloader::download_all(piston::plan_asset_downloads(index), progress, client, "assets"));
+  std::vector<downloader::DownloadItem> asset_items;
+  if (!spot_ok) {
+    asset_items = piston::plan_asset_downloads(index);
+    // The index's own order means nothing: the objects are asked for in the order of their hashes,
+    // so each object folder fills in one stretch and a store laid out by address is read in order.
+    std::sort(asset_items.begin(), asset_items.end(),
+              [](const downloader::DownloadItem& a, const downloader::DownloadItem& b) { return a.url < b.url; });
+  }
+  index = piston::AssetIndex{};  // not needed past this point: its memory goes before the downloads
+  if (!spot_ok) OSTREL_CO_CHECK(co_await downloader::download_all(std::move(asset_items), progress, client, "assets"));
 
   // fabric
   sink->phase("fabric");

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <future>
 #include <mutex>
+#include <set>
 #include <thread>
 
 #include <asio/bind_cancellation_slot.hpp>
@@ -312,6 +313,36 @@ TEST_F(Downloads, PresentFilesAndVerification) {
   EXPECT_TRUE(downloader::needs_download(nosize));
   ASSERT_TRUE(util::write_file_atomic(nosize.path, "x").ok());
   EXPECT_FALSE(downloader::needs_download(nosize));
+}
+
+// A list far longer than the checks in flight: every item is judged on its own, present ones stay
+// and only the missing or wrong ones are fetched.
+TEST_F(Downloads, LongListFetchesOnlyWhatIsMissing) {
+  std::vector<DownloadItem> items;
+  std::set<std::string> expected_fetches;
+  for (int i = 0; i < 203; ++i) {
+    std::string body = fmt::format("asset {} {}", i, std::string(i % 7, 'z'));
+    DownloadItem it = item(fmt::format("o/{:03}", i), body, fmt::format("d{}/{:03}", i % 5, i));
+    if (i % 3 == 0) {
+      ASSERT_TRUE(util::write_file_atomic(it.path, body).ok());  // present and right
+    } else if (i % 3 == 1) {
+      ASSERT_TRUE(util::write_file_atomic(it.path, body + "!").ok());  // present, wrong length
+      expected_fetches.insert("/" + fmt::format("o/{:03}", i));
+    } else {
+      expected_fetches.insert("/" + fmt::format("o/{:03}", i));  // missing
+    }
+    items.push_back(std::move(it));
+  }
+  auto expected = items;
+  Recorder rec;
+  ASSERT_TRUE(run(items, &rec).ok());
+  for (const auto& it : expected) EXPECT_EQ(util::sha1_hex(read(it.path)), it.digest.hex) << it.path;
+  std::set<std::string> fetched;
+  for (const auto& r : fake->requests()) fetched.insert(r.path());
+  EXPECT_EQ(fetched, expected_fetches);
+  EXPECT_EQ(fake->requests().size(), expected_fetches.size());
+  ASSERT_GE(rec.records.size(), 2u);
+  EXPECT_EQ(rec.records[1].total_files, expected_fetches.size());
 }
 
 TEST_F(Downloads, ConcurrencyIsBounded) {
