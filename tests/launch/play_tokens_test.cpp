@@ -129,10 +129,11 @@ TEST_F(PlayTokens, TimeLeftDecidesBetweenLaunchingRenewingAndRefusing) {
     bool refresh_fails;
     Then then;
   };
-  // The clock runs between the sign-in and Play's check, so the cases above a limit keep a
-  // margin for a slow machine (the exact second is the store test's); those at a limit stay on
-  // their side however long it takes.
-  constexpr std::uint64_t kSlack = 30;
+  // The clock runs between the sign-in and Play's check — through the whole setup of the drop,
+  // which the first case installs — so the cases above a limit keep a margin of an hour for a
+  // loaded machine (no other limit lies within it; the exact second is the store test's); those at
+  // a limit stay on their side however long it takes.
+  constexpr std::uint64_t kSlack = 3'600;
   const Case cases[] = {
       {"just over 72,000 s left: launches with the stored token", 72'000 + kSlack, false, Then::cached},
       {"72,000 s left: renews first", 72'000, false, Then::renewed},
