@@ -53,7 +53,7 @@ TEST(AssetIndex, Reading) {
       {R"({"objects":{"a":{"hash":"x","size":-1}}})", "invalid value: integer `-1`, expected u64"},
       {R"({"objects":{"a":{"hash":"x","size":2.5}}})", "invalid type: floating point `2.5`, expected u64"},
       {R"({"objects":{"a":{"hash":"x","size":18446744073709551616}}})",
-       "invalid type: floating point `18446744073709552000`, expected u64"},
+       "invalid type: floating point `1.8446744073709552e+19`, expected u64"},
       {R"({"objects":{"a":{"hash":"x","size":"1"}}})", "invalid type: string \"1\", expected u64"},
       {R"({"objects":{"a":{"hash":12,"size":1}}})", "invalid type: integer `12`, expected a string"},
       {R"({"objects":{"a":{"hash":null,"size":1}}})", "invalid type: null, expected a string"},
