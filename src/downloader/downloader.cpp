@@ -409,19 +409,26 @@ lib::Task<lib::Status> fetch_file(DownloadItem item, fs::path temp, std::shared_
   co_return co_await http::exchange_with_retry(std::move(client), std::move(url), std::move(job), std::move(stop));
 }
 
-// Temporary names for the kept items, different for every target of the call.
-std::vector<fs::path> temp_names(const std::vector<DownloadItem>& items) {
+// Temporary names for n targets (`target_of(i)` gives the i-th), different for every target of
+// the call.
+template <typename TargetOf>
+std::vector<fs::path> temp_names(std::size_t n, TargetOf target_of) {
   std::unordered_set<std::string> taken;
-  for (const auto& it : items) taken.insert(it.path.string());
+  std::vector<fs::path> targets;
+  targets.reserve(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    targets.push_back(target_of(i));
+    taken.insert(targets.back().string());
+  }
   std::vector<fs::path> out;
-  out.reserve(items.size());
-  for (const auto& it : items) {
-    fs::path t = temp_path_for(it.path);
+  out.reserve(n);
+  for (const fs::path& target : targets) {
+    fs::path t = temp_path_for(target);
     if (taken.count(t.string())) {
-      std::string name = it.path.filename().string();
-      for (unsigned n = 0;; ++n) {
-        std::string alt = n == 0 ? name + ".ostrel-part" : fmt::format("{}.{}.ostrel-part", name, n);
-        t = it.path.parent_path() / alt;
+      std::string name = target.filename().string();
+      for (unsigned k = 0;; ++k) {
+        std::string alt = k == 0 ? name + ".ostrel-part" : fmt::format("{}.{}.ostrel-part", name, k);
+        t = target.parent_path() / alt;
         if (!taken.count(t.string())) break;
       }
     }
@@ -431,18 +438,69 @@ std::vector<fs::path> temp_names(const std::vector<DownloadItem>& items) {
   return out;
 }
 
+// The items of a vector, as a list.
+class VectorList final : public ItemList {
+ public:
+  explicit VectorList(std::vector<DownloadItem> items) : items_(std::move(items)) {}
+  std::size_t size() const override { return items_.size(); }
+  DownloadItem at(std::size_t i) const override { return items_[i]; }
+
+ private:
+  std::vector<DownloadItem> items_;
+};
+
+// What one run of checks found: the items to fetch (indices into the list, ascending) and their
+// known sizes added up.
+struct Checked {
+  std::vector<std::uint32_t> needed;
+  std::uint64_t bytes = 0;
+};
+
 // Checks the items [begin, end) of the list one after another in one blocking job: which of them
 // must be fetched. A job that cannot run leaves every one of them to be fetched.
-lib::Task<std::vector<bool>> check_run(std::shared_ptr<const std::vector<DownloadItem>> list, std::size_t begin,
-                                       std::size_t end) {
+lib::Task<Checked> check_run(std::shared_ptr<const ItemList> list, std::size_t begin, std::size_t end) {
   auto job = [list, begin, end] {
-    std::vector<bool> needed;
-    needed.reserve(end - begin);
-    for (std::size_t i = begin; i < end; ++i) needed.push_back(needs_download((*list)[i]));
-    return needed;
+    Checked c;
+    for (std::size_t i = begin; i < end; ++i) {
+      DownloadItem item = list->at(i);
+      if (!needs_download(item)) continue;
+      c.needed.push_back(static_cast<std::uint32_t>(i));
+      if (item.size) c.bytes = saturating_add(c.bytes, *item.size);
+    }
+    return c;
   };
-  lib::Result<std::vector<bool>> needed = co_await lib::run_blocking(std::move(job));
-  co_return needed.ok() ? std::move(*needed) : std::vector<bool>(end - begin, true);
+  lib::Result<Checked> checked = co_await lib::run_blocking(std::move(job));
+  if (checked.ok()) co_return std::move(*checked);
+  Checked all;
+  for (std::size_t i = begin; i < end; ++i) {
+    all.needed.push_back(static_cast<std::uint32_t>(i));
+    if (auto size = list->at(i).size) all.bytes = saturating_add(all.bytes, *size);
+  }
+  co_return all;
+}
+
+// The first failure of a download run, in finishing order.
+struct FirstFailure {
+  std::mutex m;
+  std::optional<lib::CommandError> error;
+  void note(lib::CommandError e) {
+    std::lock_guard lock(m);
+    if (!error) error = std::move(e);
+  }
+};
+
+// Makes one listed item and fetches it; a failure is noted rather than returned, so that the run
+// keeps a flag per file instead of a whole result.
+lib::Task<bool> fetch_listed(std::shared_ptr<const ItemList> list, std::uint32_t index, std::optional<fs::path> temp,
+                             std::shared_ptr<http::Client> client, std::shared_ptr<DownloadProgress> progress,
+                             std::shared_ptr<FirstFailure> failure, std::stop_token stop) {
+  DownloadItem item = list->at(index);
+  fs::path t = temp ? std::move(*temp) : temp_path_for(item.path);
+  lib::Status st = co_await fetch_file(std::move(item), std::move(t), std::move(client), std::move(progress),
+                                       std::move(stop));
+  if (st.ok()) co_return true;
+  failure->note(std::move(st).error());
+  co_return false;
 }
 
 void send_record(const std::shared_ptr<ProgressSink>& sink, SetupProgress p) {
@@ -454,7 +512,8 @@ void send_record(const std::shared_ptr<ProgressSink>& sink, SetupProgress p) {
 lib::Task<std::vector<lib::Status>> download_files(std::vector<DownloadItem> items,
                                                    std::shared_ptr<http::Client> client,
                                                    std::shared_ptr<DownloadProgress> progress) {
-  auto temps = std::make_shared<const std::vector<fs::path>>(temp_names(items));
+  auto temps = std::make_shared<const std::vector<fs::path>>(
+      temp_names(items.size(), [&](std::size_t i) { return items[i].path; }));
   auto list = std::make_shared<const std::vector<DownloadItem>>(std::move(items));
   auto job = [list, temps, client, progress](std::size_t i, std::stop_token stop) {
     return fetch_file((*list)[i], (*temps)[i], client, progress, std::move(stop));
@@ -468,11 +527,6 @@ lib::Task<std::vector<lib::Status>> download_files(std::vector<DownloadItem> ite
 
 lib::Task<lib::Status> download_all(std::vector<DownloadItem> items, std::shared_ptr<ProgressSink> sink,
                                     std::shared_ptr<http::Client> client, std::string phase) {
-  SetupProgress checking;
-  checking.phase = phase;
-  checking.detail = "Checking files…";
-  send_record(sink, std::move(checking));
-
   // One download per target: items naming the same file (asset objects that share a hash) would
   // otherwise write one temporary file at the same time.
   {
@@ -483,31 +537,46 @@ lib::Task<lib::Status> download_all(std::vector<DownloadItem> items, std::shared
       if (seen.insert(it.path.lexically_normal().string()).second) unique.push_back(std::move(it));
     items = std::move(unique);
   }
+  co_return co_await download_all(std::make_shared<const VectorList>(std::move(items)), std::move(sink),
+                                  std::move(client), std::move(phase));
+}
+
+lib::Task<lib::Status> download_all(std::shared_ptr<const ItemList> list, std::shared_ptr<ProgressSink> sink,
+                                    std::shared_ptr<http::Client> client, std::string phase) {
+  SetupProgress checking;
+  checking.phase = phase;
+  checking.detail = "Checking files…";
+  send_record(sink, std::move(checking));
 
   // The checks run in at most 64 blocking jobs at a time, each taking a run of consecutive items
   // (one item each for a list of up to 64): a long list costs a few dozen trips to the blocking
   // pool rather than one per file.
-  auto list = std::make_shared<std::vector<DownloadItem>>(std::move(items));
-  const std::size_t per_job = std::max<std::size_t>(1, (list->size() + max_checks_in_flight - 1) / max_checks_in_flight);
-  const std::size_t jobs = (list->size() + per_job - 1) / per_job;
-  auto check = [list, per_job](std::size_t j) -> lib::Task<std::vector<bool>> {
+  const std::size_t count = list->size();
+  const std::size_t per_job = std::max<std::size_t>(1, (count + max_checks_in_flight - 1) / max_checks_in_flight);
+  const std::size_t jobs = (count + per_job - 1) / per_job;
+  auto check = [list, per_job, count](std::size_t j) -> lib::Task<Checked> {
     const std::size_t begin = j * per_job;
-    return check_run(list, begin, std::min(list->size(), begin + per_job));
+    return check_run(list, begin, std::min(count, begin + per_job));
   };
-  auto checked = co_await lib::async::run_bounded<std::vector<bool>>(jobs, max_checks_in_flight, std::move(check));
-  std::vector<DownloadItem> kept;
-  for (auto& [j, needed] : checked)
-    for (std::size_t k = 0; k < needed.size(); ++k)
-      if (needed[k]) kept.push_back(std::move((*list)[j * per_job + k]));
+  auto checked = co_await lib::async::run_bounded<Checked>(jobs, max_checks_in_flight, std::move(check));
 
   auto progress = std::make_shared<DownloadProgress>();
   progress->phase = phase;
   progress->sink = sink;
-  progress->total_files = kept.size();
-  for (const auto& it : kept)
-    if (it.size) progress->total_bytes = saturating_add(progress->total_bytes, *it.size);
+  auto kept = std::make_shared<std::vector<std::uint32_t>>();
+  {
+    std::size_t n = 0;
+    for (const auto& [j, c] : checked) n += c.needed.size();
+    kept->reserve(n);
+  }
+  for (auto& [j, c] : checked) {
+    kept->insert(kept->end(), c.needed.begin(), c.needed.end());
+    progress->total_bytes = saturating_add(progress->total_bytes, c.bytes);
+  }
+  checked = {};
+  progress->total_files = kept->size();
 
-  if (kept.empty()) {
+  if (kept->empty()) {
     util::report_progress(*progress, "Done", true);
     co_return lib::Status();
   }
@@ -517,9 +586,20 @@ lib::Task<lib::Status> download_all(std::vector<DownloadItem> items, std::shared
   start.total_bytes = progress->total_bytes;
   send_record(sink, std::move(start));
 
-  std::vector<lib::Status> results = co_await download_files(std::move(kept), std::move(client), progress);
-  for (auto& st : results)
-    if (!st.ok()) co_return lib::fail(std::move(st).error());
+  // A list whose temporary names may meet another item's gets them worked out against every
+  // target of the run, as a table; otherwise each is made with its item.
+  std::shared_ptr<const std::vector<fs::path>> temps;
+  if (!list->plain_temp_names())
+    temps = std::make_shared<const std::vector<fs::path>>(
+        temp_names(kept->size(), [&](std::size_t k) { return list->at((*kept)[k]).path; }));
+  auto failure = std::make_shared<FirstFailure>();
+  auto job = [list, kept, temps, client, progress, failure](std::size_t k, std::stop_token stop) {
+    std::optional<fs::path> temp;
+    if (temps) temp = (*temps)[k];
+    return fetch_listed(list, (*kept)[k], std::move(temp), client, progress, failure, std::move(stop));
+  };
+  (void)co_await lib::async::run_bounded<bool>(kept->size(), max_downloads_in_flight, std::move(job));
+  if (failure->error) co_return lib::fail(std::move(*failure->error));
   util::report_progress(*progress, "Done", true);
   co_return lib::Status();
 }

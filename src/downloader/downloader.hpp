@@ -38,9 +38,25 @@ struct DownloadItem {
 inline constexpr std::size_t max_checks_in_flight = 64;
 inline constexpr std::size_t max_downloads_in_flight = 16;
 
+// Items made one at a time when they are needed, so that a long list is held in a compact form
+// of its own rather than as every item's URL and paths at once. Its items name distinct targets.
+class ItemList {
+ public:
+  virtual ~ItemList() = default;
+  virtual std::size_t size() const = 0;
+  virtual DownloadItem at(std::size_t i) const = 0;
+  // True when temp_path_for() gives every item a temporary name that no other item's temporary
+  // name or target shares, so no table of names is needed.
+  virtual bool plain_temp_names() const { return false; }
+};
+
 // Brings every item to its place, verified. Progress goes to `sink` under `phase`. Every check
 // and download runs to its end; the first failure (in finishing order) is the result.
 lib::Task<lib::Status> download_all(std::vector<DownloadItem> items, std::shared_ptr<ProgressSink> sink,
+                                    std::shared_ptr<http::Client> client, std::string phase);
+// The same for a list whose items are made as they are checked and fetched; what is held per item
+// meanwhile is an index and the outcome of its check.
+lib::Task<lib::Status> download_all(std::shared_ptr<const ItemList> items, std::shared_ptr<ProgressSink> sink,
                                     std::shared_ptr<http::Client> client, std::string phase);
 
 // Whether the file must be fetched (blocking: runs on the blocking pool). Never fails.

@@ -1,5 +1,6 @@
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <system_error>
 
 #include "http/client.hpp"
@@ -50,31 +51,58 @@ lib::Task<lib::Result<AssetIndex>> fetch_asset_index(std::shared_ptr<http::Clien
   co_return parse_asset_index(*shared);
 }
 
-static bool keeps(const AssetObject& object) {
-  const std::string& h = object.hash;
+static bool keeps(std::string_view h) {
   if (h.size() < 2 || static_cast<unsigned char>(h[0]) >= 0x80 || static_cast<unsigned char>(h[1]) >= 0x80)
     return false;
   return paths::is_safe_name(h);
 }
 
-std::optional<downloader::DownloadItem> asset_object_url(const std::string&, const AssetObject& object) {
-  if (!keeps(object)) return std::nullopt;
-  const std::string& h = object.hash;
-  downloader::DownloadItem item;
-  item.url = fmt::format("{}/{}/{}", kAssetObjectBase, std::string_view(h).substr(0, 2), h);
-  item.path = asset_object_path(h);
-  item.size = object.size;
-  item.digest = downloader::Digest::sha1(h);
-  item.verify_existing = false;
-  return item;
-}
+// The kept objects of an index, sorted by hash and each once; an item's URL and paths are made
+// when it is asked for.
+class AssetObjects final : public downloader::ItemList {
+ public:
+  explicit AssetObjects(AssetIndex index) : objects_dir_(paths::assets_dir() / "objects") {
+    hashes_ = std::move(index.hashes_);
+    entries_ = std::move(index.entries_);
+    std::erase_if(entries_, [&](const AssetIndex::Entry& e) { return !keeps(hash(e)); });
+    std::stable_sort(entries_.begin(), entries_.end(),
+                     [&](const AssetIndex::Entry& a, const AssetIndex::Entry& b) { return hash(a) < hash(b); });
+    // Names that share an object give one download (the first of them in the sorted order).
+    entries_.erase(std::unique(entries_.begin(), entries_.end(),
+                               [&](const AssetIndex::Entry& a, const AssetIndex::Entry& b) { return hash(a) == hash(b); }),
+                   entries_.end());
+    entries_.shrink_to_fit();
+    // A hash without a dot has its own temporary name "<hash>.ostrel-part", which no other
+    // object's hash or temporary name can be.
+    plain_ = std::none_of(entries_.begin(), entries_.end(),
+                          [&](const AssetIndex::Entry& e) { return hash(e).find('.') != std::string_view::npos; });
+  }
 
-std::vector<downloader::DownloadItem> plan_asset_downloads(const AssetIndex& index) {
-  std::vector<downloader::DownloadItem> plan;
-  plan.reserve(4);
-  for (const auto& [name, object] : index.objects)
-    if (auto item = asset_object_url(name, object)) plan.push_back(std::move(*item));
-  return plan;
+  std::size_t size() const override { return entries_.size(); }
+  downloader::DownloadItem at(std::size_t i) const override {
+    const AssetIndex::Entry& e = entries_[i];
+    const std::string_view h = hash(e);
+    downloader::DownloadItem item;
+    item.url = fmt::format("{}/{}/{}", kAssetObjectBase, h.substr(0, 2), h);
+    item.path = objects_dir_ / std::string(h.substr(0, 2)) / std::string(h);
+    item.size = e.size;
+    item.digest = downloader::Digest::sha1(std::string(h));
+    item.verify_existing = false;
+    return item;
+  }
+  bool plain_temp_names() const override { return plain_; }
+
+ private:
+  std::string_view hash(const AssetIndex::Entry& e) const { return std::string_view(hashes_).substr(e.at, e.length); }
+
+  fs::path objects_dir_;
+  std::string hashes_;
+  std::vector<AssetIndex::Entry> entries_;
+  bool plain_ = true;
+};
+
+std::shared_ptr<const downloader::ItemList> asset_downloads(AssetIndex index) {
+  return std::make_shared<const AssetObjects>(std::move(index));
 }
 
 // Whether each file exists, stopping at the first that does not.
@@ -95,10 +123,8 @@ static lib::Task<bool> all_exist(std::vector<fs::path> sample) {
 // holds nothing of it.
 lib::Task<bool> assets_present(const AssetIndex& index) {
   std::vector<fs::path> sample;
-  for (const auto& [name, object] : index.objects) {
-    if (sample.size() == 8) break;
-    if (keeps(object)) sample.push_back(asset_object_path(object.hash));
-  }
+  for (std::size_t i = 0; i < index.size() && sample.size() < 8; ++i)
+    if (keeps(index[i].hash)) sample.push_back(asset_object_path(index[i].hash));
   return all_exist(std::move(sample));
 }
 

@@ -6,7 +6,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "downloader/downloader.hpp"
@@ -19,16 +18,39 @@ class Client;
 
 namespace piston {
 
-struct AssetObject {
-  std::string hash;  // SHA-1 hex; names the object's file and address
-  std::uint64_t size = 0;
+// An index as the prepare needs it: each name's object (a name given twice keeps the later value,
+// at the later place), in the document's order, without the names. The hashes share one block of
+// text, so an index of tens of thousands of objects costs a few bytes beyond its hashes each.
+class AssetIndex {
+ public:
+  struct Object {
+    std::string_view hash;  // SHA-1 hex; names the object's file and address
+    std::uint64_t size = 0;
+  };
+
+  std::size_t size() const { return entries_.size(); }
+  bool empty() const { return entries_.empty(); }
+  Object operator[](std::size_t i) const {
+    const Entry& e = entries_[i];
+    return {std::string_view(hashes_).substr(e.at, e.length), e.size};
+  }
+  void add(std::string_view hash, std::uint64_t size);
+
+ private:
+  friend class AssetObjects;
+  friend struct AssetIndexReader;
+  struct Entry {
+    std::uint32_t at = 0;
+    std::uint32_t length = 0;
+    std::uint64_t size = 0;
+  };
+  std::string hashes_;
+  std::vector<Entry> entries_;
 };
 
-struct AssetIndex {
-  std::unordered_map<std::string, AssetObject> objects;  // a name given twice keeps the later value
-};
-
-// Reads an index document; the reader's error (kind json) when it is not one.
+// Reads an index document; the reader's error (kind json) when it is not one. The objects are
+// read in one pass over the text; a document of any other shape is read by the strict record
+// reader, whose verdict and texts hold.
 lib::Result<AssetIndex> parse_asset_index(std::string_view bytes);
 
 // The largest index body accepted.
@@ -44,11 +66,10 @@ std::filesystem::path asset_index_path(std::string_view id);
 // (atomically) and reads them. The task owns its client handle and its copy of the reference.
 lib::Task<lib::Result<AssetIndex>> fetch_asset_index(std::shared_ptr<http::Client> client, AssetIndexRef ref);
 
-// The download of one object, or nothing when its hash is too short, not ASCII at its start or
-// not a safe name.
-std::optional<downloader::DownloadItem> asset_object_url(const std::string& name, const AssetObject& object);
-// One item per kept entry, in the map's order; entries that share a hash each give an item.
-std::vector<downloader::DownloadItem> plan_asset_downloads(const AssetIndex& index);
+// The object downloads of an index, made one at a time: the kept objects (a hash of at least two
+// ASCII bytes that is a safe name), each once, in the order of their hashes (which is the order
+// of their addresses), so each object folder fills in one stretch. Takes the index's memory.
+std::shared_ptr<const downloader::ItemList> asset_downloads(AssetIndex index);
 // Whether the object files of up to eight kept entries exist (existence only).
 lib::Task<bool> assets_present(const AssetIndex& index);
 

@@ -283,10 +283,8 @@ lib::Task<lib::Result<InstanceMeta>> prepare_instance(lib::AppState& state, std:
   bool spot_ok = false;
   if (marker_matches(marker, version.asset_index.sha1)) {
     std::vector<fs::path> sample;
-    for (const auto& [name, object] : index.objects) {
-      if (sample.size() == kAssetSpotCheck) break;
-      if (object.hash.size() >= 2) sample.push_back(piston::asset_object_path(object.hash));
-    }
+    for (std::size_t i = 0; i < index.size() && sample.size() < kAssetSpotCheck; ++i)
+      if (index[i].hash.size() >= 2) sample.push_back(piston::asset_object_path(index[i].hash));
     auto spot_check_job = [sample] {
       for (const fs::path& p : sample)
         if (!file_exists(p)) return false;
@@ -295,16 +293,12 @@ lib::Task<lib::Result<InstanceMeta>> prepare_instance(lib::AppState& state, std:
     auto present = co_await lib::run_blocking(std::move(spot_check_job));
     spot_ok = present.ok() && *present;
   }
-  std::vector<downloader::DownloadItem> asset_items;
-  if (!spot_ok) {
-    asset_items = piston::plan_asset_downloads(index);
-    // The index's own order means nothing: the objects are asked for in the order of their hashes,
-    // so each object folder fills in one stretch and a store laid out by address is read in order.
-    std::sort(asset_items.begin(), asset_items.end(),
-              [](const downloader::DownloadItem& a, const downloader::DownloadItem& b) { return a.url < b.url; });
-  }
-  index = piston::AssetIndex{};  // not needed past this point: its memory goes before the downloads
-  if (!spot_ok) OSTREL_CO_CHECK(co_await downloader::download_all(std::move(asset_items), progress, client, "assets"));
+  // The downloads take the index's memory: what is held per object from here on is its hash and
+  // size, each item made as it is checked and fetched.
+  if (!spot_ok)
+    OSTREL_CO_CHECK(co_await downloader::download_all(piston::asset_downloads(std::move(index)), progress, client,
+                                                      "assets"));
+  index = piston::AssetIndex{};
 
   // fabric
   sink->phase("fabric");

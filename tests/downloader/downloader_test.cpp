@@ -320,6 +320,7 @@ TEST_F(Downloads, PresentFilesAndVerification) {
 TEST_F(Downloads, LongListFetchesOnlyWhatIsMissing) {
   std::vector<DownloadItem> items;
   std::set<std::string> expected_fetches;
+  std::uint64_t expected_bytes = 0;
   for (int i = 0; i < 203; ++i) {
     std::string body = fmt::format("asset {} {}", i, std::string(i % 7, 'z'));
     DownloadItem it = item(fmt::format("o/{:03}", i), body, fmt::format("d{}/{:03}", i % 5, i));
@@ -328,8 +329,10 @@ TEST_F(Downloads, LongListFetchesOnlyWhatIsMissing) {
     } else if (i % 3 == 1) {
       ASSERT_TRUE(util::write_file_atomic(it.path, body + "!").ok());  // present, wrong length
       expected_fetches.insert("/" + fmt::format("o/{:03}", i));
+      expected_bytes += body.size();
     } else {
       expected_fetches.insert("/" + fmt::format("o/{:03}", i));  // missing
+      expected_bytes += body.size();
     }
     items.push_back(std::move(it));
   }
@@ -343,6 +346,7 @@ TEST_F(Downloads, LongListFetchesOnlyWhatIsMissing) {
   EXPECT_EQ(fake->requests().size(), expected_fetches.size());
   ASSERT_GE(rec.records.size(), 2u);
   EXPECT_EQ(rec.records[1].total_files, expected_fetches.size());
+  EXPECT_EQ(rec.records[1].total_bytes, expected_bytes);  // the sizes of what is fetched, added up
 }
 
 TEST_F(Downloads, ConcurrencyIsBounded) {

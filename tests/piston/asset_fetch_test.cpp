@@ -35,22 +35,26 @@ TEST_F(AssetFetch, FetchesStoresAndPlansEveryEntry) {
   ASSERT_LT(set.objects.size(), set.entries);  // some names share an object
   auto index = run(piston::fetch_asset_index(client_, ref_of(set)));
   ASSERT_TRUE(index.ok()) << lib::fmt_command_error(index.error());
-  EXPECT_EQ(index->objects.size(), 3000u);
+  EXPECT_EQ(index->size(), 3000u);
   EXPECT_EQ(*util::read_file(paths::assets_dir() / "indexes" / "29.json"), set.index_body);
 
-  auto plan = piston::plan_asset_downloads(*index);
-  ASSERT_EQ(plan.size(), 3000u);  // shared objects give one item per name
-  std::set<std::string> targets;
-  for (const auto& item : plan) {
+  // One item per object, names sharing it giving one, in the order of the hashes.
+  auto plan = piston::asset_downloads(*index);
+  ASSERT_EQ(plan->size(), set.objects.size());
+  std::string previous;
+  for (std::size_t i = 0; i < plan->size(); ++i) {
+    const downloader::DownloadItem item = plan->at(i);
     std::string hash = item.path.filename().string();
+    EXPECT_LT(previous, hash);
+    previous = hash;
     EXPECT_EQ(item.url, "https://resources.download.minecraft.net/" + hash.substr(0, 2) + "/" + hash);
     EXPECT_EQ(item.path, paths::assets_dir() / "objects" / hash.substr(0, 2) / hash);
+    EXPECT_EQ(item.digest.kind, downloader::DigestKind::sha1);
     EXPECT_EQ(item.digest.hex, hash);
+    ASSERT_TRUE(set.objects.count(hash));
     EXPECT_EQ(item.size, set.objects.at(hash).size());
     EXPECT_FALSE(item.verify_existing);
-    targets.insert(item.path.string());
   }
-  EXPECT_EQ(targets.size(), set.objects.size());
 
   // Running the step again rewrites the index file with the same bytes.
   ASSERT_TRUE(run(piston::fetch_asset_index(client_, ref_of(set))).ok());
@@ -93,12 +97,11 @@ TEST_F(AssetFetch, PlanSkipsShortAndUnsafeHashes) {
     "e": {"hash": "01a2b3", "size": 9},
     "f": {"hash": "01a2b3", "size": 9}}})");
   ASSERT_TRUE(index.ok());
-  auto plan = piston::plan_asset_downloads(*index);
-  ASSERT_EQ(plan.size(), 2u);
-  for (const auto& item : plan) {
-    EXPECT_EQ(item.url, "https://resources.download.minecraft.net/01/01a2b3");
-    EXPECT_EQ(item.path, paths::assets_dir() / "objects" / "01" / "01a2b3");
-  }
+  auto plan = piston::asset_downloads(*index);
+  ASSERT_EQ(plan->size(), 1u);
+  EXPECT_EQ(plan->at(0).url, "https://resources.download.minecraft.net/01/01a2b3");
+  EXPECT_EQ(plan->at(0).path, paths::assets_dir() / "objects" / "01" / "01a2b3");
+  EXPECT_EQ(plan->at(0).size, 9u);
 }
 
 TEST_F(AssetFetch, PresenceSamplesEightObjects) {
@@ -109,16 +112,16 @@ TEST_F(AssetFetch, PresenceSamplesEightObjects) {
   ASSERT_TRUE(index.ok());
   EXPECT_FALSE(run(piston::assets_present(*index)));
   std::vector<std::string> order;
-  for (const auto& [name, object] : index->objects) order.push_back(object.hash);
+  for (std::size_t i = 0; i < index->size(); ++i) order.push_back(std::string((*index)[i].hash));
   for (std::size_t i = 0; i + 1 < order.size(); ++i)
     ASSERT_TRUE(util::write_file_atomic(piston::asset_object_path(order[i]), "x").ok());
-  EXPECT_TRUE(run(piston::assets_present(*index)));  // only the ninth in the map's order is missing
+  EXPECT_TRUE(run(piston::assets_present(*index)));  // only the ninth in the index's order is missing
   fs::remove(piston::asset_object_path(order[3]));
   EXPECT_FALSE(run(piston::assets_present(*index)));
 
   piston::AssetIndex empty;
   EXPECT_TRUE(run(piston::assets_present(empty)));
-  EXPECT_TRUE(piston::plan_asset_downloads(empty).empty());
+  EXPECT_EQ(piston::asset_downloads(empty)->size(), 0u);
 }
 
 TEST_F(AssetFetch, PlanDownloadsEveryObjectOnceAndThePresenceTestThenPasses) {
@@ -127,7 +130,7 @@ TEST_F(AssetFetch, PlanDownloadsEveryObjectOnceAndThePresenceTestThenPasses) {
   ASSERT_TRUE(index.ok());
   EXPECT_FALSE(run(piston::assets_present(*index)));
   auto progress = std::make_shared<downloader::ProgressSink>([](downloader::SetupProgress) {});
-  auto done = run(downloader::download_all(piston::plan_asset_downloads(*index), progress, client_, "assets"));
+  auto done = run(downloader::download_all(piston::asset_downloads(*index), progress, client_, "assets"));
   ASSERT_TRUE(done.ok()) << lib::fmt_command_error(done.error());
   for (const auto& [hash, bytes] : set.objects) EXPECT_EQ(*util::read_file(piston::asset_object_path(hash)), bytes);
   EXPECT_TRUE(run(piston::assets_present(*index)));
