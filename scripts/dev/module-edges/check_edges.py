@@ -65,6 +65,15 @@ def calls(text, fn):
         yield m.group(1).split()
 
 
+def expand(toks, variables):
+    """The tokens with each ${NAME} of a list set in the same file replaced by its items."""
+    out = []
+    for tok in toks:
+        m = re.fullmatch(r"\$\{(\w+)\}", tok)
+        out += variables[m.group(1)] if m and m.group(1) in variables else [tok]
+    return out
+
+
 def target(name, d):
     return targets.setdefault(name, {"dir": d, "files": [], "deps": [], "sees": set()})
 
@@ -76,19 +85,24 @@ lists = sorted(set(glob.glob("src/*/CMakeLists.txt") + glob.glob("tests/**/CMake
 for lst in lists:
     d = os.path.dirname(lst)
     text = strip_cmake(open(lst).read())
+    lists_set = {toks[0]: toks[1:] for toks in calls(text, "set") if toks}
     for kind, prefix in (("ostrel_module", "ostrel_"), ("ostrel_test", "test_"), ("ostrel_fuzz", "fuzz_")):
         for toks in calls(text, kind):
             if toks[0] == "name":  # the function's own definition
                 continue
             t = target(prefix + toks[0], d)
             cur = None
-            for tok in toks[1:]:
-                if tok in ("SOURCES", "DEPS"):
+            for tok in expand(toks[1:], lists_set):
+                if tok in ("SOURCES", "DEPS", "PARTS"):
                     cur = tok
                 elif cur == "SOURCES" and tok.endswith(".cpp"):
                     t["files"].append(resolve(tok, d))
                 elif cur == "DEPS":
                     t["deps"].append(tok)
+                elif cur == "PARTS" and tok.endswith(".cpp"):
+                    # A fuzz target compiles these module sources ("module/file.cpp") itself: it
+                    # sees their modules' headers.
+                    t["sees"].add(tok.split("/")[0])
             if kind == "ostrel_module":
                 modules[toks[0]] = prefix + toks[0]
     for fn in ("add_library", "add_executable"):

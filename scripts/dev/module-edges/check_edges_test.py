@@ -60,6 +60,19 @@ CASES = {
         },
         ["src/a/a.cpp:3: namespace b opened in src/a (its namespace is a)"],
     ),
+    "a fuzz target sees the modules whose sources it compiles, and only those": (
+        {
+            "src/a/CMakeLists.txt": "ostrel_module(a SOURCES a.cpp DEPS)\n",
+            "src/a/a.hpp": "namespace a { int g(); }\n",
+            "src/a/a.cpp": "namespace a { int g() { return 2; } }\n",
+            "src/b/CMakeLists.txt": "ostrel_module(b SOURCES b.cpp DEPS)\n",
+            "src/b/b.hpp": "namespace b { int f(); }\n",
+            "src/b/b.cpp": "namespace b { int f() { return 1; } }\n",
+            "fuzz/CMakeLists.txt": "set(a_parts a/a.cpp)\nostrel_fuzz(x SOURCES x.cpp PARTS ${a_parts} DEPS)\n",
+            "fuzz/x.cpp": '#include "a/a.hpp"\n#include "b/b.hpp"\n',
+        },
+        ['fuzz/x.cpp:2: fuzz_x needs ostrel_b (includes "b/b.hpp" without linking it)'],
+    ),
     "forward declarations, nested and third-party namespaces are no fault": (
         {
             "src/a/CMakeLists.txt": "ostrel_module(a SOURCES a.cpp DEPS)\n",
