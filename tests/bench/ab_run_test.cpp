@@ -224,8 +224,13 @@ lib::Result<bench::BenchReport> run_with_tier(const std::string& tier, bench::Be
   return result.get();
 }
 
-// Whether this process may put a thread on processor 0 alone (a container may forbid it).
+// Whether this process may put a thread on processor 0 alone: processor 0 is in its own set (a
+// run pinned elsewhere leaves it out, and the launcher never widens the set) and nothing forbids
+// it (a container may).
 bool may_use_cpu0_alone() {
+  cpu_set_t own;
+  CPU_ZERO(&own);
+  if (sched_getaffinity(0, sizeof own, &own) != 0 || !CPU_ISSET(0, &own)) return false;
   bool ok = false;
   std::thread([&ok] {
     cpu_set_t set;
