@@ -13,7 +13,8 @@
 // posix_fadvise DONTNEED on every served file: nginx reads them from the disk again; the machine's
 // whole page cache is left alone). Each figure is the median of --runs runs (3 by default); the
 // prepare and curl runs alternate, so both see the same load. Beside the times: the requests and
-// connections nginx logged per host, the prepare's peak RSS and the time of each phase.
+// connections nginx logged per host, the processor time each side spent, the prepare's peak RSS
+// and the time of each phase.
 //
 //   bench_prepare --runs 5        five runs of each measurement
 //   bench_prepare --assets 16000  a drop of 16,000 asset objects (the peak RSS must not follow it)
@@ -23,6 +24,7 @@
 #include <signal.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -346,8 +348,14 @@ struct ChildRun {
   std::vector<double> run_ms;  // the prepare calls as the child timed them
   std::vector<std::pair<std::string, double>> phases;  // the first call's phases: name, ms from its start
   std::vector<long> phase_rss_kib;                      // the child's resident size as each began
+  double cpu_ms = 0;     // user + system time of the whole child, its start-up included
   bool ok = false;
 };
+
+double cpu_ms_of(const struct rusage& ru) {
+  return static_cast<double>(ru.ru_utime.tv_sec + ru.ru_stime.tv_sec) * 1000 +
+         static_cast<double>(ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) / 1000;
+}
 
 ChildRun run_child(const std::string& self, const fs::path& work, std::uint16_t port, const fs::path& data,
                    const std::string& mode, int runs) {
@@ -359,8 +367,10 @@ ChildRun run_child(const std::string& self, const fs::path& work, std::uint16_t 
   auto pid = platform::spawn_program(argv);
   if (!pid.ok()) return r;
   int status = 0;
-  ::waitpid(*pid, &status, 0);
+  struct rusage ru {};
+  ::wait4(*pid, &status, 0, &ru);
   r.wall_ms = now_ms() - t0;
+  r.cpu_ms = cpu_ms_of(ru);
   r.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
   std::ifstream in(out);
   for (std::string line; std::getline(in, line);) {
@@ -396,7 +406,8 @@ double percentile(std::vector<double> v, double p) {
 
 // 16 curl processes at once, each given a config file with its share of the URLs and where each
 // goes (so each keeps its connection from one file to the next); the bodies are written to files.
-double curl_fetch(const fs::path& work, const Generated& g, std::uint16_t port, bool http2, const fs::path& into) {
+double curl_fetch(const fs::path& work, const Generated& g, std::uint16_t port, bool http2, const fs::path& into,
+                  double* cpu_ms) {
   fs::remove_all(into);
   fs::create_directories(into);
   constexpr std::size_t kProcesses = 16;
@@ -416,9 +427,13 @@ double curl_fetch(const fs::path& work, const Generated& g, std::uint16_t port, 
   const std::string cmd = fmt::format(
       "xargs -a '{}' -P{} -n1 curl -sS --fail {} --connect-to ::127.0.0.1:{} --cacert '{}/ca.pem' -K",
       list.string(), kProcesses, http2 ? "--http2" : "--http1.1", port, work.string());
+  struct rusage before {}, after {};
+  ::getrusage(RUSAGE_CHILDREN, &before);
   const double t0 = now_ms();
   int rc = std::system(cmd.c_str());
   const double ms = now_ms() - t0;
+  ::getrusage(RUSAGE_CHILDREN, &after);
+  *cpu_ms = cpu_ms_of(after) - cpu_ms_of(before);
   if (rc != 0) std::fprintf(stderr, "bench_prepare: curl reported failures (%d)\n", rc);
   return ms;
 }
@@ -558,7 +573,7 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
     // Cold and warm runs of the prepare and of curl, alternating, so that both see the same load.
     std::vector<ChildRun> colds, warms;
-    std::vector<double> curl_colds, curl_warms;
+    std::vector<double> curl_colds, curl_warms, curl_cpu;
     LogCount cold_log, curl_log;
     for (int i = 0; i < runs; ++i) {
       const fs::path data = work / fmt::format("data-{}-{}", port, i);
@@ -569,11 +584,14 @@ int main(int argc, char** argv) {
       fs::remove_all(data);
       evict(work / "www");
       from = log_size(access);
-      curl_colds.push_back(curl_fetch(work, g, port, http2, work / "curl-out"));
+      double cpu = 0;
+      curl_colds.push_back(curl_fetch(work, g, port, http2, work / "curl-out", &cpu));
+      curl_cpu.push_back(cpu);
       if (i == 0) curl_log = count_log(access, from, port);
       warms.push_back(run_child(self, work, port, data, "cold", 1));
       if (i + 1 < runs) fs::remove_all(data);
-      curl_warms.push_back(curl_fetch(work, g, port, http2, work / "curl-out"));
+      curl_warms.push_back(curl_fetch(work, g, port, http2, work / "curl-out", &cpu));
+      curl_cpu.push_back(cpu);
     }
     const fs::path warm_dir = work / fmt::format("data-{}-{}", port, runs - 1);
     auto from = log_size(access);
@@ -604,6 +622,15 @@ int main(int argc, char** argv) {
                 cold_ms, curl_cold, curl_cold > 0 ? cold_ms / curl_cold : 0, peak_mib(colds));
     std::printf("%-34s %10.0f %10.0f %7.2fx %6.1f MiB   (target <= 1.0x, <= 50 MiB)\n", "warm (server files cached)",
                 warm_ms, curl_warm, curl_warm > 0 ? warm_ms / curl_warm : 0, peak_mib(warms));
+    const double prepare_cpu = percentile([&] {
+      std::vector<double> v;
+      for (const auto* set : {&colds, &warms})
+        for (const ChildRun& r : *set) v.push_back(r.cpu_ms);
+      return v;
+    }(), 50);
+    const double curl_cpu_ms = percentile(curl_cpu, 50);
+    std::printf("%-34s %10.0f %10.0f %7.2fx              (user + system; the prepare child's start-up included)\n",
+                "CPU ms, cold and warm runs", prepare_cpu, curl_cpu_ms, curl_cpu_ms > 0 ? prepare_cpu / curl_cpu_ms : 0);
     std::printf("%-34s %s\n", "the prepare's phases (first cold run)", [&] {
       std::string out;
       const auto& marks = colds.front().phases;
