@@ -17,9 +17,12 @@ namespace piston {
 
 namespace fs = std::filesystem;
 
-fs::path asset_object_path(std::string_view hash) {
-  return paths::assets_dir() / "objects" / std::string(hash.substr(0, 2)) / std::string(hash);
+// An object's file in the objects folder: "<first two of its hash>/<hash>".
+static fs::path object_path_in(const fs::path& objects_dir, std::string_view hash) {
+  return objects_dir / std::string(hash.substr(0, 2)) / std::string(hash);
 }
+
+fs::path asset_object_path(std::string_view hash) { return object_path_in(paths::assets_dir() / "objects", hash); }
 
 fs::path asset_index_path(std::string_view id) {
   return paths::assets_dir() / "indexes" / (std::string(id) + ".json");
@@ -84,7 +87,7 @@ class AssetObjects final : public downloader::ItemList {
     const std::string_view h = hash(e);
     downloader::DownloadItem item;
     item.url = fmt::format("{}/{}/{}", kAssetObjectBase, h.substr(0, 2), h);
-    item.path = objects_dir_ / std::string(h.substr(0, 2)) / std::string(h);
+    item.path = object_path_in(objects_dir_, h);
     item.size = e.size;
     item.digest = downloader::Digest::sha1(std::string(h));
     item.verify_existing = false;
