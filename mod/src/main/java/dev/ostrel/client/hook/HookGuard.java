@@ -106,6 +106,16 @@ public final class HookGuard {
         return game.get();
     }
 
+    /** The keys switched off so far. */
+    static Set<String> switchedOffKeys() {
+        return Set.copyOf(OFF);
+    }
+
+    /** Switches back on every injection switched off after the given keys were; for tests that switch some off. */
+    static void restore(Set<String> keys) {
+        OFF.retainAll(keys);
+    }
+
     /** Whether the injection of that key was switched off; for tests and diagnostics. */
     public static boolean switchedOff(String key) {
         return OFF.contains(key);

@@ -21,7 +21,7 @@ public abstract class LevelExtractorEntityCullMixin {
         HookGuard.run("LevelExtractorEntityCullMixin.extractVisibleEntities", () -> LevelExtractorEntityCullHook.extractVisibleEntities(camera.position().x, camera.position().y, camera.position().z));
     }
 
-    @Inject(method = "isEntityVisible", at = @At("RETURN"))
+    @Inject(method = "isEntityVisible", at = @At("RETURN"), cancellable = true)
     private void ostrel$isEntityVisible(Entity entity, Frustum frustum, CallbackInfoReturnable<Boolean> cir) {
         HookGuard.run("LevelExtractorEntityCullMixin.isEntityVisible", () -> cir.setReturnValue(LevelExtractorEntityCullHook.isEntityVisible(entity.getId(), cir.getReturnValue())));
     }
