@@ -40,7 +40,19 @@ final class FabricPlatform implements GamePlatform {
     /** The ports that are not bound to the real game yet. */
     static final List<String> UNBOUND = List.of("HUD layers", "option choices and ranges", "textures",
             "render submission", "screens", "level view", "block shapes", "client state", "video",
-            "resource packs");
+            "resource packs", "log listener");
+
+    /**
+     * The performance switches whose only hook has no binding here: the game objects they work on (the
+     * item model resolver's arguments, the terrain draw lists and shaders, the packet queue, Sodium's
+     * build budget) are not in the declared surface.
+     */
+    static final java.util.Map<String, String> UNBOUND_SWITCHES = java.util.Map.of(
+            "guiItemResolveCache", "the item model resolver's call is not bound to this game",
+            "terrainSpike", "the terrain draw list is not bound to this game",
+            "terrainMultiDraw", "the terrain draw groups and shader are not bound to this game",
+            "packetBudget", "the game's packet queue is not bound to this game",
+            "joinMeshBurst", "Sodium's chunk build budget is not bound to this game");
 
     private final GamePlatform fallback;
     private final LoaderPort loader;
@@ -175,6 +187,11 @@ final class FabricPlatform implements GamePlatform {
     @Override
     public BlockShapes blockShapes() {
         return fallback.blockShapes();
+    }
+
+    @Override
+    public java.util.Map<String, String> unboundSwitches() {
+        return UNBOUND_SWITCHES;
     }
 
     @Override
