@@ -30,7 +30,8 @@ import java.util.Optional;
 import net.fabricmc.loader.api.FabricLoader;
 
 /**
- * The ports on the real mod loader and game. The loader, log, client events, payload channels, key
+ * The ports on the real mod loader and game. The loader, log (with listening to another logger's lines
+ * through the game's logging library), client events, payload channels, key
  * bindings, window, resource reload listeners, clipboard, chat, client commands, server connections,
  * particle types and the numeric options are bound to the public API; every other port answers as the
  * detached platform does (its features stay off), and says so once in the log. A port whose API member
@@ -40,7 +41,7 @@ final class FabricPlatform implements GamePlatform {
     /** The ports that are not bound to the real game yet. */
     static final List<String> UNBOUND = List.of("HUD layers", "option choices and ranges", "textures",
             "render submission", "screens", "level view", "block shapes", "client state", "video",
-            "resource packs", "log listener");
+            "resource packs");
 
     /**
      * The performance switches whose only hook has no binding here: the game objects they work on (the
