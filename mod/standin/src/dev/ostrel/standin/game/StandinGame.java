@@ -5,7 +5,6 @@ import com.google.gson.JsonObject;
 import com.google.gson.JsonParser;
 import dev.ostrel.client.hook.HookGuard;
 import dev.ostrel.client.hook.SetScreenHook;
-import dev.ostrel.client.hook.WindowHiddenHook;
 import dev.ostrel.client.bench.BenchPorts;
 import dev.ostrel.client.perf.PerfFrames;
 import dev.ostrel.client.platform.LogPort;
@@ -37,6 +36,7 @@ import java.util.zip.ZipEntry;
 import java.util.zip.ZipFile;
 import net.fabricmc.api.ClientModInitializer;
 import net.minecraft.network.protocol.game.ClientboundSetTimePacket;
+import org.lwjgl.glfw.GLFW;
 import net.fabricmc.loader.api.entrypoint.PreLaunchEntrypoint;
 import org.spongepowered.asm.mixin.extensibility.IMixinConfigPlugin;
 import org.spongepowered.asm.mixin.injection.callback.CallbackInfoReturnable;
@@ -122,9 +122,12 @@ public final class StandinGame implements GameControl {
             weave(c, loader);
         }
         info("Woven " + woven.size() + " hooks");
-        int[] hints = woven.contains("WindowHiddenMixin")
-                ? HookGuard.value("WindowHiddenMixin.hintsBeforeCreate", new int[0], WindowHiddenHook::hintsBeforeCreate) : new int[0];
-        info(hints.length > 0 ? "Window created hidden" : "Window created");
+        // The game's window: default hints, then the hooks just before the window is created.
+        GLFW.glfwDefaultWindowHints();
+        if (woven.contains("WindowHiddenMixin")) {
+            Woven.inject("WindowHiddenMixin", "ostrel$hintsBeforeCreate");
+        }
+        info(GLFW.windowHint(GLFW.GLFW_VISIBLE) == 0 ? "Window created hidden" : "Window created");
         runEntrypoints("client", ClientModInitializer.class, e -> ((ClientModInitializer) e).onInitializeClient());
         for (Runnable r : platform.started) {
             r.run();
