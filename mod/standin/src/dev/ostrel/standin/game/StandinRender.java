@@ -8,6 +8,7 @@ import dev.ostrel.client.hook.ModelFeatureRendererAnimSkipHook;
 import dev.ostrel.client.hook.compat.IrisShadowExtractFilterHook;
 import dev.ostrel.client.hook.compat.IrisShadowFrustumHook;
 import dev.ostrel.client.hook.compat.SodiumBakedQuadFastPathHook;
+import dev.ostrel.client.mixin.GuiRenderStateMixin;
 import dev.ostrel.client.mixin.compat.IrisResetPipelineMixin;
 import dev.ostrel.client.mixin.compat.PunchyOutlineScanCacheMixin;
 import dev.ostrel.client.perf.GuiStrataIndex;
@@ -69,7 +70,7 @@ public final class StandinRender {
     public record GuiElement(int[] bounds) {}
 
     /** The stand-in's GUI render state: element bounds are read through it, and counted. */
-    public static final class GuiState {
+    public static final class GuiState extends GuiRenderStateMixin {
         public int boundsReads;
 
         final GuiStrataIndex.ElementBounds bounds = (element, out) -> {
@@ -85,7 +86,8 @@ public final class StandinRender {
         /** The state's reset at the start of a GUI frame. */
         public void reset(Set<String> woven) {
             if (woven.contains("GuiRenderStateMixin")) {
-                HookGuard.run("GuiRenderStateMixin.reset", () -> GuiRenderStateHook.reset(this));
+                Method reset = Woven.injection("GuiRenderStateMixin", "ostrel$reset");
+                Woven.invoke(this, reset, Woven.callback(reset));
             }
         }
 
