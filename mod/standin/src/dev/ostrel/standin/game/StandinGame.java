@@ -3,20 +3,8 @@ package dev.ostrel.standin.game;
 import com.google.gson.JsonElement;
 import com.google.gson.JsonObject;
 import com.google.gson.JsonParser;
-import dev.ostrel.client.hook.ClientPacketListenerHook;
-import dev.ostrel.client.hook.CommandEncoderSubmitHook;
-import dev.ostrel.client.hook.DebugScreenOverlayHook;
-import dev.ostrel.client.hook.FileUtilDirectoriesHook;
-import dev.ostrel.client.hook.FramerateThrottleHook;
-import dev.ostrel.client.hook.GpuSurfacePresentHook;
 import dev.ostrel.client.hook.HookGuard;
-import dev.ostrel.client.hook.LevelLoadTrackerHook;
-import dev.ostrel.client.hook.LevelStorageTempFileHook;
-import dev.ostrel.client.hook.OptionsSaveHook;
-import dev.ostrel.client.hook.PlayerDataTempFileHook;
 import dev.ostrel.client.hook.SetScreenHook;
-import dev.ostrel.client.hook.WindowHiddenHook;
-import dev.ostrel.client.hook.WorldOpenFlowsHook;
 import dev.ostrel.client.bench.BenchPorts;
 import dev.ostrel.client.perf.PerfFrames;
 import dev.ostrel.client.platform.LogPort;
@@ -35,20 +23,23 @@ import java.nio.charset.StandardCharsets;
 import java.nio.file.Files;
 import java.nio.file.Path;
 import java.nio.file.StandardCopyOption;
+import java.nio.file.attribute.FileAttribute;
 import java.util.ArrayList;
 import java.util.LinkedHashSet;
 import java.util.List;
 import java.util.Map;
 import java.util.Optional;
-import java.util.OptionalInt;
 import java.util.Set;
 import java.util.UUID;
 import java.util.function.Consumer;
 import java.util.zip.ZipEntry;
 import java.util.zip.ZipFile;
 import net.fabricmc.api.ClientModInitializer;
+import net.minecraft.network.protocol.game.ClientboundSetTimePacket;
+import org.lwjgl.glfw.GLFW;
 import net.fabricmc.loader.api.entrypoint.PreLaunchEntrypoint;
 import org.spongepowered.asm.mixin.extensibility.IMixinConfigPlugin;
+import org.spongepowered.asm.mixin.injection.callback.CallbackInfoReturnable;
 
 /**
  * The headless client: start-up with the mods' entry points and hooks, a tick loop, screens, a
@@ -131,9 +122,12 @@ public final class StandinGame implements GameControl {
             weave(c, loader);
         }
         info("Woven " + woven.size() + " hooks");
-        int[] hints = woven.contains("WindowHiddenMixin")
-                ? HookGuard.value("WindowHiddenMixin", new int[0], WindowHiddenHook::hintsBeforeCreate) : new int[0];
-        info(hints.length > 0 ? "Window created hidden" : "Window created");
+        // The game's window: default hints, then the hooks just before the window is created.
+        GLFW.glfwDefaultWindowHints();
+        if (woven.contains("WindowHiddenMixin")) {
+            Woven.inject("WindowHiddenMixin", "ostrel$hintsBeforeCreate");
+        }
+        info(GLFW.windowHint(GLFW.GLFW_VISIBLE) == 0 ? "Window created hidden" : "Window created");
         runEntrypoints("client", ClientModInitializer.class, e -> ((ClientModInitializer) e).onInitializeClient());
         for (Runnable r : platform.started) {
             r.run();
@@ -234,8 +228,8 @@ public final class StandinGame implements GameControl {
                 platform.levelTicks++;
                 platform.state.playerTicks++;
                 if (platform.levelTicks % 20 == 0 && woven.contains("ClientPacketListenerMixin")) {
-                    HookGuard.run("ClientPacketListenerMixin",
-                            () -> ClientPacketListenerHook.handleSetTime(platform.levelTicks));
+                    Woven.inject("ClientPacketListenerMixin", "ostrel$handleSetTime",
+                            new ClientboundSetTimePacket(platform.levelTicks));
                 }
             }
             platform.endTick.forEach(Runnable::run);
@@ -251,11 +245,14 @@ public final class StandinGame implements GameControl {
         int limit = (int) Math.max(1, Math.min(260, platform.gameOptions.getOrDefault("maxFps", 120.0)));
         if (woven.contains("FramerateThrottleMixin")) {
             int configured = limit;
-            limit = HookGuard.value("FramerateThrottleMixin", configured, () -> {
-                OptionalInt forced = FramerateThrottleHook.getFramerateLimitStart(configured,
-                        FramerateThrottleHook.ThrottleReason.NONE);
-                return FramerateThrottleHook.getFramerateLimitReturn(forced.orElse(configured));
-            });
+            CallbackInfoReturnable<Integer> start = Woven.injectReturn("FramerateThrottleMixin",
+                    "ostrel$getFramerateLimitStart", null);
+            if (start.isCancelled()) {
+                limit = start.getReturnValue();
+            } else {
+                limit = Woven.injectReturn("FramerateThrottleMixin", "ostrel$getFramerateLimitReturn", configured)
+                        .getReturnValue();
+            }
         }
         platform.canvas.clear();
         platform.gameElements.values().forEach(layer -> layer.render(platform.canvas, 0));
@@ -264,16 +261,16 @@ public final class StandinGame implements GameControl {
             shown.render(platform.canvas, 0, 0);
         }
         if (woven.contains("CommandEncoderSubmitMixin")) {
-            HookGuard.run("CommandEncoderSubmitMixin", CommandEncoderSubmitHook::submitStart);
-            HookGuard.run("CommandEncoderSubmitMixin", CommandEncoderSubmitHook::submitReturn);
+            Woven.inject("CommandEncoderSubmitMixin", "ostrel$submitStart");
+            Woven.inject("CommandEncoderSubmitMixin", "ostrel$submitReturn");
         }
         if (woven.contains("GpuSurfacePresentMixin")) {
-            HookGuard.run("GpuSurfacePresentMixin", GpuSurfacePresentHook::presentStart);
-            HookGuard.run("GpuSurfacePresentMixin", GpuSurfacePresentHook::presentReturn);
+            Woven.inject("GpuSurfacePresentMixin", "ostrel$presentStart");
+            Woven.inject("GpuSurfacePresentMixin", "ostrel$presentReturn");
         }
         if (woven.contains("DebugScreenOverlayMixin")) {
             long frame = 1_000_000_000L / limit;
-            HookGuard.run("DebugScreenOverlayMixin", () -> DebugScreenOverlayHook.logFrameDuration(frame));
+            Woven.inject("DebugScreenOverlayMixin", "ostrel$logFrameDuration", frame);
         }
         if (frameClock) {
             manualClock.advanceNanos(1_000_000_000L / limit);
@@ -291,7 +288,7 @@ public final class StandinGame implements GameControl {
         Optional<ScreenPort.GameScreen> s = screen;
         if (woven.contains("SetScreenMixin")) {
             Optional<ScreenPort.GameScreen> asked = s;
-            s = HookGuard.value("SetScreenMixin", asked, () -> SetScreenHook.setScreen(asked));
+            s = HookGuard.value("SetScreenMixin.setScreen", asked, () -> SetScreenHook.setScreen(asked));
         }
         Optional<ScreenPort.GameScreen> before = platform.screen;
         platform.screen = s;
@@ -350,10 +347,10 @@ public final class StandinGame implements GameControl {
     @Override
     public synchronized void joinWorld(String name) {
         if (woven.contains("WorldOpenFlowsMixin")) {
-            HookGuard.run("WorldOpenFlowsMixin", WorldOpenFlowsHook::openWorld);
+            Woven.inject("WorldOpenFlowsMixin", "ostrel$openWorld");
         }
         int closeDelay = woven.contains("LevelLoadTrackerMixin")
-                ? HookGuard.value("LevelLoadTrackerMixin", 1000, () -> LevelLoadTrackerHook.closeDelay(1000)) : 1000;
+                ? (int) (long) (Long) Woven.call("LevelLoadTrackerMixin", "ostrel$closeDelay", 1000L) : 1000;
         info("Loading world " + name + " (loading screen closes after " + closeDelay + " ms)");
         saveWorld(name);
         platform.levelLoaded = true;
@@ -396,12 +393,13 @@ public final class StandinGame implements GameControl {
             createDirectories(world);
             createDirectories(players);
             Path levelTmp = woven.contains("LevelStorageTempFileMixin")
-                    ? LevelStorageTempFileHook.createTempFile(world, "level", ".dat")
+                    ? (Path) wovenIo("LevelStorageTempFileMixin", world, "level", ".dat", new FileAttribute<?>[0])
                     : Files.createTempFile(world, "level", ".dat");
             Files.writeString(levelTmp, "level " + name + " ticks " + platform.levelTicks + "\n");
             Files.move(levelTmp, world.resolve("level.dat"), StandardCopyOption.REPLACE_EXISTING);
             Path playerTmp = woven.contains("PlayerDataTempFileMixin")
-                    ? PlayerDataTempFileHook.createTempFile(players, localId.toString() + "-", ".dat")
+                    ? (Path) wovenIo("PlayerDataTempFileMixin", players, localId.toString() + "-", ".dat",
+                            new FileAttribute<?>[0])
                     : Files.createTempFile(players, localId.toString() + "-", ".dat");
             Files.writeString(playerTmp, "player " + platform.options.userName() + "\n");
             Files.move(playerTmp, players.resolve(localId + ".dat"), StandardCopyOption.REPLACE_EXISTING);
@@ -413,9 +411,21 @@ public final class StandinGame implements GameControl {
 
     private void createDirectories(Path dir) throws IOException {
         if (woven.contains("FileUtilDirectoriesMixin")) {
-            FileUtilDirectoriesHook.createDirectories(dir);
+            wovenIo("FileUtilDirectoriesMixin", dir, new FileAttribute<?>[0]);
         } else {
             Files.createDirectories(dir);
+        }
+    }
+
+    /** A file operation a hook replaces: its single injection, with the I/O error it throws as the game's. */
+    private static Object wovenIo(String hook, Object... args) throws IOException {
+        try {
+            return Woven.invoke(null, Woven.injections(Woven.hookClass(hook)).get(0), args);
+        } catch (Woven.WovenException e) {
+            if (e.getCause() instanceof IOException io) {
+                throw io;
+            }
+            throw e;
         }
     }
 
@@ -432,11 +442,11 @@ public final class StandinGame implements GameControl {
     @Override
     public synchronized void saveOptions() {
         if (woven.contains("OptionsSaveMixin")) {
-            HookGuard.run("OptionsSaveMixin", OptionsSaveHook::saveStart);
+            Woven.inject("OptionsSaveMixin", "ostrel$saveStart");
         }
         platform.writeOptionsFile();
         if (woven.contains("OptionsSaveMixin")) {
-            HookGuard.run("OptionsSaveMixin", OptionsSaveHook::saveReturn);
+            Woven.inject("OptionsSaveMixin", "ostrel$saveReturn");
         }
     }
 

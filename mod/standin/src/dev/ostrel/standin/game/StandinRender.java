@@ -5,23 +5,29 @@ import dev.ostrel.client.hook.GuiRenderStateHook;
 import dev.ostrel.client.hook.HookGuard;
 import dev.ostrel.client.hook.ItemInHandRendererHook;
 import dev.ostrel.client.hook.ModelFeatureRendererAnimSkipHook;
-import dev.ostrel.client.hook.compat.IrisResetPipelineHook;
 import dev.ostrel.client.hook.compat.IrisShadowExtractFilterHook;
 import dev.ostrel.client.hook.compat.IrisShadowFrustumHook;
-import dev.ostrel.client.hook.compat.PunchyOutlineScanCacheHook;
 import dev.ostrel.client.hook.compat.SodiumBakedQuadFastPathHook;
+import dev.ostrel.client.mixin.GuiRenderStateMixin;
+import dev.ostrel.client.mixin.compat.IrisResetPipelineMixin;
+import dev.ostrel.client.mixin.compat.PunchyOutlineScanCacheMixin;
 import dev.ostrel.client.perf.GuiStrataIndex;
 import dev.ostrel.client.perf.ShadowAnimSkip;
 import dev.ostrel.client.perf.ShadowExtractFilter;
+import java.lang.reflect.Method;
 import java.util.ArrayList;
 import java.util.HashMap;
 import java.util.List;
 import java.util.Map;
 import java.util.Set;
+import org.spongepowered.asm.mixin.injection.callback.CallbackInfo;
+import org.spongepowered.asm.mixin.injection.callback.CallbackInfoReturnable;
 
 /**
- * The stand-in's render passes: each does what the game's own method does and reaches the mod's hook
- * bodies at the same points, with the same arguments, inside {@link HookGuard}, when that hook was woven.
+ * The stand-in's render passes: each does what the game's own method does and reaches the mod's hooks at
+ * the same points, when that hook was woven: through the hook class's own injection method ({@link Woven})
+ * where the injection's arguments are objects the stand-in has, otherwise through the hook body inside
+ * {@link HookGuard} under that injection's key.
  */
 public final class StandinRender {
     private StandinRender() {}
@@ -52,9 +58,9 @@ public final class StandinRender {
         Pose pose = new Pose();
         pose.translate(rightArm ? 0.56f : -0.56f, -0.52f + equipProgress * -0.6f, -0.72f);
         if (woven.contains("ItemInHandRendererMixin")) {
-            HookGuard.run("ItemInHandRendererMixin", () -> ItemInHandRendererHook.applyItemArmTransform(pose, rightArm));
+            HookGuard.run("ItemInHandRendererMixin.applyItemArmTransform", () -> ItemInHandRendererHook.applyItemArmTransform(pose, rightArm));
         } else if (woven.contains("FirstPersonHandsRendererMixin")) {
-            HookGuard.run("FirstPersonHandsRendererMixin",
+            HookGuard.run("FirstPersonHandsRendererMixin.applyItemArmTransform",
                     () -> FirstPersonHandsRendererHook.applyItemArmTransform(pose, rightArm));
         }
         return pose;
@@ -64,7 +70,7 @@ public final class StandinRender {
     public record GuiElement(int[] bounds) {}
 
     /** The stand-in's GUI render state: element bounds are read through it, and counted. */
-    public static final class GuiState {
+    public static final class GuiState extends GuiRenderStateMixin {
         public int boundsReads;
 
         final GuiStrataIndex.ElementBounds bounds = (element, out) -> {
@@ -80,7 +86,8 @@ public final class StandinRender {
         /** The state's reset at the start of a GUI frame. */
         public void reset(Set<String> woven) {
             if (woven.contains("GuiRenderStateMixin")) {
-                HookGuard.run("GuiRenderStateMixin", () -> GuiRenderStateHook.reset(this));
+                Method reset = Woven.injection("GuiRenderStateMixin", "ostrel$reset");
+                Woven.invoke(this, reset, Woven.callback(reset));
             }
         }
 
@@ -91,11 +98,11 @@ public final class StandinRender {
          */
         public boolean hasIntersection(Set<String> woven, List<GuiElement> stratum, int left, int top, int right,
                                        int bottom) {
-            if (woven.contains("GuiRenderStateMixin") && HookGuard.on("GuiRenderStateMixin")) {
+            if (woven.contains("GuiRenderStateMixin") && HookGuard.on("GuiRenderStateMixin.hasIntersection")) {
                 try {
                     return GuiRenderStateHook.hasIntersection(this, stratum, left, top, right, bottom, bounds);
                 } catch (Throwable t) {
-                    HookGuard.fail("GuiRenderStateMixin", t);
+                    HookGuard.fail("GuiRenderStateMixin.hasIntersection", t);
                 }
             }
             return scan(stratum, left, top, right, bottom);
@@ -141,7 +148,7 @@ public final class StandinRender {
         boolean hooked = woven.contains("IrisShadowExtractFilterMixin");
         String hook = "IrisShadowExtractFilterMixin";
         if (hooked) {
-            HookGuard.run(hook, () -> IrisShadowExtractFilterHook.extractVisibleEntities(renderMultiplier,
+            HookGuard.run(hook + ".extractVisibleEntities", () -> IrisShadowExtractFilterHook.extractVisibleEntities(renderMultiplier,
                     entityMultiplier, halfPlane, renderDistance));
         }
         int[] tests = {0};
@@ -151,7 +158,7 @@ public final class StandinRender {
         };
         List<String> drawn = new ArrayList<>();
         for (ShadowEntity e : entities) {
-            Boolean answer = hooked ? HookGuard.value(hook, null,
+            Boolean answer = hooked ? HookGuard.value(hook + ".shouldRender", null,
                     () -> IrisShadowExtractFilterHook.shouldRender(e, camX, camY, camZ, dispatcher)) : null;
             if (answer != null ? answer : dispatcher.getAsBoolean()) {
                 drawn.add(e.name());
@@ -199,15 +206,15 @@ public final class StandinRender {
         String hook = "ModelFeatureRendererAnimSkipMixin";
         boolean hooked = woven.contains(hook);
         if (hooked) {
-            HookGuard.run(hook, ModelFeatureRendererAnimSkipHook::buildGroup);
+            Woven.inject(hook, "ostrel$buildGroup");
         }
         for (StandinModel m : models) {
-            if (hooked && HookGuard.on(hook)) {
+            if (hooked && HookGuard.on(hook + ".setupAnim")) {
                 try {
                     ModelFeatureRendererAnimSkipHook.setupAnim(m, true, m.x, m.y, m.z, m::setupAnim);
                     continue;
                 } catch (Throwable t) {
-                    HookGuard.fail(hook, t);
+                    HookGuard.fail(hook + ".setupAnim", t);
                 }
             }
             m.setupAnim();
@@ -219,7 +226,7 @@ public final class StandinRender {
      * counter that tells the terrain renderer to reload its shaders. A dimension change resets the
      * pipeline through its destruction, which the hook may skip.
      */
-    public static final class ShaderPipelines {
+    public static final class ShaderPipelines extends IrisResetPipelineMixin {
         private final Set<String> woven;
         private final Map<String, Object> perDimension = new HashMap<>();
         Object pipeline;
@@ -254,8 +261,13 @@ public final class StandinRender {
 
         void destroyPipeline() {
             String hook = "IrisResetPipelineMixin";
-            if (woven.contains(hook) && HookGuard.value(hook, false, () -> IrisResetPipelineHook.destroyPipeline(this))) {
-                return;
+            if (woven.contains(hook)) {
+                Method start = Woven.injection(hook, "ostrel$destroyPipeline");
+                CallbackInfo ci = Woven.callback(start);
+                Woven.invoke(this, start, ci);
+                if (ci.isCancelled()) {
+                    return;
+                }
             }
             destructions++;
             perDimension.clear();
@@ -270,7 +282,7 @@ public final class StandinRender {
     /** The projection the shader mod builds its shadow clipping planes from (column-major 4x4). */
     public static float[] shadowClippingProjection(Set<String> woven, float[] projection) {
         String hook = "IrisShadowFrustumMixin";
-        return woven.contains(hook) ? HookGuard.value(hook, projection, () -> IrisShadowFrustumHook.projection(projection))
+        return woven.contains(hook) ? HookGuard.value(hook + ".projection", projection, () -> IrisShadowFrustumHook.projection(projection))
                 : projection;
     }
 
@@ -278,7 +290,7 @@ public final class StandinRender {
      * The outline-pack mod's test on the item model resolver, which scans the selected resource packs
      * each time it is asked; the hook answers from the cache at its start and stores what it computed.
      */
-    public static final class OutlinePackTest {
+    public static final class OutlinePackTest extends PunchyOutlineScanCacheMixin {
         private final Set<String> woven;
         public int scans;
         public boolean bypass;
@@ -291,16 +303,18 @@ public final class StandinRender {
             String hook = "PunchyOutlineScanCacheMixin";
             boolean hooked = woven.contains(hook);
             if (hooked) {
-                java.util.Optional<Boolean> cached = HookGuard.value(hook, java.util.Optional.empty(),
-                        () -> PunchyOutlineScanCacheHook.isOutlinePackBypassActive(this));
-                if (cached.isPresent()) {
-                    return cached.get();
+                Method start = Woven.injection(hook, "ostrel$isOutlinePackBypassActive");
+                CallbackInfoReturnable<Boolean> cir = Woven.returnable(start, null);
+                Woven.invoke(this, start, cir);
+                if (cir.isCancelled()) {
+                    return cir.getReturnValue();
                 }
             }
             scans++;
             boolean answer = bypass;
             if (hooked) {
-                HookGuard.run(hook, () -> PunchyOutlineScanCacheHook.isOutlinePackBypassActiveReturn(this, answer));
+                Method end = Woven.injection(hook, "ostrel$isOutlinePackBypassActiveReturn");
+                Woven.invoke(this, end, Woven.returnable(end, answer));
             }
             return answer;
         }
@@ -323,7 +337,7 @@ public final class StandinRender {
         /** The buffer's baked-quad write; the hook may write the quad instead and end it early. */
         public void putBakedQuad(Object pose, Quad quad, Object instance) {
             String hook = "SodiumBakedQuadFastPathMixin";
-            if (woven.contains(hook) && HookGuard.value(hook, false, () -> SodiumBakedQuadFastPathHook.putBakedQuad(this,
+            if (woven.contains(hook) && HookGuard.value(hook + ".putBakedQuad", false, () -> SodiumBakedQuadFastPathHook.putBakedQuad(this,
                     entityFormat, pose, quad, instance, quad.sprite()))) {
                 return;
             }

@@ -2,6 +2,7 @@ package dev.ostrel.client.hook;
 
 import static org.junit.jupiter.api.Assertions.assertEquals;
 import static org.junit.jupiter.api.Assertions.assertFalse;
+import static org.junit.jupiter.api.Assertions.assertThrows;
 import static org.junit.jupiter.api.Assertions.assertTrue;
 
 import dev.ostrel.testing.TestPlatform;
@@ -41,6 +42,41 @@ class HookGuardTest {
             HookGuard.unported("GuardTestUnportedMixin");
             assertFalse(HookGuard.on("GuardTestUnportedMixin"));
             assertEquals(1, p.log.stream().filter(l -> l.contains("GuardTestUnportedMixin is not bound")).count());
+        }
+    }
+
+    @Test
+    void anOutOfMemoryErrorGoesOnUpAndLeavesTheHookOn() throws Exception {
+        try (TestPlatform p = TestPlatform.install("Linux")) {
+            assertThrows(OutOfMemoryError.class, () -> HookGuard.run("GuardTestOomMixin.run", () -> {
+                throw new OutOfMemoryError("Java heap space");
+            }));
+            assertThrows(OutOfMemoryError.class, () -> HookGuard.value("GuardTestOomMixin.value", 0, () -> {
+                throw new OutOfMemoryError("Java heap space");
+            }));
+            assertThrows(OutOfMemoryError.class, () -> HookGuard.io("GuardTestOomMixin.io", () -> {
+                throw new OutOfMemoryError("Java heap space");
+            }, () -> "game's own"));
+            assertTrue(HookGuard.on("GuardTestOomMixin.run") && HookGuard.on("GuardTestOomMixin.value")
+                    && HookGuard.on("GuardTestOomMixin.io"));
+            assertFalse(p.log.stream().anyMatch(l -> l.contains("GuardTestOomMixin")), p.log.toString());
+        }
+    }
+
+    @Test
+    void aFileHookPassesItsOwnInputOutputErrorOnAndFallsBackOnAnythingElse() throws Exception {
+        try (TestPlatform p = TestPlatform.install("Linux")) {
+            java.io.IOException denied = new java.io.IOException("denied");
+            java.io.IOException thrown = assertThrows(java.io.IOException.class,
+                    () -> HookGuard.io("GuardTestFileMixin.denied", () -> {
+                        throw denied;
+                    }, () -> "game's own"));
+            assertEquals(denied, thrown);
+            assertTrue(HookGuard.on("GuardTestFileMixin.denied"), "the game sees the error it would have seen");
+            assertEquals("game's own", HookGuard.io("GuardTestFileMixin.broken", () -> {
+                throw new NoSuchMethodError("gone");
+            }, () -> "game's own"));
+            assertTrue(HookGuard.switchedOff("GuardTestFileMixin.broken"));
         }
     }
 }

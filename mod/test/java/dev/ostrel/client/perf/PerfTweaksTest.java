@@ -100,6 +100,31 @@ class PerfTweaksTest {
     }
 
     @Test
+    void switchesWhoseHooksTheGameLeavesUnboundReadOffAndAreNamedOnce() throws IOException {
+        try (TestPlatform platform = TestPlatform.install()) {
+            platform.ports.put("unboundSwitches", java.util.Map.of("packetBudget", "no packet queue",
+                    "terrainSpike", "no draw list"));
+            writeSwitches("\"packetBudget\": \"true\", \"terrainSpike\": \"true\"");
+            FeaturesConfig.init(dir, ModuleDirectory.NONE);
+            PerfTweaks.reset();
+            PerfTweaks.setClock(() -> now);
+            for (int i = 0; i < 3; i++) {
+                PerfTweaks.tick();
+                now += 3_000_000_000L;
+            }
+            assertFalse(PerfTweaks.packetBudget());
+            assertFalse(PerfTweaks.terrainSpike());
+            assertTrue(PerfTweaks.terrainMultiDraw(), "a switch the game binds keeps its value");
+            assertEquals(1, PerfTweaks.configured(PerfTweaks.Switch.PACKET_BUDGET), "the option is kept");
+            assertEquals("no packet queue", PerfTweaks.unavailableReason(PerfTweaks.Switch.PACKET_BUDGET));
+            for (String key : new String[] {"packetBudget", "terrainSpike"}) {
+                assertEquals(1, platform.log.stream().filter(l -> l.contains("Ostrel perf: " + key + " unavailable (")).count(),
+                        platform.log.toString());
+            }
+        }
+    }
+
+    @Test
     void refreshesAtMostEveryTwoSeconds() throws IOException {
         writeSwitches("\"terrainSpike\": \"false\", \"hudCompositorHz\": \"90\"");
         FeaturesConfig.init(dir, ModuleDirectory.NONE);

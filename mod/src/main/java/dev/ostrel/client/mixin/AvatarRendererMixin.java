@@ -9,27 +9,13 @@ import org.spongepowered.asm.mixin.injection.callback.CallbackInfo;
 /** Adds the cosmetics and emote layers to player renderers and adjusts their render state. */
 @Mixin(targets = "net.minecraft.client.renderer.entity.player.AvatarRenderer")
 public abstract class AvatarRendererMixin {
-    private static final String ostrel$HOOK = "AvatarRendererMixin";
-
     @Inject(method = "<init>", at = @At("RETURN"))
     private void ostrel$constructed(CallbackInfo ci) {
-        if (HookGuard.on(ostrel$HOOK)) {
-            try {
-                HookGuard.unported(ostrel$HOOK);
-            } catch (Throwable t) {
-                HookGuard.fail(ostrel$HOOK, t);
-            }
-        }
+        HookGuard.unported("AvatarRendererMixin.constructed");
     }
 
     @Inject(method = "extractRenderState", at = @At("TAIL"))
     private void ostrel$extractRenderState(CallbackInfo ci) {
-        if (HookGuard.on(ostrel$HOOK)) {
-            try {
-                HookGuard.unported(ostrel$HOOK);
-            } catch (Throwable t) {
-                HookGuard.fail(ostrel$HOOK, t);
-            }
-        }
+        HookGuard.unported("AvatarRendererMixin.extractRenderState");
     }
 }

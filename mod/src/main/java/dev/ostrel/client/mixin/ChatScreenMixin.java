@@ -12,19 +12,13 @@ import org.spongepowered.asm.mixin.injection.callback.CallbackInfoReturnable;
 /** A click on a screenshot action is handled here. */
 @Mixin(targets = "net.minecraft.client.gui.screens.ChatScreen")
 public abstract class ChatScreenMixin {
-    private static final String ostrel$HOOK = "ChatScreenMixin";
-
     @Inject(method = "handleComponentClicked", at = @At("HEAD"), cancellable = true)
     private void ostrel$handleComponentClicked(Style style, boolean insert, CallbackInfoReturnable<Boolean> cir) {
-        if (HookGuard.on(ostrel$HOOK)) {
-            try {
-                if (style.getClickEvent() instanceof ClickEvent.Custom custom
-                        && ChatScreenHook.handleComponentClicked(custom.id().toString(), custom.payload().map(Object::toString).orElse(""))) {
-                    cir.setReturnValue(true);
-                }
-            } catch (Throwable t) {
-                HookGuard.fail(ostrel$HOOK, t);
+        HookGuard.run("ChatScreenMixin.handleComponentClicked", () -> {
+            if (style.getClickEvent() instanceof ClickEvent.Custom custom
+                    && ChatScreenHook.handleComponentClicked(custom.id().toString(), custom.payload().map(Object::toString).orElse(""))) {
+                cir.setReturnValue(true);
             }
-        }
+        });
     }
 }

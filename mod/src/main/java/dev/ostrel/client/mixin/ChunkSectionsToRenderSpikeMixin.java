@@ -9,16 +9,8 @@ import org.spongepowered.asm.mixin.injection.callback.CallbackInfo;
 /** Submits the terrain group itself, as one multi-draw where it can. */
 @Mixin(targets = "net.minecraft.client.renderer.chunk.ChunkSectionsToRender")
 public abstract class ChunkSectionsToRenderSpikeMixin {
-    private static final String ostrel$HOOK = "ChunkSectionsToRenderSpikeMixin";
-
     @Inject(method = "renderGroup", at = @At("HEAD"), cancellable = true)
     private void ostrel$renderGroup(CallbackInfo ci) {
-        if (HookGuard.on(ostrel$HOOK)) {
-            try {
-                HookGuard.unported(ostrel$HOOK);
-            } catch (Throwable t) {
-                HookGuard.fail(ostrel$HOOK, t);
-            }
-        }
+        HookGuard.unported("ChunkSectionsToRenderSpikeMixin.renderGroup");
     }
 }

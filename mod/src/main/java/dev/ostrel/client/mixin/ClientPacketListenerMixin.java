@@ -11,16 +11,8 @@ import org.spongepowered.asm.mixin.injection.callback.CallbackInfo;
 /** Feeds the server tick-rate tracker. */
 @Mixin(targets = "net.minecraft.client.multiplayer.ClientPacketListener")
 public abstract class ClientPacketListenerMixin {
-    private static final String ostrel$HOOK = "ClientPacketListenerMixin";
-
     @Inject(method = "handleSetTime", at = @At("TAIL"))
     private void ostrel$handleSetTime(ClientboundSetTimePacket packet, CallbackInfo ci) {
-        if (HookGuard.on(ostrel$HOOK)) {
-            try {
-                ClientPacketListenerHook.handleSetTime(packet.gameTime());
-            } catch (Throwable t) {
-                HookGuard.fail(ostrel$HOOK, t);
-            }
-        }
+        HookGuard.run("ClientPacketListenerMixin.handleSetTime", () -> ClientPacketListenerHook.handleSetTime(packet.gameTime()));
     }
 }

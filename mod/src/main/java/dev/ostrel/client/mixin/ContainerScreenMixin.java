@@ -15,75 +15,41 @@ import org.spongepowered.asm.mixin.injection.callback.CallbackInfoReturnable;
 /** Inventory tidy: sort key, slot locks, progress and lock marks. */
 @Mixin(targets = "net.minecraft.client.gui.screens.inventory.AbstractContainerScreen")
 public abstract class ContainerScreenMixin {
-    private static final String ostrel$HOOK = "ContainerScreenMixin";
-
     @Inject(method = "keyPressed", at = @At("HEAD"), cancellable = true)
     private void ostrel$keyPressed(KeyEvent event, CallbackInfoReturnable<Boolean> cir) {
-        if (HookGuard.on(ostrel$HOOK)) {
-            try {
-                if (ContainerScreenHook.keyPressed(event.key())) {
-                    cir.setReturnValue(true);
-                }
-            } catch (Throwable t) {
-                HookGuard.fail(ostrel$HOOK, t);
+        HookGuard.run("ContainerScreenMixin.keyPressed", () -> {
+            if (ContainerScreenHook.keyPressed(event.key())) {
+                cir.setReturnValue(true);
             }
-        }
+        });
     }
 
     @Inject(method = "mouseClicked", at = @At("HEAD"), cancellable = true)
     private void ostrel$mouseClicked(CallbackInfoReturnable<Boolean> cir) {
-        if (HookGuard.on(ostrel$HOOK)) {
-            try {
-                HookGuard.unported(ostrel$HOOK);
-            } catch (Throwable t) {
-                HookGuard.fail(ostrel$HOOK, t);
-            }
-        }
+        HookGuard.unported("ContainerScreenMixin.mouseClicked");
     }
 
     @Inject(method = "slotClicked", at = @At("HEAD"), cancellable = true)
     private void ostrel$slotClicked(Slot slot, int slotId, int button, ClickType type, CallbackInfo ci) {
-        if (HookGuard.on(ostrel$HOOK)) {
-            try {
-                if (ContainerScreenHook.slotClicked(slot == null ? -1 : slot.index, type == ClickType.QUICK_MOVE)) {
-                    ci.cancel();
-                }
-            } catch (Throwable t) {
-                HookGuard.fail(ostrel$HOOK, t);
+        HookGuard.run("ContainerScreenMixin.slotClicked", () -> {
+            if (ContainerScreenHook.slotClicked(slot == null ? -1 : slot.index, type == ClickType.QUICK_MOVE)) {
+                ci.cancel();
             }
-        }
+        });
     }
 
     @Inject(method = "containerTick", at = @At("TAIL"))
     private void ostrel$containerTick(CallbackInfo ci) {
-        if (HookGuard.on(ostrel$HOOK)) {
-            try {
-                ContainerScreenHook.containerTick();
-            } catch (Throwable t) {
-                HookGuard.fail(ostrel$HOOK, t);
-            }
-        }
+        HookGuard.run("ContainerScreenMixin.containerTick", () -> ContainerScreenHook.containerTick());
     }
 
     @Inject(method = "removed", at = @At("TAIL"))
     private void ostrel$removed(CallbackInfo ci) {
-        if (HookGuard.on(ostrel$HOOK)) {
-            try {
-                ContainerScreenHook.removed();
-            } catch (Throwable t) {
-                HookGuard.fail(ostrel$HOOK, t);
-            }
-        }
+        HookGuard.run("ContainerScreenMixin.removed", () -> ContainerScreenHook.removed());
     }
 
     @Inject(method = "extractSlots", at = @At("TAIL"))
     private void ostrel$extractSlots(GuiGraphicsExtractor graphics, CallbackInfo ci) {
-        if (HookGuard.on(ostrel$HOOK)) {
-            try {
-                ContainerScreenHook.extractSlots(graphics);
-            } catch (Throwable t) {
-                HookGuard.fail(ostrel$HOOK, t);
-            }
-        }
+        HookGuard.run("ContainerScreenMixin.extractSlots", () -> ContainerScreenHook.extractSlots(graphics));
     }
 }

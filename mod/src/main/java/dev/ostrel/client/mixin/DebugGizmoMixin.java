@@ -10,16 +10,8 @@ import org.spongepowered.asm.mixin.injection.callback.CallbackInfo;
 /** Chunk borders and block overlay lines. */
 @Mixin(targets = "net.minecraft.client.renderer.debug.DebugRenderer")
 public abstract class DebugGizmoMixin {
-    private static final String ostrel$HOOK = "DebugGizmoMixin";
-
     @Inject(method = "emitGizmos", at = @At("TAIL"))
     private void ostrel$emitGizmos(CallbackInfo ci) {
-        if (HookGuard.on(ostrel$HOOK)) {
-            try {
-                DebugGizmoHook.emitGizmos(this);
-            } catch (Throwable t) {
-                HookGuard.fail(ostrel$HOOK, t);
-            }
-        }
+        HookGuard.run("DebugGizmoMixin.emitGizmos", () -> DebugGizmoHook.emitGizmos(this));
     }
 }

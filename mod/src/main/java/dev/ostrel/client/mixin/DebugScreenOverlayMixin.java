@@ -10,16 +10,8 @@ import org.spongepowered.asm.mixin.injection.callback.CallbackInfo;
 /** Hands every frame's duration to the HUD frame recorder. */
 @Mixin(targets = "net.minecraft.client.gui.components.DebugScreenOverlay")
 public abstract class DebugScreenOverlayMixin {
-    private static final String ostrel$HOOK = "DebugScreenOverlayMixin";
-
     @Inject(method = "logFrameDuration", at = @At("HEAD"))
     private void ostrel$logFrameDuration(long frameNanos, CallbackInfo ci) {
-        if (HookGuard.on(ostrel$HOOK)) {
-            try {
-                DebugScreenOverlayHook.logFrameDuration(frameNanos);
-            } catch (Throwable t) {
-                HookGuard.fail(ostrel$HOOK, t);
-            }
-        }
+        HookGuard.run("DebugScreenOverlayMixin.logFrameDuration", () -> DebugScreenOverlayHook.logFrameDuration(frameNanos));
     }
 }

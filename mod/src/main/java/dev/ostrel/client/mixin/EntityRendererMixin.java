@@ -9,16 +9,8 @@ import org.spongepowered.asm.mixin.injection.callback.CallbackInfoReturnable;
 /** Puts the product badge before a product user's name tag. */
 @Mixin(targets = "net.minecraft.client.renderer.entity.EntityRenderer")
 public abstract class EntityRendererMixin {
-    private static final String ostrel$HOOK = "EntityRendererMixin";
-
     @Inject(method = "getNameTag", at = @At("RETURN"), cancellable = true)
     private void ostrel$getNameTag(CallbackInfoReturnable<Object> cir) {
-        if (HookGuard.on(ostrel$HOOK)) {
-            try {
-                HookGuard.unported(ostrel$HOOK);
-            } catch (Throwable t) {
-                HookGuard.fail(ostrel$HOOK, t);
-            }
-        }
+        HookGuard.unported("EntityRendererMixin.getNameTag");
     }
 }

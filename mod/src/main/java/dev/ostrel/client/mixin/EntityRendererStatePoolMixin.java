@@ -11,26 +11,19 @@ import org.spongepowered.asm.mixin.injection.Redirect;
 /** Entity render states come from the pool instead of a fresh allocation. */
 @Mixin(targets = "net.minecraft.client.renderer.entity.EntityRenderer")
 public abstract class EntityRendererStatePoolMixin {
-    private static final String ostrel$HOOK = "EntityRendererStatePoolMixin";
-
     /** The class of this renderer's states, learnt from its first one: the pool hands out only those. */
     private Class<EntityRenderState> ostrel$stateType;
 
     @Redirect(method = "createRenderState", at = @At(value = "INVOKE", target = "Lnet/minecraft/client/renderer/entity/EntityRenderer;createRenderState()Lnet/minecraft/client/renderer/entity/state/EntityRenderState;"))
     @SuppressWarnings("unchecked")
     private EntityRenderState ostrel$createRenderState(EntityRenderer<?, ?> self) {
-        if (HookGuard.on(ostrel$HOOK)) {
-            try {
-                if (ostrel$stateType == null) {
-                    EntityRenderState first = self.createRenderState();
-                    ostrel$stateType = (Class<EntityRenderState>) first.getClass();
-                    return first;
-                }
-                return EntityRendererStatePoolHook.createRenderState(ostrel$stateType, self::createRenderState);
-            } catch (Throwable t) {
-                HookGuard.fail(ostrel$HOOK, t);
+        return HookGuard.call("EntityRendererStatePoolMixin.createRenderState", () -> {
+            if (ostrel$stateType == null) {
+                EntityRenderState first = self.createRenderState();
+                ostrel$stateType = (Class<EntityRenderState>) first.getClass();
+                return first;
             }
-        }
-        return self.createRenderState();
+            return EntityRendererStatePoolHook.createRenderState(ostrel$stateType, self::createRenderState);
+        }, () -> self.createRenderState());
     }
 }

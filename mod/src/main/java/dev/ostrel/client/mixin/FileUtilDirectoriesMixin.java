@@ -13,19 +13,8 @@ import java.nio.file.attribute.FileAttribute;
 /** Junction-safe directory creation. */
 @Mixin(targets = "net.minecraft.FileUtil")
 public abstract class FileUtilDirectoriesMixin {
-    private static final String ostrel$HOOK = "FileUtilDirectoriesMixin";
-
     @Redirect(method = "createDirectoriesSafe", at = @At(value = "INVOKE", target = "Ljava/nio/file/Files;createDirectories(Ljava/nio/file/Path;[Ljava/nio/file/attribute/FileAttribute;)Ljava/nio/file/Path;"))
     private static Path ostrel$createDirectories(Path path, FileAttribute<?>[] attrs) throws IOException {
-        if (HookGuard.on(ostrel$HOOK)) {
-            try {
-                return FileUtilDirectoriesHook.createDirectories(path, attrs);
-            } catch (IOException e) {
-                throw e;
-            } catch (Throwable t) {
-                HookGuard.fail(ostrel$HOOK, t);
-            }
-        }
-        return Files.createDirectories(path, attrs);
+        return HookGuard.io("FileUtilDirectoriesMixin.createDirectories", () -> FileUtilDirectoriesHook.createDirectories(path, attrs), () -> Files.createDirectories(path, attrs));
     }
 }

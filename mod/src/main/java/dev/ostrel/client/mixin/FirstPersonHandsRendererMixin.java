@@ -12,16 +12,8 @@ import org.spongepowered.asm.mixin.injection.callback.CallbackInfo;
 /** Low shield (game 26.3). */
 @Mixin(targets = "net.minecraft.client.renderer.FirstPersonHandsAndItemsRenderer")
 public abstract class FirstPersonHandsRendererMixin {
-    private static final String ostrel$HOOK = "FirstPersonHandsRendererMixin";
-
     @Inject(method = "applyItemArmTransform", at = @At("RETURN"))
     private void ostrel$applyItemArmTransform(PoseStack poseStack, HumanoidArm arm, float equipProgress, CallbackInfo ci) {
-        if (HookGuard.on(ostrel$HOOK)) {
-            try {
-                FirstPersonHandsRendererHook.applyItemArmTransform(poseStack, arm == HumanoidArm.RIGHT);
-            } catch (Throwable t) {
-                HookGuard.fail(ostrel$HOOK, t);
-            }
-        }
+        HookGuard.run("FirstPersonHandsRendererMixin.applyItemArmTransform", () -> FirstPersonHandsRendererHook.applyItemArmTransform(poseStack, arm == HumanoidArm.RIGHT));
     }
 }

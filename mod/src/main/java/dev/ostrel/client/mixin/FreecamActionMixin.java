@@ -11,57 +11,39 @@ import org.spongepowered.asm.mixin.injection.callback.CallbackInfoReturnable;
 /** Attacks, use and pick do nothing while freecam is active. */
 @Mixin(targets = "net.minecraft.client.Minecraft")
 public abstract class FreecamActionMixin {
-    private static final String ostrel$HOOK = "FreecamActionMixin";
-
     @Inject(method = "startAttack", at = @At("HEAD"), cancellable = true)
     private void ostrel$startAttack(CallbackInfoReturnable<Boolean> cir) {
-        if (HookGuard.on(ostrel$HOOK)) {
-            try {
-                if (FreecamActionHook.startAttack()) {
-                    cir.setReturnValue(false);
-                }
-            } catch (Throwable t) {
-                HookGuard.fail(ostrel$HOOK, t);
+        HookGuard.run("FreecamActionMixin.startAttack", () -> {
+            if (FreecamActionHook.startAttack()) {
+                cir.setReturnValue(false);
             }
-        }
+        });
     }
 
     @Inject(method = "continueAttack", at = @At("HEAD"), cancellable = true)
     private void ostrel$continueAttack(CallbackInfo ci) {
-        if (HookGuard.on(ostrel$HOOK)) {
-            try {
-                if (FreecamActionHook.continueAttack()) {
-                    ci.cancel();
-                }
-            } catch (Throwable t) {
-                HookGuard.fail(ostrel$HOOK, t);
+        HookGuard.run("FreecamActionMixin.continueAttack", () -> {
+            if (FreecamActionHook.continueAttack()) {
+                ci.cancel();
             }
-        }
+        });
     }
 
     @Inject(method = "startUseItem", at = @At("HEAD"), cancellable = true)
     private void ostrel$startUseItem(CallbackInfo ci) {
-        if (HookGuard.on(ostrel$HOOK)) {
-            try {
-                if (FreecamActionHook.startUseItem()) {
-                    ci.cancel();
-                }
-            } catch (Throwable t) {
-                HookGuard.fail(ostrel$HOOK, t);
+        HookGuard.run("FreecamActionMixin.startUseItem", () -> {
+            if (FreecamActionHook.startUseItem()) {
+                ci.cancel();
             }
-        }
+        });
     }
 
     @Inject(method = "pickBlockOrEntity", at = @At("HEAD"), cancellable = true)
     private void ostrel$pickBlockOrEntity(CallbackInfo ci) {
-        if (HookGuard.on(ostrel$HOOK)) {
-            try {
-                if (FreecamActionHook.pickBlockOrEntity()) {
-                    ci.cancel();
-                }
-            } catch (Throwable t) {
-                HookGuard.fail(ostrel$HOOK, t);
+        HookGuard.run("FreecamActionMixin.pickBlockOrEntity", () -> {
+            if (FreecamActionHook.pickBlockOrEntity()) {
+                ci.cancel();
             }
-        }
+        });
     }
 }

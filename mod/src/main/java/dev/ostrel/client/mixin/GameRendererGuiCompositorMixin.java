@@ -10,16 +10,8 @@ import org.spongepowered.asm.mixin.injection.callback.CallbackInfo;
 /** Renders a pending HUD capture into the compositor's texture. */
 @Mixin(targets = "net.minecraft.client.renderer.GameRenderer")
 public abstract class GameRendererGuiCompositorMixin {
-    private static final String ostrel$HOOK = "GameRendererGuiCompositorMixin";
-
     @Inject(method = "render", at = @At(value = "INVOKE", target = "Lnet/minecraft/client/gui/render/GuiRenderer;render(Lcom/mojang/blaze3d/buffers/GpuBufferSlice;)V"))
     private void ostrel$beforeGuiRender(CallbackInfo ci) {
-        if (HookGuard.on(ostrel$HOOK)) {
-            try {
-                GameRendererGuiCompositorHook.beforeGuiRender();
-            } catch (Throwable t) {
-                HookGuard.fail(ostrel$HOOK, t);
-            }
-        }
+        HookGuard.run("GameRendererGuiCompositorMixin.beforeGuiRender", () -> GameRendererGuiCompositorHook.beforeGuiRender());
     }
 }

@@ -10,60 +10,28 @@ import org.spongepowered.asm.mixin.injection.callback.CallbackInfo;
 /** Swaps in the reduced world target and upscales it back. */
 @Mixin(targets = "net.minecraft.client.renderer.GameRenderer")
 public abstract class GameRendererRenderScaleMixin {
-    private static final String ostrel$HOOK = "GameRendererRenderScaleMixin";
-
     @Inject(method = "renderLevel", at = @At("HEAD"))
     private void ostrel$renderLevelStart(CallbackInfo ci) {
-        if (HookGuard.on(ostrel$HOOK)) {
-            try {
-                GameRendererRenderScaleHook.renderLevelStart();
-            } catch (Throwable t) {
-                HookGuard.fail(ostrel$HOOK, t);
-            }
-        }
+        HookGuard.run("GameRendererRenderScaleMixin.renderLevelStart", () -> GameRendererRenderScaleHook.renderLevelStart());
     }
 
     @Inject(method = "renderLevel", at = @At(value = "INVOKE", target = "Lnet/minecraft/client/renderer/LevelRenderer;render(Lcom/mojang/blaze3d/resource/GraphicsResourceAllocator;Lnet/minecraft/client/DeltaTracker;ZLnet/minecraft/client/renderer/state/CameraRenderState;Lorg/joml/Matrix4f;Lcom/mojang/blaze3d/buffers/GpuBufferSlice;Lorg/joml/Vector4f;Z)V", shift = At.Shift.AFTER))
     private void ostrel$afterLevelRender(CallbackInfo ci) {
-        if (HookGuard.on(ostrel$HOOK)) {
-            try {
-                GameRendererRenderScaleHook.afterLevelRender();
-            } catch (Throwable t) {
-                HookGuard.fail(ostrel$HOOK, t);
-            }
-        }
+        HookGuard.run("GameRendererRenderScaleMixin.afterLevelRender", () -> GameRendererRenderScaleHook.afterLevelRender());
     }
 
     @Inject(method = "renderLevel", at = @At("RETURN"))
     private void ostrel$renderLevelReturn(CallbackInfo ci) {
-        if (HookGuard.on(ostrel$HOOK)) {
-            try {
-                GameRendererRenderScaleHook.renderLevelReturn();
-            } catch (Throwable t) {
-                HookGuard.fail(ostrel$HOOK, t);
-            }
-        }
+        HookGuard.run("GameRendererRenderScaleMixin.renderLevelReturn", () -> GameRendererRenderScaleHook.renderLevelReturn());
     }
 
     @Inject(method = "render", at = @At("HEAD"))
     private void ostrel$renderStart(CallbackInfo ci) {
-        if (HookGuard.on(ostrel$HOOK)) {
-            try {
-                GameRendererRenderScaleHook.renderStart();
-            } catch (Throwable t) {
-                HookGuard.fail(ostrel$HOOK, t);
-            }
-        }
+        HookGuard.run("GameRendererRenderScaleMixin.renderStart", () -> GameRendererRenderScaleHook.renderStart());
     }
 
     @Inject(method = "resize", at = @At("HEAD"))
     private void ostrel$resize(int width, int height, CallbackInfo ci) {
-        if (HookGuard.on(ostrel$HOOK)) {
-            try {
-                GameRendererRenderScaleHook.resize(width, height);
-            } catch (Throwable t) {
-                HookGuard.fail(ostrel$HOOK, t);
-            }
-        }
+        HookGuard.run("GameRendererRenderScaleMixin.resize", () -> GameRendererRenderScaleHook.resize(width, height));
     }
 }

@@ -10,27 +10,13 @@ import org.spongepowered.asm.mixin.injection.callback.CallbackInfo;
 /** Times the presentation while the present timer is on. */
 @Mixin(targets = "com.mojang.blaze3d.systems.GpuSurface")
 public abstract class GpuSurfacePresentMixin {
-    private static final String ostrel$HOOK = "GpuSurfacePresentMixin";
-
     @Inject(method = "present", at = @At("HEAD"))
     private void ostrel$presentStart(CallbackInfo ci) {
-        if (HookGuard.on(ostrel$HOOK)) {
-            try {
-                GpuSurfacePresentHook.presentStart();
-            } catch (Throwable t) {
-                HookGuard.fail(ostrel$HOOK, t);
-            }
-        }
+        HookGuard.run("GpuSurfacePresentMixin.presentStart", () -> GpuSurfacePresentHook.presentStart());
     }
 
     @Inject(method = "present", at = @At("RETURN"))
     private void ostrel$presentReturn(CallbackInfo ci) {
-        if (HookGuard.on(ostrel$HOOK)) {
-            try {
-                GpuSurfacePresentHook.presentReturn();
-            } catch (Throwable t) {
-                HookGuard.fail(ostrel$HOOK, t);
-            }
-        }
+        HookGuard.run("GpuSurfacePresentMixin.presentReturn", () -> GpuSurfacePresentHook.presentReturn());
     }
 }

@@ -10,27 +10,13 @@ import org.spongepowered.asm.mixin.injection.callback.CallbackInfo;
 /** Begins and ends the HUD editor's preview pass. */
 @Mixin(targets = "net.minecraft.client.gui.Gui")
 public abstract class GuiExtractEditorSpoofMixin {
-    private static final String ostrel$HOOK = "GuiExtractEditorSpoofMixin";
-
     @Inject(method = "extractRenderState(Lnet/minecraft/client/gui/GuiGraphicsExtractor;Lnet/minecraft/client/DeltaTracker;)V", at = @At("HEAD"))
     private void ostrel$extractStart(CallbackInfo ci) {
-        if (HookGuard.on(ostrel$HOOK)) {
-            try {
-                GuiExtractEditorSpoofHook.extractStart();
-            } catch (Throwable t) {
-                HookGuard.fail(ostrel$HOOK, t);
-            }
-        }
+        HookGuard.run("GuiExtractEditorSpoofMixin.extractStart", () -> GuiExtractEditorSpoofHook.extractStart());
     }
 
     @Inject(method = "extractRenderState(Lnet/minecraft/client/gui/GuiGraphicsExtractor;Lnet/minecraft/client/DeltaTracker;)V", at = @At("RETURN"))
     private void ostrel$extractReturn(CallbackInfo ci) {
-        if (HookGuard.on(ostrel$HOOK)) {
-            try {
-                GuiExtractEditorSpoofHook.extractReturn();
-            } catch (Throwable t) {
-                HookGuard.fail(ostrel$HOOK, t);
-            }
-        }
+        HookGuard.run("GuiExtractEditorSpoofMixin.extractReturn", () -> GuiExtractEditorSpoofHook.extractReturn());
     }
 }

@@ -14,17 +14,9 @@ import org.spongepowered.asm.mixin.injection.Redirect;
 /** Per-tick cache of resolved item models for GUI items. */
 @Mixin(targets = "net.minecraft.client.gui.GuiGraphicsExtractor")
 public abstract class GuiGraphicsExtractorItemMixin {
-    private static final String ostrel$HOOK = "GuiGraphicsExtractorItemMixin";
-
     @Redirect(method = "item", at = @At(value = "INVOKE", target = "Lnet/minecraft/client/renderer/item/ItemModelResolver;updateForTopItem(Lnet/minecraft/client/renderer/item/ItemStackRenderState;Lnet/minecraft/world/item/ItemStack;Lnet/minecraft/world/item/ItemDisplayContext;Lnet/minecraft/world/level/Level;Lnet/minecraft/world/entity/ItemOwner;I)V"))
     private void ostrel$updateForTopItem(ItemModelResolver resolver, ItemStackRenderState state, ItemStack stack, ItemDisplayContext context, Level level, ItemOwner owner, int seed) {
-        if (HookGuard.on(ostrel$HOOK)) {
-            try {
-                HookGuard.unported(ostrel$HOOK);
-            } catch (Throwable t) {
-                HookGuard.fail(ostrel$HOOK, t);
-            }
-        }
+        HookGuard.unported("GuiGraphicsExtractorItemMixin.updateForTopItem");
         resolver.updateForTopItem(state, stack, context, level, owner, seed);
     }
 }

@@ -11,18 +11,12 @@ import org.spongepowered.asm.mixin.injection.callback.CallbackInfo;
 /** Diverts invert-blended elements to the live state during a capture. */
 @Mixin(targets = "net.minecraft.client.gui.render.state.GuiRenderState")
 public abstract class GuiRenderStateDivertMixin {
-    private static final String ostrel$HOOK = "GuiRenderStateDivertMixin";
-
     @Inject(method = "addGuiElement", at = @At("HEAD"), cancellable = true)
     private void ostrel$addGuiElement(GuiElementRenderState element, CallbackInfo ci) {
-        if (HookGuard.on(ostrel$HOOK)) {
-            try {
-                if (GuiRenderStateDivertHook.addGuiElement(element)) {
-                    ci.cancel();
-                }
-            } catch (Throwable t) {
-                HookGuard.fail(ostrel$HOOK, t);
+        HookGuard.run("GuiRenderStateDivertMixin.addGuiElement", () -> {
+            if (GuiRenderStateDivertHook.addGuiElement(element)) {
+                ci.cancel();
             }
-        }
+        });
     }
 }

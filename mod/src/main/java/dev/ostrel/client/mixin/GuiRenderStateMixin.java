@@ -15,32 +15,18 @@ import org.spongepowered.asm.mixin.injection.callback.CallbackInfo;
 /** The disjointness index of GUI strata and its frame counter. */
 @Mixin(targets = "net.minecraft.client.gui.render.state.GuiRenderState")
 public abstract class GuiRenderStateMixin {
-    private static final String ostrel$HOOK = "GuiRenderStateMixin";
-
     @Redirect(method = "navigateToAboveHighestElementWithIntersectingBounds", at = @At(value = "INVOKE", target = "Lnet/minecraft/client/gui/render/state/GuiRenderState;hasIntersection(Lnet/minecraft/client/gui/render/state/GuiRenderState$Node;Lnet/minecraft/client/gui/navigation/ScreenRectangle;)Z"))
     private boolean ostrel$hasIntersection(GuiRenderState self, GuiRenderState.Node node, ScreenRectangle bounds) {
-        if (HookGuard.on(ostrel$HOOK)) {
-            try {
-                List<?> elements = GameRenderReads.guiElements(node);
-                if (elements != GameRenderReads.UNREADABLE) {
-                    return GuiRenderStateHook.hasIntersection(self, elements, bounds.left(), bounds.top(), bounds.right(),
+        return HookGuard.call("GuiRenderStateMixin.hasIntersection", () -> {
+            List<?> elements = GameRenderReads.guiElements(node);
+            return elements == GameRenderReads.UNREADABLE ? self.hasIntersection(node, bounds)
+                    : GuiRenderStateHook.hasIntersection(self, elements, bounds.left(), bounds.top(), bounds.right(),
                             bounds.bottom(), GameRenderReads.GUI_BOUNDS);
-                }
-            } catch (Throwable t) {
-                HookGuard.fail(ostrel$HOOK, t);
-            }
-        }
-        return self.hasIntersection(node, bounds);
+        }, () -> self.hasIntersection(node, bounds));
     }
 
     @Inject(method = "reset", at = @At("HEAD"))
     private void ostrel$reset(CallbackInfo ci) {
-        if (HookGuard.on(ostrel$HOOK)) {
-            try {
-                GuiRenderStateHook.reset(this);
-            } catch (Throwable t) {
-                HookGuard.fail(ostrel$HOOK, t);
-            }
-        }
+        HookGuard.run("GuiRenderStateMixin.reset", () -> GuiRenderStateHook.reset(this));
     }
 }

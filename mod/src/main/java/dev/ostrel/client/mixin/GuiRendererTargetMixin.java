@@ -11,17 +11,8 @@ import org.spongepowered.asm.mixin.injection.Redirect;
 /** The compositor's renderer draws into the compositor's texture. */
 @Mixin(targets = "net.minecraft.client.gui.render.GuiRenderer")
 public abstract class GuiRendererTargetMixin {
-    private static final String ostrel$HOOK = "GuiRendererTargetMixin";
-
     @Redirect(method = "draw", at = @At(value = "INVOKE", target = "Lnet/minecraft/client/renderer/GameRenderer;mainRenderTarget()Lcom/mojang/blaze3d/pipeline/RenderTarget;"))
     private RenderTarget ostrel$mainRenderTarget(GameRenderer renderer) {
-        if (HookGuard.on(ostrel$HOOK)) {
-            try {
-                return GuiRendererTargetHook.mainRenderTarget(renderer.mainRenderTarget());
-            } catch (Throwable t) {
-                HookGuard.fail(ostrel$HOOK, t);
-            }
-        }
-        return renderer.mainRenderTarget();
+        return HookGuard.call("GuiRendererTargetMixin.mainRenderTarget", () -> GuiRendererTargetHook.mainRenderTarget(renderer.mainRenderTarget()), () -> renderer.mainRenderTarget());
     }
 }

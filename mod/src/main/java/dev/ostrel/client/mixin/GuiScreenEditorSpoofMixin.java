@@ -10,18 +10,12 @@ import org.spongepowered.asm.mixin.injection.callback.CallbackInfoReturnable;
 /** Reports no open screen while the preview pass runs. */
 @Mixin(targets = "net.minecraft.client.gui.Gui")
 public abstract class GuiScreenEditorSpoofMixin {
-    private static final String ostrel$HOOK = "GuiScreenEditorSpoofMixin";
-
     @Inject(method = "screen", at = @At("HEAD"), cancellable = true)
     private void ostrel$screen(CallbackInfoReturnable<Object> cir) {
-        if (HookGuard.on(ostrel$HOOK)) {
-            try {
-                if (GuiScreenEditorSpoofHook.screen()) {
-                    cir.setReturnValue(null);
-                }
-            } catch (Throwable t) {
-                HookGuard.fail(ostrel$HOOK, t);
+        HookGuard.run("GuiScreenEditorSpoofMixin.screen", () -> {
+            if (GuiScreenEditorSpoofHook.screen()) {
+                cir.setReturnValue(null);
             }
-        }
+        });
     }
 }

@@ -10,16 +10,8 @@ import org.spongepowered.asm.mixin.injection.callback.CallbackInfo;
 /** Applies the emote base pose. */
 @Mixin(targets = "net.minecraft.client.model.HumanoidModel")
 public abstract class HumanoidModelMixin {
-    private static final String ostrel$HOOK = "HumanoidModelMixin";
-
     @Inject(method = "setupAnim", at = @At("TAIL"))
     private void ostrel$setupAnim(CallbackInfo ci) {
-        if (HookGuard.on(ostrel$HOOK)) {
-            try {
-                HumanoidModelHook.setupAnim(this);
-            } catch (Throwable t) {
-                HookGuard.fail(ostrel$HOOK, t);
-            }
-        }
+        HookGuard.run("HumanoidModelMixin.setupAnim", () -> HumanoidModelHook.setupAnim(this));
     }
 }

@@ -12,16 +12,8 @@ import org.spongepowered.asm.mixin.injection.callback.CallbackInfo;
 /** Low shield (game 26.1 and 26.2). */
 @Mixin(targets = "net.minecraft.client.renderer.ItemInHandRenderer")
 public abstract class ItemInHandRendererMixin {
-    private static final String ostrel$HOOK = "ItemInHandRendererMixin";
-
     @Inject(method = "applyItemArmTransform", at = @At("RETURN"))
     private void ostrel$applyItemArmTransform(PoseStack poseStack, HumanoidArm arm, float equipProgress, CallbackInfo ci) {
-        if (HookGuard.on(ostrel$HOOK)) {
-            try {
-                ItemInHandRendererHook.applyItemArmTransform(poseStack, arm == HumanoidArm.RIGHT);
-            } catch (Throwable t) {
-                HookGuard.fail(ostrel$HOOK, t);
-            }
-        }
+        HookGuard.run("ItemInHandRendererMixin.applyItemArmTransform", () -> ItemInHandRendererHook.applyItemArmTransform(poseStack, arm == HumanoidArm.RIGHT));
     }
 }

@@ -9,16 +9,8 @@ import org.spongepowered.asm.mixin.injection.callback.CallbackInfo;
 /** Empty key input while freecam is active. */
 @Mixin(targets = "net.minecraft.client.player.KeyboardInput")
 public abstract class KeyboardInputMixin {
-    private static final String ostrel$HOOK = "KeyboardInputMixin";
-
     @Inject(method = "tick", at = @At("RETURN"))
     private void ostrel$tick(CallbackInfo ci) {
-        if (HookGuard.on(ostrel$HOOK)) {
-            try {
-                HookGuard.unported(ostrel$HOOK);
-            } catch (Throwable t) {
-                HookGuard.fail(ostrel$HOOK, t);
-            }
-        }
+        HookGuard.unported("KeyboardInputMixin.tick");
     }
 }

@@ -16,27 +16,13 @@ import org.spongepowered.asm.mixin.injection.callback.CallbackInfoReturnable;
 /** Publishes the camera to the culling worker and hides entities it found occluded. */
 @Mixin(targets = "net.minecraft.client.renderer.LevelExtractor")
 public abstract class LevelExtractorEntityCullMixin {
-    private static final String ostrel$HOOK = "LevelExtractorEntityCullMixin";
-
     @Inject(method = "extractVisibleEntities", at = @At("HEAD"))
     private void ostrel$extractVisibleEntities(Camera camera, Frustum frustum, DeltaTracker deltaTracker, LevelRenderState state, CallbackInfo ci) {
-        if (HookGuard.on(ostrel$HOOK)) {
-            try {
-                LevelExtractorEntityCullHook.extractVisibleEntities(camera.position().x, camera.position().y, camera.position().z);
-            } catch (Throwable t) {
-                HookGuard.fail(ostrel$HOOK, t);
-            }
-        }
+        HookGuard.run("LevelExtractorEntityCullMixin.extractVisibleEntities", () -> LevelExtractorEntityCullHook.extractVisibleEntities(camera.position().x, camera.position().y, camera.position().z));
     }
 
-    @Inject(method = "isEntityVisible", at = @At("RETURN"))
+    @Inject(method = "isEntityVisible", at = @At("RETURN"), cancellable = true)
     private void ostrel$isEntityVisible(Entity entity, Frustum frustum, CallbackInfoReturnable<Boolean> cir) {
-        if (HookGuard.on(ostrel$HOOK)) {
-            try {
-                cir.setReturnValue(LevelExtractorEntityCullHook.isEntityVisible(entity.getId(), cir.getReturnValue()));
-            } catch (Throwable t) {
-                HookGuard.fail(ostrel$HOOK, t);
-            }
-        }
+        HookGuard.run("LevelExtractorEntityCullMixin.isEntityVisible", () -> cir.setReturnValue(LevelExtractorEntityCullHook.isEntityVisible(entity.getId(), cir.getReturnValue())));
     }
 }

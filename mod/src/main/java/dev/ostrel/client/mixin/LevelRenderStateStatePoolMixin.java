@@ -10,16 +10,8 @@ import org.spongepowered.asm.mixin.injection.callback.CallbackInfo;
 /** Hands the frame's entity render states back to the pool. */
 @Mixin(targets = "net.minecraft.client.renderer.state.LevelRenderState")
 public abstract class LevelRenderStateStatePoolMixin {
-    private static final String ostrel$HOOK = "LevelRenderStateStatePoolMixin";
-
     @Inject(method = "reset", at = @At("HEAD"))
     private void ostrel$reset(CallbackInfo ci) {
-        if (HookGuard.on(ostrel$HOOK)) {
-            try {
-                LevelRenderStateStatePoolHook.reset();
-            } catch (Throwable t) {
-                HookGuard.fail(ostrel$HOOK, t);
-            }
-        }
+        HookGuard.run("LevelRenderStateStatePoolMixin.reset", () -> LevelRenderStateStatePoolHook.reset());
     }
 }

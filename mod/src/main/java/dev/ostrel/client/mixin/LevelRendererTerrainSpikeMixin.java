@@ -9,16 +9,8 @@ import org.spongepowered.asm.mixin.injection.callback.CallbackInfoReturnable;
 /** Builds the terrain draw list itself. */
 @Mixin(targets = "net.minecraft.client.renderer.LevelRenderer")
 public abstract class LevelRendererTerrainSpikeMixin {
-    private static final String ostrel$HOOK = "LevelRendererTerrainSpikeMixin";
-
     @Inject(method = "prepareChunkRenders", at = @At("HEAD"), cancellable = true)
     private void ostrel$prepareChunkRenders(CallbackInfoReturnable<Object> cir) {
-        if (HookGuard.on(ostrel$HOOK)) {
-            try {
-                HookGuard.unported(ostrel$HOOK);
-            } catch (Throwable t) {
-                HookGuard.fail(ostrel$HOOK, t);
-            }
-        }
+        HookGuard.unported("LevelRendererTerrainSpikeMixin.prepareChunkRenders");
     }
 }

@@ -11,16 +11,8 @@ import org.spongepowered.asm.mixin.injection.callback.CallbackInfo;
 /** Re-asserts the emote pose before each layer draws. */
 @Mixin(targets = "net.minecraft.client.renderer.entity.LivingEntityRenderer")
 public abstract class LivingEntityRendererEmoteLayerMixin {
-    private static final String ostrel$HOOK = "LivingEntityRendererEmoteLayerMixin";
-
     @Inject(method = "submit", at = @At(value = "INVOKE", target = "Lnet/minecraft/client/renderer/entity/layers/RenderLayer;submit(Lcom/mojang/blaze3d/vertex/PoseStack;Lnet/minecraft/client/renderer/SubmitNodeCollector;ILnet/minecraft/client/renderer/entity/state/EntityRenderState;FF)V"))
     private void ostrel$beforeLayer(CallbackInfo ci) {
-        if (HookGuard.on(ostrel$HOOK)) {
-            try {
-                LivingEntityRendererEmoteLayerHook.beforeLayer(((LivingEntityRenderer<?, ?, ?>) (Object) this).getModel());
-            } catch (Throwable t) {
-                HookGuard.fail(ostrel$HOOK, t);
-            }
-        }
+        HookGuard.run("LivingEntityRendererEmoteLayerMixin.beforeLayer", () -> LivingEntityRendererEmoteLayerHook.beforeLayer(((LivingEntityRenderer<?, ?, ?>) (Object) this).getModel()));
     }
 }

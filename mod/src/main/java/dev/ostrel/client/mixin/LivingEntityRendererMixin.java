@@ -11,17 +11,8 @@ import org.spongepowered.asm.mixin.injection.Redirect;
 /** Shows the player's own name tag while the module is on. */
 @Mixin(targets = "net.minecraft.client.renderer.entity.LivingEntityRenderer")
 public abstract class LivingEntityRendererMixin {
-    private static final String ostrel$HOOK = "LivingEntityRendererMixin";
-
     @Redirect(method = "shouldShowName", at = @At(value = "INVOKE", target = "Lnet/minecraft/client/Minecraft;getCameraEntity()Lnet/minecraft/world/entity/Entity;"))
     private Entity ostrel$getCameraEntity(Minecraft client) {
-        if (HookGuard.on(ostrel$HOOK)) {
-            try {
-                return LivingEntityRendererHook.getCameraEntity(client.getCameraEntity(), client.getCameraEntity() == client.player);
-            } catch (Throwable t) {
-                HookGuard.fail(ostrel$HOOK, t);
-            }
-        }
-        return client.getCameraEntity();
+        return HookGuard.call("LivingEntityRendererMixin.getCameraEntity", () -> LivingEntityRendererHook.getCameraEntity(client.getCameraEntity(), client.getCameraEntity() == client.player), () -> client.getCameraEntity());
     }
 }

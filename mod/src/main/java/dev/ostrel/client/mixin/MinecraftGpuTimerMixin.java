@@ -11,17 +11,8 @@ import org.spongepowered.asm.mixin.injection.Redirect;
 /** Opens the game's GPU timer gate while the benchmark is armed. */
 @Mixin(targets = "net.minecraft.client.Minecraft")
 public abstract class MinecraftGpuTimerMixin {
-    private static final String ostrel$HOOK = "MinecraftGpuTimerMixin";
-
     @Redirect(method = "renderFrame", at = @At(value = "INVOKE", target = "Lnet/minecraft/client/gui/components/debug/DebugScreenEntryList;isCurrentlyEnabled(Lnet/minecraft/resources/Identifier;)Z"))
     private boolean ostrel$gpuTimerGate(DebugScreenEntryList entries, Identifier entry) {
-        if (HookGuard.on(ostrel$HOOK)) {
-            try {
-                return MinecraftGpuTimerHook.gpuTimerGate(entries.isCurrentlyEnabled(entry));
-            } catch (Throwable t) {
-                HookGuard.fail(ostrel$HOOK, t);
-            }
-        }
-        return entries.isCurrentlyEnabled(entry);
+        return HookGuard.call("MinecraftGpuTimerMixin.gpuTimerGate", () -> MinecraftGpuTimerHook.gpuTimerGate(entries.isCurrentlyEnabled(entry)), () -> entries.isCurrentlyEnabled(entry));
     }
 }

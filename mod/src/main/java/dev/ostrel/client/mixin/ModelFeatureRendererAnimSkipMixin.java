@@ -14,36 +14,26 @@ import org.spongepowered.asm.mixin.injection.callback.CallbackInfo;
 /** Shadow-pass pose reuse. */
 @Mixin(targets = "net.minecraft.client.renderer.feature.ModelFeatureRenderer")
 public abstract class ModelFeatureRendererAnimSkipMixin {
-    private static final String ostrel$HOOK = "ModelFeatureRendererAnimSkipMixin";
     private static final GameRenderReads.ModelPose ostrel$POSE = new GameRenderReads.ModelPose();
 
     @Inject(method = "buildGroup", at = @At("HEAD"))
     private void ostrel$buildGroup(CallbackInfo ci) {
-        if (HookGuard.on(ostrel$HOOK)) {
-            try {
-                ModelFeatureRendererAnimSkipHook.buildGroup();
-            } catch (Throwable t) {
-                HookGuard.fail(ostrel$HOOK, t);
-            }
-        }
+        HookGuard.run("ModelFeatureRendererAnimSkipMixin.buildGroup", () -> ModelFeatureRendererAnimSkipHook.buildGroup());
     }
 
     @Redirect(method = "prepareModel", at = @At(value = "INVOKE", target = "Lnet/minecraft/client/model/Model;setupAnim(Ljava/lang/Object;)V"))
     private void ostrel$setupAnim(Model<Object> model, Object state) {
-        if (HookGuard.on(ostrel$HOOK)) {
-            try {
-                if (state instanceof EntityRenderState s) {
-                    ModelFeatureRendererAnimSkipHook.setupAnim(ostrel$POSE.of(model), true, s.x, s.y, s.z,
-                            () -> model.setupAnim(state));
-                } else {
-                    ModelFeatureRendererAnimSkipHook.setupAnim(ostrel$POSE.of(model), false, 0, 0, 0,
-                            () -> model.setupAnim(state));
-                }
-                return;
-            } catch (Throwable t) {
-                HookGuard.fail(ostrel$HOOK, t);
+        boolean done = HookGuard.run("ModelFeatureRendererAnimSkipMixin.setupAnim", () -> {
+            if (state instanceof EntityRenderState s) {
+                ModelFeatureRendererAnimSkipHook.setupAnim(ostrel$POSE.of(model), true, s.x, s.y, s.z,
+                        () -> model.setupAnim(state));
+            } else {
+                ModelFeatureRendererAnimSkipHook.setupAnim(ostrel$POSE.of(model), false, 0, 0, 0,
+                        () -> model.setupAnim(state));
             }
+        });
+        if (!done) {
+            model.setupAnim(state);
         }
-        model.setupAnim(state);
     }
 }

@@ -9,27 +9,13 @@ import org.spongepowered.asm.mixin.injection.callback.CallbackInfo;
 /** Parks a passengers packet whose vehicle is not yet known and replays it when it arrives. */
 @Mixin(targets = "net.minecraft.client.multiplayer.ClientPacketListener")
 public abstract class PassengerRetryMixin {
-    private static final String ostrel$HOOK = "PassengerRetryMixin";
-
     @Inject(method = "handleSetEntityPassengersPacket", at = @At("HEAD"), cancellable = true)
     private void ostrel$setEntityPassengers(CallbackInfo ci) {
-        if (HookGuard.on(ostrel$HOOK)) {
-            try {
-                HookGuard.unported(ostrel$HOOK);
-            } catch (Throwable t) {
-                HookGuard.fail(ostrel$HOOK, t);
-            }
-        }
+        HookGuard.unported("PassengerRetryMixin.setEntityPassengers");
     }
 
     @Inject(method = "handleAddEntity", at = @At("RETURN"))
     private void ostrel$addEntity(CallbackInfo ci) {
-        if (HookGuard.on(ostrel$HOOK)) {
-            try {
-                HookGuard.unported(ostrel$HOOK);
-            } catch (Throwable t) {
-                HookGuard.fail(ostrel$HOOK, t);
-            }
-        }
+        HookGuard.unported("PassengerRetryMixin.addEntity");
     }
 }

@@ -13,19 +13,8 @@ import java.nio.file.attribute.FileAttribute;
 /** Junction-safe temporary file for player data. */
 @Mixin(targets = "net.minecraft.world.level.storage.PlayerDataStorage")
 public abstract class PlayerDataTempFileMixin {
-    private static final String ostrel$HOOK = "PlayerDataTempFileMixin";
-
     @Redirect(method = "save", at = @At(value = "INVOKE", target = "Ljava/nio/file/Files;createTempFile(Ljava/nio/file/Path;Ljava/lang/String;Ljava/lang/String;[Ljava/nio/file/attribute/FileAttribute;)Ljava/nio/file/Path;"))
     private Path ostrel$createTempFile(Path dir, String prefix, String suffix, FileAttribute<?>[] attrs) throws IOException {
-        if (HookGuard.on(ostrel$HOOK)) {
-            try {
-                return PlayerDataTempFileHook.createTempFile(dir, prefix, suffix, attrs);
-            } catch (IOException e) {
-                throw e;
-            } catch (Throwable t) {
-                HookGuard.fail(ostrel$HOOK, t);
-            }
-        }
-        return Files.createTempFile(dir, prefix, suffix, attrs);
+        return HookGuard.io("PlayerDataTempFileMixin.createTempFile", () -> PlayerDataTempFileHook.createTempFile(dir, prefix, suffix, attrs), () -> Files.createTempFile(dir, prefix, suffix, attrs));
     }
 }

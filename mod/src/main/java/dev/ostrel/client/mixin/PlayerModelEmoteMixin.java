@@ -10,16 +10,8 @@ import org.spongepowered.asm.mixin.injection.callback.CallbackInfo;
 /** Lets armour follow the body root, then applies the emote pose last. */
 @Mixin(targets = "net.minecraft.client.model.player.PlayerModel", priority = 2000)
 public abstract class PlayerModelEmoteMixin {
-    private static final String ostrel$HOOK = "PlayerModelEmoteMixin";
-
     @Inject(method = "setupAnim", at = @At("TAIL"))
     private void ostrel$setupAnim(CallbackInfo ci) {
-        if (HookGuard.on(ostrel$HOOK)) {
-            try {
-                PlayerModelEmoteHook.setupAnim(this);
-            } catch (Throwable t) {
-                HookGuard.fail(ostrel$HOOK, t);
-            }
-        }
+        HookGuard.run("PlayerModelEmoteMixin.setupAnim", () -> PlayerModelEmoteHook.setupAnim(this));
     }
 }

@@ -9,16 +9,8 @@ import org.spongepowered.asm.mixin.injection.callback.CallbackInfoReturnable;
 /** Badge and hosting mark in the tab list. */
 @Mixin(targets = "net.minecraft.client.gui.components.PlayerTabOverlay")
 public abstract class PlayerTabOverlayMixin {
-    private static final String ostrel$HOOK = "PlayerTabOverlayMixin";
-
     @Inject(method = "getNameForDisplay", at = @At("RETURN"), cancellable = true)
     private void ostrel$getNameForDisplay(CallbackInfoReturnable<Object> cir) {
-        if (HookGuard.on(ostrel$HOOK)) {
-            try {
-                HookGuard.unported(ostrel$HOOK);
-            } catch (Throwable t) {
-                HookGuard.fail(ostrel$HOOK, t);
-            }
-        }
+        HookGuard.unported("PlayerTabOverlayMixin.getNameForDisplay");
     }
 }

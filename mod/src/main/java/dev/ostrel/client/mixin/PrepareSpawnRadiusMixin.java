@@ -9,17 +9,8 @@ import org.spongepowered.asm.mixin.injection.ModifyArg;
 /** Slims the spawn chunk radius while a join is prepared. */
 @Mixin(targets = "net.minecraft.server.network.config.PrepareSpawnTask$Preparing")
 public abstract class PrepareSpawnRadiusMixin {
-    private static final String ostrel$HOOK = "PrepareSpawnRadiusMixin";
-
     @ModifyArg(method = "lambda$tick$0", at = @At(value = "INVOKE", target = "Lnet/minecraft/server/level/ServerChunkCache;addTicketAndLoadWithRadius(Lnet/minecraft/server/level/TicketType;Lnet/minecraft/world/level/ChunkPos;I)Ljava/util/concurrent/CompletableFuture;"), index = 2)
     private int ostrel$radius(int radius) {
-        if (HookGuard.on(ostrel$HOOK)) {
-            try {
-                return PrepareSpawnRadiusHook.radius(radius);
-            } catch (Throwable t) {
-                HookGuard.fail(ostrel$HOOK, t);
-            }
-        }
-        return radius;
+        return HookGuard.value("PrepareSpawnRadiusMixin.radius", radius, () -> PrepareSpawnRadiusHook.radius(radius));
     }
 }

@@ -13,34 +13,24 @@ import org.spongepowered.asm.mixin.injection.callback.CallbackInfo;
 /** Low fire: the first-person fire overlay is drawn lower. */
 @Mixin(targets = "net.minecraft.client.renderer.ScreenEffectRenderer")
 public abstract class ScreenEffectFireMixin {
-    private static final String ostrel$HOOK = "ScreenEffectFireMixin";
-
     private static boolean ostrel$pushed;
 
     @Inject(method = "submitFire", at = @At("HEAD"))
     private static void ostrel$submitFireStart(PoseStack poseStack, SubmitNodeCollector collector, TextureAtlasSprite sprite, CallbackInfo ci) {
-        if (HookGuard.on(ostrel$HOOK)) {
-            try {
-                poseStack.pushPose();
-                poseStack.translate(0.0F, -ScreenEffectFireHook.fireDrop(), 0.0F);
-                ostrel$pushed = true;
-            } catch (Throwable t) {
-                HookGuard.fail(ostrel$HOOK, t);
-            }
-        }
+        HookGuard.run("ScreenEffectFireMixin.submitFireStart", () -> {
+            poseStack.pushPose();
+            poseStack.translate(0.0F, -ScreenEffectFireHook.fireDrop(), 0.0F);
+            ostrel$pushed = true;
+        });
     }
 
     @Inject(method = "submitFire", at = @At("RETURN"))
     private static void ostrel$submitFireReturn(PoseStack poseStack, SubmitNodeCollector collector, TextureAtlasSprite sprite, CallbackInfo ci) {
-        if (HookGuard.on(ostrel$HOOK)) {
-            try {
-                if (ostrel$pushed) {
-                    ostrel$pushed = false;
-                    poseStack.popPose();
-                }
-            } catch (Throwable t) {
-                HookGuard.fail(ostrel$HOOK, t);
+        HookGuard.run("ScreenEffectFireMixin.submitFireReturn", () -> {
+            if (ostrel$pushed) {
+                ostrel$pushed = false;
+                poseStack.popPose();
             }
-        }
+        });
     }
 }

@@ -11,17 +11,8 @@ import java.util.function.Consumer;
 /** The screenshot message gains its chat actions. */
 @Mixin(targets = "net.minecraft.client.Screenshot")
 public abstract class ScreenshotMixin {
-    private static final String ostrel$HOOK = "ScreenshotMixin";
-
     @ModifyVariable(method = "grab(Ljava/io/File;Ljava/lang/String;Lcom/mojang/blaze3d/pipeline/RenderTarget;ILjava/util/function/Consumer;)V", at = @At("HEAD"), argsOnly = true)
     private static Consumer<Component> ostrel$grab(Consumer<Component> messageConsumer) {
-        if (HookGuard.on(ostrel$HOOK)) {
-            try {
-                return ScreenshotHook.grab(messageConsumer);
-            } catch (Throwable t) {
-                HookGuard.fail(ostrel$HOOK, t);
-            }
-        }
-        return messageConsumer;
+        return HookGuard.value("ScreenshotMixin.grab", messageConsumer, () -> ScreenshotHook.grab(messageConsumer));
     }
 }

@@ -10,17 +10,8 @@ import org.spongepowered.asm.mixin.injection.Redirect;
 /** Defers staged uploads while a join burst is on. */
 @Mixin(targets = "net.minecraft.client.renderer.chunk.SectionRenderDispatcher")
 public abstract class SectionUploadBurstMixin {
-    private static final String ostrel$HOOK = "SectionUploadBurstMixin";
-
     @Redirect(method = {"uploadTerrainBuffersToGpu", "uploadGlobalGeomBuffersToGPU"}, at = @At(value = "INVOKE", target = "Lnet/minecraft/client/renderer/UberGpuBuffer;uploadStagedAllocations()Z"))
     private boolean ostrel$uploadStagedAllocations(UberGpuBuffer buffer) {
-        if (HookGuard.on(ostrel$HOOK)) {
-            try {
-                return SectionUploadBurstHook.uploadStagedAllocations(true) && buffer.uploadStagedAllocations();
-            } catch (Throwable t) {
-                HookGuard.fail(ostrel$HOOK, t);
-            }
-        }
-        return buffer.uploadStagedAllocations();
+        return HookGuard.call("SectionUploadBurstMixin.uploadStagedAllocations", () -> SectionUploadBurstHook.uploadStagedAllocations(true) && buffer.uploadStagedAllocations(), () -> buffer.uploadStagedAllocations());
     }
 }

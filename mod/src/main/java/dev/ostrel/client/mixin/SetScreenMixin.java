@@ -11,17 +11,8 @@ import org.spongepowered.asm.mixin.injection.ModifyVariable;
 /** Passes every new screen through the takeovers and the per-server filter. */
 @Mixin(targets = {"net.minecraft.client.Minecraft", "net.minecraft.client.gui.Gui"})
 public abstract class SetScreenMixin {
-    private static final String ostrel$HOOK = "SetScreenMixin";
-
     @ModifyVariable(method = "setScreen", at = @At("HEAD"), argsOnly = true)
     private Screen ostrel$setScreen(Screen screen) {
-        if (HookGuard.on(ostrel$HOOK)) {
-            try {
-                return GameScreens.filter(screen, SetScreenHook::setScreen);
-            } catch (Throwable t) {
-                HookGuard.fail(ostrel$HOOK, t);
-            }
-        }
-        return screen;
+        return HookGuard.value("SetScreenMixin.setScreen", screen, () -> GameScreens.filter(screen, SetScreenHook::setScreen));
     }
 }

@@ -9,16 +9,8 @@ import org.spongepowered.asm.mixin.injection.callback.CallbackInfoReturnable;
 /** Serves the derived multi-draw terrain shader source. */
 @Mixin(targets = "net.minecraft.client.renderer.ShaderManager")
 public abstract class ShaderManagerTerrainPatchMixin {
-    private static final String ostrel$HOOK = "ShaderManagerTerrainPatchMixin";
-
     @Inject(method = "getShader", at = @At("HEAD"), cancellable = true)
     private void ostrel$getShader(CallbackInfoReturnable<Object> cir) {
-        if (HookGuard.on(ostrel$HOOK)) {
-            try {
-                HookGuard.unported(ostrel$HOOK);
-            } catch (Throwable t) {
-                HookGuard.fail(ostrel$HOOK, t);
-            }
-        }
+        HookGuard.unported("ShaderManagerTerrainPatchMixin.getShader");
     }
 }

@@ -9,16 +9,8 @@ import org.spongepowered.asm.mixin.injection.callback.CallbackInfo;
 /** The fuse countdown as the name tag. */
 @Mixin(targets = "net.minecraft.client.renderer.entity.TntRenderer")
 public abstract class TntRendererMixin {
-    private static final String ostrel$HOOK = "TntRendererMixin";
-
     @Inject(method = "extractRenderState", at = @At("TAIL"))
     private void ostrel$extractRenderState(CallbackInfo ci) {
-        if (HookGuard.on(ostrel$HOOK)) {
-            try {
-                HookGuard.unported(ostrel$HOOK);
-            } catch (Throwable t) {
-                HookGuard.fail(ostrel$HOOK, t);
-            }
-        }
+        HookGuard.unported("TntRendererMixin.extractRenderState");
     }
 }

@@ -12,31 +12,21 @@ import org.spongepowered.asm.mixin.injection.callback.CallbackInfoReturnable;
 /** Borderless fullscreen on Windows. */
 @Mixin(targets = "com.mojang.blaze3d.platform.Window")
 public abstract class WindowBorderlessMixin {
-    private static final String ostrel$HOOK = "WindowBorderlessMixin";
-
     @Inject(method = "setMode", at = @At("HEAD"), cancellable = true)
     private void ostrel$setMode(CallbackInfo ci) {
-        if (HookGuard.on(ostrel$HOOK)) {
-            try {
-                if (WindowBorderlessHook.setMode(((Window) (Object) this).isFullscreen())) {
-                    ci.cancel();
-                }
-            } catch (Throwable t) {
-                HookGuard.fail(ostrel$HOOK, t);
+        HookGuard.run("WindowBorderlessMixin.setMode", () -> {
+            if (WindowBorderlessHook.setMode(((Window) (Object) this).isFullscreen())) {
+                ci.cancel();
             }
-        }
+        });
     }
 
     @Inject(method = "isSoftScreen", at = @At("HEAD"), cancellable = true)
     private void ostrel$isSoftScreen(CallbackInfoReturnable<Boolean> cir) {
-        if (HookGuard.on(ostrel$HOOK)) {
-            try {
-                if (WindowBorderlessHook.isSoftScreen()) {
-                    cir.setReturnValue(true);
-                }
-            } catch (Throwable t) {
-                HookGuard.fail(ostrel$HOOK, t);
+        HookGuard.run("WindowBorderlessMixin.isSoftScreen", () -> {
+            if (WindowBorderlessHook.isSoftScreen()) {
+                cir.setReturnValue(true);
             }
-        }
+        });
     }
 }

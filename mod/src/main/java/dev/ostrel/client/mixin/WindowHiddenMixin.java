@@ -11,18 +11,12 @@ import org.spongepowered.asm.mixin.injection.callback.CallbackInfo;
 /** Creates the game window hidden and unfocused when asked to. */
 @Mixin(targets = "com.mojang.blaze3d.platform.Window")
 public abstract class WindowHiddenMixin {
-    private static final String ostrel$HOOK = "WindowHiddenMixin";
-
     @Inject(method = "<init>", at = @At(value = "INVOKE", target = "Lorg/lwjgl/glfw/GLFW;glfwCreateWindow(IILjava/lang/CharSequence;JJ)J"))
     private void ostrel$hintsBeforeCreate(CallbackInfo ci) {
-        if (HookGuard.on(ostrel$HOOK)) {
-            try {
-                for (int hint : WindowHiddenHook.hintsBeforeCreate()) {
-                    GLFW.glfwWindowHint(hint, 0);
-                }
-            } catch (Throwable t) {
-                HookGuard.fail(ostrel$HOOK, t);
+        HookGuard.run("WindowHiddenMixin.hintsBeforeCreate", () -> {
+            for (int hint : WindowHiddenHook.hintsBeforeCreate()) {
+                GLFW.glfwWindowHint(hint, 0);
             }
-        }
+        });
     }
 }

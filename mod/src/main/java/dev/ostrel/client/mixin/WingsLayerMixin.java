@@ -9,16 +9,8 @@ import org.spongepowered.asm.mixin.injection.callback.CallbackInfo;
 /** The elytra gives way to a shown back cosmetic. */
 @Mixin(targets = "net.minecraft.client.renderer.entity.layers.WingsLayer")
 public abstract class WingsLayerMixin {
-    private static final String ostrel$HOOK = "WingsLayerMixin";
-
     @Inject(method = "submit", at = @At("HEAD"), cancellable = true)
     private void ostrel$submit(CallbackInfo ci) {
-        if (HookGuard.on(ostrel$HOOK)) {
-            try {
-                HookGuard.unported(ostrel$HOOK);
-            } catch (Throwable t) {
-                HookGuard.fail(ostrel$HOOK, t);
-            }
-        }
+        HookGuard.unported("WingsLayerMixin.submit");
     }
 }

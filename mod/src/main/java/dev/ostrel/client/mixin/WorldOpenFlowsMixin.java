@@ -10,16 +10,8 @@ import org.spongepowered.asm.mixin.injection.callback.CallbackInfo;
 /** Stamps the start of a singleplayer join. */
 @Mixin(targets = "net.minecraft.client.gui.screens.worldselection.WorldOpenFlows")
 public abstract class WorldOpenFlowsMixin {
-    private static final String ostrel$HOOK = "WorldOpenFlowsMixin";
-
     @Inject(method = {"openWorld", "createFreshLevel"}, at = @At("HEAD"))
     private void ostrel$openWorld(CallbackInfo ci) {
-        if (HookGuard.on(ostrel$HOOK)) {
-            try {
-                WorldOpenFlowsHook.openWorld();
-            } catch (Throwable t) {
-                HookGuard.fail(ostrel$HOOK, t);
-            }
-        }
+        HookGuard.run("WorldOpenFlowsMixin.openWorld", () -> WorldOpenFlowsHook.openWorld());
     }
 }

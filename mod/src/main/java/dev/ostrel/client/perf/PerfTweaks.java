@@ -76,6 +76,9 @@ public final class PerfTweaks {
             "the entity-model mod's cube polygons and Sodium's native vertex push are not reached");
     private static final OstrelLog LOG = new OstrelLog("ostrel");
     private static boolean unavailableLogged;
+    /** Switches the running game's binding leaves without their hook, by ordinal; read once at the first refresh. */
+    private static volatile boolean[] unbound = new boolean[Switch.values().length];
+    private static volatile Map<Switch, String> unboundWhy = Map.of();
 
     /** Configured values by switch ordinal (booleans as 0/1); replaced whole on refresh. */
     private static volatile int[] configured = defaults();
@@ -106,6 +109,8 @@ public final class PerfTweaks {
         refreshed = false;
         lastRefresh = 0;
         unavailableLogged = false;
+        unbound = new boolean[SWITCHES.length];
+        unboundWhy = Map.of();
         composeAdaptiveOverrides();
     }
 
@@ -131,7 +136,9 @@ public final class PerfTweaks {
         lastRefresh = now;
         if (!unavailableLogged) {
             unavailableLogged = true;
+            readUnbound();
             UNAVAILABLE.forEach((s, why) -> LOG.info("Ostrel perf: {} unavailable ({}), off", s.key, why));
+            unboundWhy.forEach((s, why) -> LOG.info("Ostrel perf: {} unavailable ({}), off", s.key, why));
         }
         Options config = options.get();
         if (config != null) {
@@ -182,9 +189,27 @@ public final class PerfTweaks {
         shadowAnimSkipEffective = c[Switch.SHADOW_ANIM_SKIP.ordinal()] != 0 || rung >= 2;
     }
 
+    /** The switches the platform names as unbound: they read as off from now on. */
+    private static void readUnbound() {
+        Map<String, String> named = Platform.get().unboundSwitches();
+        boolean[] off = new boolean[SWITCHES.length];
+        Map<Switch, String> why = new java.util.EnumMap<>(Switch.class);
+        for (Switch s : SWITCHES) {
+            String reason = named.get(s.key);
+            if (reason != null) {
+                off[s.ordinal()] = true;
+                why.put(s, reason);
+            }
+        }
+        unbound = off;
+        unboundWhy = why;
+        composeAdaptiveOverrides();
+    }
+
     /** Why a switch reads as off whatever its option says, or null when its work is there. */
     public static String unavailableReason(Switch s) {
-        return UNAVAILABLE.get(s);
+        String why = UNAVAILABLE.get(s);
+        return why != null ? why : unboundWhy.get(s);
     }
 
     /** The configured value, before the governor's overrides. */
@@ -193,7 +218,7 @@ public final class PerfTweaks {
     }
 
     private static boolean on(Switch s) {
-        return configured[s.ordinal()] != 0;
+        return configured[s.ordinal()] != 0 && !unbound[s.ordinal()];
     }
 
     public static boolean punchyScanCache() { return on(Switch.PUNCHY_SCAN_CACHE); }

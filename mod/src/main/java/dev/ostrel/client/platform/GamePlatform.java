@@ -40,6 +40,14 @@ public interface GamePlatform {
 
     HostSystem host();
 
+    /**
+     * Performance switches (their option keys in the "perf" entry) whose hooks this game's binding cannot
+     * reach, each with why: they read as off whatever features.json says. None by default.
+     */
+    default java.util.Map<String, String> unboundSwitches() {
+        return java.util.Map.of();
+    }
+
     /** Block collision shapes of the loaded level; none by default. */
     default BlockShapes blockShapes() {
         return BlockShapes.NONE;

@@ -13,19 +13,8 @@ import java.nio.file.attribute.FileAttribute;
 /** Junction-safe script folders for Carpet. */
 @Mixin(targets = "carpet.script.CarpetScriptServer", priority = 1100)
 public abstract class CarpetScriptsJunctionMixin {
-    private static final String ostrel$HOOK = "CarpetScriptsJunctionMixin";
-
     @Redirect(method = {"listAvailableModules", "getModule"}, at = @At(value = "INVOKE", target = "Ljava/nio/file/Files;createDirectories(Ljava/nio/file/Path;[Ljava/nio/file/attribute/FileAttribute;)Ljava/nio/file/Path;"))
     private Path ostrel$createDirectories(Path path, FileAttribute<?>[] attrs) throws IOException {
-        if (HookGuard.on(ostrel$HOOK)) {
-            try {
-                return CarpetScriptsJunctionHook.createDirectories(path, attrs);
-            } catch (IOException e) {
-                throw e;
-            } catch (Throwable t) {
-                HookGuard.fail(ostrel$HOOK, t);
-            }
-        }
-        return Files.createDirectories(path, attrs);
+        return HookGuard.io("CarpetScriptsJunctionMixin.createDirectories", () -> CarpetScriptsJunctionHook.createDirectories(path, attrs), () -> Files.createDirectories(path, attrs));
     }
 }

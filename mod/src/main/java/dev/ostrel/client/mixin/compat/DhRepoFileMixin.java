@@ -11,31 +11,13 @@ import java.io.IOException;
 /** Junction-safe folders and files for Distant Horizons' databases. */
 @Mixin(targets = "com.seibel.distanthorizons.core.sql.repo.AbstractDhRepo", priority = 1100)
 public abstract class DhRepoFileMixin {
-    private static final String ostrel$HOOK = "DhRepoFileMixin";
-
     @Redirect(method = "<init>", at = @At(value = "INVOKE", target = "Ljava/io/File;mkdirs()Z"))
     private boolean ostrel$mkdirs(File file) {
-        if (HookGuard.on(ostrel$HOOK)) {
-            try {
-                return DhRepoFileHook.mkdirs(file);
-            } catch (Throwable t) {
-                HookGuard.fail(ostrel$HOOK, t);
-            }
-        }
-        return file.mkdirs();
+        return HookGuard.call("DhRepoFileMixin.mkdirs", () -> DhRepoFileHook.mkdirs(file), () -> file.mkdirs());
     }
 
     @Redirect(method = "<init>", at = @At(value = "INVOKE", target = "Ljava/io/File;createNewFile()Z"))
     private boolean ostrel$createNewFile(File file) throws IOException {
-        if (HookGuard.on(ostrel$HOOK)) {
-            try {
-                return DhRepoFileHook.createNewFile(file);
-            } catch (IOException e) {
-                throw e;
-            } catch (Throwable t) {
-                HookGuard.fail(ostrel$HOOK, t);
-            }
-        }
-        return file.createNewFile();
+        return HookGuard.io("DhRepoFileMixin.createNewFile", () -> DhRepoFileHook.createNewFile(file), () -> file.createNewFile());
     }
 }

@@ -10,18 +10,12 @@ import org.spongepowered.asm.mixin.injection.callback.CallbackInfo;
 /** Bakes a cube's polygons once and writes them through Sodium's vertex writer. */
 @Mixin(targets = "traben.entity_model_features.models.parts.EMFModelPartCustom$EMFCube", priority = 1100)
 public abstract class EmfCubeSodiumFastPathMixin {
-    private static final String ostrel$HOOK = "EmfCubeSodiumFastPathMixin";
-
     @Inject(method = "compile", at = @At("HEAD"), cancellable = true)
     private void ostrel$compile(CallbackInfo ci) {
-        if (HookGuard.on(ostrel$HOOK)) {
-            try {
-                if (EmfCubeSodiumFastPathHook.compile(this)) {
-                    ci.cancel();
-                }
-            } catch (Throwable t) {
-                HookGuard.fail(ostrel$HOOK, t);
+        HookGuard.run("EmfCubeSodiumFastPathMixin.compile", () -> {
+            if (EmfCubeSodiumFastPathHook.compile(this)) {
+                ci.cancel();
             }
-        }
+        });
     }
 }

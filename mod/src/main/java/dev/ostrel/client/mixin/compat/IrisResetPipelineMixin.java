@@ -10,18 +10,12 @@ import org.spongepowered.asm.mixin.injection.callback.CallbackInfo;
 /** Keeps the compiled pipelines across a dimension change. */
 @Mixin(targets = "net.irisshaders.iris.pipeline.PipelineManager", priority = 1100)
 public abstract class IrisResetPipelineMixin {
-    private static final String ostrel$HOOK = "IrisResetPipelineMixin";
-
     @Inject(method = "destroyPipeline", at = @At("HEAD"), cancellable = true)
     private void ostrel$destroyPipeline(CallbackInfo ci) {
-        if (HookGuard.on(ostrel$HOOK)) {
-            try {
-                if (IrisResetPipelineHook.destroyPipeline(this)) {
-                    ci.cancel();
-                }
-            } catch (Throwable t) {
-                HookGuard.fail(ostrel$HOOK, t);
+        HookGuard.run("IrisResetPipelineMixin.destroyPipeline", () -> {
+            if (IrisResetPipelineHook.destroyPipeline(this)) {
+                ci.cancel();
             }
-        }
+        });
     }
 }

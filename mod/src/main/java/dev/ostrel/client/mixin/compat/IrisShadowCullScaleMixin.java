@@ -9,17 +9,8 @@ import org.spongepowered.asm.mixin.injection.ModifyArg;
 /** Scales the shadow cull distance by the shadow governor's scale. */
 @Mixin(targets = "net.irisshaders.iris.shadows.ShadowRenderer", priority = 1100)
 public abstract class IrisShadowCullScaleMixin {
-    private static final String ostrel$HOOK = "IrisShadowCullScaleMixin";
-
     @ModifyArg(method = "createShadowFrustum", at = @At(value = "INVOKE", target = "Lnet/irisshaders/iris/shadows/frustum/BoxCuller;<init>(D)V"))
     private double ostrel$cullDistance(double distance) {
-        if (HookGuard.on(ostrel$HOOK)) {
-            try {
-                return IrisShadowCullScaleHook.cullDistance(distance);
-            } catch (Throwable t) {
-                HookGuard.fail(ostrel$HOOK, t);
-            }
-        }
-        return distance;
+        return HookGuard.value("IrisShadowCullScaleMixin.cullDistance", distance, () -> IrisShadowCullScaleHook.cullDistance(distance));
     }
 }

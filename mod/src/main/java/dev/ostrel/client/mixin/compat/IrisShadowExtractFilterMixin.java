@@ -15,36 +15,26 @@ import org.spongepowered.asm.mixin.injection.callback.CallbackInfo;
 /** Rejects entities outside the shadow box before the dispatcher test. */
 @Mixin(targets = "net.irisshaders.iris.shadows.ShadowRenderer", priority = 1100)
 public abstract class IrisShadowExtractFilterMixin {
-    private static final String ostrel$HOOK = "IrisShadowExtractFilterMixin";
     private static final GameRenderReads.ShadowCaster ostrel$CASTER = new GameRenderReads.ShadowCaster();
 
     @Inject(method = "extractVisibleEntities", at = @At("HEAD"))
     private void ostrel$extractVisibleEntities(CallbackInfo ci) {
-        if (HookGuard.on(ostrel$HOOK)) {
-            try {
-                double[] f = GameRenderReads.shadowPassFigures(this);
-                if (f == null) {
-                    IrisShadowExtractFilterHook.extractVisibleEntities();
-                } else {
-                    IrisShadowExtractFilterHook.extractVisibleEntities(f[0], f[1], f[2], (int) f[3]);
-                }
-            } catch (Throwable t) {
-                HookGuard.fail(ostrel$HOOK, t);
+        HookGuard.run("IrisShadowExtractFilterMixin.extractVisibleEntities", () -> {
+            double[] f = GameRenderReads.shadowPassFigures(this);
+            if (f == null) {
+                IrisShadowExtractFilterHook.extractVisibleEntities();
+            } else {
+                IrisShadowExtractFilterHook.extractVisibleEntities(f[0], f[1], f[2], (int) f[3]);
             }
-        }
+        });
     }
 
     @Redirect(method = "extractVisibleEntities", at = @At(value = "INVOKE", target = "Lnet/minecraft/client/renderer/entity/EntityRenderDispatcher;shouldRender(Lnet/minecraft/world/entity/Entity;Lnet/minecraft/client/renderer/culling/Frustum;DDD)Z"))
     private boolean ostrel$shouldRender(EntityRenderDispatcher dispatcher, Entity entity, Frustum frustum, double camX,
                                         double camY, double camZ) {
-        if (HookGuard.on(ostrel$HOOK)) {
-            try {
-                return IrisShadowExtractFilterHook.shouldRender(ostrel$CASTER.of(entity), camX, camY, camZ,
-                        () -> dispatcher.shouldRender(entity, frustum, camX, camY, camZ));
-            } catch (Throwable t) {
-                HookGuard.fail(ostrel$HOOK, t);
-            }
-        }
-        return dispatcher.shouldRender(entity, frustum, camX, camY, camZ);
+        return HookGuard.call("IrisShadowExtractFilterMixin.shouldRender", () -> {
+            return IrisShadowExtractFilterHook.shouldRender(ostrel$CASTER.of(entity), camX, camY, camZ,
+                    () -> dispatcher.shouldRender(entity, frustum, camX, camY, camZ));
+        }, () -> dispatcher.shouldRender(entity, frustum, camX, camY, camZ));
     }
 }

@@ -10,17 +10,8 @@ import org.spongepowered.asm.mixin.injection.ModifyVariable;
 /** Depth-range remap of the shadow projection. */
 @Mixin(targets = "net.irisshaders.iris.shadows.frustum.advanced.BaseClippingPlanes", priority = 1100)
 public abstract class IrisShadowFrustumMixin {
-    private static final String ostrel$HOOK = "IrisShadowFrustumMixin";
-
     @ModifyVariable(method = "init", at = @At("HEAD"), argsOnly = true)
     private Matrix4fc ostrel$projection(Matrix4fc matrix) {
-        if (HookGuard.on(ostrel$HOOK)) {
-            try {
-                return IrisShadowFrustumHook.projection(matrix);
-            } catch (Throwable t) {
-                HookGuard.fail(ostrel$HOOK, t);
-            }
-        }
-        return matrix;
+        return HookGuard.value("IrisShadowFrustumMixin.projection", matrix, () -> IrisShadowFrustumHook.projection(matrix));
     }
 }

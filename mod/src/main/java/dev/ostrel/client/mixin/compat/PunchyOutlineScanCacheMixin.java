@@ -11,30 +11,18 @@ import org.spongepowered.asm.mixin.injection.callback.CallbackInfoReturnable;
 /** Answers the outline-pack test from the cache. */
 @Mixin(targets = "net.minecraft.client.renderer.item.ItemModelResolver", priority = 1100)
 public abstract class PunchyOutlineScanCacheMixin {
-    private static final String ostrel$HOOK = "PunchyOutlineScanCacheMixin";
-
     @Inject(method = "isOutlinePackBypassActive", at = @At("HEAD"), cancellable = true)
     private void ostrel$isOutlinePackBypassActive(CallbackInfoReturnable<Boolean> cir) {
-        if (HookGuard.on(ostrel$HOOK)) {
-            try {
-                Optional<Boolean> cached = PunchyOutlineScanCacheHook.isOutlinePackBypassActive(this);
-                if (cached.isPresent()) {
-                    cir.setReturnValue(cached.get());
-                }
-            } catch (Throwable t) {
-                HookGuard.fail(ostrel$HOOK, t);
+        HookGuard.run("PunchyOutlineScanCacheMixin.isOutlinePackBypassActive", () -> {
+            Optional<Boolean> cached = PunchyOutlineScanCacheHook.isOutlinePackBypassActive(this);
+            if (cached.isPresent()) {
+                cir.setReturnValue(cached.get());
             }
-        }
+        });
     }
 
     @Inject(method = "isOutlinePackBypassActive", at = @At("RETURN"))
     private void ostrel$isOutlinePackBypassActiveReturn(CallbackInfoReturnable<Boolean> cir) {
-        if (HookGuard.on(ostrel$HOOK)) {
-            try {
-                PunchyOutlineScanCacheHook.isOutlinePackBypassActiveReturn(this, cir.getReturnValue());
-            } catch (Throwable t) {
-                HookGuard.fail(ostrel$HOOK, t);
-            }
-        }
+        HookGuard.run("PunchyOutlineScanCacheMixin.isOutlinePackBypassActiveReturn", () -> PunchyOutlineScanCacheHook.isOutlinePackBypassActiveReturn(this, cir.getReturnValue()));
     }
 }

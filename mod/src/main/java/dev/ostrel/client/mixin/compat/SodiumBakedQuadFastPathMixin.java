@@ -14,19 +14,13 @@ import org.spongepowered.asm.mixin.injection.callback.CallbackInfo;
 /** Writes entity-format quads through Sodium's encoder. */
 @Mixin(targets = "com.mojang.blaze3d.vertex.BufferBuilder", priority = 1100)
 public abstract class SodiumBakedQuadFastPathMixin {
-    private static final String ostrel$HOOK = "SodiumBakedQuadFastPathMixin";
-
     @Inject(method = "putBakedQuad", at = @At("HEAD"), cancellable = true)
     private void ostrel$putBakedQuad(PoseStack.Pose pose, BakedQuad quad, QuadInstance instance, CallbackInfo ci) {
-        if (HookGuard.on(ostrel$HOOK)) {
-            try {
-                if (SodiumBakedQuadFastPathHook.putBakedQuad(this, GameRenderReads.entityFormatBuffer(this), pose, quad,
-                        instance, GameRenderReads.quadSprite(quad))) {
-                    ci.cancel();
-                }
-            } catch (Throwable t) {
-                HookGuard.fail(ostrel$HOOK, t);
+        HookGuard.run("SodiumBakedQuadFastPathMixin.putBakedQuad", () -> {
+            if (SodiumBakedQuadFastPathHook.putBakedQuad(this, GameRenderReads.entityFormatBuffer(this), pose, quad,
+                    instance, GameRenderReads.quadSprite(quad))) {
+                ci.cancel();
             }
-        }
+        });
     }
 }

@@ -10,60 +10,28 @@ import org.spongepowered.asm.mixin.injection.callback.CallbackInfo;
 /** Frame edge, blocking cull-wait and build-processing timing. */
 @Mixin(targets = "net.caffeinemc.mods.sodium.client.render.chunk.RenderSectionManager", priority = 1100)
 public abstract class SodiumChunkChurnStatsMixin {
-    private static final String ostrel$HOOK = "SodiumChunkChurnStatsMixin";
-
     @Inject(method = "prepareRender", at = @At("HEAD"))
     private void ostrel$prepareRender(CallbackInfo ci) {
-        if (HookGuard.on(ostrel$HOOK)) {
-            try {
-                SodiumChunkChurnStatsHook.prepareRender();
-            } catch (Throwable t) {
-                HookGuard.fail(ostrel$HOOK, t);
-            }
-        }
+        HookGuard.run("SodiumChunkChurnStatsMixin.prepareRender", () -> SodiumChunkChurnStatsHook.prepareRender());
     }
 
     @Inject(method = "consumeCullTaskResults", at = @At("HEAD"))
     private void ostrel$consumeCullTaskResultsStart(boolean blocking, CallbackInfo ci) {
-        if (HookGuard.on(ostrel$HOOK)) {
-            try {
-                SodiumChunkChurnStatsHook.consumeCullTaskResultsStart(blocking);
-            } catch (Throwable t) {
-                HookGuard.fail(ostrel$HOOK, t);
-            }
-        }
+        HookGuard.run("SodiumChunkChurnStatsMixin.consumeCullTaskResultsStart", () -> SodiumChunkChurnStatsHook.consumeCullTaskResultsStart(blocking));
     }
 
     @Inject(method = "consumeCullTaskResults", at = @At("RETURN"))
     private void ostrel$consumeCullTaskResultsReturn(boolean blocking, CallbackInfo ci) {
-        if (HookGuard.on(ostrel$HOOK)) {
-            try {
-                SodiumChunkChurnStatsHook.consumeCullTaskResultsReturn(blocking);
-            } catch (Throwable t) {
-                HookGuard.fail(ostrel$HOOK, t);
-            }
-        }
+        HookGuard.run("SodiumChunkChurnStatsMixin.consumeCullTaskResultsReturn", () -> SodiumChunkChurnStatsHook.consumeCullTaskResultsReturn(blocking));
     }
 
     @Inject(method = "processChunkBuilds", at = @At("HEAD"))
     private void ostrel$processChunkBuildsStart(CallbackInfo ci) {
-        if (HookGuard.on(ostrel$HOOK)) {
-            try {
-                SodiumChunkChurnStatsHook.processChunkBuildsStart();
-            } catch (Throwable t) {
-                HookGuard.fail(ostrel$HOOK, t);
-            }
-        }
+        HookGuard.run("SodiumChunkChurnStatsMixin.processChunkBuildsStart", () -> SodiumChunkChurnStatsHook.processChunkBuildsStart());
     }
 
     @Inject(method = "processChunkBuilds", at = @At("RETURN"))
     private void ostrel$processChunkBuildsReturn(CallbackInfo ci) {
-        if (HookGuard.on(ostrel$HOOK)) {
-            try {
-                SodiumChunkChurnStatsHook.processChunkBuildsReturn();
-            } catch (Throwable t) {
-                HookGuard.fail(ostrel$HOOK, t);
-            }
-        }
+        HookGuard.run("SodiumChunkChurnStatsMixin.processChunkBuildsReturn", () -> SodiumChunkChurnStatsHook.processChunkBuildsReturn());
     }
 }

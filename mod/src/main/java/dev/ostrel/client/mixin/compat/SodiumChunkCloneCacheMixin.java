@@ -9,17 +9,8 @@ import org.spongepowered.asm.mixin.injection.ModifyConstant;
 /** A larger clone cache when the switch is on. */
 @Mixin(targets = "net.caffeinemc.mods.sodium.client.world.cloned.ClonedChunkSectionCache", priority = 1100)
 public abstract class SodiumChunkCloneCacheMixin {
-    private static final String ostrel$HOOK = "SodiumChunkCloneCacheMixin";
-
     @ModifyConstant(method = "acquire", constant = @Constant(intValue = 512))
     private int ostrel$cacheSize(int original) {
-        if (HookGuard.on(ostrel$HOOK)) {
-            try {
-                return SodiumChunkCloneCacheHook.cacheSize(original);
-            } catch (Throwable t) {
-                HookGuard.fail(ostrel$HOOK, t);
-            }
-        }
-        return original;
+        return HookGuard.value("SodiumChunkCloneCacheMixin.cacheSize", original, () -> SodiumChunkCloneCacheHook.cacheSize(original));
     }
 }

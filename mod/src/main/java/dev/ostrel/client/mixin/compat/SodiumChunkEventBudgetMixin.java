@@ -9,16 +9,8 @@ import org.spongepowered.asm.mixin.injection.callback.CallbackInfo;
 /** A budgeted slice of the chunk load queue per frame. */
 @Mixin(targets = "net.caffeinemc.mods.sodium.client.render.chunk.map.ChunkTracker", priority = 1100)
 public abstract class SodiumChunkEventBudgetMixin {
-    private static final String ostrel$HOOK = "SodiumChunkEventBudgetMixin";
-
     @Inject(method = "forEachEvent", at = @At("HEAD"))
     private void ostrel$forEachEvent(CallbackInfo ci) {
-        if (HookGuard.on(ostrel$HOOK)) {
-            try {
-                HookGuard.unported(ostrel$HOOK);
-            } catch (Throwable t) {
-                HookGuard.fail(ostrel$HOOK, t);
-            }
-        }
+        HookGuard.unported("SodiumChunkEventBudgetMixin.forEachEvent");
     }
 }

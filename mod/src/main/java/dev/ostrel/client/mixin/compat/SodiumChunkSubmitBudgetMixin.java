@@ -9,16 +9,8 @@ import org.spongepowered.asm.mixin.injection.callback.CallbackInfo;
 /** Adds the time budget to Sodium's own budget test. */
 @Mixin(targets = "net.caffeinemc.mods.sodium.client.render.chunk.RenderSectionManager", priority = 1100)
 public abstract class SodiumChunkSubmitBudgetMixin {
-    private static final String ostrel$HOOK = "SodiumChunkSubmitBudgetMixin";
-
     @Inject(method = "submitDeferredSectionTasks", at = @At("HEAD"))
     private void ostrel$submitDeferredSectionTasks(CallbackInfo ci) {
-        if (HookGuard.on(ostrel$HOOK)) {
-            try {
-                HookGuard.unported(ostrel$HOOK);
-            } catch (Throwable t) {
-                HookGuard.fail(ostrel$HOOK, t);
-            }
-        }
+        HookGuard.unported("SodiumChunkSubmitBudgetMixin.submitDeferredSectionTasks");
     }
 }

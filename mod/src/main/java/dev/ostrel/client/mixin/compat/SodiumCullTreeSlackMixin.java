@@ -9,17 +9,8 @@ import org.spongepowered.asm.mixin.injection.Redirect;
 /** Slack in the cull tree validity test. */
 @Mixin(targets = "net.caffeinemc.mods.sodium.client.render.chunk.occlusion.SectionTree", priority = 1100)
 public abstract class SodiumCullTreeSlackMixin {
-    private static final String ostrel$HOOK = "SodiumCullTreeSlackMixin";
-
     @Redirect(method = "isValidFor", at = @At(value = "INVOKE", target = "Ljava/lang/Math;abs(I)I"))
     private int ostrel$abs(int d) {
-        if (HookGuard.on(ostrel$HOOK)) {
-            try {
-                return SodiumCullTreeSlackHook.abs(d);
-            } catch (Throwable t) {
-                HookGuard.fail(ostrel$HOOK, t);
-            }
-        }
-        return Math.abs(d);
+        return HookGuard.call("SodiumCullTreeSlackMixin.abs", () -> SodiumCullTreeSlackHook.abs(d), () -> Math.abs(d));
     }
 }

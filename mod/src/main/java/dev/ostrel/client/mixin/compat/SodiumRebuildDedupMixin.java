@@ -10,38 +10,18 @@ import org.spongepowered.asm.mixin.injection.callback.CallbackInfo;
 /** Parks far rebuild requests and releases due ones each frame. */
 @Mixin(targets = "net.caffeinemc.mods.sodium.client.render.chunk.RenderSectionManager", priority = 1100)
 public abstract class SodiumRebuildDedupMixin {
-    private static final String ostrel$HOOK = "SodiumRebuildDedupMixin";
-
     @Inject(method = "scheduleRebuild", at = @At("HEAD"), cancellable = true)
     private void ostrel$scheduleRebuild(CallbackInfo ci) {
-        if (HookGuard.on(ostrel$HOOK)) {
-            try {
-                HookGuard.unported(ostrel$HOOK);
-            } catch (Throwable t) {
-                HookGuard.fail(ostrel$HOOK, t);
-            }
-        }
+        HookGuard.unported("SodiumRebuildDedupMixin.scheduleRebuild");
     }
 
     @Inject(method = "prepareRender", at = @At("HEAD"))
     private void ostrel$prepareRender(CallbackInfo ci) {
-        if (HookGuard.on(ostrel$HOOK)) {
-            try {
-                HookGuard.unported(ostrel$HOOK);
-            } catch (Throwable t) {
-                HookGuard.fail(ostrel$HOOK, t);
-            }
-        }
+        HookGuard.unported("SodiumRebuildDedupMixin.prepareRender");
     }
 
     @Inject(method = "destroy", at = @At("HEAD"))
     private void ostrel$destroy(CallbackInfo ci) {
-        if (HookGuard.on(ostrel$HOOK)) {
-            try {
-                SodiumRebuildDedupHook.destroy();
-            } catch (Throwable t) {
-                HookGuard.fail(ostrel$HOOK, t);
-            }
-        }
+        HookGuard.run("SodiumRebuildDedupMixin.destroy", () -> SodiumRebuildDedupHook.destroy());
     }
 }

@@ -13,19 +13,8 @@ import java.nio.file.attribute.FileAttribute;
 /** Junction-safe folders for Voxy. */
 @Mixin(targets = "me.cortex.voxy.common.config.ConfigBuildCtx", priority = 1100)
 public abstract class VoxyEnsurePathMixin {
-    private static final String ostrel$HOOK = "VoxyEnsurePathMixin";
-
     @Redirect(method = "ensurePathExists", at = @At(value = "INVOKE", target = "Ljava/nio/file/Files;createDirectories(Ljava/nio/file/Path;[Ljava/nio/file/attribute/FileAttribute;)Ljava/nio/file/Path;"))
     private Path ostrel$createDirectories(Path path, FileAttribute<?>[] attrs) throws IOException {
-        if (HookGuard.on(ostrel$HOOK)) {
-            try {
-                return VoxyEnsurePathHook.createDirectories(path, attrs);
-            } catch (IOException e) {
-                throw e;
-            } catch (Throwable t) {
-                HookGuard.fail(ostrel$HOOK, t);
-            }
-        }
-        return Files.createDirectories(path, attrs);
+        return HookGuard.io("VoxyEnsurePathMixin.createDirectories", () -> VoxyEnsurePathHook.createDirectories(path, attrs), () -> Files.createDirectories(path, attrs));
     }
 }

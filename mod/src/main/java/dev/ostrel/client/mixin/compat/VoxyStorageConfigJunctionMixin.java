@@ -13,19 +13,8 @@ import java.nio.file.attribute.FileAttribute;
 /** Junction-safe folders for Voxy's storage. */
 @Mixin(targets = "me.cortex.voxy.common.StorageConfigUtil", priority = 1100)
 public abstract class VoxyStorageConfigJunctionMixin {
-    private static final String ostrel$HOOK = "VoxyStorageConfigJunctionMixin";
-
     @Redirect(method = "getCreateStorageConfig", at = @At(value = "INVOKE", target = "Ljava/nio/file/Files;createDirectories(Ljava/nio/file/Path;[Ljava/nio/file/attribute/FileAttribute;)Ljava/nio/file/Path;"))
     private static Path ostrel$createDirectories(Path path, FileAttribute<?>[] attrs) throws IOException {
-        if (HookGuard.on(ostrel$HOOK)) {
-            try {
-                return VoxyStorageConfigJunctionHook.createDirectories(path, attrs);
-            } catch (IOException e) {
-                throw e;
-            } catch (Throwable t) {
-                HookGuard.fail(ostrel$HOOK, t);
-            }
-        }
-        return Files.createDirectories(path, attrs);
+        return HookGuard.io("VoxyStorageConfigJunctionMixin.createDirectories", () -> VoxyStorageConfigJunctionHook.createDirectories(path, attrs), () -> Files.createDirectories(path, attrs));
     }
 }

@@ -14,47 +14,18 @@ import java.nio.file.attribute.FileAttribute;
 /** Junction-safe folders and files for Xaero's World Map saves. */
 @Mixin(targets = "xaero.map.file.MapSaveLoad", priority = 1100)
 public abstract class XaeroMapSaveLoadJunctionMixin {
-    private static final String ostrel$HOOK = "XaeroMapSaveLoadJunctionMixin";
-
     @Redirect(method = {"getCacheFile", "getNormalFile", "detectRegions", "getBackupFolder"}, at = @At(value = "INVOKE", target = "Ljava/nio/file/Files;createDirectories(Ljava/nio/file/Path;[Ljava/nio/file/attribute/FileAttribute;)Ljava/nio/file/Path;"))
     private Path ostrel$createDirectories(Path path, FileAttribute<?>[] attrs) throws IOException {
-        if (HookGuard.on(ostrel$HOOK)) {
-            try {
-                return XaeroMapSaveLoadJunctionHook.createDirectories(path, attrs);
-            } catch (IOException e) {
-                throw e;
-            } catch (Throwable t) {
-                HookGuard.fail(ostrel$HOOK, t);
-            }
-        }
-        return Files.createDirectories(path, attrs);
+        return HookGuard.io("XaeroMapSaveLoadJunctionMixin.createDirectories", () -> XaeroMapSaveLoadJunctionHook.createDirectories(path, attrs), () -> Files.createDirectories(path, attrs));
     }
 
     @Redirect(method = "getNormalFile", at = @At(value = "INVOKE", target = "Ljava/nio/file/Files;createFile(Ljava/nio/file/Path;[Ljava/nio/file/attribute/FileAttribute;)Ljava/nio/file/Path;"))
     private Path ostrel$createFile(Path path, FileAttribute<?>[] attrs) throws IOException {
-        if (HookGuard.on(ostrel$HOOK)) {
-            try {
-                return XaeroMapSaveLoadJunctionHook.createFile(path, attrs);
-            } catch (IOException e) {
-                throw e;
-            } catch (Throwable t) {
-                HookGuard.fail(ostrel$HOOK, t);
-            }
-        }
-        return Files.createFile(path, attrs);
+        return HookGuard.io("XaeroMapSaveLoadJunctionMixin.createFile", () -> XaeroMapSaveLoadJunctionHook.createFile(path, attrs), () -> Files.createFile(path, attrs));
     }
 
     @Redirect(method = "saveRegion", at = @At(value = "INVOKE", target = "Ljava/io/File;createNewFile()Z"))
     private boolean ostrel$createNewFile(File file) throws IOException {
-        if (HookGuard.on(ostrel$HOOK)) {
-            try {
-                return XaeroMapSaveLoadJunctionHook.createNewFile(file);
-            } catch (IOException e) {
-                throw e;
-            } catch (Throwable t) {
-                HookGuard.fail(ostrel$HOOK, t);
-            }
-        }
-        return file.createNewFile();
+        return HookGuard.io("XaeroMapSaveLoadJunctionMixin.createNewFile", () -> XaeroMapSaveLoadJunctionHook.createNewFile(file), () -> file.createNewFile());
     }
 }

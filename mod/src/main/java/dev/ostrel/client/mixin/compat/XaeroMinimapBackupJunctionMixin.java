@@ -13,19 +13,8 @@ import java.nio.file.attribute.FileAttribute;
 /** Junction-safe backup folders for Xaero's Minimap. */
 @Mixin(targets = "xaero.common.file.SimpleBackup", priority = 1100)
 public abstract class XaeroMinimapBackupJunctionMixin {
-    private static final String ostrel$HOOK = "XaeroMinimapBackupJunctionMixin";
-
     @Redirect(method = "moveToBackup", at = @At(value = "INVOKE", target = "Ljava/nio/file/Files;createDirectories(Ljava/nio/file/Path;[Ljava/nio/file/attribute/FileAttribute;)Ljava/nio/file/Path;"))
     private static Path ostrel$createDirectories(Path path, FileAttribute<?>[] attrs) throws IOException {
-        if (HookGuard.on(ostrel$HOOK)) {
-            try {
-                return XaeroMinimapBackupJunctionHook.createDirectories(path, attrs);
-            } catch (IOException e) {
-                throw e;
-            } catch (Throwable t) {
-                HookGuard.fail(ostrel$HOOK, t);
-            }
-        }
-        return Files.createDirectories(path, attrs);
+        return HookGuard.io("XaeroMinimapBackupJunctionMixin.createDirectories", () -> XaeroMinimapBackupJunctionHook.createDirectories(path, attrs), () -> Files.createDirectories(path, attrs));
     }
 }

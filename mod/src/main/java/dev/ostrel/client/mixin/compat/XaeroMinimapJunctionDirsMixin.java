@@ -13,19 +13,8 @@ import java.nio.file.attribute.FileAttribute;
 /** Junction-safe folders for Xaero's Minimap. */
 @Mixin(targets = {"xaero.common.HudMod", "xaero.common.settings.ModSettings", "xaero.hud.minimap.radar.category.EntityRadarCategoryManager", "xaero.hud.minimap.world.container.config.io.RootConfigIO", "xaero.hud.minimap.world.io.MinimapWorldManagerIO"}, priority = 1100)
 public abstract class XaeroMinimapJunctionDirsMixin {
-    private static final String ostrel$HOOK = "XaeroMinimapJunctionDirsMixin";
-
     @Redirect(method = {"loadClient", "loadSettings", "init", "getFile", "loadAllWorlds", "convertWorldDimFilesToFolders", "convertWorldDimFoldersToSingleFolder", "getWorldFile"}, at = @At(value = "INVOKE", target = "Ljava/nio/file/Files;createDirectories(Ljava/nio/file/Path;[Ljava/nio/file/attribute/FileAttribute;)Ljava/nio/file/Path;"))
     private Path ostrel$createDirectories(Path path, FileAttribute<?>[] attrs) throws IOException {
-        if (HookGuard.on(ostrel$HOOK)) {
-            try {
-                return XaeroMinimapJunctionDirsHook.createDirectories(path, attrs);
-            } catch (IOException e) {
-                throw e;
-            } catch (Throwable t) {
-                HookGuard.fail(ostrel$HOOK, t);
-            }
-        }
-        return Files.createDirectories(path, attrs);
+        return HookGuard.io("XaeroMinimapJunctionDirsMixin.createDirectories", () -> XaeroMinimapJunctionDirsHook.createDirectories(path, attrs), () -> Files.createDirectories(path, attrs));
     }
 }

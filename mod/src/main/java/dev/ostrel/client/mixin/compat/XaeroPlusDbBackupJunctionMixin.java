@@ -10,17 +10,8 @@ import java.io.File;
 /** Junction-safe database backups for XaeroPlus. */
 @Mixin(targets = "xaeroplus.feature.db.DatabaseMigrator", priority = 1100)
 public abstract class XaeroPlusDbBackupJunctionMixin {
-    private static final String ostrel$HOOK = "XaeroPlusDbBackupJunctionMixin";
-
     @Redirect(method = "backupDatabase", at = @At(value = "INVOKE", target = "Ljava/io/File;mkdirs()Z"))
     private boolean ostrel$mkdirs(File file) {
-        if (HookGuard.on(ostrel$HOOK)) {
-            try {
-                return XaeroPlusDbBackupJunctionHook.mkdirs(file);
-            } catch (Throwable t) {
-                HookGuard.fail(ostrel$HOOK, t);
-            }
-        }
-        return file.mkdirs();
+        return HookGuard.call("XaeroPlusDbBackupJunctionMixin.mkdirs", () -> XaeroPlusDbBackupJunctionHook.mkdirs(file), () -> file.mkdirs());
     }
 }

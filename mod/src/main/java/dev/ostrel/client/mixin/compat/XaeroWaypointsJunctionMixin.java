@@ -13,33 +13,13 @@ import java.nio.file.attribute.FileAttribute;
 /** Junction-safe waypoint files for Xaero's Minimap. */
 @Mixin(targets = "xaero.common.gui.GuiWaypointsOptions", priority = 1100)
 public abstract class XaeroWaypointsJunctionMixin {
-    private static final String ostrel$HOOK = "XaeroWaypointsJunctionMixin";
-
     @Redirect(method = "confirmResult", at = @At(value = "INVOKE", target = "Ljava/nio/file/Files;createDirectories(Ljava/nio/file/Path;[Ljava/nio/file/attribute/FileAttribute;)Ljava/nio/file/Path;"))
     private Path ostrel$createDirectories(Path path, FileAttribute<?>[] attrs) throws IOException {
-        if (HookGuard.on(ostrel$HOOK)) {
-            try {
-                return XaeroWaypointsJunctionHook.createDirectories(path, attrs);
-            } catch (IOException e) {
-                throw e;
-            } catch (Throwable t) {
-                HookGuard.fail(ostrel$HOOK, t);
-            }
-        }
-        return Files.createDirectories(path, attrs);
+        return HookGuard.io("XaeroWaypointsJunctionMixin.createDirectories", () -> XaeroWaypointsJunctionHook.createDirectories(path, attrs), () -> Files.createDirectories(path, attrs));
     }
 
     @Redirect(method = "confirmResult", at = @At(value = "INVOKE", target = "Ljava/nio/file/Files;createFile(Ljava/nio/file/Path;[Ljava/nio/file/attribute/FileAttribute;)Ljava/nio/file/Path;"))
     private Path ostrel$createFile(Path path, FileAttribute<?>[] attrs) throws IOException {
-        if (HookGuard.on(ostrel$HOOK)) {
-            try {
-                return XaeroWaypointsJunctionHook.createFile(path, attrs);
-            } catch (IOException e) {
-                throw e;
-            } catch (Throwable t) {
-                HookGuard.fail(ostrel$HOOK, t);
-            }
-        }
-        return Files.createFile(path, attrs);
+        return HookGuard.io("XaeroWaypointsJunctionMixin.createFile", () -> XaeroWaypointsJunctionHook.createFile(path, attrs), () -> Files.createFile(path, attrs));
     }
 }

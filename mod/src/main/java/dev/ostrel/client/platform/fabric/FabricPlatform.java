@@ -30,7 +30,8 @@ import java.util.Optional;
 import net.fabricmc.loader.api.FabricLoader;
 
 /**
- * The ports on the real mod loader and game. The loader, log, client events, payload channels, key
+ * The ports on the real mod loader and game. The loader, log (with listening to another logger's lines
+ * through the game's logging library), client events, payload channels, key
  * bindings, window, resource reload listeners, clipboard, chat, client commands, server connections,
  * particle types and the numeric options are bound to the public API; every other port answers as the
  * detached platform does (its features stay off), and says so once in the log. A port whose API member
@@ -41,6 +42,18 @@ final class FabricPlatform implements GamePlatform {
     static final List<String> UNBOUND = List.of("HUD layers", "option choices and ranges", "textures",
             "render submission", "screens", "level view", "block shapes", "client state", "video",
             "resource packs");
+
+    /**
+     * The performance switches whose only hook has no binding here: the game objects they work on (the
+     * item model resolver's arguments, the terrain draw lists and shaders, the packet queue, Sodium's
+     * build budget) are not in the declared surface.
+     */
+    static final java.util.Map<String, String> UNBOUND_SWITCHES = java.util.Map.of(
+            "guiItemResolveCache", "the item model resolver's call is not bound to this game",
+            "terrainSpike", "the terrain draw list is not bound to this game",
+            "terrainMultiDraw", "the terrain draw groups and shader are not bound to this game",
+            "packetBudget", "the game's packet queue is not bound to this game",
+            "joinMeshBurst", "Sodium's chunk build budget is not bound to this game");
 
     private final GamePlatform fallback;
     private final LoaderPort loader;
@@ -175,6 +188,11 @@ final class FabricPlatform implements GamePlatform {
     @Override
     public BlockShapes blockShapes() {
         return fallback.blockShapes();
+    }
+
+    @Override
+    public java.util.Map<String, String> unboundSwitches() {
+        return UNBOUND_SWITCHES;
     }
 
     @Override

@@ -3,10 +3,14 @@ package dev.ostrel.client.platform.fabric;
 import dev.ostrel.client.platform.LogPort;
 import java.util.Map;
 import java.util.concurrent.ConcurrentHashMap;
+import java.util.function.Consumer;
 import org.slf4j.Logger;
 import org.slf4j.LoggerFactory;
 
-/** The game's log through the logging API the game and its loader ship. */
+/**
+ * The game's log through the logging API the game and its loader ship; another logger's lines are
+ * listened to through the game's logging library (an appender on that logger).
+ */
 final class Slf4jLogPort implements LogPort {
     private final Map<String, Logger> loggers = new ConcurrentHashMap<>();
 
@@ -47,5 +51,10 @@ final class Slf4jLogPort implements LogPort {
                 }
             }
         }
+    }
+
+    @Override
+    public boolean listen(String logger, String name, Consumer<String> lines) {
+        return LogLineAppender.attach(logger, name, lines);
     }
 }

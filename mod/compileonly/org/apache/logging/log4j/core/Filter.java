@@ -1,0 +1,3 @@
+package org.apache.logging.log4j.core;
+
+public interface Filter {}

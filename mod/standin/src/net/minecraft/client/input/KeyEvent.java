@@ -1,0 +1,26 @@
+package net.minecraft.client.input;
+
+/** The stand-in's key event: the key code, scan code and modifier bits. */
+public final class KeyEvent {
+    private final int key;
+    private final int scancode;
+    private final int modifiers;
+
+    public KeyEvent(int key, int scancode, int modifiers) {
+        this.key = key;
+        this.scancode = scancode;
+        this.modifiers = modifiers;
+    }
+
+    public int key() {
+        return key;
+    }
+
+    public int scancode() {
+        return scancode;
+    }
+
+    public int modifiers() {
+        return modifiers;
+    }
+}

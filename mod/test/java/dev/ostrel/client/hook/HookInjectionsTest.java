@@ -1,0 +1,164 @@
+package dev.ostrel.client.hook;
+
+import static org.junit.jupiter.api.Assertions.assertEquals;
+import static org.junit.jupiter.api.Assertions.assertFalse;
+import static org.junit.jupiter.api.Assertions.assertTrue;
+
+import com.google.gson.JsonElement;
+import com.google.gson.JsonObject;
+import com.google.gson.JsonParser;
+import dev.ostrel.client.platform.WindowPort;
+import dev.ostrel.client.video.OstrelIdleThrottle;
+import dev.ostrel.standin.game.Woven;
+import dev.ostrel.testing.TestPlatform;
+import java.io.InputStream;
+import java.lang.reflect.Method;
+import java.lang.reflect.Proxy;
+import java.nio.charset.StandardCharsets;
+import java.util.ArrayList;
+import java.util.HashSet;
+import java.util.List;
+import java.util.Set;
+import org.junit.jupiter.api.Test;
+import org.junit.jupiter.params.ParameterizedTest;
+import org.junit.jupiter.params.provider.MethodSource;
+import org.spongepowered.asm.mixin.injection.callback.CallbackInfo;
+import org.spongepowered.asm.mixin.injection.callback.CallbackInfoReturnable;
+
+/**
+ * Every injection of every listed hook class, called through the hook class itself as the woven code calls
+ * it: an injection that is not bound on this game, or that fails, switches off that injection alone.
+ */
+class HookInjectionsTest {
+    static List<String> hookClasses() throws Exception {
+        List<String> out = new ArrayList<>();
+        for (String config : List.of("ostrel.client.mixins.json", "ostrel.compat.mixins.json")) {
+            JsonObject json;
+            try (InputStream in = HookInjectionsTest.class.getClassLoader().getResourceAsStream(config)) {
+                json = JsonParser.parseString(new String(in.readAllBytes(), StandardCharsets.UTF_8)).getAsJsonObject();
+            }
+            for (String key : List.of("mixins", "client")) {
+                if (json.has(key)) {
+                    for (JsonElement e : json.getAsJsonArray(key)) {
+                        if (!Woven.hookClass(e.getAsString()).isInterface()) {
+                            out.add(e.getAsString());
+                        }
+                    }
+                }
+            }
+        }
+        return out;
+    }
+
+    /** The arguments a woven call passes when the test has nothing to say: empty values and a fresh callback. */
+    private static Object[] neutral(Method m) {
+        Class<?>[] types = m.getParameterTypes();
+        Object[] args = new Object[types.length];
+        for (int i = 0; i < types.length; i++) {
+            Class<?> t = types[i];
+            if (t == CallbackInfoReturnable.class) {
+                args[i] = Woven.returnable(m, null);
+            } else if (t == CallbackInfo.class) {
+                args[i] = Woven.callback(m);
+            } else if (t == boolean.class) {
+                args[i] = false;
+            } else if (t == long.class) {
+                args[i] = 0L;
+            } else if (t == float.class) {
+                args[i] = 0f;
+            } else if (t == double.class) {
+                args[i] = 0d;
+            } else if (t == int.class) {
+                args[i] = 0;
+            } else if (t == short.class) {
+                args[i] = (short) 0;
+            } else if (t == byte.class) {
+                args[i] = (byte) 0;
+            } else if (t == char.class) {
+                args[i] = (char) 0;
+            } else if (t.isArray()) {
+                args[i] = java.lang.reflect.Array.newInstance(t.getComponentType(), 0);
+            }
+        }
+        return args;
+    }
+
+    @ParameterizedTest(name = "{0}")
+    @MethodSource("hookClasses")
+    void eachInjectionIsSwitchedOffAloneWhenItIsUnboundOrFails(String hook) throws Exception {
+        Set<String> before = HookGuard.switchedOffKeys();
+        try (TestPlatform p = TestPlatform.install("Linux")) {
+            // A hook class that only adds members to its target has no injection to call.
+            List<Method> injections = Woven.injections(Woven.hookClass(hook));
+            Set<String> seen = new HashSet<>();
+            for (int round = 0; round < 2; round++) {
+                for (Method m : injections) {
+                    String key = hook + "." + m.getName().substring("ostrel$".length());
+                    Set<String> offBefore = HookGuard.switchedOffKeys();
+                    if (round == 0) {
+                        assertTrue(HookGuard.on(key), key + " still runs after its siblings ran " + seen);
+                    }
+                    try {
+                        Woven.invoke(null, m, neutral(m));
+                    } catch (OutOfMemoryError e) {
+                        throw e;
+                    } catch (RuntimeException e) {
+                        // the game's own call with empty arguments; the hook switched itself off first
+                    }
+                    Set<String> off = new HashSet<>(HookGuard.switchedOffKeys());
+                    off.removeAll(offBefore);
+                    assertTrue(off.isEmpty() || off.equals(Set.of(key)),
+                            m.getName() + " switched off " + off + ", not only " + key);
+                    seen.add(m.getName());
+                }
+            }
+            assertFalse(p.log.stream().anyMatch(l -> l.contains("hook " + hook + " ")), "no key names a whole class: " + p.log);
+        } finally {
+            HookGuard.restore(before);
+        }
+    }
+
+    @Test
+    void theBackgroundFrameLimitStillAppliesAtReturnWhenTheStartIsNotBound() throws Exception {
+        Set<String> before = HookGuard.switchedOffKeys();
+        try (TestPlatform p = TestPlatform.install("Linux")) {
+            p.ports.put("window", Proxy.newProxyInstance(WindowPort.class.getClassLoader(), new Class<?>[] {WindowPort.class},
+                    (proxy, method, args) -> switch (method.getName()) {
+                        case "framebufferWidth", "framebufferHeight" -> 1080;
+                        case "focused", "iconified" -> false;
+                        default -> defaultOf(method.getReturnType());
+                    }));
+            OstrelIdleThrottle.init();
+            for (int frame = 0; frame < 3; frame++) {
+                CallbackInfoReturnable<Integer> start = Woven.injectReturn("FramerateThrottleMixin",
+                        "ostrel$getFramerateLimitStart", null);
+                assertFalse(start.isCancelled(), "the start is not bound on the real game and leaves the limit alone");
+                assertEquals(OstrelIdleThrottle.UNFOCUSED_FPS, Woven.injectReturn("FramerateThrottleMixin",
+                        "ostrel$getFramerateLimitReturn", 120).getReturnValue(), "frame " + frame);
+            }
+            assertTrue(HookGuard.switchedOff("FramerateThrottleMixin.getFramerateLimitStart"));
+            assertEquals(1, p.log.stream().filter(l -> l.contains("FramerateThrottleMixin.getFramerateLimitStart is not bound")).count());
+        } finally {
+            HookGuard.restore(before);
+        }
+    }
+
+    private static Object defaultOf(Class<?> type) {
+        if (type == boolean.class) {
+            return false;
+        }
+        if (type == int.class) {
+            return 0;
+        }
+        if (type == long.class) {
+            return 0L;
+        }
+        if (type == double.class) {
+            return 0d;
+        }
+        if (type == float.class) {
+            return 0f;
+        }
+        return null;
+    }
+}
