@@ -149,9 +149,10 @@ class ModJarTest {
             assertFalse(compat.get("required").getAsBoolean());
             assertEquals("dev.ostrel.client.mixin.compat", compat.get("package").getAsString());
             assertEquals("dev.ostrel.client.mixin.compat.OstrelCompatMixinPlugin", compat.get("plugin").getAsString());
+            assertEquals("0.8", client.get("minVersion").getAsString());
             assertEquals("0.8", compat.get("minVersion").getAsString());
             assertEquals(1100, compat.get("priority").getAsInt());
-            assertFalse(client.has("minVersion") || client.has("priority"));
+            assertFalse(client.has("priority"));
             for (JsonObject c : List.of(client, compat)) {
                 assertEquals("JAVA_25", c.get("compatibilityLevel").getAsString());
                 assertEquals(0, c.getAsJsonObject("injectors").get("defaultRequire").getAsInt());
