@@ -7,9 +7,12 @@ import static org.junit.jupiter.api.Assertions.assertTrue;
 import java.util.List;
 import java.util.Set;
 import org.junit.jupiter.api.AfterEach;
+import org.junit.jupiter.api.BeforeEach;
 import org.junit.jupiter.api.Test;
 
 class AppliedHooksTest {
+    /** Other tests ask the real plugins in this process; this one starts from nothing. */
+    @BeforeEach
     @AfterEach
     void forget() {
         AppliedHooks.clear();
