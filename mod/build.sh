@@ -73,8 +73,10 @@ javac --release 17 -encoding UTF-8 -nowarn -Xlint:none -d "$WORK/compileonly" @"
 find src/main/java -name '*.java' | LC_ALL=C sort > "$WORK/sources.txt"
 javac --release 17 -encoding UTF-8 -nowarn -Xlint:none -implicit:none \
     -cp "$GSON_JAR:$WORK/compileonly" -d "$WORK/classes" @"$WORK/sources.txt"
-for f in "${NESTED_FILES[@]}"; do
-    cp "$f" "$WORK/jars/META-INF/jars/"
+# Each library becomes a nested mod of its own (the loader skips a nested jar without fabric.mod.json).
+for lib in "${NESTED[@]}"; do
+    java "$MOD_DIR/tools/JarPack.java" --nested "twelvemonkeys-$lib" "$NESTED_VERSION" "TwelveMonkeys ImageIO $lib" \
+        "$WORK/jars/META-INF/jars/$lib-$NESTED_VERSION.jar" "$JAVA_LIBS/$lib-$NESTED_VERSION.jar"
 done
 cp -R "$MOD_DIR/src/main/resources" "$WORK/resources"
 if [ -n "${OSTREL_CONTENT_KEY:-}" ]; then

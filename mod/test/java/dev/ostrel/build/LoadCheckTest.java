@@ -30,6 +30,34 @@ class LoadCheckTest {
         assertEquals(List.of(), LoadCheck.check(ModJarFixture.valid().build(dir), surface()));
     }
 
+    @Test
+    void aNestedJarThatIsAModOfItsOwnPasses() throws Exception {
+        ModJarFixture f = ModJarFixture.valid();
+        f.nested.put("lib-1.0.jar", "{\"schemaVersion\": 1, \"id\": \"lib\", \"version\": \"1.0\", \"name\": \"Lib\"}");
+        assertEquals(List.of(), LoadCheck.check(f.build(dir), surface()));
+    }
+
+    /** A plugin whose constructor runs the given statement. */
+    private static String pluginMaking(String statement) {
+        return """
+                package t.mixin;
+                import java.util.List;
+                import java.util.Set;
+                import org.objectweb.asm.tree.ClassNode;
+                import org.spongepowered.asm.mixin.extensibility.IMixinConfigPlugin;
+                import org.spongepowered.asm.mixin.extensibility.IMixinInfo;
+                public class Plugin implements IMixinConfigPlugin {
+                    public Plugin() { %s }
+                    public void onLoad(String p) {}
+                    public String getRefMapperConfig() { return null; }
+                    public boolean shouldApplyMixin(String target, String mixin) { return true; }
+                    public void acceptTargets(Set<String> mine, Set<String> others) {}
+                    public List<String> getMixins() { return null; }
+                    public void preApply(String t, ClassNode n, String m, IMixinInfo i) {}
+                    public void postApply(String t, ClassNode n, String m, IMixinInfo i) {}
+                }""".formatted(statement);
+    }
+
     private static Arguments broken(String name, Consumer<ModJarFixture> breakIt, String sentence) {
         return Arguments.of(name, breakIt, sentence);
     }
@@ -91,6 +119,31 @@ class LoadCheckTest {
                         "the accessor or invoker t.mixin.WindowAccessor is not an interface"),
                 broken("configuration listing a class the jar lacks", f -> f.hooks.add("GoneMixin"),
                         "fixture.mixins.json lists t.mixin.GoneMixin, which the jar lacks"),
+                broken("configuration without minVersion", f -> f.minVersion = null,
+                        "the hook configuration fixture.mixins.json has no minVersion"),
+                broken("nested jar without its own metadata", f -> f.nested.put("lib-1.0.jar", null),
+                        "the nested jar META-INF/jars/lib-1.0.jar carries no fabric.mod.json, so the loader skips it"),
+                broken("nested jar whose metadata has no id",
+                        f -> f.nested.put("lib-1.0.jar", "{\"schemaVersion\": 1, \"version\": \"1.0\"}"),
+                        "the nested jar META-INF/jars/lib-1.0.jar has a fabric.mod.json without schemaVersion 1, id and version"),
+                broken("plugin that loads a game class",
+                        f -> f.sources.put("t.mixin.Plugin", pluginMaking("System.out.println(net.minecraft.client.Options.class);")),
+                        "the plugin t.mixin.Plugin of fixture.mixins.json reaches net.minecraft.client.Options "
+                                + "before any hook applies"),
+                broken("plugin that reaches the event API through a class of its own",
+                        f -> {
+                            f.sources.put("t.mixin.Plugin", pluginMaking("t.Events.hook();"));
+                            f.sources.put("t.Events", """
+                                    package t;
+                                    public class Events {
+                                        public static void hook() {
+                                            System.out.println(net.fabricmc.fabric.api.client.event.lifecycle.v1.ClientTickEvents.class);
+                                        }
+                                    }""");
+                        },
+                        "the plugin t.mixin.Plugin of fixture.mixins.json reaches "
+                                + "net.fabricmc.fabric.api.client.event.lifecycle.v1.ClientTickEvents through t.Events "
+                                + "before any hook applies"),
                 broken("class linking against the loader's internals",
                         f -> {
                             f.extra.put("net.fabricmc.loader.impl.FabricLoaderImpl",

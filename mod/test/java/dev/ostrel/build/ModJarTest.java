@@ -24,6 +24,7 @@ import java.util.TreeSet;
 import java.util.concurrent.TimeUnit;
 import java.util.zip.ZipEntry;
 import java.util.zip.ZipFile;
+import java.util.zip.ZipInputStream;
 import org.junit.jupiter.api.Test;
 import org.junit.jupiter.api.io.TempDir;
 
@@ -149,9 +150,10 @@ class ModJarTest {
             assertFalse(compat.get("required").getAsBoolean());
             assertEquals("dev.ostrel.client.mixin.compat", compat.get("package").getAsString());
             assertEquals("dev.ostrel.client.mixin.compat.OstrelCompatMixinPlugin", compat.get("plugin").getAsString());
+            assertEquals("0.8", client.get("minVersion").getAsString());
             assertEquals("0.8", compat.get("minVersion").getAsString());
             assertEquals(1100, compat.get("priority").getAsInt());
-            assertFalse(client.has("minVersion") || client.has("priority"));
+            assertFalse(client.has("priority"));
             for (JsonObject c : List.of(client, compat)) {
                 assertEquals("JAVA_25", c.get("compatibilityLevel").getAsString());
                 assertEquals(0, c.getAsJsonObject("injectors").get("defaultRequire").getAsInt());
@@ -169,7 +171,22 @@ class ModJarTest {
     void carriesItsAssetsAndNestedLibrariesButNotGsonTheStandInOrThePlatformDeclarations() throws IOException {
         try (ZipFile zip = new ZipFile(TestConfig.modJar().toFile())) {
             for (String lib : NESTED) {
-                assertNotNull(zip.getEntry("META-INF/jars/" + lib + "-3.9.4.jar"), lib);
+                ZipEntry nested = zip.getEntry("META-INF/jars/" + lib + "-3.9.4.jar");
+                assertNotNull(nested, lib);
+                // The loader takes a nested jar only as a mod of its own.
+                JsonObject meta = null;
+                try (ZipInputStream in = new ZipInputStream(zip.getInputStream(nested))) {
+                    for (ZipEntry e = in.getNextEntry(); e != null; e = in.getNextEntry()) {
+                        if (e.getName().equals("fabric.mod.json")) {
+                            meta = JsonParser.parseString(new String(in.readAllBytes(), StandardCharsets.UTF_8)).getAsJsonObject();
+                        }
+                    }
+                }
+                assertNotNull(meta, lib + " carries fabric.mod.json");
+                assertEquals(1, meta.get("schemaVersion").getAsInt());
+                assertEquals("twelvemonkeys-" + lib, meta.get("id").getAsString());
+                assertEquals("3.9.4", meta.get("version").getAsString());
+                assertEquals("TwelveMonkeys ImageIO " + lib, meta.get("name").getAsString());
             }
             for (String asset : List.of("assets/brunde/icon.png", "assets/brunde/lang/en_us.json",
                     "assets/brunde/font/inter-regular.otf", "assets/brunde/font/inter-medium.otf",

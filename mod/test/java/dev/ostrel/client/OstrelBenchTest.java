@@ -44,7 +44,7 @@ class OstrelBenchTest {
             "metricDefinitions", "renderDistance", "os", "java");
     static final List<String> OPTIONAL_BLOCKS = List.of("terrainSpike", "terrainMultiDraw", "chunkChurn",
             "chunkCoalesce", "distantHorizons", "entityCull", "adaptive", "jvm");
-    static final List<String> DISPLAY_KEYS = List.of("requested", "attempts", "achieved", "widthAtMeasure",
+    static final List<String> DISPLAY_KEYS = List.of("requested", "achieved", "attempts", "widthAtMeasure",
             "heightAtMeasure", "widthAtReport", "heightAtReport", "fullscreenAtReport", "monitorWidth", "monitorHeight");
 
     @BeforeEach
@@ -214,6 +214,11 @@ class OstrelBenchTest {
             public void resolve() {}
 
             @Override
+            public long loadedLevelCount() {
+                return 3;
+            }
+
+            @Override
             public java.util.Optional<List<DistantHorizonsProbe.Level>> levels() {
                 long n = nodes.getAndAdd(10);
                 return java.util.Optional.of(List.of(
@@ -235,7 +240,7 @@ class OstrelBenchTest {
         long warmup = d.get("warmupSamples").getAsLong();
         assertEquals(40, samples, "one sample per tick of the 2 s window");
         assertTrue(warmup > 0);
-        assertEquals(2, d.get("levels").getAsInt());
+        assertEquals(3, d.get("levels").getAsInt(), "the loaded levels, not only those with figures");
         assertEquals(768, d.get("blockRenderDistanceDiameter").getAsInt());
         assertEquals("5.0", d.get("visibleBufferAvg").getAsString(), "summed over the levels");
         assertEquals(samples, d.get("vboWalkTears").getAsLong() * 2, "every other sample's walk tore");
@@ -258,6 +263,11 @@ class OstrelBenchTest {
             @Override
             public void resolve() throws Exception {
                 throw new ClassNotFoundException("com.seibel.distanthorizons.core.api.internal.SharedApi");
+            }
+
+            @Override
+            public long loadedLevelCount() {
+                return 3;
             }
 
             @Override

@@ -148,7 +148,8 @@ class StandinBenchRunTest {
                 "-Dostrel.bench.quit=true", "-Dostrel.presence=off", "-Dstandin.hang=true", "-Dstandin.frameClock=true",
                 "-Dfabric.modsFolder=" + mods, "-cp", classPath, "dev.ostrel.standin.loader.Main", "--username", "Alex"));
         String log = runToItsEnd(cmd, folder);
-        assertTrue(log.contains("Loading 2 mods: fabric-api 1.0, ostrel "), log);
+        // The image libraries nested in the mod are mods of their own.
+        assertTrue(log.contains("Loading 8 mods: fabric-api 1.0, ostrel "), log);
 
         // Its working folder is the game folder; every frame lasts one frame at the options' limit.
         JsonObject r = JsonParser.parseString(Files.readString(folder.resolve("ostrel-bench-ab-a.json"))).getAsJsonObject();

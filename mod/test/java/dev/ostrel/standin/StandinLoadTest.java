@@ -77,6 +77,28 @@ class StandinLoadTest {
     }
 
     @Test
+    void namesOnceEachHookWhoseTargetTheGameLacks() throws Exception {
+        List<String> log;
+        System.setProperty(StandinLoader.ABSENT_CLASSES, "net.minecraft.client.Camera,net.minecraft.client.gui.Hud");
+        try {
+            log = StandinLoader.launch(LaunchOptions.forTest(game)).log();
+        } finally {
+            System.clearProperty(StandinLoader.ABSENT_CLASSES);
+        }
+        String line = "WARN ostrel: Ostrel: hooks this game did not take (their features are off): "
+                + "CameraMixin, HudCrosshairInvoker, HudExtractEditorSpoofMixin";
+        assertEquals(1, log.stream().filter(l -> l.contains(line)).count(), String.join("\n", log));
+        assertTrue(indexOf(log, line) < indexOf(log, "Ostrel mod 0.1.0 initialized"));
+        assertTrue(indexOf(log, "target net.minecraft.client.Camera was not found") >= 0);
+
+        Path other = Files.createDirectories(game.resolve("other"));
+        Files.createDirectories(other.resolve("mods"));
+        Files.copy(TestConfig.modJar(), other.resolve("mods").resolve("ostrel-mod.jar"));
+        assertEquals(-1, indexOf(StandinLoader.launch(LaunchOptions.forTest(other)).log(), "did not take"),
+                "every hook applied");
+    }
+
+    @Test
     void weavesTheHooksOfItsGameVersion() throws Exception {
         List<String> on262 = StandinLoader.launch(LaunchOptions.forTest(game)).wovenHooks();
         assertTrue(on262.contains("GuiExtractCompositorMixin"));

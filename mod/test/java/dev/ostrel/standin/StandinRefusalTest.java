@@ -1,5 +1,6 @@
 package dev.ostrel.standin;
 
+import static org.junit.jupiter.api.Assertions.assertFalse;
 import static org.junit.jupiter.api.Assertions.assertThrows;
 import static org.junit.jupiter.api.Assertions.assertTrue;
 
@@ -43,6 +44,26 @@ class StandinRefusalTest {
                         "does not implement org.spongepowered.asm.mixin.extensibility.IMixinConfigPlugin"),
                 Arguments.of("required configuration listing a plain class", plainHook.andThen(f -> f.required = true),
                         "t.mixin.TickMixin of fixture.mixins.json is not a hook class (no @Mixin)"),
+                Arguments.of("plugin that loads a game class", (Consumer<ModJarFixture>) f -> f.sources.put(
+                        "t.mixin.Plugin", """
+                                package t.mixin;
+                                import java.util.List;
+                                import java.util.Set;
+                                import org.objectweb.asm.tree.ClassNode;
+                                import org.spongepowered.asm.mixin.extensibility.IMixinConfigPlugin;
+                                import org.spongepowered.asm.mixin.extensibility.IMixinInfo;
+                                public class Plugin implements IMixinConfigPlugin {
+                                    public Plugin() { System.out.println(net.minecraft.client.Options.class.getName()); }
+                                    public void onLoad(String p) {}
+                                    public String getRefMapperConfig() { return null; }
+                                    public boolean shouldApplyMixin(String target, String mixin) { return true; }
+                                    public void acceptTargets(Set<String> mine, Set<String> others) {}
+                                    public List<String> getMixins() { return null; }
+                                    public void preApply(String t, ClassNode n, String m, IMixinInfo i) {}
+                                    public void postApply(String t, ClassNode n, String m, IMixinInfo i) {}
+                                }"""),
+                        "the plugin t.mixin.Plugin of fixture.mixins.json loaded net.minecraft.client.Options "
+                                + "before any hook could apply"),
                 Arguments.of("required configuration listing a missing class",
                         (Consumer<ModJarFixture>) f -> {
                             f.required = true;
@@ -58,6 +79,17 @@ class StandinRefusalTest {
         breakIt.accept(f);
         StandinLoader.LaunchException e = assertThrows(StandinLoader.LaunchException.class, () -> launch(f));
         assertTrue(e.getMessage().contains(reason), e.getMessage());
+    }
+
+    @Test
+    void aNestedJarWithoutItsOwnMetadataIsSkipped() throws Exception {
+        ModJarFixture f = ModJarFixture.valid();
+        f.nested.put("bare-1.0.jar", null);
+        f.nested.put("meta-1.0.jar", "{\"schemaVersion\": 1, \"id\": \"meta\", \"version\": \"1.0\", \"name\": \"Meta\"}");
+        GameControl g = launch(f);
+        assertTrue(g.canLoad(ModJarFixture.nestedClass("meta-1.0.jar")));
+        assertFalse(g.canLoad(ModJarFixture.nestedClass("bare-1.0.jar")), "the loader skips a nested jar that is no mod");
+        assertTrue(String.join("\n", g.log()).contains("Loading 2 mods: fixture 1.0.0, meta 1.0"), String.join("\n", g.log()));
     }
 
     @Test

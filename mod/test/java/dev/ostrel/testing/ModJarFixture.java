@@ -28,6 +28,13 @@ public final class ModJarFixture {
     public String client = "t.Client";
     public String preLaunch = "t.PreLaunch";
     public boolean required = false;
+    /** The configuration's minVersion; null leaves the key out. */
+    public String minVersion = "0.8";
+    /**
+     * Nested library jars under META-INF/jars, listed in fabric.mod.json: file name to the nested jar's own
+     * fabric.mod.json (null: none). Each holds one class, lib.&lt;name&gt;.Thing.
+     */
+    public final Map<String, String> nested = new LinkedHashMap<>();
 
     /** An accepted mod: both entry points, a plugin, one injecting hook and one accessor. */
     public static ModJarFixture valid() {
@@ -85,11 +92,20 @@ public final class ModJarFixture {
     public final List<String> hooks = new ArrayList<>(List.of("TickMixin", "WindowAccessor"));
 
     private String modJson() {
+        StringBuilder jars = new StringBuilder();
+        for (String file : nested.keySet()) {
+            jars.append(jars.length() == 0 ? "" : ", ").append("{\"file\": \"META-INF/jars/").append(file).append("\"}");
+        }
         return """
                 {"schemaVersion": 1, "id": "fixture", "version": "1.0.0", "environment": "client",
                  "entrypoints": {"client": ["%s"], "preLaunch": ["%s"]},
-                 "mixins": [{"config": "fixture.mixins.json", "environment": "client"}]}
-                """.formatted(client, preLaunch);
+                 "mixins": [{"config": "fixture.mixins.json", "environment": "client"}], "jars": [%s]}
+                """.formatted(client, preLaunch, jars);
+    }
+
+    /** The name of the one class a nested jar of this file name holds. */
+    public static String nestedClass(String file) {
+        return "lib." + file.replaceAll("\\.jar$", "").replaceAll("[^A-Za-z0-9]", "_") + ".Thing";
     }
 
     private String configJson() {
@@ -98,9 +114,9 @@ public final class ModJarFixture {
             list.append(list.length() == 0 ? "" : ", ").append('"').append(h).append('"');
         }
         return """
-                {"required": %s, "package": "t.mixin", "plugin": "t.mixin.Plugin", "compatibilityLevel": "JAVA_17",
+                {"required": %s,%s "package": "t.mixin", "plugin": "t.mixin.Plugin", "compatibilityLevel": "JAVA_17",
                  "client": [%s], "injectors": {"defaultRequire": 0}}
-                """.formatted(required, list);
+                """.formatted(required, minVersion == null ? "" : " \"minVersion\": \"" + minVersion + "\",", list);
     }
 
     /** Compiles the sources and writes the jar. */
@@ -115,8 +131,27 @@ public final class ModJarFixture {
             compile(src.resolve("extra"), extra, List.of("--release", "17", "-d", extraClasses.toString()));
         }
         compile(src.resolve("main"), sources, args);
+        Map<String, byte[]> nestedJars = new LinkedHashMap<>();
+        for (Map.Entry<String, String> n : nested.entrySet()) {
+            String cls = nestedClass(n.getKey());
+            Path libClasses = Files.createDirectories(dir.resolve("nested-classes").resolve(n.getKey()));
+            String pkg = cls.substring(0, cls.lastIndexOf('.'));
+            compile(src.resolve("nested").resolve(n.getKey()), Map.of(cls, "package " + pkg + "; public class Thing {}"),
+                    List.of("--release", "17", "-d", libClasses.toString()));
+            java.io.ByteArrayOutputStream bytes = new java.io.ByteArrayOutputStream();
+            try (ZipOutputStream lib = new ZipOutputStream(bytes)) {
+                if (n.getValue() != null) {
+                    put(lib, "fabric.mod.json", n.getValue().getBytes(StandardCharsets.UTF_8));
+                }
+                put(lib, cls.replace('.', '/') + ".class", Files.readAllBytes(libClasses.resolve(cls.replace('.', '/') + ".class")));
+            }
+            nestedJars.put(n.getKey(), bytes.toByteArray());
+        }
         Path jar = dir.resolve("fixture.jar");
         try (ZipOutputStream zip = new ZipOutputStream(Files.newOutputStream(jar))) {
+            for (Map.Entry<String, byte[]> n : nestedJars.entrySet()) {
+                put(zip, "META-INF/jars/" + n.getKey(), n.getValue());
+            }
             put(zip, "fabric.mod.json", modJson().getBytes(StandardCharsets.UTF_8));
             put(zip, "fixture.mixins.json", configJson().getBytes(StandardCharsets.UTF_8));
             for (Map.Entry<String, String> e : files.entrySet()) {

@@ -23,8 +23,9 @@ import java.util.zip.ZipInputStream;
  * Checks a built mod jar the way the mod loader and the hook system will treat it: every entry point
  * implements the interface of its key, every configuration's plugin is a config plugin, every class a
  * configuration lists is in the jar and is a hook class naming its target, hook methods carry the
- * "ostrel$" prefix, accessors and invokers are interfaces, and no class refers to a platform type outside
- * the declared public surface (the compile-only declarations).
+ * "ostrel$" prefix, accessors and invokers are interfaces, every configuration has a minVersion, a plugin
+ * reaches no class of the game, its event API or another mod, every nested jar is a mod of its own, and
+ * no class refers to a platform type outside the declared public surface (the compile-only declarations).
  *
  * <pre>java -cp standin.jar:gson.jar dev.ostrel.loadcheck.LoadCheck ostrel-mod.jar compileonly.jar</pre>
  */
@@ -45,6 +46,10 @@ public final class LoadCheck {
     /** The runtime and the game's own libraries the mod may use beyond the declared surface. */
     static final List<String> ALWAYS_THERE = List.of("java/", "javax/", "jdk/", "org/w3c/", "org/xml/", "com/sun/management/",
             "com/google/gson/");
+
+    /** What a plugin may reach besides the jar and the runtime: the loader's API and the hook system. */
+    static final List<String> PLUGIN_MAY_REACH = List.of("net/fabricmc/loader/api/", "org/spongepowered/asm/",
+            "org/objectweb/asm/");
 
     private final Map<String, ClassFile> classes = new HashMap<>();
     private final Set<String> nested = new LinkedHashSet<>();
@@ -89,14 +94,18 @@ public final class LoadCheck {
                         problems.add(n + " is not a readable class file: " + ex.getMessage());
                     }
                 } else if (n.startsWith("META-INF/jars/") && n.endsWith(".jar")) {
+                    String modJson = null;
                     try (ZipInputStream in = new ZipInputStream(zip.getInputStream(entry))) {
                         for (ZipEntry inner = in.getNextEntry(); inner != null; inner = in.getNextEntry()) {
                             String m = inner.getName();
                             if (m.endsWith(".class")) {
                                 nested.add(m.substring(0, m.length() - 6));
+                            } else if (m.equals("fabric.mod.json")) {
+                                modJson = new String(in.readAllBytes(), StandardCharsets.UTF_8);
                             }
                         }
                     }
+                    nestedMetadata(n, modJson);
                 }
             }
             meta = json(zip, "fabric.mod.json");
@@ -118,6 +127,23 @@ public final class LoadCheck {
             }
         }
         references();
+    }
+
+    /** The loader takes a nested jar only as a mod of its own: schema 1 metadata with an id and a version. */
+    private void nestedMetadata(String jar, String modJson) {
+        if (modJson == null) {
+            problems.add("the nested jar " + jar + " carries no fabric.mod.json, so the loader skips it");
+            return;
+        }
+        try {
+            JsonObject o = JsonParser.parseString(modJson).getAsJsonObject();
+            boolean schema = o.has("schemaVersion") && o.get("schemaVersion").getAsInt() == 1;
+            if (!schema || !o.has("id") || !o.has("version")) {
+                problems.add("the nested jar " + jar + " has a fabric.mod.json without schemaVersion 1, id and version");
+            }
+        } catch (RuntimeException e) {
+            problems.add("the nested jar " + jar + " has an unreadable fabric.mod.json");
+        }
     }
 
     private static JsonObject json(ZipFile zip, String name) throws IOException {
@@ -168,6 +194,9 @@ public final class LoadCheck {
 
     private void configuration(String name, JsonObject config) {
         String pkg = config.has("package") ? config.get("package").getAsString() : "";
+        if (!config.has("minVersion")) {
+            problems.add("the hook configuration " + name + " has no minVersion");
+        }
         if (config.has("plugin")) {
             String plugin = config.get("plugin").getAsString();
             if (!classes.containsKey(internal(plugin))) {
@@ -175,6 +204,8 @@ public final class LoadCheck {
             } else if (!implementsInterface(internal(plugin), CONFIG_PLUGIN)) {
                 problems.add("the plugin " + plugin + " of " + name + " does not implement "
                         + CONFIG_PLUGIN.replace('/', '.'));
+            } else {
+                pluginReach(name, internal(plugin));
             }
         }
         for (String key : List.of("mixins", "client", "server")) {
@@ -188,6 +219,35 @@ public final class LoadCheck {
                     problems.add(name + " lists " + cls + ", which the jar lacks");
                 } else {
                     hookClass(cls, c);
+                }
+            }
+        }
+    }
+
+    /**
+     * The hook system builds a plugin while it chooses configurations, before any hook applies: every
+     * class the plugin can reach through the jar's classes must be the jar's own, the runtime's, the
+     * loader API's or the hook system's. A class of the game, its event API or another mod loaded then
+     * gets no hooks at all.
+     */
+    private void pluginReach(String config, String plugin) {
+        Map<String, String> via = new HashMap<>();
+        java.util.ArrayDeque<String> queue = new java.util.ArrayDeque<>(List.of(plugin));
+        via.put(plugin, null);
+        Set<String> reported = new TreeSet<>();
+        while (!queue.isEmpty()) {
+            String cls = queue.removeFirst();
+            for (String ref : new TreeSet<>(classes.get(cls).referencedClasses)) {
+                if (classes.containsKey(ref)) {
+                    if (!via.containsKey(ref)) {
+                        via.put(ref, cls);
+                        queue.addLast(ref);
+                    }
+                } else if (ALWAYS_THERE.stream().noneMatch(ref::startsWith)
+                        && PLUGIN_MAY_REACH.stream().noneMatch(ref::startsWith) && reported.add(ref)) {
+                    problems.add("the plugin " + plugin.replace('/', '.') + " of " + config + " reaches "
+                            + ref.replace('/', '.') + (cls.equals(plugin) ? "" : " through " + cls.replace('/', '.'))
+                            + " before any hook applies");
                 }
             }
         }

@@ -21,6 +21,7 @@ import dev.ostrel.client.features.ServerRules;
 import dev.ostrel.client.features.WorldLocks;
 import dev.ostrel.client.features.modules.Freecam;
 import dev.ostrel.client.features.modules.ModuleCatalogue;
+import dev.ostrel.client.hook.AppliedHooks;
 import dev.ostrel.client.perf.GuiItemResolveCache;
 import dev.ostrel.client.perf.HudCompositorSignals;
 import dev.ostrel.client.perf.JoinSpan;
@@ -66,8 +67,17 @@ public final class OstrelClient implements ClientModInitializer {
                 LOGGER.warnOnce("startup:" + step.name(), "Ostrel start-up: {} failed: {}", step.name(), e.toString());
             }
         }
+        logHooksNotTaken(OstrelClient.class.getClassLoader());
         String version = platform.loader().modVersion(MOD_ID).orElse("?");
         LOGGER.info("Ostrel mod {} initialized", version);
+    }
+
+    /** Names, once, every chosen hook whose target this game lacks: it binds to nothing and its feature is off. */
+    static void logHooksNotTaken(ClassLoader game) {
+        List<String> missing = AppliedHooks.notTaken(cls -> game.getResource(cls.replace('.', '/') + ".class") != null);
+        if (!missing.isEmpty()) {
+            LOGGER.warn("Ostrel: hooks this game did not take (their features are off): {}", String.join(", ", missing));
+        }
     }
 
     /** The services in the order they start; later ones read state the earlier ones set up. */

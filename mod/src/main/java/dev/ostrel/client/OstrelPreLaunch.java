@@ -1,17 +1,20 @@
 package dev.ostrel.client;
 
 import dev.ostrel.client.platform.GamePlatform;
-import dev.ostrel.client.platform.fabric.Platforms;
+import dev.ostrel.client.platform.Platform;
 import java.awt.GraphicsEnvironment;
 import java.awt.Toolkit;
 import java.util.Locale;
 import net.fabricmc.loader.api.entrypoint.PreLaunchEntrypoint;
 
-/** The pre-launch entry point: runs before the game's classes load. */
+/**
+ * The pre-launch entry point: runs before the game's classes load, so it uses the host alone and leaves
+ * attaching the game's ports (which loads game classes) to the client entry point.
+ */
 public final class OstrelPreLaunch implements PreLaunchEntrypoint {
     @Override
     public void onPreLaunch() {
-        run(Platforms.attach());
+        run(Platform.get());
     }
 
     /**

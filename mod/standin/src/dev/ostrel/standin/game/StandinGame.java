@@ -54,10 +54,15 @@ public final class StandinGame implements GameControl {
     /** The clock moves by each frame's time at the frame-rate limit, not by 50 ms a tick. */
     private final boolean frameClock;
     private final List<ModMetadata> mods;
+    /** The hook configurations' plugins the loader built before the game (by {@link StandinLoader#pluginKey}). */
+    private final Map<String, Object> plugins;
+    private final Set<String> absentClasses = StandinLoader.absentClasses();
     private final Set<String> woven = new LinkedHashSet<>();
     private final UUID localId;
 
-    private StandinGame(StandinPlatform platform, ManualClock manualClock, boolean frameClock, List<ModMetadata> mods) {
+    private StandinGame(StandinPlatform platform, ManualClock manualClock, boolean frameClock, List<ModMetadata> mods,
+                        Map<String, Object> plugins) {
+        this.plugins = plugins;
         this.platform = platform;
         this.manualClock = manualClock;
         this.frameClock = frameClock;
@@ -71,14 +76,14 @@ public final class StandinGame implements GameControl {
     }
 
     /** Called by the loader inside the game class loader. */
-    public static GameControl start(LaunchOptions options, List<ModMetadata> mods, Map<String, String> versions)
-            throws Exception {
+    public static GameControl start(LaunchOptions options, List<ModMetadata> mods, Map<String, String> versions,
+                                    Map<String, Object> plugins) throws Exception {
         boolean frameClock = !options.manualClock() && Boolean.getBoolean(StandinLoader.FRAME_CLOCK);
         ManualClock manual = options.manualClock() || frameClock ? new ManualClock() : null;
         MonotonicClock clock = manual != null ? manual : MonotonicClock.SYSTEM;
         StandinPlatform platform = new StandinPlatform(options, versions, clock);
         Platform.install(platform);
-        StandinGame game = new StandinGame(platform, manual, frameClock, mods);
+        StandinGame game = new StandinGame(platform, manual, frameClock, mods, plugins);
         BenchPorts.install(new StandinBench(game, platform));
         current = game;
         game.boot();
@@ -103,18 +108,7 @@ public final class StandinGame implements GameControl {
         for (ModMetadata m : mods) {
             for (String name : m.mixinConfigs()) {
                 JsonObject json = JsonParser.parseString(readFromJar(m.jar(), name)).getAsJsonObject();
-                IMixinConfigPlugin plugin = null;
-                if (json.has("plugin")) {
-                    String cls = json.get("plugin").getAsString();
-                    Object instance = Class.forName(cls, true, loader).getConstructor().newInstance();
-                    if (!(instance instanceof IMixinConfigPlugin p)) {
-                        throw new IllegalStateException("the plugin " + cls + " of " + name + " does not implement "
-                                + IMixinConfigPlugin.class.getName());
-                    }
-                    plugin = p;
-                    plugin.onLoad(json.get("package").getAsString());
-                }
-                configs.add(new Config(name, m, json, plugin));
+                configs.add(new Config(name, m, json, (IMixinConfigPlugin) plugins.get(StandinLoader.pluginKey(m, name))));
             }
         }
         runEntrypoints("preLaunch", PreLaunchEntrypoint.class, e -> ((PreLaunchEntrypoint) e).onPreLaunch());
@@ -148,10 +142,8 @@ public final class StandinGame implements GameControl {
         }
         for (String name : names) {
             String full = pkg + "." + name;
-            if (c.plugin() != null && !c.plugin().shouldApplyMixin("standin." + name, full)) {
-                continue;
-            }
-            String refusal = hookRefusal(full, loader);
+            List<String> targets = new ArrayList<>();
+            String refusal = hookRefusal(full, loader, targets);
             if (refusal != null) {
                 if (required) {
                     throw new IllegalStateException("hook " + full + " of " + c.name() + " " + refusal);
@@ -159,15 +151,36 @@ public final class StandinGame implements GameControl {
                 info("Dropped hook " + full + " of " + c.name() + ": " + refusal);
                 continue;
             }
+            // As the hook system does: the plugin is asked per target; a target the game lacks is skipped.
+            List<String> taken = new ArrayList<>();
+            for (String target : targets) {
+                if (c.plugin() != null && !c.plugin().shouldApplyMixin(target, full)) {
+                    continue;
+                }
+                if (absentClasses.contains(target)) {
+                    info("Hook " + full + " of " + c.name() + ": target " + target + " was not found");
+                    continue;
+                }
+                taken.add(target);
+            }
+            if (taken.isEmpty()) {
+                continue;
+            }
             woven.add(name);
+            if (c.plugin() != null) {
+                for (String target : taken) {
+                    c.plugin().postApply(target, null, full, null);
+                }
+            }
         }
     }
 
     /**
      * Why the hook system would refuse a listed hook class, or null: it must be in the jar and carry the
-     * hook annotation naming its target, as the real hook system demands.
+     * hook annotation naming its target, as the real hook system demands. Adds the target classes'
+     * binary names to targets.
      */
-    private static String hookRefusal(String className, ClassLoader loader) throws IOException {
+    private static String hookRefusal(String className, ClassLoader loader, List<String> targets) throws IOException {
         byte[] bytes;
         try (InputStream in = loader.getResourceAsStream(className.replace('.', '/') + ".class")) {
             if (in == null) {
@@ -179,9 +192,14 @@ public final class StandinGame implements GameControl {
         if (mixin == null) {
             return "is not a hook class (no @Mixin)";
         }
-        Object targets = mixin.values().get("targets");
-        Object value = mixin.values().get("value");
-        if ((targets == null || ((List<?>) targets).isEmpty()) && (value == null || ((List<?>) value).isEmpty())) {
+        for (String key : List.of("value", "targets")) {
+            if (mixin.values().get(key) instanceof List<?> list) {
+                for (Object t : list) {
+                    targets.add(String.valueOf(t).replace('/', '.'));
+                }
+            }
+        }
+        if (targets.isEmpty()) {
             return "names no target class";
         }
         return null;

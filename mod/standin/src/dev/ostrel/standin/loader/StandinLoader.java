@@ -1,5 +1,7 @@
 package dev.ostrel.standin.loader;
 
+import com.google.gson.JsonObject;
+import com.google.gson.JsonParser;
 import java.io.IOException;
 import java.io.InputStream;
 import java.lang.reflect.InvocationTargetException;
@@ -11,7 +13,9 @@ import java.nio.file.Path;
 import java.nio.file.StandardCopyOption;
 import java.util.ArrayList;
 import java.util.LinkedHashMap;
+import java.util.LinkedHashSet;
 import java.util.List;
+import java.util.Set;
 import java.util.Map;
 import java.util.stream.Stream;
 import java.util.zip.ZipEntry;
@@ -19,7 +23,9 @@ import java.util.zip.ZipFile;
 
 /**
  * The stand-in's mod loader: reads fabric.mod.json from every jar in the mods folder, unpacks nested
- * jars onto the class path, checks dependencies and starts the game with the mods in one class loader.
+ * jars onto the class path (a nested jar without its own fabric.mod.json is skipped, as the real loader
+ * does), checks dependencies, builds the hook configurations' plugins and starts the game with the mods
+ * in one class loader.
  */
 public final class StandinLoader {
     public static final String LOADER_VERSION = "0.19.3";
@@ -30,6 +36,18 @@ public final class StandinLoader {
      * frame at the frame-rate limit, so frame times follow the game's options instead of real time.
      */
     public static final String FRAME_CLOCK = "standin.frameClock";
+    /**
+     * The property naming classes (binary names, comma-separated) this game lacks: they neither load nor
+     * show as resources, so hooks that target them find no target.
+     */
+    public static final String ABSENT_CLASSES = "standin.absentClasses";
+    static final String CONFIG_PLUGIN = "org.spongepowered.asm.mixin.extensibility.IMixinConfigPlugin";
+    /**
+     * What a plugin may load besides its own mod's classes: the loader's API (and the stand-in's answers
+     * behind it) and the hook system.
+     */
+    static final List<String> PLUGIN_MAY_LOAD = List.of("net.fabricmc.loader.api.", "dev.ostrel.standin.fabric.",
+            "org.spongepowered.asm.", "org.objectweb.asm.");
 
     private StandinLoader() {}
 
@@ -87,10 +105,12 @@ public final class StandinLoader {
             for (int i = 0; i < urls.length; i++) {
                 urls[i] = classPath.get(i).toUri().toURL();
             }
-            GameClassLoader loader = new GameClassLoader(urls, StandinLoader.class.getClassLoader());
+            GameClassLoader loader = new GameClassLoader(urls, StandinLoader.class.getClassLoader(), versions,
+                    options.gameDir(), absentClasses());
+            Map<String, Object> plugins = plugins(mods, loader);
             Class<?> game = Class.forName(GAME_CLASS, true, loader);
-            return (GameControl) game.getMethod("start", LaunchOptions.class, List.class, Map.class)
-                    .invoke(null, options, List.copyOf(mods), Map.copyOf(versions));
+            return (GameControl) game.getMethod("start", LaunchOptions.class, List.class, Map.class, Map.class)
+                    .invoke(null, options, List.copyOf(mods), Map.copyOf(versions), plugins);
         } catch (InvocationTargetException e) {
             Throwable cause = e.getCause();
             if (cause instanceof Error err) {
@@ -99,6 +119,94 @@ public final class StandinLoader {
             throw new LaunchException("the game failed to start: " + cause, cause);
         } catch (ReflectiveOperationException | IOException e) {
             throw new LaunchException("the game could not be loaded: " + e, e);
+        }
+    }
+
+    /** The classes {@link #ABSENT_CLASSES} names. */
+    public static Set<String> absentClasses() {
+        Set<String> names = new LinkedHashSet<>();
+        for (String n : System.getProperty(ABSENT_CLASSES, "").split(",")) {
+            if (!n.isBlank()) {
+                names.add(n.trim());
+            }
+        }
+        return Set.copyOf(names);
+    }
+
+    /** The key of a hook configuration's plugin in the map handed to the game: mod id, "/", file name. */
+    public static String pluginKey(ModMetadata mod, String config) {
+        return mod.id() + "/" + config;
+    }
+
+    /**
+     * Builds every hook configuration's plugin as the hook system does: while it chooses configurations,
+     * before any class of the game is defined, calling onLoad with the configuration's package. A plugin
+     * that makes a class of the game, of the event API or of another mod load refuses the launch: defined
+     * this early, no hook could apply to it.
+     */
+    private static Map<String, Object> plugins(List<ModMetadata> mods, GameClassLoader loader) throws LaunchException {
+        Map<String, Object> plugins = new LinkedHashMap<>();
+        for (ModMetadata m : mods) {
+            for (String name : m.mixinConfigs()) {
+                JsonObject json;
+                try {
+                    json = JsonParser.parseString(readFromJar(m.jar(), name)).getAsJsonObject();
+                } catch (IOException | RuntimeException e) {
+                    throw new LaunchException("mod " + m.id() + ": cannot read the hook configuration " + name + ": " + e, e);
+                }
+                if (!json.has("plugin")) {
+                    continue;
+                }
+                String cls = json.get("plugin").getAsString();
+                String pkg = json.has("package") ? json.get("package").getAsString() : "";
+                Object[] made = new Object[1];
+                List<GameClassLoader.Defined> defined;
+                try {
+                    defined = loader.definedWhile(() -> {
+                        Class<?> type = Class.forName(cls, true, loader);
+                        if (!Class.forName(CONFIG_PLUGIN, false, loader).isAssignableFrom(type)) {
+                            throw new LaunchException("the plugin " + cls + " of " + name + " does not implement "
+                                    + CONFIG_PLUGIN);
+                        }
+                        made[0] = type.getConstructor().newInstance();
+                        type.getMethod("onLoad", String.class).invoke(made[0], pkg);
+                    });
+                } catch (LaunchException e) {
+                    throw e;
+                } catch (InvocationTargetException e) {
+                    throw new LaunchException("the plugin " + cls + " of " + name + " failed: " + e.getCause(), e.getCause());
+                } catch (Exception e) {
+                    throw new LaunchException("the plugin " + cls + " of " + name + " cannot be made: " + e, e);
+                }
+                for (GameClassLoader.Defined d : defined) {
+                    if (!fromJar(d, m.jar()) && PLUGIN_MAY_LOAD.stream().noneMatch(d.name()::startsWith)) {
+                        throw new LaunchException("the plugin " + cls + " of " + name + " loaded " + d.name()
+                                + " before any hook could apply");
+                    }
+                }
+                plugins.put(pluginKey(m, name), made[0]);
+            }
+        }
+        return plugins;
+    }
+
+    private static boolean fromJar(GameClassLoader.Defined d, Path jar) {
+        try {
+            return d.source() != null && Path.of(d.source().toURI()).equals(jar);
+        } catch (URISyntaxException | IllegalArgumentException e) {
+            return false;
+        }
+    }
+
+    private static String readFromJar(Path jar, String name) throws IOException {
+        try (ZipFile zip = new ZipFile(jar.toFile())) {
+            ZipEntry e = zip.getEntry(name);
+            if (e == null) {
+                throw new IOException(jar.getFileName() + " has no " + name);
+            }
+            try (InputStream in = zip.getInputStream(e)) {
+                return new String(in.readAllBytes(), StandardCharsets.UTF_8);
+            }
         }
     }
 
@@ -121,6 +229,13 @@ public final class StandinLoader {
         }
         for (Path jar : jars) {
             readJar(jar, cache, mods, classPath);
+        }
+    }
+
+    /** Whether a jar carries mod metadata; the loader skips a nested jar that does not. */
+    private static boolean hasModJson(Path jar) throws IOException {
+        try (ZipFile zip = new ZipFile(jar.toFile())) {
+            return zip.getEntry("fabric.mod.json") != null;
         }
     }
 
@@ -152,7 +267,9 @@ public final class StandinLoader {
                 try (InputStream in = zip.getInputStream(e)) {
                     Files.copy(in, target, StandardCopyOption.REPLACE_EXISTING);
                 }
-                readJar(target, cache, mods, classPath);
+                if (hasModJson(target)) {
+                    readJar(target, cache, mods, classPath);
+                }
             }
         }
     }

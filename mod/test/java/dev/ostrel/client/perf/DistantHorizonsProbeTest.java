@@ -43,7 +43,7 @@ class DistantHorizonsProbeTest {
         assertEquals("", p.unavailableReason());
         assertEquals(0, p.sampleErrors());
         assertEquals(2, p.samples());
-        assertEquals(2, p.levels(), "levels with a buffer handler and a tree");
+        assertEquals(3, p.levels(), "the loaded levels, the one without a buffer handler included");
         assertEquals(768, p.diameter());
         assertEquals(320, p.nodes.avg(), 1e-9);
         assertEquals(128, p.leafNodes.max(), 1e-9);

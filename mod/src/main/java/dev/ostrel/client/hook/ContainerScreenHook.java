@@ -10,12 +10,21 @@ public final class ContainerScreenHook {
         return InventorySort.onKey(key);
     }
 
-    public static boolean mouseClicked(int slot, int button) {
-        return InventorySort.onClick(slot, button);
+    /** A click on the screen: true when Alt + left click flipped a slot's lock (the click is used up). */
+    public static boolean mouseClicked(int slot, int button, boolean alt) {
+        return InventorySort.onClick(slot, button, alt);
     }
 
+    /**
+     * A slot click: true when it is a shift-click on a locked slot (the click is dropped); any other slot
+     * click stops a running sort.
+     */
     public static boolean slotClicked(int slot, boolean quickMove) {
-        return quickMove && InventorySort.blocksQuickMove(slot);
+        if (quickMove && InventorySort.blocksQuickMove(slot)) {
+            return true;
+        }
+        InventorySort.onManualSlotClick();
+        return false;
     }
 
     public static void containerTick() {

@@ -3,7 +3,7 @@ package dev.ostrel.client.mixin;
 import dev.ostrel.client.base.VersionMatch;
 import dev.ostrel.client.hook.HookPlugin;
 import dev.ostrel.client.platform.LoaderPort;
-import dev.ostrel.client.platform.fabric.Platforms;
+import dev.ostrel.client.platform.fabric.FabricLoaderPort;
 import java.util.Set;
 
 /** Decides, once per hook, whether a hook of the client configuration is woven into this game. */
@@ -24,8 +24,12 @@ public final class OstrelClientMixinPlugin extends HookPlugin {
     private final String gameVersion;
     private final boolean sodium;
 
+    /**
+     * Built by the hook system while it chooses configurations, before any hook can apply: reads the mod
+     * loader only, never a class of the game, of its event API or of another mod.
+     */
     public OstrelClientMixinPlugin() {
-        this(Platforms.attach().loader());
+        this(FabricLoaderPort.current());
     }
 
     public OstrelClientMixinPlugin(LoaderPort loader) {
@@ -34,8 +38,7 @@ public final class OstrelClientMixinPlugin extends HookPlugin {
     }
 
     @Override
-    public boolean shouldApplyMixin(String targetClassName, String mixinClassName) {
-        String name = mixinClassName.substring(mixinClassName.lastIndexOf('.') + 1);
+    protected boolean applies(String targetClassName, String name) {
         if (GAME_26_1_OR_26_2.contains(name)) {
             return VersionMatch.startsWithAny(gameVersion, "26.1", "26.2");
         }

@@ -22,8 +22,14 @@ public final class DistantHorizonsProbe {
         /** Resolves the mod's entry points once; throws when they cannot be found. */
         void resolve() throws Exception;
 
-        /** The loaded levels of the current world, or empty when there is no current world. */
+        /**
+         * The figures of the current world's loaded levels that have a buffer handler and a quad tree, or
+         * empty when there is no current world.
+         */
         Optional<List<Level>> levels() throws Exception;
+
+        /** How many levels the current world has loaded, those without a buffer handler included. */
+        long loadedLevelCount() throws Exception;
     }
 
     /** Count, sum, minimum and maximum of one figure; average, minimum and maximum read 0 while empty. */
@@ -140,7 +146,7 @@ public final class DistantHorizonsProbe {
             queuedLast = que;
             if (measuring) {
                 samples++;
-                levels = world.get().size();
+                levels = source.loadedLevelCount();
                 diameter = diam;
                 nodes.add(nd);
                 leafNodes.add(leaf);
@@ -222,6 +228,12 @@ public final class DistantHorizonsProbe {
                             number(member(tree, "blockRenderDistanceDiameter"))));
                 }
                 return Optional.of(out);
+            }
+
+            @Override
+            public long loadedLevelCount() throws Exception {
+                Object w = world.invoke(null);
+                return w == null ? 0 : number(member(w, "getLoadedLevelCount"));
             }
         };
     }

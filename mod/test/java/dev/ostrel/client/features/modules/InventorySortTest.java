@@ -7,6 +7,7 @@ import static org.junit.jupiter.api.Assertions.assertTrue;
 
 import dev.ostrel.client.features.FeaturesConfig;
 import dev.ostrel.client.features.FeaturesManager;
+import dev.ostrel.client.hook.ContainerScreenHook;
 import dev.ostrel.client.platform.ContainerPort;
 import dev.ostrel.client.platform.Platform;
 import dev.ostrel.testing.GameFixture;
@@ -151,17 +152,20 @@ class InventorySortTest {
         open.items[5] = food("apple", 5);
         open.items[6] = block("dirt", 32);
         open.hovered = 5;
-        assertTrue(InventorySort.onClick(5, 0), "Alt + click locks the slot");
+        assertFalse(InventorySort.onClick(5, 0, false), "a plain left click is the game's");
+        assertFalse(InventorySort.onClick(5, 1, true), "Alt + right click is the game's");
+        assertEquals("", FeaturesConfig.get().optionRaw("inventorysort", "lockedSlots", ""));
+        assertTrue(InventorySort.onClick(5, 0, true), "Alt + left click locks the slot");
         assertEquals("9", FeaturesConfig.get().optionRaw("inventorysort", "lockedSlots", ""));
         assertTrue(InventorySort.blocksQuickMove(5));
         assertFalse(InventorySort.blocksQuickMove(6));
-        assertFalse(InventorySort.onClick(0, 0), "chest slots cannot be locked");
+        assertFalse(InventorySort.onClick(0, 0, true), "chest slots cannot be locked");
         InventorySort.trigger();
         sendAll();
         assertEquals(food("apple", 5), open.items[5], "the locked slot keeps its stack");
         assertEquals(block("dirt", 32), open.items[6]);
 
-        InventorySort.onClick(5, 0);
+        InventorySort.onClick(5, 0, true);
         assertEquals("", FeaturesConfig.get().optionRaw("inventorysort", "lockedSlots", ""));
         assertTrue(InventorySort.trigger());
         InventorySort.onManualSlotClick();
@@ -178,5 +182,50 @@ class InventorySortTest {
         open.kind = "inventory";
         FeaturesConfig.get().setEnabled("inventorysort", false);
         assertFalse(InventorySort.trigger(), "off, the key does nothing");
+    }
+
+    @Test
+    void aSlotClickOnTheScreenStopsTheSortBeforeTheNextTickButTheSortsOwnClicksDoNot() {
+        open.items[5] = food("apple", 5);
+        open.items[6] = block("dirt", 32);
+        open.items[7] = block("stone", 3);
+        open.hovered = 5;
+        // The sort's clicks reach the screen's slot click, as the game's container click may route them.
+        List<Boolean> routed = new ArrayList<>();
+        game.platform.with("containers", (ContainerPort) () -> Optional.of(new ContainerPort.Menu() {
+            @Override public String kind() { return open.kind(); }
+            @Override public int containerId() { return open.containerId(); }
+            @Override public List<ContainerPort.Slot> slots() { return open.slots(); }
+            @Override public int hovered() { return open.hovered(); }
+            @Override public boolean carrying() { return open.carrying(); }
+
+            @Override
+            public void click(int index) {
+                routed.add(ContainerScreenHook.slotClicked(index, false));
+                open.click(index);
+            }
+        }));
+        assertTrue(InventorySort.trigger());
+        sendAll();
+        assertTrue(!routed.isEmpty() && !routed.contains(true), routed.toString());
+        assertEquals(block("dirt", 32), open.items[5], "the sort ran to its end");
+
+        open.items[5] = food("apple", 5);
+        open.items[7] = block("dirt", 32);
+        open.items[6] = block("stone", 3);
+        assertTrue(InventorySort.trigger());
+        assertTrue(InventorySort.running());
+        open.clicks.clear();
+        assertFalse(ContainerScreenHook.slotClicked(9, false), "a slot click by hand goes on to the game");
+        assertFalse(InventorySort.running(), "and stops the sort");
+        InventorySort.onContainerTick();
+        assertEquals(List.of(), open.clicks, "the next tick sends nothing");
+
+        open.items[8] = food("bread", 1);
+        InventorySort.onClick(8, 0, true);
+        assertTrue(InventorySort.trigger());
+        assertTrue(InventorySort.running());
+        assertTrue(ContainerScreenHook.slotClicked(8, true), "a shift-click on a locked slot is dropped");
+        assertTrue(InventorySort.running(), "a dropped click stops nothing");
     }
 }

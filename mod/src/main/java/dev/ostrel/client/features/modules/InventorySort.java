@@ -28,6 +28,8 @@ public final class InventorySort {
     private static int position;
     private static String lockText;
     private static BitSet locks = new BitSet(36);
+    /** True while the sort's own click is being sent. */
+    private static boolean sending;
 
     private static boolean on() {
         FeaturesManager m = FeaturesManager.get();
@@ -142,14 +144,17 @@ public final class InventorySort {
             ContainerPort.Slot s = slotAt(menu, index);
             ContainerPort.Item it = s == null ? null : s.item();
             if (it == null || it.count() < Math.max(1, it.max())) {
-                menu.click(index);
+                send(menu, index);
             }
         }
     }
 
-    /** An Alt + left click from the hook: flips the lock of a main-inventory slot; true when it was used up. */
-    public static boolean onClick(int slot, int button) {
-        if (button != 0 || !on()) {
+    /**
+     * A mouse click from the hook: Alt + left click (button 0) flips the lock of a main-inventory slot;
+     * true when it was used up. Any other click goes on to the game.
+     */
+    public static boolean onClick(int slot, int button, boolean alt) {
+        if (button != 0 || !alt || !on()) {
             return false;
         }
         Optional<ContainerPort.Menu> open = Platform.get().containers().open();
@@ -182,9 +187,24 @@ public final class InventorySort {
         return isLocked(slot);
     }
 
-    /** Any other slot click by hand stops a running sort at once. */
+    /**
+     * Any other slot click by hand stops a running sort at once, so the next tick sends nothing. The
+     * sort's own clicks, when the game routes them through the same slot click, do not count.
+     */
     public static void onManualSlotClick() {
-        plan = null;
+        if (!sending) {
+            plan = null;
+        }
+    }
+
+    /** Sends one click of the sort's own. */
+    private static void send(ContainerPort.Menu menu, int index) {
+        sending = true;
+        try {
+            menu.click(index);
+        } finally {
+            sending = false;
+        }
     }
 
     /** Each tick of the container screen: the next clicks of the running plan, at most "rate". */
@@ -201,7 +221,7 @@ public final class InventorySort {
         }
         ContainerPort.Menu menu = open.get();
         for (int sent = rate(); sent > 0 && position < p.clicks().length; sent--) {
-            menu.click(p.clicks()[position++]);
+            send(menu, p.clicks()[position++]);
         }
         if (position >= p.clicks().length) {
             park(menu, p.area());

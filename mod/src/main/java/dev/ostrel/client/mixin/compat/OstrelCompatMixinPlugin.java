@@ -3,7 +3,7 @@ package dev.ostrel.client.mixin.compat;
 import dev.ostrel.client.base.VersionMatch;
 import dev.ostrel.client.hook.HookPlugin;
 import dev.ostrel.client.platform.LoaderPort;
-import dev.ostrel.client.platform.fabric.Platforms;
+import dev.ostrel.client.platform.fabric.FabricLoaderPort;
 import java.util.Map;
 import java.util.Set;
 import java.util.function.Function;
@@ -44,8 +44,12 @@ public final class OstrelCompatMixinPlugin extends HookPlugin {
             Map.entry("SodiumJoinMeshBurstMixin", v -> starts(v, "sodium", "0.9.1")),
             Map.entry("CarpetScriptsJunctionMixin", v -> starts(v, "carpet", "26.")));
 
+    /**
+     * Built by the hook system while it chooses configurations, before any hook can apply: reads the mod
+     * loader only, never a class of the game, of its event API or of another mod.
+     */
     public OstrelCompatMixinPlugin() {
-        this(Platforms.attach().loader());
+        this(FabricLoaderPort.current());
     }
 
     public OstrelCompatMixinPlugin(LoaderPort loader) {
@@ -58,8 +62,7 @@ public final class OstrelCompatMixinPlugin extends HookPlugin {
     }
 
     @Override
-    public boolean shouldApplyMixin(String targetClassName, String mixinClassName) {
-        String name = mixinClassName.substring(mixinClassName.lastIndexOf('.') + 1);
+    protected boolean applies(String targetClassName, String name) {
         Predicate<Function<String, String>> rule = rules.get(name);
         return rule != null && rule.test(version);
     }

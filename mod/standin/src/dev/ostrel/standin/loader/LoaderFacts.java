@@ -1,0 +1,16 @@
+package dev.ostrel.standin.loader;
+
+import java.nio.file.Path;
+import java.util.Map;
+
+/**
+ * What the stand-in's mod loader knows of a running game, as its public API answers it: the loaded mods
+ * with their versions ("minecraft", "java" and "fabricloader" among them) and the folders.
+ */
+public interface LoaderFacts {
+    Map<String, String> modVersions();
+
+    Path gameDir();
+
+    Path configDir();
+}
