@@ -1,7 +1,7 @@
 package dev.ostrel.client;
 
 import dev.ostrel.client.platform.GamePlatform;
-import dev.ostrel.client.platform.fabric.Platforms;
+import dev.ostrel.client.fabric.Platforms;
 import java.awt.GraphicsEnvironment;
 import java.awt.Toolkit;
 import java.util.Locale;
