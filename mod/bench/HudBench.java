@@ -2,7 +2,7 @@ import dev.ostrel.client.features.FeaturesConfig;
 import dev.ostrel.client.features.FeaturesManager;
 import dev.ostrel.client.features.HudModule;
 import dev.ostrel.client.features.OstrelHud;
-import dev.ostrel.client.features.modules.ModuleCatalogue;
+import dev.ostrel.client.modules.ModuleCatalogue;
 import dev.ostrel.client.platform.ClientState;
 import dev.ostrel.client.platform.GamePlatform;
 import dev.ostrel.client.platform.LoaderPort;

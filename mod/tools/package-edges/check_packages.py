@@ -8,6 +8,13 @@ Comments and text literals are skipped. Any cycle between packages is a fault, o
   package cycle (N packages: a, b): a -> b -> a (a.X uses b.Y; b.Z uses a.W)
 
 Package names are written without the dev.ostrel.client prefix ("(root)" is that package itself).
+
+Folders are checked the same way: a folder holds its package and every package below it, so an edge
+between two packages is also an edge between the folders that hold them at each depth (ui.editor ->
+features is also ui -> features). A folder that uses another which uses it back is a fault:
+
+  folder cycle (N folders: a, b): a -> b -> a (a.x.X uses b.Y; b.Z uses a.W)
+
 Exit status 1 on any fault."""
 import os
 import re
@@ -141,22 +148,49 @@ def a_cycle(comp, graph):
     return comp + [comp[0]]
 
 
-def main(argv):
-    mod_dir = argv[1] if len(argv) > 1 else "mod"
-    edges = edges_of(mod_dir)
-    faults = []
+def folder(pkg, depth):
+    """The folder that holds the package at the given depth (a shallower package is its own folder)."""
+    return pkg if pkg == "(root)" else ".".join(pkg.split(".")[:depth])
+
+
+def faults_of(edges, kind, plural):
+    """[(members, fault line)] for each cycle of the graph the edges make."""
     graph, nodes = {}, set()
     for (a, b) in edges:
         nodes.update((a, b))
         graph.setdefault(a, set()).add(b)
+    out = []
     for comp in cycles(nodes, graph):
         path = a_cycle(comp, graph)
         why = "; ".join(edges[(path[i], path[i + 1])] for i in range(len(path) - 1))
-        faults.append(f"package cycle ({len(comp)} packages: {', '.join(comp)}): {' -> '.join(path)} ({why})")
+        out.append((frozenset(comp),
+                    f"{kind} cycle ({len(comp)} {plural}: {', '.join(comp)}): {' -> '.join(path)} ({why})"))
+    return out, nodes
+
+
+def main(argv):
+    mod_dir = argv[1] if len(argv) > 1 else "mod"
+    edges = edges_of(mod_dir)
+    found, nodes = faults_of(edges, "package", "packages")
+    seen = {members for members, _ in found}
+    faults = [line for _, line in found]
+    deepest = max((p.count(".") + 1 for p in nodes if p != "(root)"), default=1)
+    # Each depth above the packages' own; a cycle already reported (between the same packages or
+    # folders) is not repeated.
+    for depth in range(1, deepest):
+        folded = {}
+        for (a, b), why in edges.items():
+            fa, fb = folder(a, depth), folder(b, depth)
+            if fa != fb and (fa, fb) not in folded:
+                folded[(fa, fb)] = why
+        for members, line in faults_of(folded, "folder", "folders")[0]:
+            if members not in seen:
+                seen.add(members)
+                faults.append(line)
     for f in faults:
         print(f)
     if not faults:
-        print(f"mod packages: {len(nodes)} packages, {len(edges)} edges, no cycle")
+        print(f"mod packages: {len(nodes)} packages, {len(edges)} edges, no cycle between packages or folders")
     return 1 if faults else 0
 
 

@@ -101,6 +101,30 @@ class CheckPackagesTest(unittest.TestCase):
                 if not expected:
                     self.assertIn("no cycle", out)
 
+    def test_folders_hold_the_packages_below_them(self):
+        # (label, package -> packages it uses, the folder cycles reported as "N folders: ...")
+        cases = [
+            ("a subpackage used by a package its folder uses", {"ui": ["features"], "features": ["ui.slate"],
+                                                                "ui.slate": []}, ["2 folders: features, ui"]),
+            ("the same with the subpackage moved up", {"ui": ["features", "slate"], "features": ["slate"],
+                                                       "slate": []}, []),
+            ("a folder using its own subpackage", {"a": ["a.b"], "a.b": []}, []),
+            ("cycles at the second depth", {"x.a.one": ["x.b"], "x.b": ["x.a.two"], "x.a.two": []},
+             ["2 folders: x.a, x.b"]),
+        ]
+        for label, uses, expected in cases:
+            with self.subTest(label):
+                code, out = run(graph(uses))
+                found = sorted(m.group(1) for m in re.finditer(r"^folder cycle \((.*?)\): ", out, re.M))
+                self.assertEqual(expected, found, out)
+                self.assertNotIn("package cycle", out)
+                self.assertEqual(1 if expected else 0, code, out)
+
+    def test_a_package_cycle_is_not_reported_again_as_a_folder_cycle(self):
+        code, out = run(graph({"a": ["b"], "b": ["a"]}))
+        self.assertEqual(1, code, out)
+        self.assertEqual(1, len(out.strip().splitlines()), out)
+
 
 if __name__ == "__main__":
     unittest.main()

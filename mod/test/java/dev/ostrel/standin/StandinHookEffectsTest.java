@@ -5,7 +5,7 @@ import static org.junit.jupiter.api.Assertions.assertEquals;
 
 import dev.ostrel.client.features.FeaturesConfig;
 import dev.ostrel.client.features.FeaturesManager;
-import dev.ostrel.client.features.modules.ModuleCatalogue;
+import dev.ostrel.client.modules.ModuleCatalogue;
 import dev.ostrel.client.perf.PerfTweaks;
 import dev.ostrel.client.perf.PunchyScanCache;
 import dev.ostrel.client.platform.Platform;

@@ -3,7 +3,7 @@ package dev.ostrel.testing;
 import static org.junit.jupiter.api.Assertions.assertEquals;
 import static org.junit.jupiter.api.Assertions.assertTrue;
 
-import dev.ostrel.client.ui.slate.Ink;
+import dev.ostrel.client.slate.Ink;
 import java.awt.Graphics2D;
 import java.awt.image.BufferedImage;
 import java.io.IOException;

@@ -8,6 +8,7 @@ import dev.ostrel.client.bench.BenchGame;
 import dev.ostrel.client.bench.BenchPorts;
 import dev.ostrel.client.bench.BenchScenes;
 import dev.ostrel.client.bench.BenchStats;
+import dev.ostrel.client.files.AtomicFiles;
 import dev.ostrel.client.perf.ChunkChurnStats;
 import dev.ostrel.client.perf.ChunkCoalesce;
 import dev.ostrel.client.perf.DistantHorizonsProbe;
@@ -563,7 +564,7 @@ public final class OstrelBench {
             o.add("sceneStage", sceneStage());
         }
         try {
-            writeAtomically(reportPath(), pretty(o));
+            AtomicFiles.write(reportPath(), pretty(o));
         } catch (IOException | RuntimeException e) {
             OstrelClient.LOGGER.error("bench abort report write failed: {}", e.toString());
         }
@@ -582,14 +583,14 @@ public final class OstrelBench {
             for (int i = 0; i < count; i++) {
                 csv.append(frames[i]).append('\n');
             }
-            writeAtomically(framesPath(), csv.toString());
+            AtomicFiles.write(framesPath(), csv.toString());
             framesFile = framesPath().getFileName().toString();
         } catch (IOException | RuntimeException e) {
             OstrelClient.LOGGER.error("bench frame log write failed: {}", e.toString());
         }
         JsonObject report = report(framesFile, clock.getAsLong());
         try {
-            writeAtomically(reportPath(), pretty(report));
+            AtomicFiles.write(reportPath(), pretty(report));
         } catch (IOException | RuntimeException e) {
             OstrelClient.LOGGER.error("bench report write failed: {}", e.toString());
         }
@@ -1154,23 +1155,6 @@ public final class OstrelBench {
 
     private static String pretty(JsonObject o) {
         return new GsonBuilder().setPrettyPrinting().disableHtmlEscaping().create().toJson(o) + "\n";
-    }
-
-    /** Writes through a temporary file in the same folder and a rename. */
-    static void writeAtomically(Path target, String text) throws IOException {
-        Path dir = target.toAbsolutePath().getParent();
-        Files.createDirectories(dir);
-        Path tmp = Files.createTempFile(dir, target.getFileName().toString(), ".tmp");
-        try {
-            Files.writeString(tmp, text, StandardCharsets.UTF_8);
-            try {
-                Files.move(tmp, target, StandardCopyOption.REPLACE_EXISTING, StandardCopyOption.ATOMIC_MOVE);
-            } catch (AtomicMoveNotSupportedException e) {
-                Files.move(tmp, target, StandardCopyOption.REPLACE_EXISTING);
-            }
-        } finally {
-            Files.deleteIfExists(tmp);
-        }
     }
 
     public int frameCount() {

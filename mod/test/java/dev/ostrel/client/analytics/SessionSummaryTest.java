@@ -11,7 +11,7 @@ import com.google.gson.JsonObject;
 import com.google.gson.JsonParser;
 import dev.ostrel.client.features.FeaturesConfig;
 import dev.ostrel.client.features.FeaturesManager;
-import dev.ostrel.client.features.modules.ModuleCatalogue;
+import dev.ostrel.client.modules.ModuleCatalogue;
 import dev.ostrel.client.platform.Platform;
 import dev.ostrel.client.platform.VideoPort;
 import dev.ostrel.client.video.HardwareProbe;

@@ -5,7 +5,7 @@ import static org.junit.jupiter.api.Assertions.assertFalse;
 import static org.junit.jupiter.api.Assertions.assertNotNull;
 import static org.junit.jupiter.api.Assertions.assertTrue;
 
-import dev.ostrel.client.ui.slate.UiScale;
+import dev.ostrel.client.slate.UiScale;
 import dev.ostrel.testing.GameFixture;
 import java.awt.Graphics2D;
 import java.nio.file.Path;

@@ -11,7 +11,7 @@ import dev.ostrel.client.features.HudModule;
 import dev.ostrel.client.features.Module;
 import dev.ostrel.client.features.ModuleDirectory;
 import dev.ostrel.client.features.ModuleOption;
-import dev.ostrel.client.features.modules.ModuleCatalogue;
+import dev.ostrel.client.modules.ModuleCatalogue;
 import dev.ostrel.client.share.ProfileShare;
 import dev.ostrel.testing.TestPlatform;
 import java.nio.file.Files;

@@ -94,7 +94,7 @@ class PauseMenuHookTest {
     void theGamesPauseScreenGetsTheEntryAndItOpensTheMainScreen(@org.junit.jupiter.api.io.TempDir java.nio.file.Path dir) {
         try (dev.ostrel.testing.GameFixture game = new dev.ostrel.testing.GameFixture(dir)) {
             dev.ostrel.client.features.FeaturesManager.init(dev.ostrel.client.platform.Platform.get(),
-                    dev.ostrel.client.features.modules.ModuleCatalogue.create());
+                    dev.ostrel.client.modules.ModuleCatalogue.create());
             List<java.util.function.BiConsumer<ScreenPort.GameScreen, ScreenPort.InitWidgets>> hooks = new ArrayList<>();
             List<ScreenPort.GameScreen> shown = new ArrayList<>();
             game.platform.with("screens", new ScreenPort() {

@@ -7,7 +7,7 @@ import static org.junit.jupiter.api.Assertions.assertTrue;
 import dev.ostrel.client.features.FeaturesConfig;
 import dev.ostrel.client.features.FeaturesManager;
 import dev.ostrel.client.features.Module;
-import dev.ostrel.client.features.modules.ModuleCatalogue;
+import dev.ostrel.client.modules.ModuleCatalogue;
 import dev.ostrel.client.packs.Browse;
 import dev.ostrel.client.packs.ModrinthBrowse;
 import dev.ostrel.client.packs.PackHub;
@@ -58,15 +58,15 @@ class ScreensTest {
     void setUp() {
         game = new GameFixture(dir);
         modules = FeaturesManager.init(Platform.get(), ModuleCatalogue.create());
-        dev.ostrel.client.ui.slate.Motion.reset();
-        dev.ostrel.client.ui.slate.Motion.tick();
+        dev.ostrel.client.slate.Motion.reset();
+        dev.ostrel.client.slate.Motion.tick();
     }
 
     /** Paints once (so changed controls aim their tweens), then lets the game's clock run {@code millis}. */
     void advance(OstrelScreen s, long millis) {
         s.paint(Golden.render(W, H, g -> {}).createGraphics());
         game.nanos += millis * 1_000_000L;
-        dev.ostrel.client.ui.slate.Motion.tick();
+        dev.ostrel.client.slate.Motion.tick();
     }
 
     @AfterEach
@@ -999,7 +999,7 @@ class ScreensTest {
         for (double[] c : path) {
             if (c[0] > 0) {
                 game.nanos += 100_000_000L;
-                dev.ostrel.client.ui.slate.Motion.tick();
+                dev.ostrel.client.slate.Motion.tick();
             }
             double k = v.knob(smooth);
             if (c[1] < 0) {
@@ -1015,7 +1015,7 @@ class ScreensTest {
         v.paint(Golden.render(W, H, g -> {}).createGraphics());
         assertEquals(0, v.knob(smooth), 1e-9, "the preset's value is eased to, not jumped to");
         game.nanos += 200_000_000L;
-        dev.ostrel.client.ui.slate.Motion.tick();
+        dev.ostrel.client.slate.Motion.tick();
         assertEquals(1, v.knob(smooth), 1e-9);
     }
 
@@ -1031,7 +1031,7 @@ class ScreensTest {
         v.choose("Graphics");
         v.paint(Golden.render(W, H, g -> {}).createGraphics());
         game.nanos += 1_000_000_000L;
-        dev.ostrel.client.ui.slate.Motion.tick();
+        dev.ostrel.client.slate.Motion.tick();
         Golden.assertLooksLike("video-graphics", draw(v::paint));
         List<String> found = v.results("fps").stream().map(VideoCatalogue.Row::label).toList();
         assertTrue(found.contains("Max FPS"), found.toString());

@@ -8,7 +8,7 @@ import static org.junit.jupiter.api.Assertions.assertTrue;
 import com.google.gson.JsonObject;
 import com.google.gson.JsonParser;
 import dev.ostrel.client.features.FeaturesManager;
-import dev.ostrel.client.features.modules.ModuleCatalogue;
+import dev.ostrel.client.modules.ModuleCatalogue;
 import dev.ostrel.client.platform.Platform;
 import dev.ostrel.client.platform.ScreenPort;
 import dev.ostrel.client.ui.GameSubScreens;

@@ -7,13 +7,13 @@ import static org.junit.jupiter.api.Assertions.assertSame;
 import static org.junit.jupiter.api.Assertions.assertTrue;
 
 import dev.ostrel.client.features.FeaturesManager;
-import dev.ostrel.client.features.modules.ModuleCatalogue;
+import dev.ostrel.client.modules.ModuleCatalogue;
 import dev.ostrel.client.platform.Platform;
 import dev.ostrel.client.platform.ScreenPort;
 import dev.ostrel.client.platform.VideoPort;
 import dev.ostrel.client.ui.GameSubScreens;
 import dev.ostrel.client.ui.SlateHost;
-import dev.ostrel.client.ui.slate.Motion;
+import dev.ostrel.client.slate.Motion;
 import dev.ostrel.testing.GameFixture;
 import dev.ostrel.testing.Golden;
 import java.nio.file.Path;

@@ -9,7 +9,7 @@ import com.google.gson.JsonObject;
 import com.google.gson.JsonParser;
 import dev.ostrel.client.features.FeaturesConfig;
 import dev.ostrel.client.features.FeaturesManager;
-import dev.ostrel.client.features.modules.ModuleCatalogue;
+import dev.ostrel.client.modules.ModuleCatalogue;
 import dev.ostrel.client.hook.FramerateThrottleHook;
 import dev.ostrel.client.platform.GameWindow;
 import dev.ostrel.client.platform.Platform;

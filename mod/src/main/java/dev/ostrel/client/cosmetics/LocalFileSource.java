@@ -5,6 +5,7 @@ import com.google.gson.JsonObject;
 import com.google.gson.JsonParser;
 import com.google.gson.JsonPrimitive;
 import dev.ostrel.client.base.OstrelLog;
+import dev.ostrel.client.files.AtomicFiles;
 import dev.ostrel.client.json.JsonNesting;
 import java.io.IOException;
 import java.nio.charset.StandardCharsets;
@@ -274,27 +275,11 @@ public final class LocalFileSource {
 
     private void write() {
         try {
-            writeAtomically(file, render());
+            AtomicFiles.write(file, render());
             lastSeen = stamp();
         } catch (IOException | RuntimeException e) {
             LOG.warn("cosmetics.json write failed: {}", e.toString());
         }
     }
 
-    /** Writes a temporary file beside the target and moves it over the target in one step. */
-    public static void writeAtomically(Path target, String text) throws IOException {
-        Path dir = target.toAbsolutePath().getParent();
-        Files.createDirectories(dir);
-        Path tmp = Files.createTempFile(dir, target.getFileName().toString() + ".", ".tmp");
-        try {
-            Files.writeString(tmp, text, StandardCharsets.UTF_8);
-            try {
-                Files.move(tmp, target, StandardCopyOption.ATOMIC_MOVE, StandardCopyOption.REPLACE_EXISTING);
-            } catch (AtomicMoveNotSupportedException e) {
-                Files.move(tmp, target, StandardCopyOption.REPLACE_EXISTING);
-            }
-        } finally {
-            Files.deleteIfExists(tmp);
-        }
-    }
 }

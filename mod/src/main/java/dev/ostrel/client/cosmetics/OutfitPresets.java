@@ -8,6 +8,7 @@ import com.google.gson.JsonPrimitive;
 import dev.ostrel.client.api.cosmetics.Cosmetic;
 import dev.ostrel.client.api.cosmetics.CosmeticSlot;
 import dev.ostrel.client.base.OstrelLog;
+import dev.ostrel.client.files.AtomicFiles;
 import java.nio.charset.StandardCharsets;
 import java.nio.file.Files;
 import java.nio.file.Path;
@@ -93,7 +94,7 @@ public final class OutfitPresets {
         }
         o.add("fits", fits);
         try {
-            LocalFileSource.writeAtomically(f, o.toString());
+            AtomicFiles.write(f, o.toString());
         } catch (Exception e) {
             LOG.warn("fits.json write failed: {}", e.toString());
         }

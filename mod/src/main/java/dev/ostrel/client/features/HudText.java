@@ -1,7 +1,7 @@
 package dev.ostrel.client.features;
 
-import dev.ostrel.client.ui.slate.Ink;
-import dev.ostrel.client.ui.slate.Typeface;
+import dev.ostrel.client.slate.Ink;
+import dev.ostrel.client.slate.Typeface;
 import java.awt.Font;
 import java.awt.Graphics2D;
 import java.util.Locale;

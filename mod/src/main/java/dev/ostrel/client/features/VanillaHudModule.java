@@ -5,7 +5,7 @@ import dev.ostrel.client.platform.ClientState;
 import dev.ostrel.client.platform.HudLayers;
 import dev.ostrel.client.platform.Platform;
 import dev.ostrel.client.platform.RenderSubmission;
-import dev.ostrel.client.ui.slate.UiScale;
+import dev.ostrel.client.slate.UiScale;
 import java.awt.Graphics2D;
 import java.util.ArrayList;
 import java.util.List;

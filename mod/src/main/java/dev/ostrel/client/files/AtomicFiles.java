@@ -12,6 +12,16 @@ public final class AtomicFiles {
     private AtomicFiles() {}
 
     /**
+     * Writes the text to a temporary file of its own beside the target (so two writers never share
+     * one) and moves it over the target; a failure removes it and leaves the target as it was.
+     */
+    public static void write(Path target, String text) throws IOException {
+        Path dir = target.toAbsolutePath().getParent();
+        Files.createDirectories(dir);
+        write(target, Files.createTempFile(dir, target.getFileName().toString() + ".", ".tmp"), text);
+    }
+
+    /**
      * Writes the text to tmp (in the target's folder, created when missing) and moves it over the
      * target; a failure removes tmp and leaves the target as it was.
      */

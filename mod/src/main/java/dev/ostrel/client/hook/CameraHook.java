@@ -1,7 +1,7 @@
 package dev.ostrel.client.hook;
 
-import dev.ostrel.client.features.modules.Freecam;
-import dev.ostrel.client.features.modules.Zoom;
+import dev.ostrel.client.modules.Freecam;
+import dev.ostrel.client.modules.Zoom;
 
 /** Zoom changes the field of view; freecam takes over the camera. */
 public final class CameraHook {

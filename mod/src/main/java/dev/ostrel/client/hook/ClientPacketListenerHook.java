@@ -1,6 +1,6 @@
 package dev.ostrel.client.hook;
 
-import dev.ostrel.client.features.modules.TpsTracker;
+import dev.ostrel.client.modules.TpsTracker;
 
 /** Feeds the server tick-rate tracker. */
 public final class ClientPacketListenerHook {

@@ -1,6 +1,6 @@
 package dev.ostrel.client.hook;
 
-import dev.ostrel.client.features.modules.InventorySort;
+import dev.ostrel.client.modules.InventorySort;
 
 /** Inventory tidy inside container screens. */
 public final class ContainerScreenHook {

@@ -1,6 +1,6 @@
 package dev.ostrel.client.hook;
 
-import dev.ostrel.client.features.modules.WorldGizmos;
+import dev.ostrel.client.modules.WorldGizmos;
 
 /** Chunk borders and block overlay lines. */
 public final class DebugGizmoHook {

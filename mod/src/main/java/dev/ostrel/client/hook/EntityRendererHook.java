@@ -1,6 +1,6 @@
 package dev.ostrel.client.hook;
 
-import dev.ostrel.client.features.modules.NameTags;
+import dev.ostrel.client.modules.NameTags;
 import java.util.UUID;
 
 /** Puts the product badge in front of product users' name tags. */

@@ -1,6 +1,6 @@
 package dev.ostrel.client.hook;
 
-import dev.ostrel.client.features.modules.LowShield;
+import dev.ostrel.client.modules.LowShield;
 
 /** Low shield in the first-person hands renderer (game 26.3). */
 public final class FirstPersonHandsRendererHook {

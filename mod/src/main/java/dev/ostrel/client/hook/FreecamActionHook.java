@@ -1,6 +1,6 @@
 package dev.ostrel.client.hook;
 
-import dev.ostrel.client.features.modules.Freecam;
+import dev.ostrel.client.modules.Freecam;
 
 /** Attacks, item use and block picking do nothing while freecam is active; true cancels. */
 public final class FreecamActionHook {

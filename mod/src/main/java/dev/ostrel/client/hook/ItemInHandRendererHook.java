@@ -1,6 +1,6 @@
 package dev.ostrel.client.hook;
 
-import dev.ostrel.client.features.modules.LowShield;
+import dev.ostrel.client.modules.LowShield;
 
 /** Low shield in the first-person item arm transform (game 26.1 and 26.2). */
 public final class ItemInHandRendererHook {

@@ -1,6 +1,6 @@
 package dev.ostrel.client.hook;
 
-import dev.ostrel.client.features.modules.Freecam;
+import dev.ostrel.client.modules.Freecam;
 
 /** Empties the key input while freecam is active. */
 public final class KeyboardInputHook {

@@ -1,6 +1,6 @@
 package dev.ostrel.client.hook;
 
-import dev.ostrel.client.features.modules.NameTags;
+import dev.ostrel.client.modules.NameTags;
 
 /** Shows the player's own name tag while the self-tag module is on. */
 public final class LivingEntityRendererHook {

@@ -1,8 +1,8 @@
 package dev.ostrel.client.hook;
 
-import dev.ostrel.client.features.modules.Freecam;
-import dev.ostrel.client.features.modules.InputTracker;
-import dev.ostrel.client.features.modules.Zoom;
+import dev.ostrel.client.modules.Freecam;
+import dev.ostrel.client.modules.InputTracker;
+import dev.ostrel.client.modules.Zoom;
 
 /** Feeds the input tracker; freecam and zoom may take scrolls and mouse movement. */
 public final class MouseHandlerHook {

@@ -1,6 +1,6 @@
 package dev.ostrel.client.hook;
 
-import dev.ostrel.client.features.modules.Fullbright;
+import dev.ostrel.client.modules.Fullbright;
 
 /** Keeps fullbright's boosted gamma out of the saved options. */
 public final class OptionsSaveHook {

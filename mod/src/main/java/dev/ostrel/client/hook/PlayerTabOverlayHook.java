@@ -1,6 +1,6 @@
 package dev.ostrel.client.hook;
 
-import dev.ostrel.client.features.modules.NameTags;
+import dev.ostrel.client.modules.NameTags;
 import java.util.UUID;
 
 /** Badges product users in the player list and marks hosts. */

@@ -1,6 +1,6 @@
 package dev.ostrel.client.hook;
 
-import dev.ostrel.client.features.modules.LowFire;
+import dev.ostrel.client.modules.LowFire;
 
 /** Draws the first-person fire overlay lower by the module's drop. */
 public final class ScreenEffectFireHook {

@@ -2,7 +2,7 @@ package dev.ostrel.client.mixin;
 
 import dev.ostrel.client.hook.GuiRenderStateHook;
 import dev.ostrel.client.hook.HookGuard;
-import dev.ostrel.client.platform.fabric.GameRenderReads;
+import dev.ostrel.client.fabric.GameRenderReads;
 import java.util.List;
 import net.minecraft.client.gui.navigation.ScreenRectangle;
 import net.minecraft.client.gui.render.state.GuiRenderState;

@@ -2,7 +2,7 @@ package dev.ostrel.client.mixin;
 
 import dev.ostrel.client.hook.HookGuard;
 import dev.ostrel.client.hook.ModelFeatureRendererAnimSkipHook;
-import dev.ostrel.client.platform.fabric.GameRenderReads;
+import dev.ostrel.client.fabric.GameRenderReads;
 import net.minecraft.client.model.Model;
 import net.minecraft.client.renderer.entity.state.EntityRenderState;
 import org.spongepowered.asm.mixin.Mixin;

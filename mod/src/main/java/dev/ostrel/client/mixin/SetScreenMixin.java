@@ -2,7 +2,7 @@ package dev.ostrel.client.mixin;
 
 import dev.ostrel.client.hook.HookGuard;
 import dev.ostrel.client.hook.SetScreenHook;
-import dev.ostrel.client.platform.fabric.GameScreens;
+import dev.ostrel.client.fabric.GameScreens;
 import net.minecraft.client.gui.screens.Screen;
 import org.spongepowered.asm.mixin.Mixin;
 import org.spongepowered.asm.mixin.injection.At;

@@ -6,7 +6,7 @@ import com.google.gson.JsonObject;
 import com.google.gson.JsonParser;
 import dev.ostrel.client.api.cosmetics.CosmeticSlot;
 import dev.ostrel.client.base.OstrelLog;
-import dev.ostrel.client.cosmetics.LocalFileSource;
+import dev.ostrel.client.files.AtomicFiles;
 import dev.ostrel.client.net.CappedHttp;
 import dev.ostrel.client.platform.Platform;
 import java.io.IOException;
@@ -213,7 +213,7 @@ public final class ContentManifest {
         if (m.version() > floor) {
             floor = m.version();
             try {
-                LocalFileSource.writeAtomically(floorFile, Long.toString(floor));
+                AtomicFiles.write(floorFile, Long.toString(floor));
             } catch (IOException | RuntimeException e) {
                 LOG.warn("Ostrel content: version floor not written: {}", e.toString());
             }
@@ -225,8 +225,8 @@ public final class ContentManifest {
         }
         if (persist) {
             try {
-                LocalFileSource.writeAtomically(manifestFile, text);
-                LocalFileSource.writeAtomically(signatureFile, signature);
+                AtomicFiles.write(manifestFile, text);
+                AtomicFiles.write(signatureFile, signature);
             } catch (IOException | RuntimeException e) {
                 LOG.warn("Ostrel content: manifest cache write failed: {}", e.toString());
             }

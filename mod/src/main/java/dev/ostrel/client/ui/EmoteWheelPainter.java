@@ -1,7 +1,7 @@
 package dev.ostrel.client.ui;
 
-import dev.ostrel.client.ui.slate.Ink;
-import dev.ostrel.client.ui.slate.Typeface;
+import dev.ostrel.client.slate.Ink;
+import dev.ostrel.client.slate.Typeface;
 import java.awt.BasicStroke;
 import java.awt.Color;
 import java.awt.Font;

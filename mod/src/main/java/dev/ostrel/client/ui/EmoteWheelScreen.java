@@ -1,8 +1,8 @@
 package dev.ostrel.client.ui;
 
-import dev.ostrel.client.ui.slate.Drawn;
-import dev.ostrel.client.ui.slate.Motion;
-import dev.ostrel.client.ui.slate.UiScale;
+import dev.ostrel.client.slate.Drawn;
+import dev.ostrel.client.slate.Motion;
+import dev.ostrel.client.slate.UiScale;
 import java.awt.Graphics2D;
 
 /** The emote wheel as a drawn screen: hold the emote key, aim with the pointer, release to play. */

@@ -8,7 +8,7 @@ import dev.ostrel.client.platform.Platform;
 import dev.ostrel.client.platform.ScreenPort;
 import dev.ostrel.client.ui.editor.HudEditorModel;
 import dev.ostrel.client.ui.editor.HudEditorScreen;
-import dev.ostrel.client.ui.slate.Drawn;
+import dev.ostrel.client.slate.Drawn;
 import dev.ostrel.client.video.HardwareProbe;
 import dev.ostrel.client.video.IrisCompat;
 import dev.ostrel.client.video.OstrelVideoScreen;

@@ -2,8 +2,8 @@ package dev.ostrel.client.ui;
 
 import dev.ostrel.client.packs.ModrinthBrowse;
 import dev.ostrel.client.packs.PackHub;
-import dev.ostrel.client.ui.slate.Ink;
-import dev.ostrel.client.ui.slate.Typeface;
+import dev.ostrel.client.slate.Ink;
+import dev.ostrel.client.slate.Typeface;
 import java.awt.Graphics2D;
 import java.awt.image.BufferedImage;
 import java.util.ArrayList;

@@ -1,8 +1,8 @@
 package dev.ostrel.client.ui;
 
 import dev.ostrel.client.packs.ShaderBrowse;
-import dev.ostrel.client.ui.slate.Ink;
-import dev.ostrel.client.ui.slate.Typeface;
+import dev.ostrel.client.slate.Ink;
+import dev.ostrel.client.slate.Typeface;
 import dev.ostrel.client.video.IrisCompat;
 import java.awt.Graphics2D;
 import java.awt.image.BufferedImage;

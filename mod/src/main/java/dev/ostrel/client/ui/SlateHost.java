@@ -4,9 +4,9 @@ import dev.ostrel.client.platform.Platform;
 import dev.ostrel.client.platform.RenderSubmission;
 import dev.ostrel.client.platform.ScreenPort;
 import dev.ostrel.client.platform.TextureRegistry;
-import dev.ostrel.client.ui.slate.Drawn;
-import dev.ostrel.client.ui.slate.Motion;
-import dev.ostrel.client.ui.slate.SlateLayer;
+import dev.ostrel.client.slate.Drawn;
+import dev.ostrel.client.slate.Motion;
+import dev.ostrel.client.slate.SlateLayer;
 
 /**
  * Shows one of the mod's drawn screens in the game: one layer over the framebuffer, painted again after

@@ -1,11 +1,11 @@
 package dev.ostrel.client.video;
 
-import dev.ostrel.client.ui.slate.Chrome;
-import dev.ostrel.client.ui.slate.Drawn;
-import dev.ostrel.client.ui.slate.Ink;
-import dev.ostrel.client.ui.slate.Motion;
-import dev.ostrel.client.ui.slate.SlateWindow;
-import dev.ostrel.client.ui.slate.Typeface;
+import dev.ostrel.client.slate.Chrome;
+import dev.ostrel.client.slate.Drawn;
+import dev.ostrel.client.slate.Ink;
+import dev.ostrel.client.slate.Motion;
+import dev.ostrel.client.slate.SlateWindow;
+import dev.ostrel.client.slate.Typeface;
 import java.awt.Font;
 import java.awt.Graphics2D;
 import java.util.ArrayList;

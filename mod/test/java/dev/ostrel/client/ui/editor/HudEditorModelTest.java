@@ -11,7 +11,7 @@ import dev.ostrel.client.features.HudModule;
 import dev.ostrel.client.features.ModuleDirectory;
 import dev.ostrel.client.features.VanillaHudModule;
 import dev.ostrel.client.features.WidgetPlacement;
-import dev.ostrel.client.features.modules.ModuleCatalogue;
+import dev.ostrel.client.modules.ModuleCatalogue;
 import dev.ostrel.client.ui.editor.HudEditorModel.Snap;
 import dev.ostrel.client.ui.editor.HudEditorModel.Span;
 import dev.ostrel.testing.TestPlatform;

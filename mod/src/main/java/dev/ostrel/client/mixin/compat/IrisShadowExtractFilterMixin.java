@@ -2,7 +2,7 @@ package dev.ostrel.client.mixin.compat;
 
 import dev.ostrel.client.hook.HookGuard;
 import dev.ostrel.client.hook.compat.IrisShadowExtractFilterHook;
-import dev.ostrel.client.platform.fabric.GameRenderReads;
+import dev.ostrel.client.fabric.GameRenderReads;
 import net.minecraft.client.renderer.culling.Frustum;
 import net.minecraft.client.renderer.entity.EntityRenderDispatcher;
 import net.minecraft.world.entity.Entity;

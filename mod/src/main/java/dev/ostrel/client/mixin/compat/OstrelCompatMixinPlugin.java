@@ -3,7 +3,7 @@ package dev.ostrel.client.mixin.compat;
 import dev.ostrel.client.base.VersionMatch;
 import dev.ostrel.client.hook.HookPlugin;
 import dev.ostrel.client.platform.LoaderPort;
-import dev.ostrel.client.platform.fabric.FabricLoaderPort;
+import dev.ostrel.client.fabric.FabricLoaderPort;
 import java.util.Map;
 import java.util.Set;
 import java.util.function.Function;

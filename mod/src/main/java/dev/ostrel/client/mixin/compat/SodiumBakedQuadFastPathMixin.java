@@ -4,7 +4,7 @@ import com.mojang.blaze3d.vertex.PoseStack;
 import com.mojang.blaze3d.vertex.QuadInstance;
 import dev.ostrel.client.hook.HookGuard;
 import dev.ostrel.client.hook.compat.SodiumBakedQuadFastPathHook;
-import dev.ostrel.client.platform.fabric.GameRenderReads;
+import dev.ostrel.client.fabric.GameRenderReads;
 import net.minecraft.client.renderer.block.model.BakedQuad;
 import org.spongepowered.asm.mixin.Mixin;
 import org.spongepowered.asm.mixin.injection.At;

@@ -1,0 +1,76 @@
+package dev.ostrel.client.fabric;
+
+import dev.ostrel.client.platform.ChatPort;
+import dev.ostrel.client.platform.LogPort;
+import net.minecraft.ChatFormatting;
+import net.minecraft.client.Minecraft;
+import net.minecraft.client.gui.Gui;
+import net.minecraft.network.chat.ClickEvent;
+import net.minecraft.network.chat.Component;
+import net.minecraft.network.chat.HoverEvent;
+import net.minecraft.network.chat.MutableComponent;
+import net.minecraft.network.chat.Style;
+
+/**
+ * Local chat lines and action-bar messages through the game's HUD; nothing is sent to a server. Before
+ * the HUD exists, or once a member is missing in this game, the fallback takes the line.
+ */
+final class FabricChat implements ChatPort {
+    private final ChatPort fallback;
+    private final GameCalls calls;
+
+    FabricChat(ChatPort fallback, LogPort log) {
+        this.fallback = fallback;
+        this.calls = new GameCalls("chat", log);
+    }
+
+    private static Gui gui() {
+        Minecraft client = Minecraft.getInstance();
+        return client == null ? null : client.gui;
+    }
+
+    @Override
+    public void systemLine(String lead, String link, String command, String hover) {
+        boolean shown = calls.get(() -> {
+            Gui gui = gui();
+            if (gui == null) {
+                return null;
+            }
+            gui.getChat().addMessage(line(lead, link, command, hover));
+            return Boolean.TRUE;
+        }, () -> Boolean.FALSE);
+        if (!shown) {
+            fallback.systemLine(lead, link, command, hover);
+        }
+    }
+
+    /** A grey lead, then the link white and underlined, running the command and showing the hover text. */
+    static Component line(String lead, String link, String command, String hover) {
+        MutableComponent line = Component.literal(lead).withStyle(Style.EMPTY.withColor(ChatFormatting.GRAY));
+        if (!link.isEmpty()) {
+            Style style = Style.EMPTY.withColor(ChatFormatting.WHITE).withUnderlined(Boolean.TRUE)
+                    .withClickEvent(new ClickEvent.RunCommand(command));
+            if (!hover.isEmpty()) {
+                style = style.withHoverEvent(new HoverEvent.ShowText(
+                        Component.literal(hover).withStyle(Style.EMPTY.withColor(ChatFormatting.GRAY))));
+            }
+            line.append(Component.literal(link).withStyle(style));
+        }
+        return line;
+    }
+
+    @Override
+    public void actionBar(String message) {
+        boolean shown = calls.get(() -> {
+            Gui gui = gui();
+            if (gui == null) {
+                return null;
+            }
+            gui.setOverlayMessage(Component.literal(message), false);
+            return Boolean.TRUE;
+        }, () -> Boolean.FALSE);
+        if (!shown) {
+            fallback.actionBar(message);
+        }
+    }
+}

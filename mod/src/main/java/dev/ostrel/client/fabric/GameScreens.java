@@ -1,0 +1,49 @@
+package dev.ostrel.client.fabric;
+
+import dev.ostrel.client.base.OstrelLog;
+import dev.ostrel.client.platform.ScreenPort;
+import java.util.Optional;
+import java.util.function.UnaryOperator;
+import net.minecraft.client.gui.screens.Screen;
+
+/**
+ * The game's screens as the mod's {@link ScreenPort.GameScreen}: a new screen passes through the mod's
+ * screen rules; a rule may keep it or close it. A replacement by a screen of the mod's own is not shown
+ * on this platform yet: the game's screen stays, with one log line.
+ */
+public final class GameScreens {
+    private static final OstrelLog LOG = new OstrelLog("ostrel");
+    private GameScreens() {}
+
+    /** A game screen seen through the port: its class tells its kind. */
+    record Wrapped(Screen screen) implements ScreenPort.GameScreen {
+        @Override
+        public String kind() {
+            return screen.getClass().getSimpleName();
+        }
+
+        @Override
+        public String title() {
+            return screen.getTitle().getString();
+        }
+
+        @Override
+        public String className() {
+            return screen.getClass().getName();
+        }
+    }
+
+    public static Screen filter(Screen screen, UnaryOperator<Optional<ScreenPort.GameScreen>> rules) {
+        Optional<ScreenPort.GameScreen> in = screen == null ? Optional.empty() : Optional.of(new Wrapped(screen));
+        Optional<ScreenPort.GameScreen> out = rules.apply(in);
+        if (out.isEmpty()) {
+            return null;
+        }
+        if (out.get() instanceof Wrapped w) {
+            return w.screen();
+        }
+        LOG.warnOnce("screens:replace", "Ostrel: screen {} cannot be replaced on this game yet",
+                out.get().kind());
+        return screen;
+    }
+}
