@@ -259,35 +259,55 @@ TEST(ShippedCatalogue, AddressFormsAndPinMarkers) {
         EXPECT_EQ(it->second, m[1].str()) << p.slug;
       }
     }
-  // The public facts: 20 entries with their size, 26 with a quoted address and 37 with one
+  // The public facts: 20 entries with their size, 26 with a quoted address and 78 with one
   // composed from their ids.
-  EXPECT_EQ(by_kind, (std::map<std::string, std::size_t>{{"complete", 20}, {"quoted", 26}, {"composed", 37}}));
+  EXPECT_EQ(by_kind, (std::map<std::string, std::size_t>{{"complete", 20}, {"quoted", 26}, {"composed", 78}}));
 }
 
-// Every drop's performance core is pinned, so a release build can install it.
-TEST(ShippedCatalogue, RequiredEntriesArePinned) {
+// Every entry of every drop is pinned, so a release build can install whatever the player picks.
+TEST(ShippedCatalogue, EveryEntryIsPinned) {
+  std::size_t pinned = 0;
   for (const auto& [drop, pins] : shipped().drops)
-    for (const auto& p : pins)
-      if (p.kind == PinKind::required) {
-        EXPECT_TRUE(drops::is_pinned(p)) << drop << " " << p.slug;
-      }
+    for (const auto& p : pins) {
+      EXPECT_TRUE(drops::is_pinned(p)) << drop << " " << p.slug;
+      pinned += drops::is_pinned(p) ? 1 : 0;
+    }
+  EXPECT_EQ(pinned, 124u);
 }
 
-// The README names exactly the entries that are still not pinned: one line per mod with its drops.
-TEST(ShippedCatalogue, ReadmeListsTheUnpinnedEntries) {
+// The README names exactly the pins that must be confirmed against Modrinth: those at a composed
+// address, one line per mod with its drops, marked where the facts read the SHA-512 in one source
+// only.
+TEST(ShippedCatalogue, ReadmeListsTheComposedPins) {
+  auto facts_text = util::read_file(source_file("src/drops/pins/catalogue-pins.json"));
+  ASSERT_TRUE(facts_text.ok());
+  const util::json::Json facts = util::json::Json::parse(*facts_text);
+  std::set<std::pair<std::string, std::string>> single_source;
+  for (const auto& m : facts["missing"])
+    if (m["why"].get<std::string>().find("SHA-512 read in one source only") != std::string::npos)
+      single_source.insert({m["drop"].get<std::string>(), m["slug"].get<std::string>()});
+
+  const util::json::Json text = util::json::Json::parse(shipped_text());
   std::vector<std::string> order;
-  std::map<std::string, std::vector<std::string>> unpinned;
+  std::map<std::string, std::vector<std::string>> composed;
+  std::map<std::string, std::size_t> single;
   for (const auto& drop : kDrops)
-    for (const auto& p : shipped().drops.at(drop)) {
-      if (std::find(order.begin(), order.end(), p.slug) == order.end()) order.push_back(p.slug);
-      if (!drops::is_pinned(p)) unpinned[p.slug].push_back(drop);
+    for (const auto& raw : text["drops"][drop]) {
+      const std::string slug = raw["slug"].get<std::string>();
+      if (std::find(order.begin(), order.end(), slug) == order.end()) order.push_back(slug);
+      if (raw.value("pin", "") != "composed") continue;
+      composed[slug].push_back(drop);
+      single[slug] += single_source.count({drop, slug});
     }
   std::vector<std::string> want;
   for (const auto& slug : order) {
-    auto it = unpinned.find(slug);
-    if (it == unpinned.end()) continue;
+    auto it = composed.find(slug);
+    if (it == composed.end()) continue;
     std::string line = "  - `" + slug + "`: ";
     for (std::size_t i = 0; i < it->second.size(); ++i) line += (i ? ", " : "") + it->second[i];
+    // A mod's SHA-512 comes from one source in all of its drops or in none of them.
+    EXPECT_TRUE(single[slug] == 0 || single[slug] == it->second.size()) << slug;
+    if (single[slug]) line += " (single source)";
     want.push_back(line);
   }
   auto readme = util::read_file(source_file("README.md"));

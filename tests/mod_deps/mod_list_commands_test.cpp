@@ -2,6 +2,8 @@
 // and a settings.json in a private data folder.
 #include <gtest/gtest.h>
 
+#include <regex>
+
 #include "paths/paths.hpp"
 #include "support/call.hpp"
 #include "util/fs.hpp"
@@ -56,6 +58,31 @@ TEST(ModListCommands, PinsOfADrop) {
   EXPECT_EQ(call("get_mod_pins", R"({"dropId":"26.2"})").body, o.body);
   EXPECT_EQ(o.body.find("\": "), std::string::npos);  // compact: no white space between tokens
   EXPECT_EQ(o.body.find("\n"), std::string::npos);
+}
+
+// Every drop lists each of its mods with a download: a file name, an address on the mod CDN and a
+// SHA-512, and a size or null where no source gives one; nothing reads "not pinned yet".
+TEST(ModListCommands, EveryDropListsPinnedDownloads) {
+  write_settings("{}");
+  const std::regex hex128("[0-9a-f]{128}");
+  for (const char* drop : {"26.1", "26.1.1", "26.1.2", "26.2"}) {
+    lib::Outcome o = call("get_mod_pins", std::string(R"({"dropId":")") + drop + "\"}");
+    util::json::Json pins = reply(o);
+    EXPECT_EQ(o.body.find("not pinned yet"), std::string::npos) << drop;
+    std::size_t sizeless = 0;
+    for (const auto& p : pins) {
+      const std::string slug = p["slug"].get<std::string>();
+      EXPECT_TRUE(p["filename"].is_string()) << drop << " " << slug;
+      EXPECT_EQ(p["url"].get<std::string>().rfind("https://cdn.modrinth.com/data/", 0), 0u) << drop << " " << slug;
+      EXPECT_TRUE(std::regex_match(p["sha512"].get<std::string>(), hex128)) << drop << " " << slug;
+      if (p["size"].is_null()) {
+        ++sizeless;
+      } else {
+        EXPECT_GT(p["size"].get<std::uint64_t>(), 0u) << drop << " " << slug;
+      }
+    }
+    EXPECT_GT(sizeless, 0u) << drop;
+  }
 }
 
 TEST(ModListCommands, RemovedAndAddedMods) {

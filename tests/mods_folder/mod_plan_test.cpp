@@ -322,18 +322,15 @@ TEST(DownloadList, Refusals) {
 }
 
 // Every built-in drop plans with its default settings and the catalogue's own addresses and
-// digests; a pin of unknown size asks the downloader for no length. Iris Shaders, on by default,
-// is not pinned in the 26.1 drops: with it on they say which mod, instead of fetching something
-// that would fail its checksum.
+// digests, Iris Shaders (on by default) included; a pin of unknown size asks the downloader for no
+// length.
 TEST(ModPlan, BuiltinDropsPlanWithTheirPins) {
-  settings::Settings iris_off;
-  iris_off.optional_mods["iris"] = false;
   for (const char* drop : {"26.1", "26.1.1", "26.1.2", "26.2"}) {
-    const bool iris_pinned = std::string(drop) == "26.2";
-    auto plan = modrinth::plan_drop_mods(drop, "/tmp/mods", iris_pinned ? settings::Settings{} : iris_off);
+    auto plan = modrinth::plan_drop_mods(drop, "/tmp/mods", {});
     ASSERT_TRUE(plan.ok()) << drop << ": " << plan.error().message;
     ASSERT_EQ(plan->downloads.size(), plan->selection.size());
-    EXPECT_EQ(has(slugs(plan->selection), "iris"), iris_pinned) << drop;
+    EXPECT_TRUE(has(slugs(plan->selection), "iris")) << drop;
+    EXPECT_TRUE(plan->unavailable.empty()) << drop;
     auto pins = drops::pins_for_version(drop);
     ASSERT_TRUE(pins.ok());
     std::size_t unknown_sizes = 0;
@@ -355,25 +352,43 @@ TEST(ModPlan, BuiltinDropsPlanWithTheirPins) {
       }
     }
     EXPECT_GT(unknown_sizes, 0u) << drop;  // Fabric API's size is known to no source
+    // Every optional mod switched on plans too: each has a download.
+    settings::Settings all_on;
+    for (const auto& p : *pins) all_on.optional_mods[p.slug] = true;
+    auto everything = modrinth::plan_drop_mods(drop, "/tmp/mods", all_on);
+    ASSERT_TRUE(everything.ok()) << drop << ": " << everything.error().message;
   }
-  // With default settings every built-in drop plans; an unpinned mod that is on only by default
-  // is left out and named, while the same mod switched on by the player is refused.
-  settings::Settings iris_on;
-  iris_on.optional_mods["iris"] = true;
-  for (const char* drop : {"26.1", "26.1.1", "26.1.2"}) {
-    auto plan = modrinth::plan_drop_mods(drop, "/tmp/mods", {});
-    ASSERT_TRUE(plan.ok()) << drop << ": " << plan.error().message;
-    EXPECT_FALSE(has(slugs(plan->selection), "iris")) << drop;
-    ASSERT_EQ(plan->unavailable.size(), 1u) << drop;
-    EXPECT_EQ(plan->unavailable[0].slug, "iris");
-    auto chosen = modrinth::plan_drop_mods(drop, "/tmp/mods", iris_on);
-    ASSERT_FALSE(chosen.ok()) << drop;
-    EXPECT_EQ(chosen.error().message,
-              "Ostrel can't install Iris Shaders yet: this build's mod catalogue has no pinned download for it.");
+}
+
+// A catalogue entry without a pinned download: on only by default it is left out and named, so
+// the drop still installs; switched on by the player (or needed by a selected mod) it is refused.
+TEST(ModPlan, AnUnpinnedEntryIsLeftOutOrRefused) {
+  drops::ModCatalogue catalogue;
+  catalogue.schema = 2;
+  ModPin shaders = pin("shaders", PinKind::optional, true);
+  shaders.name = "Shader Mod";
+  shaders.filename = shaders.url = shaders.sha512 = std::string(drops::kNotPinned);
+  shaders.size = 0;
+  catalogue.drops["26.1"] = {pin("core", PinKind::required), shaders, pin("needs-shaders", PinKind::optional, false, {"shaders"})};
+  const std::string refused = "Ostrel can't install Shader Mod yet: this build's mod catalogue has no pinned download for it.";
+
+  auto by_default = modrinth::plan_drop_mods(catalogue, "26.1", "/tmp/mods", {});
+  ASSERT_TRUE(by_default.ok()) << by_default.error().message;
+  EXPECT_EQ(slugs(by_default->selection), std::vector<std::string>{"core"});
+  EXPECT_EQ(slugs(by_default->unavailable), std::vector<std::string>{"shaders"});
+
+  settings::Settings chosen;
+  chosen.optional_mods["shaders"] = true;
+  settings::Settings needed;
+  needed.optional_mods["needs-shaders"] = true;
+  for (const auto* s : {&chosen, &needed}) {
+    auto plan = modrinth::plan_drop_mods(catalogue, "26.1", "/tmp/mods", *s);
+    ASSERT_FALSE(plan.ok());
+    EXPECT_EQ(plan.error().message, refused);
   }
-  auto defaults_26_2 = modrinth::plan_drop_mods("26.2", "/tmp/mods", {});
-  ASSERT_TRUE(defaults_26_2.ok());
-  EXPECT_TRUE(defaults_26_2->unavailable.empty());
+}
+
+TEST(ModPlan, AnUnknownDropHasNoPlan) {
   auto unknown = modrinth::plan_drop_mods("1.21", "/tmp/mods", {});
   ASSERT_FALSE(unknown.ok());
   EXPECT_EQ(unknown.error().message, "No mod set pinned for 1.21");
