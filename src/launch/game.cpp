@@ -306,7 +306,7 @@ lib::Task<void> watch_game(lib::AppState& state, std::shared_ptr<Session> s, std
     settle::schedule_settle(state, "game exit", std::chrono::milliseconds(1500));
 
   const ExitDecision d = decide_exit(s->crash_seen.load(), killed, exit.code);
-  spawn_aot_assemble(state, s->drop_id, d.clean, d.crashed);
+  spawn_aot_assemble(state, s->drop_id, d.clean, d.crashed, s->aot_recorded.load());
   if (d.crashed) exit.crash_report = co_await crash::write_crash_report(state, s->drop_id, exit.code, s->tail.copy(), s->secrets);
 
   if (s->from_play) {
@@ -373,13 +373,9 @@ lib::Task<lib::Result<std::uint32_t>> spawn_game(lib::AppState& state, LaunchCom
   s->secrets = std::move(command.secrets);
   s->streams[0].fd.store(started->stdout_fd);
   s->streams[1].fd.store(started->stderr_fd);
-  if (training_start(command.jvm_args)) {
-    // A training run writes its configuration once the game is up, not in its exit.
-    lib::AppState* app = &state;
-    s->on_startup = [app, drop = meta.drop_id, pid = started->pid, dir = game_dir, java = p.program] {
-      asio::post(app->runtime().blocking_pool(), [drop, pid, dir, java] { aot_end_training(drop, pid, dir, java); });
-    };
-  }
+  // The in-game mod ends a training run's recording once the game is up; the runtime's line
+  // that it wrote the configuration lets a stop after it keep the run.
+  s->aot_configuration = training_configuration(command.jvm_args);
   {
     auto& live = state.subsystem<LiveGames>();
     std::lock_guard lock(live.m);
