@@ -90,9 +90,56 @@ struct ArgumentFiles {
   std::set<std::string> live;  // files of starts whose game may not have read them yet
 };
 
+// Removes every file in the folder that no start of this launcher holds. The caller holds the lock.
+void sweep_unheld(ArgumentFiles& files, const fs::path& dir) {
+  std::error_code ec;
+  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
+    if (!files.live.count(it->path().string())) ::unlink(it->path().c_str());
+}
+
 }  // namespace
 
 fs::path argument_file_dir() { return paths::cache_dir() / "game-args"; }
+
+void sweep_argument_files(lib::AppState& state) {
+  const fs::path dir = argument_file_dir();
+  struct stat st {};
+  // Only a folder of this user, never through a link.
+  if (::lstat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid()) return;
+  auto& files = state.subsystem<ArgumentFiles>();
+  std::lock_guard lock(files.m);
+  sweep_unheld(files, dir);
+}
+
+std::vector<std::string> game_environment(const fs::path& work_dir) {
+  std::vector<std::string> env = platform::environment_without(dropped_java_variables());
+  const std::string name = "LD_LIBRARY_PATH=";
+  for (auto it = env.begin(); it != env.end(); ++it) {
+    if (!it->starts_with(name)) continue;
+    // The loader splits at ':' and ';'; an empty entry is the working folder, a relative one is
+    // taken from it.
+    std::string kept;
+    const std::string value = it->substr(name.size());
+    std::size_t start = 0;
+    while (start <= value.size()) {
+      std::size_t end = value.find_first_of(":;", start);
+      if (end == std::string::npos) end = value.size();
+      const std::string entry = value.substr(start, end - start);
+      fs::path folder = entry.empty() ? work_dir : fs::path(entry);
+      if (folder.is_relative()) folder = work_dir / folder;
+      std::error_code ec;
+      if (!entry.empty() && !fs::exists(folder / "libjvm.so", ec) && !ec) {
+        if (!kept.empty()) kept += ':';
+        kept += entry;
+      }
+      start = end + 1;
+    }
+    if (kept.empty()) env.erase(it);
+    else *it = name + kept;
+    break;
+  }
+  return env;
+}
 
 lib::Result<fs::path> write_argument_file(lib::AppState& state, const std::vector<std::string>& args) {
   const fs::path dir = argument_file_dir();
@@ -105,8 +152,7 @@ lib::Result<fs::path> write_argument_file(lib::AppState& state, const std::vecto
   if (::chmod(dir.c_str(), 0700) != 0) return lib::fail(util::io_error_errno(errno));
   auto& files = state.subsystem<ArgumentFiles>();
   std::lock_guard lock(files.m);
-  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
-    if (!files.live.count(it->path().string())) ::unlink(it->path().c_str());
+  sweep_unheld(files, dir);
   const fs::path file = dir / ("game-" + util::to_hex(util::random_bytes(8)) + ".args");
   const std::string text = java_argument_file_text(args);
   int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
@@ -352,7 +398,7 @@ lib::Task<lib::Result<std::uint32_t>> spawn_game(lib::AppState& state, LaunchCom
 
   platform::SpawnOptions options;
   options.working_dir = game_dir.string();
-  options.environment = platform::environment_without(dropped_java_variables());
+  options.environment = game_environment(game_dir);
   options.environment->insert(options.environment->end(), command.environment.begin(), command.environment.end());
   options.own_session = true;
   options.cpu_affinity = command.cpu_affinity;
