@@ -1,10 +1,6 @@
 #include "launch/aot.hpp"
 
-#include <signal.h>
-#include <poll.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,7 +8,6 @@
 #include <asio/post.hpp>
 #include <charconv>
 #include <chrono>
-#include <thread>
 #include <fmt/format.h>
 #include <fstream>
 #include <mutex>
@@ -59,58 +54,6 @@ util::json::Json read_pending(const fs::path& dir) {
       !pending.contains("args") || !pending["args"].is_array())
     return nullptr;
   return pending;
-}
-
-// Sends one diagnostic command to the runtime of `pid` over its attach socket, starting its
-// attach listener first when it has none (a trigger file in its working folder and SIGQUIT).
-// True when the runtime answered with the result code 0.
-bool runtime_command(int pid, const fs::path& work_dir, const std::string& command) {
-  const std::string socket_path = fmt::format("/tmp/.java_pid{}", pid);
-  auto ready = [&] {
-    struct stat st {};
-    return ::lstat(socket_path.c_str(), &st) == 0 && S_ISSOCK(st.st_mode) && st.st_uid == ::geteuid();
-  };
-  if (!ready()) {
-    const fs::path trigger = work_dir / fmt::format(".attach_pid{}", pid);
-    int fd = ::open(trigger.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd < 0) return false;
-    ::close(fd);
-    bool up = false;
-    if (::kill(pid, SIGQUIT) == 0)
-      for (int i = 0; i < 3000 && !(up = ready()) && ::kill(pid, 0) == 0; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    ::unlink(trigger.c_str());
-    if (!up) return false;
-  }
-  int sock = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (sock < 0) return false;
-  sockaddr_un addr{};
-  addr.sun_family = AF_UNIX;
-  std::snprintf(addr.sun_path, sizeof addr.sun_path, "%s", socket_path.c_str());
-  // Protocol 1: the version, "jcmd", then the command and two empty arguments, each NUL-ended.
-  std::string request = std::string("1") + '\0' + "jcmd" + '\0' + command + '\0' + '\0' + '\0';
-  bool sent = ::connect(sock, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
-  for (std::size_t done = 0; sent && done < request.size();) {
-    ssize_t n = ::send(sock, request.data() + done, request.size() - done, MSG_NOSIGNAL);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) sent = false;
-    else done += static_cast<std::size_t>(n);
-  }
-  std::string reply;
-  // The answer comes once the runtime has done the work, which pauses it: a long ceiling.
-  const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(10);
-  while (sent && reply.size() < 65536 && std::chrono::steady_clock::now() < until) {
-    pollfd p{sock, POLLIN, 0};
-    int r = ::poll(&p, 1, 1000);
-    if (r < 0 && errno == EINTR) continue;
-    if (r == 0) continue;
-    char buf[4096];
-    ssize_t n = r > 0 ? ::recv(sock, buf, sizeof buf, 0) : -1;
-    if (n <= 0) break;
-    reply.append(buf, static_cast<std::size_t>(n));
-  }
-  ::close(sock);
-  return reply.starts_with("0\n");
 }
 
 struct Training {
@@ -183,7 +126,7 @@ std::vector<std::string> aot_cache_job(const instance::InstanceMeta& meta, const
   return {"-XX:AOTMode=record", "-XX:AOTConfiguration=" + conf.string()};
 }
 
-void aot_assemble(const std::string& drop_id, bool clean, bool crashed) {
+void aot_assemble(const std::string& drop_id, bool clean, bool crashed, bool recorded) {
   if (!paths::is_safe_name(drop_id)) return;
   const fs::path dir = paths::instances_dir() / drop_id;
   std::error_code ec;
@@ -193,7 +136,6 @@ void aot_assemble(const std::string& drop_id, bool clean, bool crashed) {
   }
   util::json::Json pending = read_pending(dir);
   // A stopped training run whose configuration was written while it ran is as good as a clean one.
-  const bool recorded = pending.is_object() && pending.value("recorded", false) == true;
   if (!clean && !recorded) {
     fs::remove(dir / kAotPending, ec);
     fs::remove(dir / kAotConf, ec);
@@ -239,21 +181,21 @@ bool training_start(const std::vector<std::string>& jvm_args) {
   return std::find(jvm_args.begin(), jvm_args.end(), "-XX:AOTMode=record") != jvm_args.end();
 }
 
-bool aot_end_training(const std::string& drop_id, int pid, const fs::path& work_dir, const fs::path& java) {
-  if (!paths::is_safe_name(drop_id)) return false;
-  if (runtime_feature(java.parent_path().parent_path()) < kAotEndRecordingFeature) return false;
-  const fs::path dir = paths::instances_dir() / drop_id;
-  std::error_code ec;
-  const auto before = fs::last_write_time(dir / kAotConf, ec);
-  const bool had = !ec;
-  if (!runtime_command(pid, work_dir, "AOT.end_recording")) return false;
-  // The configuration must be this run's, written just now.
-  const auto after = fs::last_write_time(dir / kAotConf, ec);
-  if (ec || (had && after == before)) return false;
-  util::json::Json pending = read_pending(dir);
-  if (pending.is_null()) return false;
-  pending["recorded"] = true;
-  return util::write_file_atomic(dir / kAotPending, pending.dump(2)).ok();
+std::string training_configuration(const std::vector<std::string>& jvm_args) {
+  const std::string option = "-XX:AOTConfiguration=";
+  if (!training_start(jvm_args)) return {};
+  for (const auto& a : jvm_args)
+    if (a.starts_with(option)) return a.substr(option.size());
+  return {};
+}
+
+bool reports_recorded(std::string_view line, std::string_view configuration) {
+  constexpr std::string_view needle = "AOTConfiguration recorded: ";
+  const std::size_t at = line.find(needle);
+  if (configuration.empty() || at == std::string_view::npos) return false;
+  std::string_view rest = line.substr(at + needle.size());
+  while (!rest.empty() && (rest.back() == ' ' || rest.back() == '\t' || rest.back() == '\r')) rest.remove_suffix(1);
+  return rest == configuration;
 }
 
 bool claim_training(lib::AppState& state, const std::string& drop_id) {
@@ -270,9 +212,10 @@ void release_training(lib::AppState& state, const std::string& drop_id) {
   t.claimed.erase(drop_id);
 }
 
-void spawn_aot_assemble(lib::AppState& state, const std::string& drop_id, bool clean, bool crashed) {
+void spawn_aot_assemble(lib::AppState& state, const std::string& drop_id, bool clean, bool crashed, bool recorded) {
   if (!state.running_games.is_running(drop_id)) release_training(state, drop_id);
-  asio::post(state.runtime().blocking_pool(), [drop_id, clean, crashed] { aot_assemble(drop_id, clean, crashed); });
+  asio::post(state.runtime().blocking_pool(),
+             [drop_id, clean, crashed, recorded] { aot_assemble(drop_id, clean, crashed, recorded); });
 }
 
 }  // namespace launch

@@ -4,6 +4,7 @@
 #pragma once
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "instance/meta.hpp"
@@ -40,19 +41,21 @@ std::vector<std::string> aot_cache_job(const instance::InstanceMeta& meta, const
 // True for the options of a start that records a training run.
 bool training_start(const std::vector<std::string>& jvm_args);
 
-// The first release whose runtime ends a recording on request.
+// The first release whose runtime ends a recording on request. The in-game mod asks it from
+// inside the runtime at the first title screen, holding an exit that begins meanwhile until the
+// configuration is written; the launcher never attaches to the game's runtime (a runtime that
+// writes the configuration twice at once, for a request and for its exit, crashes).
 inline constexpr int kAotEndRecordingFeature = 25;
-// Once a training run's game is up: asks its runtime (`java`, process `pid` working in `work_dir`)
-// to write the training configuration now, through the runtime's attach mechanism, so that
-// the game's own exit has nothing left to write; on success the training record notes it, and
-// a stopped game's run is then assembled too. Blocking; false when the runtime did not do it.
-bool aot_end_training(const std::string& drop_id, int pid, const std::filesystem::path& work_dir,
-                      const std::filesystem::path& java);
 
-// After a game of the drop ended: assemble (clean end, or a stop after the configuration was
-// written), clear all (crash), or drop the training files (stopped before that). Blocking; the
-// program is the drop's runtime from its record.
-void aot_assemble(const std::string& drop_id, bool clean, bool crashed);
+// The configuration file of a training start's options; empty for another start.
+std::string training_configuration(const std::vector<std::string>& jvm_args);
+// True for the runtime's line that it wrote the training configuration `configuration`.
+bool reports_recorded(std::string_view line, std::string_view configuration);
+
+// After a game of the drop ended: assemble (clean end, or a stop after its runtime reported the
+// configuration written, `recorded`), clear all (crash), or drop the training files (stopped
+// before that). Blocking; the program is the drop's runtime from its record.
+void aot_assemble(const std::string& drop_id, bool clean, bool crashed, bool recorded = false);
 
 // Training is claimed for a drop while one of its games could still be the training run: two
 // starts never both train.
@@ -60,6 +63,7 @@ bool claim_training(lib::AppState& state, const std::string& drop_id);
 void release_training(lib::AppState& state, const std::string& drop_id);
 
 // Releases the drop's claim and runs aot_assemble on the blocking pool, not waited for.
-void spawn_aot_assemble(lib::AppState& state, const std::string& drop_id, bool clean, bool crashed);
+void spawn_aot_assemble(lib::AppState& state, const std::string& drop_id, bool clean, bool crashed,
+                        bool recorded = false);
 
 }  // namespace launch

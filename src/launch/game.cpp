@@ -90,9 +90,56 @@ struct ArgumentFiles {
   std::set<std::string> live;  // files of starts whose game may not have read them yet
 };
 
+// Removes every file in the folder that no start of this launcher holds. The caller holds the lock.
+void sweep_unheld(ArgumentFiles& files, const fs::path& dir) {
+  std::error_code ec;
+  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
+    if (!files.live.count(it->path().string())) ::unlink(it->path().c_str());
+}
+
 }  // namespace
 
 fs::path argument_file_dir() { return paths::cache_dir() / "game-args"; }
+
+void sweep_argument_files(lib::AppState& state) {
+  const fs::path dir = argument_file_dir();
+  struct stat st {};
+  // Only a folder of this user, never through a link.
+  if (::lstat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid()) return;
+  auto& files = state.subsystem<ArgumentFiles>();
+  std::lock_guard lock(files.m);
+  sweep_unheld(files, dir);
+}
+
+std::vector<std::string> game_environment(const fs::path& work_dir) {
+  std::vector<std::string> env = platform::environment_without(dropped_java_variables());
+  const std::string name = "LD_LIBRARY_PATH=";
+  for (auto it = env.begin(); it != env.end(); ++it) {
+    if (!it->starts_with(name)) continue;
+    // The loader splits at ':' and ';'; an empty entry is the working folder, a relative one is
+    // taken from it.
+    std::string kept;
+    const std::string value = it->substr(name.size());
+    std::size_t start = 0;
+    while (start <= value.size()) {
+      std::size_t end = value.find_first_of(":;", start);
+      if (end == std::string::npos) end = value.size();
+      const std::string entry = value.substr(start, end - start);
+      fs::path folder = entry.empty() ? work_dir : fs::path(entry);
+      if (folder.is_relative()) folder = work_dir / folder;
+      std::error_code ec;
+      if (!entry.empty() && !fs::exists(folder / "libjvm.so", ec) && !ec) {
+        if (!kept.empty()) kept += ':';
+        kept += entry;
+      }
+      start = end + 1;
+    }
+    if (kept.empty()) env.erase(it);
+    else *it = name + kept;
+    break;
+  }
+  return env;
+}
 
 lib::Result<fs::path> write_argument_file(lib::AppState& state, const std::vector<std::string>& args) {
   const fs::path dir = argument_file_dir();
@@ -105,8 +152,7 @@ lib::Result<fs::path> write_argument_file(lib::AppState& state, const std::vecto
   if (::chmod(dir.c_str(), 0700) != 0) return lib::fail(util::io_error_errno(errno));
   auto& files = state.subsystem<ArgumentFiles>();
   std::lock_guard lock(files.m);
-  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
-    if (!files.live.count(it->path().string())) ::unlink(it->path().c_str());
+  sweep_unheld(files, dir);
   const fs::path file = dir / ("game-" + util::to_hex(util::random_bytes(8)) + ".args");
   const std::string text = java_argument_file_text(args);
   int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
@@ -306,7 +352,7 @@ lib::Task<void> watch_game(lib::AppState& state, std::shared_ptr<Session> s, std
     settle::schedule_settle(state, "game exit", std::chrono::milliseconds(1500));
 
   const ExitDecision d = decide_exit(s->crash_seen.load(), killed, exit.code);
-  spawn_aot_assemble(state, s->drop_id, d.clean, d.crashed);
+  spawn_aot_assemble(state, s->drop_id, d.clean, d.crashed, s->aot_recorded.load());
   if (d.crashed) exit.crash_report = co_await crash::write_crash_report(state, s->drop_id, exit.code, s->tail.copy(), s->secrets);
 
   if (s->from_play) {
@@ -352,7 +398,7 @@ lib::Task<lib::Result<std::uint32_t>> spawn_game(lib::AppState& state, LaunchCom
 
   platform::SpawnOptions options;
   options.working_dir = game_dir.string();
-  options.environment = platform::environment_without(dropped_java_variables());
+  options.environment = game_environment(game_dir);
   options.environment->insert(options.environment->end(), command.environment.begin(), command.environment.end());
   options.own_session = true;
   options.cpu_affinity = command.cpu_affinity;
@@ -373,13 +419,9 @@ lib::Task<lib::Result<std::uint32_t>> spawn_game(lib::AppState& state, LaunchCom
   s->secrets = std::move(command.secrets);
   s->streams[0].fd.store(started->stdout_fd);
   s->streams[1].fd.store(started->stderr_fd);
-  if (training_start(command.jvm_args)) {
-    // A training run writes its configuration once the game is up, not in its exit.
-    lib::AppState* app = &state;
-    s->on_startup = [app, drop = meta.drop_id, pid = started->pid, dir = game_dir, java = p.program] {
-      asio::post(app->runtime().blocking_pool(), [drop, pid, dir, java] { aot_end_training(drop, pid, dir, java); });
-    };
-  }
+  // The in-game mod ends a training run's recording once the game is up; the runtime's line
+  // that it wrote the configuration lets a stop after it keep the run.
+  s->aot_configuration = training_configuration(command.jvm_args);
   {
     auto& live = state.subsystem<LiveGames>();
     std::lock_guard lock(live.m);

@@ -68,6 +68,12 @@ class ExitNotifier {
 // player's shell into the game's JVM or class path.
 const std::vector<std::string>& dropped_java_variables();
 
+// The game's environment: the launcher's, without dropped_java_variables() and without the
+// LD_LIBRARY_PATH entries that hold a libjvm.so (the variable too when none is left): for such an
+// entry the Java launcher starts itself again with the argument file expanded onto its command
+// line. Entries are judged from the game's working folder `work_dir`.
+std::vector<std::string> game_environment(const std::filesystem::path& work_dir);
+
 // The program, arguments, folder and environment of the game; never logged (it holds the token).
 struct GameProcess {
   std::filesystem::path program;
@@ -86,6 +92,9 @@ std::filesystem::path argument_file_dir();
 // this launcher still holds (left by a launcher that died). Blocking. The caller releases it.
 lib::Result<std::filesystem::path> write_argument_file(lib::AppState& state, const std::vector<std::string>& args);
 void release_argument_file(lib::AppState& state, const std::filesystem::path& file);
+// Removes the argument files no start of this launcher holds, such as those of a launcher that
+// ended during a start; run once the launcher is up. Blocking.
+void sweep_argument_files(lib::AppState& state);
 // The longest an argument file outlives its start when none of the signs that it was read (the
 // runtime loaded, a line of output, the game's end) comes.
 inline constexpr std::chrono::seconds kArgumentFileLimit{300};

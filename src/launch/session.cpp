@@ -5,6 +5,7 @@
 
 #include "analytics/analytics.hpp"
 #include "commands/app_state.hpp"
+#include "launch/aot.hpp"
 #include "util/text.hpp"
 
 namespace launch {
@@ -93,8 +94,9 @@ void LineSink::line(std::string raw) {
   if (auto ms = startup_ms(text)) {
     if (session_.from_play)
       analytics::track(state_.subsystem<analytics::Analytics>(), "game.ready", util::json::Json{{"ms", *ms}});
-    if (session_.on_startup && !session_.startup_seen.exchange(true)) session_.on_startup();
   }
+  if (!session_.aot_configuration.empty() && reports_recorded(text, session_.aot_configuration))
+    session_.aot_recorded.store(true);
   session_.tail.push(text, stream_);
   batch_.push_back(util::json::Json{{"drop_id", session_.drop_id}, {"stream", stream_}, {"line", std::move(text)}});
   if (batch_.size() >= kBatchLines) flush();

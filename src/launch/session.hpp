@@ -61,9 +61,10 @@ struct Session {
   StreamState streams[2];           // stdout, stderr
   std::vector<std::string> secrets; // kept out of the crash report
   std::atomic<bool> output_seen{false};  // a first line came: the runtime has read its arguments
-  // Runs once, off the reader, when the game first prints the in-game mod's start-up line.
-  std::function<void()> on_startup;
-  std::atomic<bool> startup_seen{false};
+  // A training run's configuration file (empty for another start), and whether its runtime has
+  // reported it written while the game ran.
+  std::string aot_configuration;
+  std::atomic<bool> aot_recorded{false};
 };
 
 // Cuts a byte stream into lines at LF, dropping the LF and one CR before it. A line longer than

@@ -8,6 +8,7 @@
 #include "bench_tier/tier.hpp"
 #include "http/session.hpp"
 #include "http/test_config.hpp"
+#include "launch/game.hpp"
 #include "paths/paths.hpp"
 #include "commands/app_state.hpp"
 #include "settle/settle.hpp"
@@ -28,6 +29,13 @@ Task<void> replay_tier_undo() {
 // Settings files a benchmark left changed (the launcher ended during the run) are put back.
 Task<void> restore_bench_settings() {
   auto done = co_await run_blocking([] { bench::restore_pending_backup(bench::backup_journal_path(), paths::instances_dir()); });
+  (void)done;
+}
+
+// Argument files a previous run left (it ended during a start) hold an account token: gone now,
+// not at the next Play.
+Task<void> sweep_argument_files(AppState& state) {
+  auto done = co_await run_blocking([&state] { launch::sweep_argument_files(state); });
   (void)done;
 }
 
@@ -72,6 +80,7 @@ void spawn_boot_tasks(AppState& state) {
   Runtime& rt = state.runtime();
   rt.spawn(replay_tier_undo(), "tier undo");
   rt.spawn(restore_bench_settings(), "bench restore");
+  rt.spawn(sweep_argument_files(state), "argument files");
   rt.spawn(token_prewarm(state), "token prewarm");
   rt.spawn(store_ipc::run_store_link_server(state), "store link");
   rt.spawn(preread_after_start(), "pre-read");

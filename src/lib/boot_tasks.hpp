@@ -10,7 +10,8 @@ struct AppState;
 namespace lib {
 
 // Starts, in this order and detached on the shared runtime: the undo of a hardware tier a
-// previous run left applied, the token prewarm, the store link, the pre-read 3 s after start,
+// previous run left applied, the restore of a benchmark's settings, the sweep of game argument
+// files a previous run left, the token prewarm, the store link, the pre-read 3 s after start,
 // the "boot" settle 10 s after start, the analytics upload every 60 s and the settle refresh
 // every 6 hours. Returns at once; never fails; logs nothing.
 void spawn_boot_tasks(AppState& state);

@@ -10,6 +10,7 @@
 #include <asio/use_awaitable.hpp>
 #include <asio/post.hpp>
 #include <fmt/format.h>
+#include <algorithm>
 #include <deque>
 #include <mutex>
 #include <nlohmann/json.hpp>
@@ -37,13 +38,63 @@ std::string new_token() {
   return hex;
 }
 
+// True when the head carries this run's token in "x-ostrel-launcher".
+bool carries_token(const http_server::Request& request, const std::string& token) {
+  auto presented = request.header("x-ostrel-launcher");
+  return presented && !token.empty() && presented->size() == token.size() &&
+         CRYPTO_memcmp(presented->data(), token.data(), token.size()) == 0;
+}
+
+// The connections open at once. Past the cap the oldest one that has not yet shown the token in
+// a whole head is closed (on its own strand), so a flood of idle peers holds a bounded number of
+// descriptors, a newcomer is still served, and a checkout under way is served to its end; when
+// every open connection has shown the token, the newcomer is the one closed.
+class OpenConnections {
+ public:
+  void add(const std::shared_ptr<http_server::Connection>& conn) {
+    std::shared_ptr<http_server::Connection> evicted;
+    {
+      std::lock_guard lock(m_);
+      std::erase_if(open_, [](const Entry& e) { return e.conn.expired(); });
+      if (open_.size() >= kMaxConnections) {
+        auto unproved = std::find_if(open_.begin(), open_.end(), [](const Entry& e) { return !e.proved; });
+        if (unproved == open_.end()) {
+          evicted = conn;
+        } else {
+          evicted = unproved->conn.lock();
+          open_.erase(unproved);
+        }
+      }
+      if (evicted != conn) open_.push_back({conn, conn.get(), false});
+    }
+    if (evicted) asio::post(evicted->socket().get_executor(), [evicted] { evicted->close(); });
+  }
+
+  // The connection has sent a whole head with the token: it is never the one closed.
+  void prove(const http_server::Connection* conn) {
+    std::lock_guard lock(m_);
+    for (auto& e : open_)
+      if (e.key == conn) e.proved = true;
+  }
+
+ private:
+  struct Entry {
+    std::weak_ptr<http_server::Connection> conn;
+    const http_server::Connection* key = nullptr;
+    bool proved = false;
+  };
+  std::mutex m_;
+  std::deque<Entry> open_;
+};
+
 // One connection: a head, its body, one answer, then the connection closes. The connection runs
 // on a strand of its own, where the deadline that closes a slow peer runs too.
-lib::Task<void> serve_connection(lib::AppState& state, std::shared_ptr<http_server::Connection> conn,
-                                 std::string token) {
+lib::Task<void> serve_connection(lib::AppState& state, std::shared_ptr<OpenConnections> open,
+                                 std::shared_ptr<http_server::Connection> conn, std::string token) {
   http_server::Connection::Head head;
   std::string body, out;
   bool passed = co_await conn->read_head(kHeadTimeout, head);
+  if (passed && head.request && carries_token(*head.request, token)) open->prove(conn.get());
   if (!passed) {
     out = std::move(head.refusal);
   } else if (head.length > kMaxBody) {
@@ -59,29 +110,6 @@ lib::Task<void> serve_connection(lib::AppState& state, std::shared_ptr<http_serv
   if (!out.empty() && conn->is_open()) co_await conn->write(std::move(out));
   conn->close();
 }
-
-// The connections open at once. Past the cap the oldest is closed (on its own strand), so a flood
-// of idle peers holds a bounded number of descriptors and a newcomer is still served.
-class OpenConnections {
- public:
-  void add(const std::shared_ptr<http_server::Connection>& conn) {
-    std::shared_ptr<http_server::Connection> oldest;
-    {
-      std::lock_guard lock(m_);
-      std::erase_if(open_, [](const std::weak_ptr<http_server::Connection>& w) { return w.expired(); });
-      if (open_.size() >= kMaxConnections) {
-        oldest = open_.front().lock();
-        open_.pop_front();
-      }
-      open_.push_back(conn);
-    }
-    if (oldest) asio::post(oldest->socket().get_executor(), [oldest] { oldest->close(); });
-  }
-
- private:
-  std::mutex m_;
-  std::deque<std::weak_ptr<http_server::Connection>> open_;
-};
 
 void log_failure(std::exception_ptr ep) {
   if (!ep) return;
@@ -130,10 +158,7 @@ Answer handle_request(lib::AppState& state, std::string_view head, std::string_v
   auto request = http_server::parse_request_head(head);
   if (!request) return {400, ""};
   if (request->method != "POST" || request->target != "/checkout") return {404, ""};
-  auto presented = request->header("x-ostrel-launcher");
-  if (!presented || token.empty() || presented->size() != token.size() ||
-      CRYPTO_memcmp(presented->data(), token.data(), token.size()) != 0)
-    return {403, ""};
+  if (!carries_token(*request, token)) return {403, ""};
   auto doc = nlohmann::json::parse(body, nullptr, false);
   if (!doc.is_object() || !doc.contains("url") || !doc["url"].is_string()) return {400, ""};
   const std::string url = doc["url"].get<std::string>();
@@ -164,7 +189,7 @@ lib::Task<void> run_store_link_server(lib::AppState& state) {
     published = Endpoint{port, token};
   }
   util::log_line(fmt::format("store link: listening on 127.0.0.1:{}", port));
-  OpenConnections open;
+  auto open = std::make_shared<OpenConnections>();
   for (;;) {
     auto strand = asio::make_strand(ex);
     asio::ip::tcp::socket socket(strand);
@@ -176,8 +201,8 @@ lib::Task<void> run_store_link_server(lib::AppState& state) {
       continue;
     }
     auto conn = http_server::Connection::adopt(std::move(socket));
-    open.add(conn);
-    asio::co_spawn(strand, serve_connection(state, std::move(conn), token), log_failure);
+    open->add(conn);
+    asio::co_spawn(strand, serve_connection(state, open, std::move(conn), token), log_failure);
   }
 }
 

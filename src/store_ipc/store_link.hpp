@@ -23,7 +23,8 @@ inline constexpr std::size_t kMaxBody = 16 * 1024;
 // A connection closes when its head, or then its body, does not arrive in time.
 inline constexpr std::chrono::milliseconds kHeadTimeout{5000};
 inline constexpr std::chrono::milliseconds kBodyTimeout{5000};
-// Connections open at once; a newcomer past it closes the oldest.
+// Connections open at once; a newcomer past it closes the oldest one that has not yet shown the
+// token in a whole head (a checkout under way is served to its end).
 inline constexpr std::size_t kMaxConnections = 64;
 
 struct Endpoint {

@@ -102,6 +102,27 @@ TEST_F(Aot, TrainingStopsAfterThreeRunsWithoutACache) {
   EXPECT_EQ(launch::aot_cache_job(m, {"-Xmx3G"}, "/j", true).size(), 2u) << "another fingerprint";
 }
 
+// What lets a stopped training run be kept is the runtime's own line that it wrote this run's
+// configuration, and only that line.
+TEST_F(Aot, OnlyTheRuntimesLineForThisRunsConfigurationCountsAsRecorded) {
+  EXPECT_EQ(launch::training_configuration({"-Xmx2G", "-XX:AOTMode=record", "-XX:AOTConfiguration=/i/x.aotconf"}),
+            "/i/x.aotconf");
+  EXPECT_EQ(launch::training_configuration({"-XX:AOTCache=/i/x.aot"}), "");
+  EXPECT_EQ(launch::training_configuration({"-XX:AOTConfiguration=/i/x.aotconf"}), "") << "not a training start";
+  const struct {
+    const char* line;
+    bool recorded;
+  } cases[] = {
+      {" AOTConfiguration recorded: /i/x.aotconf", true},
+      {"[4.1s][info][aot] AOTConfiguration recorded: /i/x.aotconf \r", true},
+      {" AOTConfiguration recorded: /i/other.aotconf", false},
+      {" AOTConfiguration recorded: /i/x.aotconf.tmp", false},
+      {"[00:00:01] [Render thread/INFO]: (ostrel) startup: click-to-title 1.5s", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(launch::reports_recorded(c.line, "/i/x.aotconf"), c.recorded) << c.line;
+  EXPECT_FALSE(launch::reports_recorded(" AOTConfiguration recorded: ", ""));
+}
+
 TEST_F(Aot, OnlyOneStartOfADropTrains) {
   auto& state = fakes::test_state();
   EXPECT_TRUE(launch::claim_training(state, "claimed"));

@@ -120,10 +120,15 @@ TEST_F(Game, TheCrashMarkerCountsOncePerRunAndOnlyAtTheStartOfALine) {
   launch_test::Events events(fakes::test_state());
   start("marker", {"crash", "err #@!@# Game crashed! again", "crash", "exit 0"});
   start("chat", {"out <Steve> look: #@!@# Game crashed!", "exit 0"});
+  // A line that is not valid UTF-8 does not end the stream's reading: the marker after it counts.
+  start("after-bad-bytes", {"raw-out \\xff\\xfe\\n", "crash", "exit 0"});
   auto crashed = exit_of(events, "marker");
   auto chat = exit_of(events, "chat");
+  auto after_bad = exit_of(events, "after-bad-bytes");
+  EXPECT_TRUE(after_bad["crash_report"].is_string());
   std::size_t marker = 0, chat_crashes = 0;
-  for (const auto& e : events.named("game://crashed")) (e.payload == "marker" ? marker : chat_crashes)++;
+  for (const auto& e : events.named("game://crashed"))
+    if (e.payload != "after-bad-bytes") (e.payload == "marker" ? marker : chat_crashes)++;
   EXPECT_EQ(marker, 1u);
   EXPECT_EQ(chat_crashes, 0u);
   EXPECT_TRUE(crashed["crash_report"].is_string()) << "exit 0 after the marker is a crash";
@@ -317,6 +322,68 @@ TEST_F(Game, ArgumentFilesArePrivateAndLeftoversAreSwept) {
   launch::release_argument_file(state, *second);
   EXPECT_FALSE(fs::exists(*first));
   EXPECT_FALSE(fs::exists(*second));
+}
+
+// Argument files a launcher left when it ended during a start are gone once the next launcher is
+// up, before any Play; a start's file under way stays.
+TEST_F(Game, ArgumentFilesLeftByAnEndedLauncherAreSweptAtStartUp) {
+  auto& state = fakes::test_state();
+  auto held = launch::write_argument_file(state, {"--accessToken", "held"});
+  ASSERT_TRUE(held.ok()) << held.error().message;
+  const fs::path leftover = launch::argument_file_dir() / "game-8899aabbccddeeff.args";
+  std::ofstream(leftover) << "\"--accessToken\"\n\"left\"\n";
+  launch::sweep_argument_files(state);
+  EXPECT_FALSE(fs::exists(leftover));
+  EXPECT_TRUE(fs::exists(*held)) << "the file of a start under way";
+  launch::release_argument_file(state, *held);
+}
+
+// An LD_LIBRARY_PATH entry that holds a libjvm.so makes the Java launcher start itself again with
+// the argument file expanded onto its command line: the game's environment has no such entry, and
+// no variable when nothing else is left; other entries stay in their order.
+TEST_F(Game, TheGameSeesNoLibraryPathEntryThatHoldsARuntime) {
+  const fs::path runtime = dir_ / "other-runtime" / "server", plain = dir_ / "plain";
+  fs::create_directories(runtime);
+  fs::create_directories(plain);
+  std::ofstream(runtime / "libjvm.so") << "";
+  fs::create_directories(dir_ / "relative-runtime");
+  std::ofstream(dir_ / "relative-runtime" / "libjvm.so") << "";
+  struct Case {
+    const char* what;
+    std::string value;
+    std::optional<std::string> seen;  // LD_LIBRARY_PATH in the game, none when absent
+  } cases[] = {
+      {"a runtime's folder alone", runtime.string(), std::nullopt},
+      {"a runtime's folder between plain ones", plain.string() + ":" + runtime.string() + ":/usr/lib",
+       plain.string() + ":/usr/lib"},
+      {"a runtime's folder after ';'", plain.string() + ";" + runtime.string(), plain.string()},
+      {"a folder relative to the game's", "relative-runtime:" + plain.string(), plain.string()},
+      {"an empty entry (the game's folder)", ":" + plain.string(), plain.string()},
+      {"plain folders only", plain.string() + ":/usr/lib", plain.string() + ":/usr/lib"},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    ::setenv("LD_LIBRARY_PATH", c.value.c_str(), 1);
+    launch_test::Events events(fakes::test_state());
+    const std::string drop = "library-path-" + std::to_string(n++);
+    const std::uint32_t pid = start(drop, {"out up", "hang"});
+    ::unsetenv("LD_LIBRARY_PATH");
+    ASSERT_NE(pid, 0u) << c.what;
+    auto of_drop = [&](const util::json::Json& batch) { return batch.size() > 0 && batch[0]["drop_id"] == drop; };
+    ASSERT_FALSE(events.wait_for("game://log", of_drop).is_null()) << c.what;
+    std::ifstream in("/proc/" + std::to_string(pid) + "/environ", std::ios::binary);
+    const std::string environ{std::istreambuf_iterator<char>(in), {}};
+    std::optional<std::string> seen;
+    for (std::size_t at = 0; at < environ.size();) {
+      std::size_t nul = std::min(environ.find('\0', at), environ.size());
+      const std::string entry = environ.substr(at, nul - at);
+      if (entry.starts_with("LD_LIBRARY_PATH=")) seen = entry.substr(16);
+      at = nul + 1;
+    }
+    EXPECT_EQ(seen, c.seen) << c.what;
+    EXPECT_TRUE(launch::signal_stop(fakes::test_state().running_games, drop));
+    ASSERT_FALSE(exit_of(events, drop).is_null()) << c.what;
+  }
 }
 
 // A benchmark side hears of its game's end once: the exit, or that there is none to hear of.

@@ -6,6 +6,8 @@
 
 #include <fstream>
 #include <future>
+#include <iostream>
+#include <sstream>
 
 #include "auth/store.hpp"
 #include "commands/app_state.hpp"
@@ -126,16 +128,18 @@ TEST(Play, FromAnEmptyDataFolderToTheFakeGameAndBack) {
   EXPECT_NE(cmdline.find(std::string(1, '\0') + "@"), std::string::npos) << "the arguments come from a file";
 
   // The first start of the drop trains the AOT cache; once the game is up its runtime has written
-  // the training configuration, so a stop still leaves a cache behind and the next start uses it.
+  // the training configuration (asked from inside, as the in-game mod does), so a stop still
+  // leaves a cache behind and the next start uses it.
   const fs::path instance = paths::instances_dir() / "26.1";
   const bool ends_recording = jdk.feature >= launch::kAotEndRecordingFeature;
-  auto recorded = [&] {
-    std::ifstream in(instance / launch::kAotPending);
-    auto pending = nlohmann::json::parse(in, nullptr, false);
-    return pending.is_object() && pending.value("recorded", false);
+  auto recorded_line = [](const util::json::Json& batch) {
+    for (const auto& e : batch)
+      if (e["line"].get<std::string>().find("AOTConfiguration recorded: ") != std::string::npos) return true;
+    return false;
   };
-  for (int i = 0; ends_recording && i < 60000 && !recorded(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  if (ends_recording) EXPECT_TRUE(recorded()) << "the training run's configuration was written while it ran";
+  if (ends_recording)
+    EXPECT_FALSE(events.wait_for("game://log", recorded_line).is_null())
+        << "the training run's configuration was written while it ran";
 
   auto stop = call("stop_game", R"({"dropId": "26.1"})");
   EXPECT_TRUE(stop.resolved);
@@ -154,6 +158,41 @@ TEST(Play, FromAnEmptyDataFolderToTheFakeGameAndBack) {
   auto again = call("stop_game", R"({"dropId": "26.1"})");
   EXPECT_FALSE(again.resolved);
   EXPECT_NE(again.body.find("26.1 is not running"), std::string::npos);
+
+  // Training runs whose game quits soon after its title screen: each exit is clean, never a crash,
+  // and the run becomes a cache. The runtime writes the configuration once: never for a request
+  // and for its exit at once, which would bring it down.
+  const fs::path scenario = instance / "quits-after-title.txt";
+  std::ostringstream table;
+  table << "exit after the start-up line | code | crash report | cache\n";
+  for (int ms : {300, 800, 1000, 1200, 1500, 2000, 4000, 8000}) {
+    for (const char* f : {launch::kAotCache, launch::kAotConf, launch::kAotFingerprint, launch::kAotPending, launch::kAotTries})
+      fs::remove(instance / f);
+    fakes::game::write_scenario(scenario, {"startup 1.0", "sleep " + std::to_string(ms), "exit 0"});
+    ::setenv(fakes::game::kScenarioVariable, scenario.c_str(), 1);
+    launch_test::Events row(state());
+    auto played = call("play", R"({"dropId": "26.1"})");
+    ::unsetenv(fakes::game::kScenarioVariable);
+    ASSERT_TRUE(played.resolved) << played.body;
+    auto ended = row.wait_for("game://exit");
+    ASSERT_FALSE(ended.is_null()) << ms;
+    EXPECT_EQ(ended["code"], 0) << ms << " ms";
+    EXPECT_EQ(ended["killed"], false) << ms << " ms";
+    EXPECT_TRUE(ended["crash_report"].is_null()) << ms << " ms";
+    EXPECT_TRUE(row.named("game://crashed").empty()) << ms << " ms";
+    // The assembly consumes the record and removes the configuration as its last step.
+    support::wait_until([&] { return !fs::exists(instance / launch::kAotPending) && !fs::exists(instance / launch::kAotConf); });
+    const bool cached = fs::exists(instance / launch::kAotFingerprint) && fs::exists(instance / launch::kAotCache);
+    EXPECT_TRUE(cached) << ms << " ms: the training run became a cache";
+    bool hs_err = false;
+    for (const auto& e : fs::directory_iterator(record_file.parent_path()))
+      hs_err |= e.path().filename().string().starts_with("hs_err");
+    EXPECT_FALSE(hs_err) << ms << " ms: the runtime crashed";
+    table << ms << " ms | " << ended["code"].dump() << " | " << ended["crash_report"].dump() << " | "
+          << (cached ? "assembled" : "none") << "\n";
+  }
+  std::cout << table.str();
+  fs::remove(scenario);
 
   // The access token is nowhere but in the game's own argument (which the record hashes).
   for (const auto& secret : {std::string(kToken), link->token})

@@ -118,6 +118,34 @@ class StandinProcessTest {
         assertTrue(r.has("startup: game-to-title"));
     }
 
+    /**
+     * An AOT training run ends its recording at the title screen from inside the runtime; a game
+     * that quits at the title or soon after exits cleanly, with the configuration written once.
+     */
+    @Test
+    void aTrainingRunThatQuitsAtOrSoonAfterTheTitleExitsCleanly() throws Exception {
+        Path java = modernJava();
+        String[][] cases = {
+            {"-Dostrel.e2e.exitAtTitle=true"},
+            {"-Dstandin.ticks=2"},
+            {"-Dstandin.ticks=40"},
+            {"-Dstandin.ticks=400"},
+        };
+        for (String[] exitAt : cases) {
+            Path conf = game.resolve("training.aotconf");
+            Files.deleteIfExists(conf);
+            List<String> props = new ArrayList<>(List.of("-XX:AOTMode=record", "-XX:AOTConfiguration=" + conf,
+                    "-Dostrel.presence=off"));
+            props.addAll(List.of(exitAt));
+            Run r = run(java, props.toArray(new String[0]));
+            String what = exitAt[0] + "\n" + String.join("\n", r.lines());
+            assertEquals(0, r.exit(), what);
+            assertFalse(r.has("A fatal error has been detected"), what);
+            assertEquals(1, r.lines().stream().filter(l -> l.contains("AOTConfiguration recorded: " + conf)).count(), what);
+            assertTrue(Files.isRegularFile(conf), what);
+        }
+    }
+
     @Test
     void aHangingGameRunsUntilStopped() throws Exception {
         Process p = start(modernJava(), "-Dstandin.hang=true");

@@ -30,6 +30,7 @@ public final class StartupSpan {
         long now = System.currentTimeMillis();
         long vmStart = ManagementFactory.getRuntimeMXBean().getStartTime();
         LOG.info("{}", line(now, vmStart, LauncherContract.get().playT0()));
+        AotTraining.atTitle();
         if (exitAtTitle) {
             Platform.get().host().requestStop();
         }

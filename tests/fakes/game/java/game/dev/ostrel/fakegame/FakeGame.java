@@ -37,6 +37,7 @@ public final class FakeGame {
     if (scenario == null || scenario.isEmpty()) {
       line(OUT, "[00:00:00] [main/INFO]: (Minecraft) Setting user: " + argAfter(args, "--username"));
       line(OUT, "[00:00:01] [Render thread/INFO]: (ostrel) startup: click-to-title 1.5s");
+      endTrainingAtTitle();
       hang();
       return;
     }
@@ -58,7 +59,10 @@ public final class FakeGame {
       case "lines" -> lines(rest);
       case "flood" -> flood(Long.parseLong(rest.strip()));
       case "crash" -> line(OUT, "#@!@# Game crashed! Crash report saved to: #@!@# crash-reports/crash-fake.txt");
-      case "startup" -> line(OUT, "[00:00:01] [Render thread/INFO]: (ostrel) startup: click-to-title " + rest.strip() + "s");
+      case "startup" -> {
+        line(OUT, "[00:00:01] [Render thread/INFO]: (ostrel) startup: click-to-title " + rest.strip() + "s");
+        endTrainingAtTitle();
+      }
       case "sleep" -> Thread.sleep(Long.parseLong(rest.strip()));
       case "write" -> write(rest);
       case "wait-file" -> waitFile(rest.strip());
@@ -195,6 +199,51 @@ public final class FakeGame {
     String seconds = String.valueOf(Math.max(1, Long.parseLong(ms)) / 1000.0);
     new ProcessBuilder("sleep", seconds).redirectInput(ProcessBuilder.Redirect.INHERIT)
         .redirectOutput(ProcessBuilder.Redirect.INHERIT).redirectError(ProcessBuilder.Redirect.INHERIT).start();
+  }
+
+  // What the in-game mod does at the first title screen of an AOT training run: a thread of its own
+  // ends the recording inside the runtime, and an exit that begins meanwhile waits for it (one
+  // that began first never sees it started).
+  private static final Object TRAINING = new Object();
+  private static boolean exiting, writing;
+
+  private static void endTrainingAtTitle() {
+    if (!ManagementFactory.getRuntimeMXBean().getInputArguments().contains("-XX:AOTMode=record")) return;
+    try {
+      Runtime.getRuntime().addShutdownHook(new Thread(() -> {
+        synchronized (TRAINING) {
+          exiting = true;
+          while (writing) {
+            try {
+              TRAINING.wait();
+            } catch (InterruptedException e) {
+              return;
+            }
+          }
+        }
+      }));
+    } catch (IllegalStateException exitUnderWay) {
+      return;
+    }
+    Thread t = new Thread(() -> {
+      synchronized (TRAINING) {
+        if (exiting) return;
+        writing = true;
+      }
+      try {
+        ManagementFactory.getPlatformMBeanServer().invoke(new javax.management.ObjectName("com.sun.management:type=DiagnosticCommand"),
+            "aotEndRecording", new Object[0], new String[0]);
+      } catch (Exception e) {
+        // A runtime that cannot end it writes the configuration in its exit.
+      } finally {
+        synchronized (TRAINING) {
+          writing = false;
+          TRAINING.notifyAll();
+        }
+      }
+    }, "aot-training");
+    t.setDaemon(true);
+    t.start();
   }
 
   private static void hang() throws InterruptedException {
