@@ -225,7 +225,7 @@ TEST(ModrinthJointChoice, CuratedPinHashesOfBuiltInCatalogue) {
     }
   }
   EXPECT_EQ(hashes.size(), expected);
-  EXPECT_TRUE(curated_pin_hashes("0.0-unknown").empty());
+  EXPECT_TRUE(curated_pin_hashes({}).empty());
 }
 
 settings::ExtraMod mod(std::string slug) {
