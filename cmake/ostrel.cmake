@@ -122,6 +122,6 @@ function(ostrel_test name)
   ostrel_use_pch(test_${name} ostrel_test_pch ${T_DEPS})
   ostrel_batch_later(test_${name})
   gtest_discover_tests(test_${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "OSTREL_SOURCE_DIR=${CMAKE_SOURCE_DIR};OSTREL_BINARY_DIR=${CMAKE_BINARY_DIR}"
-               LABELS test_${name})
+    PROPERTIES LABELS test_${name}
+               ENVIRONMENT "OSTREL_SOURCE_DIR=${CMAKE_SOURCE_DIR};OSTREL_BINARY_DIR=${CMAKE_BINARY_DIR}")
 endfunction()
