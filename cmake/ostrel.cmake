@@ -9,6 +9,18 @@ if(OSTREL_SANITIZE)
   target_compile_options(ostrel_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   target_link_options(ostrel_options INTERFACE -fsanitize=address,undefined)
 endif()
+# ThreadSanitizer (the tsan build of the test programs that run work on several threads); it
+# cannot be combined with AddressSanitizer.
+option(OSTREL_TSAN "Build with ThreadSanitizer" OFF)
+if(OSTREL_TSAN)
+  if(OSTREL_SANITIZE)
+    message(FATAL_ERROR "OSTREL_TSAN and OSTREL_SANITIZE exclude each other")
+  endif()
+  # Asio's fenced blocks use std::atomic_thread_fence, which ThreadSanitizer does not model; the
+  # scheduler's own locks order the handlers, so GCC's warning about each fence is noise here.
+  target_compile_options(ostrel_options INTERFACE -fsanitize=thread -fno-omit-frame-pointer -Wno-tsan)
+  target_link_options(ostrel_options INTERFACE -fsanitize=thread)
+endif()
 
 # The test and fuzz builds link about a hundred large sanitizer programs; lld links them in under
 # half the CPU of the default linker. On only where lld is installed.
@@ -110,5 +122,6 @@ function(ostrel_test name)
   ostrel_use_pch(test_${name} ostrel_test_pch ${T_DEPS})
   ostrel_batch_later(test_${name})
   gtest_discover_tests(test_${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "OSTREL_SOURCE_DIR=${CMAKE_SOURCE_DIR};OSTREL_BINARY_DIR=${CMAKE_BINARY_DIR}")
+    PROPERTIES LABELS test_${name}
+               ENVIRONMENT "OSTREL_SOURCE_DIR=${CMAKE_SOURCE_DIR};OSTREL_BINARY_DIR=${CMAKE_BINARY_DIR}")
 endfunction()

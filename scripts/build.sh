@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds one configuration: "test" (sanitizers, tests), "release" (the launcher as players get it),
-# "bench" (the benchmark programs, optimised) or "fuzz" (the libFuzzer targets, with clang; says so
-# and stops without it). Further arguments go to the build tool, e.g.
+# "bench" (the benchmark programs, optimised), "fuzz" (the libFuzzer targets, with clang; says so
+# and stops without it) or "tsan" (the test programs that run work on several threads, under
+# ThreadSanitizer, then runs them; not part of scripts/test.sh). Further arguments go to the build tool, e.g.
 #   bash scripts/build.sh bench --target benchmarks   (the benchmark programs and what they need)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -31,12 +32,28 @@ case "$config" in
            -DOSTREL_FUZZ=ON -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
            "-DCMAKE_CXX_FLAGS=$cxx" "-DCMAKE_C_FLAGS=-fsanitize=fuzzer-no-link,address"
            "-DCMAKE_EXE_LINKER_FLAGS=-fsanitize=address") ;;
-  *) echo "usage: build.sh test|release|bench|fuzz" >&2; exit 2 ;;
+  tsan) flags=(-DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DCMAKE_C_FLAGS_DEBUG=-g1 -DOSTREL_BATCH=ON
+               -DOSTREL_TSAN=ON -DOSTREL_TESTS=ON -DOSTREL_LLD=ON -DOSTREL_WITH_SHELL=OFF) ;;
+  *) echo "usage: build.sh test|release|bench|fuzz|tsan" >&2; exit 2 ;;
 esac
 if [ "$config" = fuzz ]; then
   # Only the targets and what they link: the web UI and the window are not part of them.
   cmake -S . -B out/fuzz -G Ninja "${flags[@]}" >/dev/null
   cmake --build out/fuzz -j "$JOBS" --target fuzz "$@"
+  exit 0
+fi
+if [ "$config" = tsan ]; then
+  # The programs of the runtime, the HTTP layer, the downloader, the launch plan, settle and the
+  # bridge, and nothing else: a second full build of everything would double the machine's work.
+  # Every race is reported (halt_on_error=0) and fails the run; tests/tsan.supp names the
+  # library-internal reports that are not races of ours.
+  programs=(test_util test_async test_http test_downloader test_launch test_settle test_bridge test_bridge_guard)
+  cmake -S . -B out/tsan -G Ninja "${flags[@]}" >/dev/null
+  cmake --build out/tsan -j "$JOBS" --target "${programs[@]}" "$@"
+  export TSAN_OPTIONS="halt_on_error=0 exitcode=66 second_deadlock_stack=1 suppressions=$PWD/tests/tsan.supp ${TSAN_OPTIONS:-}"
+  # Only the cases of the programs built here: each case is labelled with its program.
+  labels=$(IFS='|'; echo "${programs[*]}")
+  ctest --test-dir out/tsan -j "$JOBS" --output-on-failure -L "^($labels)\$"
   exit 0
 fi
 # The web UI is built first: its files are embedded into the executable.

@@ -7,7 +7,7 @@
 //        422 -> rejected (JSON: the error object, or the shell's refusal string)
 //   POST /__shell/<op>       the shell's own operations (window, app version, opener)
 //   GET  /events?token=...   Server-Sent Events, each `data: {"event": name, "payload": ...}`
-//   GET  /challenge?nonce=N  the server's proof that it knows the token (bridge/guard.hpp)
+//   GET  /challenge?nonce=N  the server's proof that it knows the token (bridge_access/access.hpp)
 //   GET  anything else       the embedded web UI (no token needed: the files hold no secrets)
 // Every request must name this server in Host; a request with an Origin must come from it.
 // Host, Origin, token and body size are checked on the head, before any of the body is read.
@@ -22,6 +22,7 @@
 #include <string_view>
 
 #include "bridge/guard.hpp"
+#include "bridge_access/access.hpp"
 #include "commands/command.hpp"
 
 namespace lib {
@@ -67,10 +68,7 @@ class Server {
   std::unique_ptr<Impl> impl_;
 };
 
-// Where the running bridge is announced: $XDG_RUNTIME_DIR/ostrel/bridge.json, or a folder under
-// the data home when XDG_RUNTIME_DIR is unset.
-std::filesystem::path bridge_file_path();
-// Writes {"url", "token", "pid"} with mode 0600 and holds an exclusive lock on it for as long as
+// Writes {"url", "token", "pid"} to bridge_access::bridge_file_path() with mode 0600 and holds an exclusive lock on it for as long as
 // the process lives (or until remove_bridge_file): a file whose lock is free was left by a
 // launcher that is gone.
 bool write_bridge_file(const std::string& url, const std::string& token);

@@ -1,6 +1,6 @@
 // What the bridge accepts before it spends memory or time on a request: body limits per command,
-// connection time-outs and counts, and the challenge that lets a client check, before it sends
-// the token, that the server on the port is the one that wrote the bridge file.
+// connection time-outs and counts. The challenge that lets a client check, before it sends the
+// token, that the server on the port is the one that wrote the bridge file is in bridge_access.
 #pragma once
 #include <chrono>
 #include <cstddef>
@@ -24,9 +24,5 @@ struct Limits {
   std::size_t max_connections = 128;              // open at once; past it the oldest idle one goes
   std::size_t max_bytes_in_flight = 160u << 20;   // request bytes held by all connections together
 };
-
-// The proof of the token a server gives for a client's nonce: hex HMAC-SHA-256 under the token.
-// The nonce is 32 to 128 hex digits; anything else answers nothing (empty).
-std::string challenge_answer(std::string_view token, std::string_view nonce);
 
 }  // namespace bridge

@@ -21,7 +21,7 @@ int held_bridge_fd = -1;  // the open, locked bridge file of this process
 }
 
 bool write_bridge_file(const std::string& url, const std::string& token) {
-  fs::path file = bridge_file_path();
+  fs::path file = bridge_access::bridge_file_path();
   std::error_code ec;
   fs::create_directories(file.parent_path(), ec);
   ::chmod(file.parent_path().c_str(), 0700);
@@ -51,7 +51,7 @@ bool write_bridge_file(const std::string& url, const std::string& token) {
 
 void remove_bridge_file() {
   std::error_code ec;
-  fs::remove(bridge_file_path(), ec);
+  fs::remove(bridge_access::bridge_file_path(), ec);
   if (held_bridge_fd >= 0) ::close(held_bridge_fd);
   held_bridge_fd = -1;
 }
@@ -72,7 +72,7 @@ int run_headless(Options options) {
     return 1;
   }
   if (!write_bridge_file(server.url(), server.token()))
-    util::log_line(fmt::format("ostrel: could not write {}", bridge_file_path().string()));
+    util::log_line(fmt::format("ostrel: could not write {}", bridge_access::bridge_file_path().string()));
   std::printf("Ostrel is running without a window. Open %s/?token=%s in a browser.\n", server.url().c_str(),
               server.token().c_str());
   std::fflush(stdout);

@@ -266,7 +266,7 @@ struct Server::Impl {
     std::string path = req.path();
     if (path == "/challenge") {
       // Proves this server knows the token without the client sending it first.
-      std::string proof = challenge_answer(token, req.query_param("nonce").value_or(""));
+      std::string proof = bridge_access::challenge_answer(token, req.query_param("nonce").value_or(""));
       if (req.method != "GET") response = make_response(req, keep, 405, "text/plain", "method not allowed");
       else if (proof.empty()) response = make_response(req, keep, 400, "text/plain", "bad nonce");
       else response = make_response(req, keep, 200, "text/plain", proof);

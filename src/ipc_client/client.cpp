@@ -10,8 +10,7 @@
 #include <fmt/format.h>
 #include <openssl/crypto.h>
 
-#include "bridge/bridge.hpp"
-#include "bridge/guard.hpp"
+#include "bridge_access/access.hpp"
 #include "http_server/message.hpp"
 #include "util/digest.hpp"
 #include "util/fs.hpp"
@@ -22,7 +21,7 @@ namespace ipc_client {
 namespace fs = std::filesystem;
 
 std::optional<BridgeInfo> read_bridge_info() {
-  fs::path file = bridge::bridge_file_path();
+  fs::path file = bridge_access::bridge_file_path();
   // The launcher holds a lock on its file for as long as it runs. A file whose lock is free was
   // left by one that is gone: its port may now belong to anyone, so it is dropped, never used.
   int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
@@ -111,7 +110,7 @@ bool server_knows_token(int fd, const BridgeInfo& b) {
   if (!send_all(fd, req)) return false;
   auto answer = read_one_response(fd);
   if (!answer || answer->first.status != 200) return false;
-  std::string want = bridge::challenge_answer(b.token, nonce);
+  std::string want = bridge_access::challenge_answer(b.token, nonce);
   return !want.empty() && answer->second.size() == want.size() &&
          CRYPTO_memcmp(answer->second.data(), want.data(), want.size()) == 0;
 }

@@ -82,11 +82,29 @@ const Step* unmet_step(const Plan& plan, Has given) {
   return nullptr;
 }
 
+const Step* clashing_step(const Plan& plan) {
+  for (std::size_t i = 0; i < plan.size();) {
+    std::size_t end = i + 1;
+    while (end < plan.size() && plan[end - 1].alongside_next) ++end;
+    for (std::size_t k = i + 1; k < end; ++k)
+      for (std::size_t j = i; j < k; ++j)
+        if (overlaps(plan[k].adds, plan[j].adds | plan[j].needs) || overlaps(plan[j].adds, plan[k].needs))
+          return &plan[k];
+    i = end;
+  }
+  return nullptr;
+}
+
 lib::Task<lib::Status> run_plan(Launch& launch, const Plan& plan, std::string_view what) {
   if (const Step* gap = unmet_step(plan, launch.has)) {
     launch.stage = gap->stage;
     co_return lib::fail(util::user_error("That didn't go through — try again.", "launch plan",
                                          fmt::format("{} runs before what it needs", gap->name)));
+  }
+  if (const Step* clash = clashing_step(plan)) {
+    launch.stage = clash->stage;
+    co_return lib::fail(util::user_error("That didn't go through — try again.", "launch plan",
+                                         fmt::format("{} runs alongside a step that uses what it adds", clash->name)));
   }
   const auto& phases = launch.state.subsystem<PlayPhases>();
   std::string timings;

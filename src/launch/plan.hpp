@@ -52,6 +52,7 @@ enum class Has : unsigned {
   process = 1u << 7,   // the started game
 };
 constexpr Has operator|(Has a, Has b) { return static_cast<Has>(static_cast<unsigned>(a) | static_cast<unsigned>(b)); }
+constexpr bool overlaps(Has a, Has b) { return (static_cast<unsigned>(a) & static_cast<unsigned>(b)) != 0; }
 constexpr bool holds(Has have, Has want) {
   return (static_cast<unsigned>(have) & static_cast<unsigned>(want)) == static_cast<unsigned>(want);
 }
@@ -100,6 +101,11 @@ Step alongside(Step step);
 // The first step whose needs neither `given` nor an earlier step provides; null for a whole plan.
 // Steps that run together do not see each other's additions.
 const Step* unmet_step(const Plan& plan, Has given = Has::nothing);
+
+// The first step that adds what a step it runs together with adds or needs: the two would write,
+// or write and read, the same fields of the launch at once. Null when every group's steps keep to
+// fields of their own.
+const Step* clashing_step(const Plan& plan);
 
 // Runs `plan` on `launch`: one failure (or a stop) ends it with that error, and launch.stage
 // names the stage of the step it ended at. One log line tells each step's time.

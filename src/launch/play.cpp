@@ -50,11 +50,11 @@ Plan play_plan(lib::AppState& state) {
           // The token step and the preparation run together; both finish before either is looked at.
           alongside(steps::play_account()),
           ending_phase(steps::instance_ready(play_catalogue(state)), "instant path"),
-          steps::account_folder(),
+          ending_phase(steps::account_folder(), "account folder"),
           steps::cosmetics_file(),
           steps::mod_menu(),
           steps::vulkan_check(),
-          ending_phase(steps::renderer(), "account folder"),
+          steps::renderer(),
           ending_phase(steps::version_details(), "details"),
           ending_phase(steps::arguments(), "arguments"),
           ending_phase(steps::aot_cache(), "AOT"),

@@ -19,16 +19,20 @@ bool setup_is_ready(std::string_view drop_id, const settings::Settings& settings
 
 bool setup_is_ready(const drops::ModCatalogue& catalogue, std::string_view drop_id, const settings::Settings& settings,
                     const SetupRecordView& record, std::optional<std::int64_t> now_unix) {
+  const fs::path mods = paths::instances_dir() / std::string(drop_id) / "mods";
+  auto plan = modrinth::plan_drop_mods(catalogue, drop_id, mods, settings);
+  return plan.ok() && setup_is_ready(*plan, mods, record, now_unix);
+}
+
+bool setup_is_ready(const modrinth::ModPlan& plan, const fs::path& mods, const SetupRecordView& record,
+                    std::optional<std::int64_t> now_unix) {
   constexpr std::int64_t kWeek = 604800;
   if (now_unix && *now_unix >= 0) {
     std::uint64_t now = static_cast<std::uint64_t>(*now_unix);
     std::uint64_t age = now > record.last_setup_unix ? now - record.last_setup_unix : 0;
     if (age > static_cast<std::uint64_t>(kWeek)) return false;
   }
-  const fs::path mods = paths::instances_dir() / std::string(drop_id) / "mods";
-  auto plan = modrinth::plan_drop_mods(catalogue, drop_id, mods, settings);
-  if (!plan.ok()) return false;
-  const auto& selection = plan->selection;
+  const auto& selection = plan.selection;
   if (selection.size() != record.installed_mods.size()) return false;
   for (const auto& p : selection) {
     bool installed = std::any_of(record.installed_mods.begin(), record.installed_mods.end(), [&](const drops::ModPin& m) {

@@ -118,13 +118,15 @@ ExtraMod library_entry(const NewLibrary& lib, std::string_view requirer_name, co
   return e;
 }
 
-lib::Task<bool> resolve_until(std::shared_ptr<http::Client> client, std::string game_version, Settings* settings,
-                              StopFlag stop);
+using DropPins = std::shared_ptr<const std::vector<drops::ModPin>>;
 
-lib::Task<void> run_into(std::shared_ptr<http::Client> client, std::string game_version,
+lib::Task<bool> resolve_until(std::shared_ptr<http::Client> client, std::string game_version, DropPins drop_pins,
+                              Settings* settings, StopFlag stop);
+
+lib::Task<void> run_into(std::shared_ptr<http::Client> client, std::string game_version, DropPins drop_pins,
                          std::shared_ptr<Settings> copy, std::shared_ptr<lib::Completion<std::optional<bool>>> done,
                          StopFlag stop, std::shared_ptr<std::atomic<int>> runs) {
-  bool changed = co_await resolve_until(client, game_version, copy.get(), stop);
+  bool changed = co_await resolve_until(client, game_version, drop_pins, copy.get(), stop);
   done->set(changed);
   runs->fetch_sub(1);
 }
@@ -140,7 +142,10 @@ lib::Task<void> deadline(std::chrono::steady_clock::duration after,
 lib::Task<bool> resolve_extra_mods(std::shared_ptr<http::Client> client, std::string game_version,
                                    Settings* settings) {
   StopFlag never;
-  co_return co_await resolve_until(client, game_version, settings, std::move(never));
+  auto pins = drops::pins_for_version(game_version);
+  auto drop_pins = std::make_shared<const std::vector<drops::ModPin>>(pins.ok() ? std::move(*pins)
+                                                                               : std::vector<drops::ModPin>{});
+  co_return co_await resolve_until(client, game_version, drop_pins, settings, std::move(never));
 }
 
 int extra_runs_in_progress(lib::AppState& state) { return state.subsystem<ExtraRuns>().in_progress->load(); }
@@ -149,8 +154,8 @@ namespace {
 
 // The run; once `stop` is set (the caller's deadline passed) it ends at its next step without
 // sending anything more. What it changed then belongs to nobody.
-lib::Task<bool> resolve_until(std::shared_ptr<http::Client> client, std::string game_version, Settings* settings,
-                              StopFlag stop) {
+lib::Task<bool> resolve_until(std::shared_ptr<http::Client> client, std::string game_version, DropPins drop_pins,
+                              Settings* settings, StopFlag stop) {
   std::vector<ExtraMod>& mods = settings->extra_mods;
   if (mods.empty()) co_return false;
 
@@ -173,7 +178,7 @@ lib::Task<bool> resolve_until(std::shared_ptr<http::Client> client, std::string 
   }
 
   // Cutoffs from the curated libraries that some candidate requires.
-  std::map<std::string, std::string> hashes = curated_pin_hashes(game_version);
+  std::map<std::string, std::string> hashes = curated_pin_hashes(*drop_pins);
   std::set<std::string> required_projects;
   for (const CandidateSet& s : sets)
     for (const Version& v : s.candidates)
@@ -224,8 +229,7 @@ lib::Task<bool> resolve_until(std::shared_ptr<http::Client> client, std::string 
   for (Project& p : *looked_up) by_id.emplace(p.id, p);
 
   std::set<std::string> curated;
-  if (auto pins = drops::pins_for_version(game_version); pins.ok())
-    for (const drops::ModPin& p : *pins) curated.insert(p.slug);
+  for (const drops::ModPin& p : *drop_pins) curated.insert(p.slug);
   std::set<std::string> known;
   for (const ExtraMod& m : mods) known.insert(m.slug);
 
@@ -330,7 +334,8 @@ lib::Task<bool> resolve_until(std::shared_ptr<http::Client> client, std::string 
 }  // namespace
 
 lib::Task<bool> refresh_extra_mods(lib::AppState& state, std::shared_ptr<http::Client> client,
-                                   std::string game_version, Settings* settings) {
+                                   std::string game_version, std::vector<drops::ModPin> drop_pins,
+                                   Settings* settings) {
   if (settings->extra_mods.empty()) co_return false;
   auto ex = co_await asio::this_coro::executor;
   auto copy = std::make_shared<Settings>(*settings);
@@ -338,7 +343,9 @@ lib::Task<bool> refresh_extra_mods(lib::AppState& state, std::shared_ptr<http::C
   auto stop = std::make_shared<std::atomic<bool>>(false);
   std::shared_ptr<std::atomic<int>> runs = state.subsystem<ExtraRuns>().in_progress;
   runs->fetch_add(1);
-  asio::co_spawn(ex, run_into(client, game_version, copy, done, stop, runs), asio::detached);
+  asio::co_spawn(ex, run_into(client, game_version,
+                              std::make_shared<const std::vector<drops::ModPin>>(std::move(drop_pins)), copy, done, stop,
+                              runs), asio::detached);
   asio::co_spawn(ex, deadline(http::scaled(kExtraResolutionDeadline), done), asio::detached);
   std::optional<bool> outcome = co_await done->wait();
   if (!outcome) stop->store(true);

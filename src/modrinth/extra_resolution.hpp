@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "drops/catalogue.hpp"
 #include "http/client.hpp"
 #include "core/result.hpp"
 #include "core/task.hpp"
@@ -36,9 +37,11 @@ lib::Task<bool> resolve_extra_mods(std::shared_ptr<http::Client> client, std::st
 // run works on a copy and must finish within the deadline (scaled by the test time scale) —
 // past it the run is abandoned where it stands and counts as no change. On a change the copy is
 // saved through mod_deps::save_resolution (its failure ignored) and becomes `settings`.
-// True when `settings` changed.
+// True when `settings` changed. `drop_pins` are the drop's catalogue entries (the mod plan's
+// drop_pins); the run alone looks them up in the built-in catalogue.
 lib::Task<bool> refresh_extra_mods(lib::AppState& state, std::shared_ptr<http::Client> client,
-                                   std::string game_version, settings::Settings* settings);
+                                   std::string game_version, std::vector<drops::ModPin> drop_pins,
+                                   settings::Settings* settings);
 
 // The count of the state's runs started by refresh_extra_mods that have not ended yet (an
 // abandoned run ends at its next step once its request in flight comes back).

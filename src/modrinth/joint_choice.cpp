@@ -31,12 +31,10 @@ std::string_view cut_time(std::string_view t) {
   return t;
 }
 
-std::map<std::string, std::string> curated_pin_hashes(std::string_view game_version) {
+std::map<std::string, std::string> curated_pin_hashes(const std::vector<drops::ModPin>& drop_pins) {
   std::map<std::string, std::string> out;
-  auto pins = drops::pins_for_version(game_version);
-  if (!pins.ok()) return out;
   std::string prefix = std::string(CDN_PREFIX) + "data/";
-  for (const drops::ModPin& pin : *pins) {
+  for (const drops::ModPin& pin : drop_pins) {
     if (pin.kind == drops::PinKind::required) continue;
     if (!std::string_view(pin.url).starts_with(prefix)) continue;
     std::string_view rest = std::string_view(pin.url).substr(prefix.size());

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "drops/catalogue.hpp"
 #include "mod_deps/requirement.hpp"
 #include "modrinth/records.hpp"
 
@@ -28,9 +29,9 @@ struct CandidateSet {
 // byte 19 starts a character; compared as bytes, never parsed.
 std::string_view cut_time(std::string_view date_published);
 
-// Optional curated pins of the drop on the mod CDN: project id -> SHA-512. Empty when the
-// catalogue has no mod set for the game version.
-std::map<std::string, std::string> curated_pin_hashes(std::string_view game_version);
+// Optional curated pins of the drop on the mod CDN: project id -> SHA-512, from the drop's
+// catalogue entries (none when the catalogue has no mod set for the game version).
+std::map<std::string, std::string> curated_pin_hashes(const std::vector<drops::ModPin>& drop_pins);
 
 // The smallest publication time newer than the pinned build (found by SHA-512), among releases
 // only when the pinned build is a release. None when the build is not listed or is the newest.

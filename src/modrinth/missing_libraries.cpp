@@ -205,11 +205,10 @@ lib::Task<std::optional<MissingLibraryFix>> resolve_missing_libraries(std::share
                                                                      std::string game_version,
                                                                      std::vector<DepProblem> unmet,
                                                                      std::vector<drops::ModPin> planned,
+                                                                     std::set<std::string> curated_slugs,
                                                                      Settings settings) {
   if (unmet.empty()) co_return std::nullopt;
-  auto curated = std::make_shared<std::set<std::string>>();
-  if (auto pins = drops::pins_for_version(game_version); pins.ok())
-    for (const drops::ModPin& p : *pins) curated->insert(p.slug);
+  auto curated = std::make_shared<const std::set<std::string>>(std::move(curated_slugs));
   auto planned_ptr = std::make_shared<const std::vector<drops::ModPin>>(std::move(planned));
   auto fix = std::make_shared<MissingLibraryFix>();
   fix->settings = std::move(settings);

@@ -4,6 +4,7 @@
 // Works on a copy of the settings and returns it with an undo record; the preparation saves it
 // through the merge, scans again, and takes it back when the gaps remain.
 #pragma once
+#include <set>
 #include <memory>
 #include <optional>
 #include <string>
@@ -44,12 +45,14 @@ struct MissingLibraryFix {
 // Nothing when nothing could be repaired. Never fails: a failed request only drops the
 // candidate or step it concerned. A candidate found only through the free-text search is taken
 // only when its jar, fetched and verified against its digest, declares the missing mod id.
-// Free-text searches go through `cache`.
+// Free-text searches go through `cache`. `curated` holds the slugs of the drop's catalogue
+// entries (the mod plan's curated_slugs), never added as libraries.
 lib::Task<std::optional<MissingLibraryFix>> resolve_missing_libraries(std::shared_ptr<http::Client> client,
                                                                      modrinth::SearchCache& cache,
                                                                      std::string game_version,
                                                                      std::vector<modrinth::DepProblem> unmet,
                                                                      std::vector<drops::ModPin> planned,
+                                                                     std::set<std::string> curated,
                                                                      settings::Settings settings);
 
 // The one sentence the player sees when gaps stay (kind state).

@@ -91,13 +91,22 @@ std::vector<drops::ModPin> select_mods(const std::vector<drops::ModPin>& pins, c
   return selection;
 }
 
+std::set<std::string> curated_slugs(const ModPlan& plan) {
+  std::set<std::string> slugs;
+  for (const auto& p : plan.drop_pins) slugs.insert(p.slug);
+  return slugs;
+}
+
 lib::Result<ModPlan> plan_drop_mods(const drops::ModCatalogue& catalogue, std::string_view drop_id,
                                     const std::filesystem::path& mods_folder, const settings::Settings& settings) {
-  OSTREL_TRY(std::vector<drops::ModPin> pins, effective_pins(catalogue, drop_id, settings.extra_mods));
+  OSTREL_TRY(std::vector<drops::ModPin> drop_pins, drops::pins_for_version(catalogue, drop_id));
+  std::vector<drops::ModPin> pins = with_extra_pins(drop_pins, drop_id, settings.extra_mods);
   // The rules are found over the whole pin list, not only what ends up selected.
   std::vector<drops::ConflictRule> rules = drops::conflicts_for_mods(catalogue, settings.extra_mods, pins);
   ModPlan plan;
   plan.selection = select_mods(pins, settings, rules);
+  plan.pins = std::move(pins);
+  plan.drop_pins = std::move(drop_pins);
   leave_out_unpinned_defaults(plan, settings);
   OSTREL_TRY(plan.downloads, download_list(plan.selection, mods_folder));
   return plan;

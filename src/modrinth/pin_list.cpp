@@ -28,6 +28,11 @@ drops::ModPin pin_from_extra(const settings::ExtraMod& mod, const settings::Extr
 lib::Result<std::vector<drops::ModPin>> effective_pins(const drops::ModCatalogue& catalogue, std::string_view drop_id,
                                                        const std::vector<settings::ExtraMod>& extra_mods) {
   OSTREL_TRY(std::vector<drops::ModPin> pins, drops::pins_for_version(catalogue, drop_id));
+  return with_extra_pins(std::move(pins), drop_id, extra_mods);
+}
+
+std::vector<drops::ModPin> with_extra_pins(std::vector<drops::ModPin> pins, std::string_view drop_id,
+                                           const std::vector<settings::ExtraMod>& extra_mods) {
   for (const auto& mod : extra_mods) {
     auto file = mod.pins.find(std::string(drop_id));
     if (file == mod.pins.end()) continue;

@@ -15,6 +15,10 @@ lib::Result<std::vector<drops::ModPin>> effective_pins(std::string_view drop_id,
 lib::Result<std::vector<drops::ModPin>> effective_pins(const drops::ModCatalogue& catalogue, std::string_view drop_id,
                                                        const std::vector<settings::ExtraMod>& extra_mods);
 
+// The catalogue entries of a drop followed by the added mods' pins for it (see effective_pins).
+std::vector<drops::ModPin> with_extra_pins(std::vector<drops::ModPin> pins, std::string_view drop_id,
+                                           const std::vector<settings::ExtraMod>& extra_mods);
+
 // The pin built from an added mod and its file for one drop.
 drops::ModPin pin_from_extra(const settings::ExtraMod& mod, const settings::ExtraPin& pin);
 

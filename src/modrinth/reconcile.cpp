@@ -5,7 +5,6 @@
 
 #include "mod_deps/deps_state.hpp"
 #include "mod_deps/managed_mods.hpp"
-#include "modrinth/pin_list.hpp"
 #include "paths/safe_name.hpp"
 #include "util/fs.hpp"
 
@@ -30,10 +29,7 @@ bool remove_jar(const fs::path& folder, const std::string& name) {
 
 }  // namespace
 
-lib::Result<ModPlan> reconcile_mods_folder(const drops::ModCatalogue& catalogue, std::string_view drop_id,
-                                           const settings::Settings& settings, const fs::path& mods_folder) {
-  OSTREL_TRY(std::vector<drops::ModPin> pins, effective_pins(catalogue, drop_id, settings.extra_mods));
-  OSTREL_TRY(ModPlan plan, plan_drop_mods(catalogue, drop_id, mods_folder, settings));
+lib::Status reconcile_mods_folder(const ModPlan& plan, const fs::path& mods_folder) {
   std::set<std::string> wanted;
   for (const auto& p : plan.selection) wanted.insert(p.filename);
 
@@ -54,7 +50,7 @@ lib::Result<ModPlan> reconcile_mods_folder(const drops::ModCatalogue& catalogue,
 
   // Jars named like a pin of this drop that the selection leaves out.
   std::set<std::string> pin_names;
-  for (const auto& p : pins)
+  for (const auto& p : plan.pins)
     if (drops::is_pinned(p)) pin_names.insert(p.filename);
   std::error_code ec;
   std::vector<std::string> listed;
@@ -67,14 +63,7 @@ lib::Result<ModPlan> reconcile_mods_folder(const drops::ModCatalogue& catalogue,
   mod_deps::ManagedMods next;
   next.managed = managed_map(plan.selection);
   next.stale = std::move(still_there);
-  OSTREL_CHECK(mod_deps::save_managed_mods(mods_folder, next));
-  return plan;
-}
-
-lib::Result<ModPlan> reconcile_mods_folder(std::string_view drop_id, const settings::Settings& settings,
-                                           const fs::path& mods_folder) {
-  OSTREL_TRY(const drops::ModCatalogue* catalogue, drops::parse_catalogue());
-  return reconcile_mods_folder(*catalogue, drop_id, settings, mods_folder);
+  return mod_deps::save_managed_mods(mods_folder, next);
 }
 
 }  // namespace modrinth

@@ -8,14 +8,11 @@
 
 namespace modrinth {
 
-// Blocking. Plans the drop, deletes the recorded jars the selection no longer names and the
-// jars named like pins of the drop it does not select, then records — atomically and before any
-// download — the new selection together with every jar whose deletion failed (kept as stale
-// until a later run removes it). Returns the plan; the record's write failure is an io error.
-lib::Result<ModPlan> reconcile_mods_folder(std::string_view drop_id, const settings::Settings& settings,
-                                           const std::filesystem::path& mods_folder);
-lib::Result<ModPlan> reconcile_mods_folder(const drops::ModCatalogue& catalogue, std::string_view drop_id,
-                                           const settings::Settings& settings, const std::filesystem::path& mods_folder);
+// Blocking. Brings the folder to a plan made for it: deletes the recorded jars the selection no
+// longer names and the jars named like the plan's pins it does not select, then records —
+// atomically and before any download — the new selection together with every jar whose deletion
+// failed (kept as stale until a later run removes it). The record's write failure is an io error.
+lib::Status reconcile_mods_folder(const ModPlan& plan, const std::filesystem::path& mods_folder);
 
 // The managed-mods record of a selection: slug -> file name (a later pin of the same slug wins).
 std::map<std::string, std::string> managed_map(const std::vector<drops::ModPin>& selection);

@@ -3,16 +3,12 @@
 #include <algorithm>
 #include <set>
 
-#include "drops/catalogue.hpp"
 
 namespace mod_deps {
 
-bool release_stale_requirements(std::vector<settings::ExtraMod>& extra_mods, std::string_view drop_id,
+bool release_stale_requirements(std::vector<settings::ExtraMod>& extra_mods, const std::set<std::string>& curated,
                                 const modrinth::ScanResult& scan) {
   if (!scan.complete || !scan.problems.empty()) return false;
-  std::set<std::string> curated;
-  if (auto pins = drops::pins_for_version(drop_id); pins.ok())
-    for (const drops::ModPin& p : *pins) curated.insert(p.slug);
 
   std::vector<std::string> stale;
   for (const settings::ExtraMod& m : extra_mods)

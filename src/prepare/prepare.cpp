@@ -8,6 +8,7 @@
 #include <asio/this_coro.hpp>
 #include <cstdio>
 #include <system_error>
+#include <utility>
 
 #include "client_mod/placement.hpp"
 #include "cosmetics/cosmetics.hpp"
@@ -101,6 +102,25 @@ void record_degraded_folder(const fs::path& mods_dir) {
   mod_deps::write_deps_state(mods_dir);
 }
 
+lib::Result<modrinth::ModPlan> plan_mods(std::string_view drop_id, const fs::path& mods_dir,
+                                         const settings::Settings& settings, const drops::ModCatalogue* catalogue) {
+  if (!catalogue) {
+    OSTREL_TRY(catalogue, drops::parse_catalogue());
+  }
+  return modrinth::plan_drop_mods(*catalogue, drop_id, mods_dir, settings);
+}
+
+// The quick check of a loaded record against the drop's mod plan.
+bool record_is_ready(const InstanceMeta& record, const modrinth::ModPlan& plan, std::optional<std::int64_t> now_unix) {
+  // Files the launch opens that the record does not list itself.
+  if (!file_exists(jre::javaw_path(record.java_component))) return false;
+  if (!file_exists(paths::cache_dir() / (record.version_id + ".json"))) return false;
+  if (record.log_config && !file_exists(*record.log_config)) return false;
+  mod_commands::SetupRecordView view{record.last_setup_unix, record.installed_mods, record.classpath};
+  const fs::path mods_dir = paths::instances_dir() / record.drop_id / "mods";
+  return mod_commands::setup_is_ready(plan, mods_dir, view, now_unix);
+}
+
 }  // namespace
 
 lib::async::Mutex& prepare_lock(lib::AppState& state) { return state.subsystem<PrepareLock>().mutex; }
@@ -110,19 +130,23 @@ std::uint64_t now_unix_seconds() {
   return s < 0 ? 0 : static_cast<std::uint64_t>(s);
 }
 
+lib::Result<modrinth::ModPlan> plan_instance_mods(std::string_view drop_id, const settings::Settings& settings,
+                                                  const drops::ModCatalogue* catalogue) {
+  return plan_mods(drop_id, paths::instances_dir() / std::string(drop_id) / "mods", settings, catalogue);
+}
+
 std::optional<InstanceMeta> check_deps_state(std::string_view drop_id, const settings::Settings& settings,
                                              std::optional<std::int64_t> now_unix,
                                              const drops::ModCatalogue* catalogue) {
+  auto plan = plan_instance_mods(drop_id, settings, catalogue);
+  if (!plan.ok()) return std::nullopt;
+  return check_deps_state(drop_id, *plan, now_unix);
+}
+
+std::optional<InstanceMeta> check_deps_state(std::string_view drop_id, const modrinth::ModPlan& plan,
+                                             std::optional<std::int64_t> now_unix) {
   auto record = load_instance_meta(drop_id);
-  if (!record) return std::nullopt;
-  // Files the launch opens that the record does not list itself.
-  if (!file_exists(jre::javaw_path(record->java_component))) return std::nullopt;
-  if (!file_exists(paths::cache_dir() / (record->version_id + ".json"))) return std::nullopt;
-  if (record->log_config && !file_exists(*record->log_config)) return std::nullopt;
-  mod_commands::SetupRecordView view{record->last_setup_unix, record->installed_mods, record->classpath};
-  bool ready = catalogue ? mod_commands::setup_is_ready(*catalogue, drop_id, settings, view, now_unix)
-                         : mod_commands::setup_is_ready(drop_id, settings, view, now_unix);
-  if (!ready) return std::nullopt;
+  if (!record || !record_is_ready(*record, plan, now_unix)) return std::nullopt;
   return record;
 }
 
@@ -130,19 +154,35 @@ lib::Task<lib::Result<std::vector<drops::ModPin>>> prepare_mods(lib::AppState& s
                                                                 std::shared_ptr<http::Client> client,
                                                                 std::string drop_id, settings::Settings given,
                                                                 fs::path instance_dir, fs::path mods_dir,
-                                                                const drops::ModCatalogue* catalogue) {
-  // 1. The player's added mods, bounded by their deadline; a change is saved inside.
+                                                                const drops::ModCatalogue* catalogue,
+                                                                std::optional<modrinth::ModPlan> given_plan) {
+  const std::string mod_plan_failed = "Ostrel couldn't work out which mods to install — try Play again.";
+  auto make_plan = [&](const settings::Settings& s) {
+    auto job = [drop_id, mods_dir, s, catalogue] { return plan_mods(drop_id, mods_dir, s, catalogue); };
+    return lib::run_blocking_with(mod_plan_failed, "mod plan", std::move(job));
+  };
+  // The plan of the settings in hand: the one handed down, else made here once.
   settings::Settings working = given;
-  if (!working.extra_mods.empty()) (void)co_await modrinth::refresh_extra_mods(state, client, drop_id, &working);
+  std::optional<modrinth::ModPlan> ready_plan = std::move(given_plan);
+  if (!ready_plan) {
+    OSTREL_CO_TRY(ready_plan, co_await make_plan(working));
+  }
+  // 1. The player's added mods, bounded by their deadline; a change is saved inside.
+  if (!working.extra_mods.empty())
+    (void)co_await modrinth::refresh_extra_mods(state, client, drop_id, ready_plan->drop_pins, &working);
   std::optional<mod_deps::MissingLibraryFix> added;
   auto progress = progress_callback(sink);
+  // A plan stands for the settings it was made with only.
+  if (working != given) ready_plan.reset();
   for (;;) {
-    auto plan_job = [drop_id, working, mods_dir, catalogue] {
-      return catalogue ? modrinth::reconcile_mods_folder(*catalogue, drop_id, working, mods_dir)
-                       : modrinth::reconcile_mods_folder(drop_id, working, mods_dir);
+    if (!ready_plan) {
+      OSTREL_CO_TRY(ready_plan, co_await make_plan(working));
+    }
+    auto plan_job = [made = *std::exchange(ready_plan, std::nullopt), mods_dir]() mutable -> lib::Result<modrinth::ModPlan> {
+      OSTREL_CHECK(modrinth::reconcile_mods_folder(made, mods_dir));
+      return std::move(made);
     };
-    auto plan = co_await lib::run_blocking_with(
-        "Ostrel couldn't work out which mods to install — try Play again.", "mod plan", std::move(plan_job));
+    auto plan = co_await lib::run_blocking_with(mod_plan_failed, "mod plan", std::move(plan_job));
     if (!plan.ok()) co_return lib::fail(std::move(plan).error());
     OSTREL_CO_CHECK(co_await downloader::download_all(plan->downloads, progress, client, "mods"));
     auto scan_job = [mods_dir, selection = plan->selection] { return modrinth::scan_mods_folder(mods_dir, selection); };
@@ -152,7 +192,7 @@ lib::Task<lib::Result<std::vector<drops::ModPin>>> prepare_mods(lib::AppState& s
 
     if (!scan->problems.empty()) {
       if (!added) {
-        auto fix = co_await mod_deps::resolve_missing_libraries(client, state.subsystem<modrinth::SearchCache>(), drop_id, scan->problems, plan->selection, working);
+        auto fix = co_await mod_deps::resolve_missing_libraries(client, state.subsystem<modrinth::SearchCache>(), drop_id, scan->problems, plan->selection, modrinth::curated_slugs(*plan), working);
         if (fix) {
           working = fix->settings;
           added = std::move(fix);
@@ -184,7 +224,7 @@ lib::Task<lib::Result<std::vector<drops::ModPin>>> prepare_mods(lib::AppState& s
       bool changed = false;
       auto release_job = [&] {
         mod_deps::write_deps_state(mods_dir);
-        changed = mod_deps::release_stale_requirements(released.extra_mods, drop_id, *scan);
+        changed = mod_deps::release_stale_requirements(released.extra_mods, modrinth::curated_slugs(*plan), *scan);
         if (changed) (void)mod_deps::save_resolution(state, given, released);
       };
       co_await lib::run_blocking(std::move(release_job));
@@ -200,7 +240,8 @@ lib::Task<lib::Result<std::vector<drops::ModPin>>> prepare_mods(lib::AppState& s
 lib::Task<lib::Result<InstanceMeta>> prepare_instance(lib::AppState& state, std::shared_ptr<SetupSink> sink,
                                                       std::shared_ptr<http::Client> client, std::string drop_id,
                                                       settings::Settings settings,
-                                                      const drops::ModCatalogue* catalogue) {
+                                                      const drops::ModCatalogue* catalogue,
+                                                      std::optional<modrinth::ModPlan> mod_plan) {
   if (!paths::is_safe_name(drop_id)) co_return lib::fail(lib::CommandError::state("Invalid version id: " + drop_id));
   const fs::path instance_dir = paths::instances_dir() / drop_id;
   const fs::path mods_dir = instance_dir / "mods";
@@ -349,7 +390,8 @@ lib::Task<lib::Result<InstanceMeta>> prepare_instance(lib::AppState& state, std:
   // mods
   sink->phase("mods");
   OSTREL_CO_TRY(std::vector<drops::ModPin> plan,
-             co_await prepare_mods(state, sink, client, drop_id, settings, instance_dir, mods_dir, catalogue));
+             co_await prepare_mods(state, sink, client, drop_id, settings, instance_dir, mods_dir, catalogue,
+                                   std::move(mod_plan)));
 
   classpath.push_back(client_jar.string());
   InstanceMeta meta;
@@ -381,12 +423,34 @@ lib::Task<lib::Result<InstanceMeta>> ensure_instance_ready(lib::AppState& state,
                                                            settings::Settings settings,
                                                            const drops::ModCatalogue* catalogue) {
   auto guard = co_await prepare_lock(state).lock();
-  auto quick_check_job = [drop_id, settings, catalogue] {
-    auto now = now_unix_seconds();
-    return check_deps_state(drop_id, settings, static_cast<std::int64_t>(now), catalogue);
+  // The drop's mod plan is made once here: the quick check compares the record with it and, when
+  // the pipeline runs, its mods phase goes on with it.
+  // The record is loaded once too: a failed pipeline has not rewritten it (it is written last), so
+  // the offline fallback goes on with it.
+  struct Checked {
+    std::optional<modrinth::ModPlan> plan;
+    std::optional<InstanceMeta> record;
+    bool ready = false;
   };
-  auto ready = co_await lib::run_blocking(std::move(quick_check_job));
-  if (ready.ok() && *ready) {
+  auto quick_check_job = [drop_id, settings, catalogue] {
+    Checked c;
+    c.record = load_instance_meta(drop_id);
+    auto plan = plan_instance_mods(drop_id, settings, catalogue);
+    if (plan.ok()) c.plan = std::move(*plan);
+    c.ready = c.record && c.plan &&
+              record_is_ready(*c.record, *c.plan, static_cast<std::int64_t>(now_unix_seconds()));
+    return c;
+  };
+  auto checked = co_await lib::run_blocking(std::move(quick_check_job));
+  std::optional<modrinth::ModPlan> mod_plan;
+  std::optional<InstanceMeta> record;
+  bool ready = false;
+  if (checked.ok()) {
+    mod_plan = std::move(checked->plan);
+    record = std::move(checked->record);
+    ready = checked->ready;
+  }
+  if (ready) {
     const fs::path instance_dir = paths::instances_dir() / drop_id;
     auto instant_job = [instance_dir, drop_id, settings]() -> lib::Status {
       OSTREL_CHECK(client_mod::deploy_client_mod(instance_dir / "mods"));
@@ -397,18 +461,17 @@ lib::Task<lib::Result<InstanceMeta>> ensure_instance_ready(lib::AppState& state,
     auto done = co_await lib::run_blocking(std::move(instant_job));
     if (!done.ok()) co_return lib::fail(std::move(done).error());
     sink->phase("ready");
-    co_return std::move(**ready);
+    co_return std::move(*record);
   }
-  auto prepared = co_await prepare_instance(state, sink, client, drop_id, settings, catalogue);
+  auto prepared = co_await prepare_instance(state, sink, client, drop_id, settings, catalogue, std::move(mod_plan));
   if (prepared.ok() || prepared.error().kind != lib::ErrorKind::http) co_return prepared;
   // Offline: the installed drop still starts, unless the failed run already changed its mods.
-  auto fallback_job = [drop_id]() -> std::optional<InstanceMeta> {
-    auto record = load_instance_meta(drop_id);
-    if (record && !mod_deps::deps_state_matches(paths::instances_dir() / drop_id / "mods")) return std::nullopt;
-    return record;
+  if (!record) co_return prepared;
+  auto fallback_job = [mods_dir = paths::instances_dir() / drop_id / "mods"] {
+    return mod_deps::deps_state_matches(mods_dir);
   };
-  auto fallback = co_await lib::run_blocking(std::move(fallback_job));
-  if (fallback.ok() && *fallback) co_return std::move(**fallback);
+  auto unchanged = co_await lib::run_blocking(std::move(fallback_job));
+  if (unchanged.ok() && *unchanged) co_return std::move(*record);
   co_return prepared;
 }
 

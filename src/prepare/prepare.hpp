@@ -11,6 +11,7 @@
 #include "drops/catalogue.hpp"
 #include "http/client.hpp"
 #include "instance/meta.hpp"
+#include "modrinth/mod_plan.hpp"
 #include "prepare/sink.hpp"
 #include "core/async/semaphore.hpp"
 #include "core/result.hpp"
@@ -41,20 +42,31 @@ lib::async::Mutex& prepare_lock(lib::AppState& state);
 std::optional<InstanceMeta> check_deps_state(std::string_view drop_id, const settings::Settings& settings,
                                              std::optional<std::int64_t> now_unix,
                                              const drops::ModCatalogue* catalogue = nullptr);
+// The same against a mod plan made for the drop's mods folder already.
+std::optional<InstanceMeta> check_deps_state(std::string_view drop_id, const modrinth::ModPlan& plan,
+                                             std::optional<std::int64_t> now_unix);
 
-// The full pipeline; the caller holds prepare_lock. Writes the record last.
+// The drop's mod plan for its instance's mods folder, from `catalogue` (none: the built-in one).
+lib::Result<modrinth::ModPlan> plan_instance_mods(std::string_view drop_id, const settings::Settings& settings,
+                                                  const drops::ModCatalogue* catalogue);
+
+// The full pipeline; the caller holds prepare_lock. Writes the record last. `plan` is the mod plan
+// made for these settings already (by the quick check); without one the mods phase makes it.
 lib::Task<lib::Result<InstanceMeta>> prepare_instance(lib::AppState& state, std::shared_ptr<SetupSink> sink,
                                                       std::shared_ptr<http::Client> client, std::string drop_id,
                                                       settings::Settings settings,
-                                                      const drops::ModCatalogue* catalogue = nullptr);
+                                                      const drops::ModCatalogue* catalogue = nullptr,
+                                                      std::optional<modrinth::ModPlan> plan = std::nullopt);
 
 // The mods phase: mods folder to the plan, client mod, libraries the mods need (one resolution
-// round), cosmetics file. The mod plan.
+// round), cosmetics file. The mod plan. A given `plan` is used while the settings stay as given;
+// the phase plans again only when the added mods' refresh or a resolution changed them.
 lib::Task<lib::Result<std::vector<drops::ModPin>>> prepare_mods(lib::AppState& state, std::shared_ptr<SetupSink> sink,
                                                                 std::shared_ptr<http::Client> client,
                                                                 std::string drop_id, settings::Settings settings,
                                                                 fs::path instance_dir, fs::path mods_dir,
-                                                                const drops::ModCatalogue* catalogue = nullptr);
+                                                                const drops::ModCatalogue* catalogue = nullptr,
+                                                                std::optional<modrinth::ModPlan> plan = std::nullopt);
 
 // Under prepare_lock: the instant path when the quick check passes, else the pipeline, falling
 // back to the existing record on a network failure while the mods folder is still as recorded.

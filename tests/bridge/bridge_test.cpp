@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "bridge/bridge.hpp"
+#include "bridge_access/access.hpp"
 #include "ipc_client/client.hpp"
 #include "commands/app_state.hpp"
 #include "commands/events.hpp"
@@ -76,7 +77,7 @@ IpcRun run_ipc(std::vector<std::string> args) {
 
 TEST(Bridge, BridgeFileIsPrivate) {
   struct stat st{};
-  ASSERT_EQ(::stat(bridge::bridge_file_path().c_str(), &st), 0);
+  ASSERT_EQ(::stat(bridge_access::bridge_file_path().c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0600u);
   auto info = ipc_client::read_bridge_info();
   ASSERT_TRUE(info);

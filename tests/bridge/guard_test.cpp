@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "bridge/bridge.hpp"
+#include "bridge_access/access.hpp"
 #include "ipc_client/client.hpp"
 #include "support/bridge.hpp"
 #include "support/peer.hpp"
@@ -385,7 +386,7 @@ TEST(BridgeGuard, AnotherProgramOnTheBridgesPortGetsNoToken) {
   std::string url = "http://127.0.0.1:" + std::to_string(port);
 
   // A file left by a launcher that is gone: nobody holds its lock.
-  fs::path file = bridge::bridge_file_path();
+  fs::path file = bridge_access::bridge_file_path();
   fs::create_directories(file.parent_path());
   std::ofstream(file) << R"({"url":")" << url << R"(","token":")" << token << R"(","pid":999999})";
   EXPECT_FALSE(ipc_client::read_bridge_info());
@@ -411,10 +412,10 @@ TEST(BridgeGuard, AnotherProgramOnTheBridgesPortGetsNoToken) {
 
 TEST(BridgeGuard, ChallengeAnswers) {
   std::string nonce(32, 'a');
-  std::string proof = bridge::challenge_answer("token", nonce);
+  std::string proof = bridge_access::challenge_answer("token", nonce);
   EXPECT_EQ(proof.size(), 64u);
-  EXPECT_NE(proof, bridge::challenge_answer("other", nonce));
+  EXPECT_NE(proof, bridge_access::challenge_answer("other", nonce));
   for (const char* bad : {"", "abc", "ABCDEFABCDEFABCDEFABCDEFABCDEFAB", "zzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzz"})
-    EXPECT_EQ(bridge::challenge_answer("token", bad), "") << bad;
-  EXPECT_EQ(bridge::challenge_answer("token", std::string(129, 'a')), "");
+    EXPECT_EQ(bridge_access::challenge_answer("token", bad), "") << bad;
+  EXPECT_EQ(bridge_access::challenge_answer("token", std::string(129, 'a')), "");
 }

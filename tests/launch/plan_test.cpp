@@ -63,10 +63,52 @@ TEST(LaunchPlan, PlaysStepsAreInAnOrderThatGivesEachWhatItNeeds) {
   const Step* first = launch::unmet_step(plan);
   ASSERT_NE(first, nullptr) << "Play is given its drop";
   EXPECT_EQ(first->name, "instance");
-  std::vector<std::string_view> phases;
+  EXPECT_EQ(launch::clashing_step(plan), nullptr) << "the steps Play runs together keep to fields of their own";
+  // Each phase ends at the step it is named after.
+  std::vector<std::pair<std::string_view, std::string_view>> phases;
   for (const auto& s : plan)
-    if (!s.phase.empty()) phases.push_back(s.phase);
-  EXPECT_EQ(phases, (std::vector<std::string_view>{"instant path", "account folder", "details", "arguments", "AOT", "spawn"}));
+    if (!s.phase.empty()) phases.emplace_back(s.phase, s.name);
+  EXPECT_EQ(phases, (std::vector<std::pair<std::string_view, std::string_view>>{{"instant path", "instance"},
+                                                                                  {"account folder", "account folder"},
+                                                                                  {"details", "version details"},
+                                                                                  {"arguments", "arguments"},
+                                                                                  {"AOT", "AOT"},
+                                                                                  {"spawn", "spawn"}}));
+}
+
+TEST(LaunchPlan, StepsThatRunTogetherMayNotTouchWhatTheOtherAdds) {
+  Trace trace;
+  const Step settings = recording(trace, "settings", "setup", true, Has::nothing, Has::settings);
+  const Step account = recording(trace, "account", "auth", true, Has::settings, Has::account);
+  const Step instance = recording(trace, "instance", "setup", true, Has::settings, Has::instance);
+  const Step also_account = recording(trace, "also account", "auth", true, Has::settings, Has::account);
+  const Step reads_account = recording(trace, "reads account", "config", true, Has::account);
+  const Step adds_settings = recording(trace, "adds settings", "setup", true, Has::nothing, Has::settings);
+  struct Case {
+    const char* what;
+    launch::Plan plan;
+    const char* clash;  // null: none
+  };
+  const Case cases[] = {
+      {"fields of their own", {settings, launch::alongside(account), instance}, nullptr},
+      {"both add the account", {settings, launch::alongside(account), also_account}, "also account"},
+      {"one adds what the other needs", {settings, launch::alongside(account), adds_settings}, "adds settings"},
+      {"the one that needs comes second", {settings, launch::alongside(adds_settings), account}, "account"},
+      {"the third of a group", {settings, launch::alongside(account), launch::alongside(instance), also_account},
+       "also account"},
+      {"one after the other", {settings, account, also_account, reads_account}, nullptr},
+      {"after a group", {settings, launch::alongside(account), instance, also_account}, nullptr},
+  };
+  for (const auto& c : cases) {
+    const Step* clash = launch::clashing_step(c.plan);
+    EXPECT_EQ(clash ? std::string(clash->name) : std::string("none"), c.clash ? c.clash : "none") << c.what;
+  }
+  launch::Launch l(fakes::test_state(), "26.1");
+  auto refused = run(l, {settings, launch::alongside(account), also_account});
+  ASSERT_FALSE(refused.ok());
+  EXPECT_EQ(refused.error().message, "That didn't go through — try again.");
+  EXPECT_EQ(l.stage, "auth");
+  EXPECT_TRUE(trace.all().empty()) << "no step of a plan with a clash runs";
 }
 
 TEST(LaunchPlan, UnmetNeedsAreFoundBeforeAnythingRuns) {

@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include <asio/strand.hpp>
 #include <asio/bind_cancellation_slot.hpp>
 #include <asio/cancellation_signal.hpp>
 
@@ -146,14 +147,21 @@ TEST(AsyncSemaphore, AWaiterThatGoesAwayTakesNoPermitWithIt) {
   auto wait_for_one = [&]() -> lib::Task<void> { auto p = co_await s.acquire(); };
   auto abandon = std::make_shared<asio::cancellation_signal>();  // signals may still be queued at the end
   auto ended = std::make_shared<std::atomic<bool>>(false);
-  asio::co_spawn(fakes::test_runtime().executor(), wait_for_one(),
+  // A cancellation signal is emitted where its operation runs: the waiter and the signals share
+  // one strand of the multi-threaded runtime.
+  auto strand = asio::make_strand(fakes::test_runtime().executor());
+  asio::co_spawn(strand, wait_for_one(),
                  asio::bind_cancellation_slot(abandon->slot(), [ended](std::exception_ptr) { *ended = true; }));
   wait_until([&] { return s.waiting() == 1; });
   // The waiter may not be listening yet when the first signal goes out: signal until it has gone.
   while (!ended->load()) {
-    asio::post(fakes::test_runtime().executor(), [abandon] { abandon->emit(asio::cancellation_type::terminal); });
+    asio::post(strand, [abandon] { abandon->emit(asio::cancellation_type::terminal); });
     std::this_thread::sleep_for(2ms);
   }
+  // The signals still queued run before this one: none is left once the test ends.
+  auto drained = std::make_shared<std::atomic<bool>>(false);
+  asio::post(strand, [drained] { *drained = true; });
+  wait_until([&] { return drained->load(); });
   held.release();  // handed to the waiter that has gone, which gives it back
   EXPECT_EQ(s.available(), 1u);
   EXPECT_EQ(s.waiting(), 0u);

@@ -2,6 +2,8 @@
 // and the three-way merge of a resolution into settings.json's content.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "drops/catalogue.hpp"
 #include "modrinth/build_choice.hpp"
 #include "modrinth/extra_resolution.hpp"
@@ -212,7 +214,7 @@ TEST(ModrinthJointChoice, RequirementAndPassesDownTheChain) {
 TEST(ModrinthJointChoice, CuratedPinHashesOfBuiltInCatalogue) {
   auto pins = drops::pins_for_version("26.2");
   ASSERT_TRUE(pins.ok());
-  auto hashes = curated_pin_hashes("26.2");
+  auto hashes = curated_pin_hashes(*pins);
   std::size_t expected = 0;
   for (const drops::ModPin& p : *pins) {
     bool on_cdn = p.url.rfind("https://cdn.modrinth.com/data/", 0) == 0;
@@ -223,7 +225,7 @@ TEST(ModrinthJointChoice, CuratedPinHashesOfBuiltInCatalogue) {
     }
   }
   EXPECT_EQ(hashes.size(), expected);
-  EXPECT_TRUE(curated_pin_hashes("0.0-unknown").empty());
+  EXPECT_TRUE(curated_pin_hashes({}).empty());
 }
 
 settings::ExtraMod mod(std::string slug) {
@@ -276,13 +278,14 @@ TEST(ModrinthStaleRequirements, ReleaseTable) {
   modrinth::ScanResult clean;
   clean.complete = true;
   clean.requirement_texts = {">=2.14", "*"};
+  const std::set<std::string> curated = {"creativecore", "fabric-api", "sodium"};  // the drop's catalogue slugs
 
   // Still declared: untouched. Released: a curated slug leaves (and the requires lists), another
   // loses its range and keeps the rest.
   std::vector<settings::ExtraMod> mods = {ranged("creativecore", ">=2.15"), ranged("kept", ">=2.14"),
                                           ranged("other-lib", "^1"), ranged("plain", std::nullopt)};
   mods[3].requires_ = {"creativecore", "other-lib"};
-  EXPECT_TRUE(mod_deps::release_stale_requirements(mods, "26.1", clean));
+  EXPECT_TRUE(mod_deps::release_stale_requirements(mods, curated, clean));
   ASSERT_EQ(mods.size(), 3u);
   EXPECT_EQ(mods[0].slug, "kept");
   EXPECT_EQ(mods[0].version_range, ">=2.14");
@@ -291,24 +294,24 @@ TEST(ModrinthStaleRequirements, ReleaseTable) {
   EXPECT_TRUE(mods[1].forced);
   EXPECT_EQ(mods[2].requires_, std::vector<std::string>{"other-lib"});
   // Later runs leave it alone.
-  EXPECT_FALSE(mod_deps::release_stale_requirements(mods, "26.1", clean));
+  EXPECT_FALSE(mod_deps::release_stale_requirements(mods, curated, clean));
 
   // Incomplete scans and scans with problems release nothing.
   std::vector<settings::ExtraMod> again = {ranged("creativecore", ">=9")};
   modrinth::ScanResult incomplete = clean;
   incomplete.complete = false;
-  EXPECT_FALSE(mod_deps::release_stale_requirements(again, "26.1", incomplete));
+  EXPECT_FALSE(mod_deps::release_stale_requirements(again, curated, incomplete));
   modrinth::ScanResult problems = clean;
   problems.problems.push_back(modrinth::DepProblem{});
-  EXPECT_FALSE(mod_deps::release_stale_requirements(again, "26.1", problems));
+  EXPECT_FALSE(mod_deps::release_stale_requirements(again, curated, problems));
   EXPECT_EQ(again.size(), 1u);
 
-  // A drop the catalogue lacks: stale entries only lose their range.
-  EXPECT_TRUE(mod_deps::release_stale_requirements(again, "0.0-unknown", clean));
+  // A drop without catalogue entries: stale entries only lose their range.
+  EXPECT_TRUE(mod_deps::release_stale_requirements(again, {}, clean));
   ASSERT_EQ(again.size(), 1u);
   EXPECT_FALSE(again[0].version_range);
   std::vector<settings::ExtraMod> none;
-  EXPECT_FALSE(mod_deps::release_stale_requirements(none, "26.1", clean));
+  EXPECT_FALSE(mod_deps::release_stale_requirements(none, curated, clean));
 }
 
 }  // namespace

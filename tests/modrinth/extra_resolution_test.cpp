@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <thread>
 
+#include "drops/catalogue.hpp"
 #include "modrinth/extra_resolution.hpp"
 #include "modrinth/search_cache.hpp"
 #include "test_env.hpp"
@@ -15,6 +16,12 @@
 namespace {
 
 using namespace modrinth;
+
+// The drop's catalogue entries, as the mod plan hands them to the refresh.
+std::vector<drops::ModPin> builtin_pins(const std::string& drop) {
+  auto pins = drops::pins_for_version(drop);
+  return pins.ok() ? *pins : std::vector<drops::ModPin>{};
+}
 namespace mr = fakes::modrinth;
 using fakes::block_on;
 using settings::ExtraMod;
@@ -64,7 +71,7 @@ TEST_F(ExtraResolution, NothingAddedSendsNothing) {
   mr::FakeModrinth fake(server);
   Settings s;
   EXPECT_FALSE(block_on(resolve_extra_mods(client, "26.1", &s)));
-  EXPECT_FALSE(block_on(refresh_extra_mods(fakes::test_state(), client, "26.1", &s)));
+  EXPECT_FALSE(block_on(refresh_extra_mods(fakes::test_state(), client, "26.1", builtin_pins("26.1"), &s)));
   EXPECT_TRUE(fake.api_log().empty());
 }
 
@@ -140,7 +147,7 @@ TEST_F(ExtraResolution, StalledServiceEndsAtTheDeadlineWithSettingsUntouched) {
   // The stall outlasts the deadline (15 s against 10 s, both under the test time scale).
   fake.stall_versions("slow", std::chrono::milliseconds(static_cast<int>(15'000 * modrinth_test::kTimeScale * 20)));
   Settings working = s;
-  EXPECT_FALSE(block_on(refresh_extra_mods(fakes::test_state(), client, "26.1", &working)));
+  EXPECT_FALSE(block_on(refresh_extra_mods(fakes::test_state(), client, "26.1", builtin_pins("26.1"), &working)));
   EXPECT_EQ(working, s);
   auto file_after = util::read_file(settings::settings_path());
   ASSERT_TRUE(file_after.ok());

@@ -3,8 +3,11 @@
 // and the undo that takes the added entries out of settings.json again.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "test_state.hpp"
 
+#include "drops/catalogue.hpp"
 #include "modrinth/api.hpp"
 #include "modrinth/extra_resolution.hpp"
 #include "modrinth/missing_libraries.hpp"
@@ -18,6 +21,14 @@ using fakes::block_on;
 using modrinth::DepProblem;
 using settings::ExtraMod;
 using settings::Settings;
+
+// The slugs of the built-in catalogue's entries for 26.1, as the mod plan hands them over.
+std::set<std::string> curated_26_1() {
+  std::set<std::string> slugs;
+  if (auto pins = drops::pins_for_version("26.1"); pins.ok())
+    for (const auto& p : *pins) slugs.insert(p.slug);
+  return slugs;
+}
 
 DepProblem missing(std::string jar, std::string mod_name, std::string dep) {
   DepProblem d;
@@ -70,7 +81,7 @@ TEST_F(MissingLibraries, CandidateOrderAndSearchHitsThatDoNotProvideTheId) {
   std::vector<DepProblem> unmet = {missing("modmenu-18.jar", "Mod Menu", "cloth_config"),
                                    missing("other.jar", "Other", "cloth_config")};
   std::vector<drops::ModPin> planned = {planned_pin("modmenu", "Mod Menu", "modmenu-18.jar")};
-  auto fix = block_on(mod_deps::resolve_missing_libraries(client, fakes::test_state().subsystem<modrinth::SearchCache>(), "26.1", unmet, planned, s));
+  auto fix = block_on(mod_deps::resolve_missing_libraries(client, fakes::test_state().subsystem<modrinth::SearchCache>(), "26.1", unmet, planned, curated_26_1(), s));
   ASSERT_TRUE(fix.has_value());
 
   std::vector<std::string> expected = {
@@ -109,7 +120,7 @@ TEST_F(MissingLibraries, NoFittingCandidateGivesTheSentence) {
   fake.add(mr::project("lookalike", "Lookalike").with(mr::release("1", "26.1")));
   fake.set_search("bar", {"lookalike"});
   std::vector<DepProblem> unmet = {missing("foo.jar", "Foo", "bar")};
-  auto fix = block_on(mod_deps::resolve_missing_libraries(client, fakes::test_state().subsystem<modrinth::SearchCache>(), "26.1", unmet, {}, Settings{}));
+  auto fix = block_on(mod_deps::resolve_missing_libraries(client, fakes::test_state().subsystem<modrinth::SearchCache>(), "26.1", unmet, {}, curated_26_1(), Settings{}));
   EXPECT_FALSE(fix.has_value());
   EXPECT_EQ(fake.cdn_log().size(), 1u);  // the hit's jar was read and did not declare "bar"
 
@@ -128,7 +139,7 @@ TEST_F(MissingLibraries, AliasesAndCuratedCandidatesAreSkippedWithoutRequests) {
   mr::FakeModrinth fake(server);
   fake.add(mr::project("fabric", "Not The API").with(mr::release("1", "26.1")));
   std::vector<DepProblem> unmet = {missing("x.jar", "X", "fabric")};
-  auto fix = block_on(mod_deps::resolve_missing_libraries(client, fakes::test_state().subsystem<modrinth::SearchCache>(), "26.1", unmet, {}, Settings{}));
+  auto fix = block_on(mod_deps::resolve_missing_libraries(client, fakes::test_state().subsystem<modrinth::SearchCache>(), "26.1", unmet, {}, curated_26_1(), Settings{}));
   // "fabric-api" is curated for the drop: skipped; "fabric" itself is tried next.
   ASSERT_TRUE(fix.has_value());
   EXPECT_EQ(fix->undo.added, std::vector<std::string>{"fabric"});
@@ -149,7 +160,7 @@ TEST_F(MissingLibraries, UnfittingCuratedBuildGetsAnOverride) {
   dep.requirement_text = ">=2.5";
   std::vector<drops::ModPin> planned = {planned_pin("itemphysic-lite", "ItemPhysic Lite", "itemphysic.jar"),
                                         planned_pin("creativecore", "CreativeCore", "creativecore-2.0.jar")};
-  auto fix = block_on(mod_deps::resolve_missing_libraries(client, fakes::test_state().subsystem<modrinth::SearchCache>(), "26.1", {dep}, planned, Settings{}));
+  auto fix = block_on(mod_deps::resolve_missing_libraries(client, fakes::test_state().subsystem<modrinth::SearchCache>(), "26.1", {dep}, planned, curated_26_1(), Settings{}));
   ASSERT_TRUE(fix.has_value());
   ASSERT_EQ(fix->undo.added, std::vector<std::string>{"creativecore"});
   const ExtraMod& e = fix->settings.extra_mods[0];
@@ -166,7 +177,7 @@ TEST_F(MissingLibraries, UnfittingCuratedBuildGetsAnOverride) {
   existing.name = "CreativeCore";
   existing.forced = false;
   s.extra_mods = {existing};
-  auto again = block_on(mod_deps::resolve_missing_libraries(client, fakes::test_state().subsystem<modrinth::SearchCache>(), "26.1", {dep}, planned, s));
+  auto again = block_on(mod_deps::resolve_missing_libraries(client, fakes::test_state().subsystem<modrinth::SearchCache>(), "26.1", {dep}, planned, curated_26_1(), s));
   ASSERT_TRUE(again.has_value());
   EXPECT_TRUE(again->undo.added.empty());
   ASSERT_EQ(again->undo.replaced, std::vector<ExtraMod>{existing});
@@ -176,7 +187,7 @@ TEST_F(MissingLibraries, UnfittingCuratedBuildGetsAnOverride) {
   // The curated file already is the fitting build: no change.
   std::vector<drops::ModPin> same = planned;
   same[1].sha512 = fake.file_of("creativecore", "2.6").sha512.value();
-  EXPECT_FALSE(block_on(mod_deps::resolve_missing_libraries(client, fakes::test_state().subsystem<modrinth::SearchCache>(), "26.1", {dep}, same, Settings{})).has_value());
+  EXPECT_FALSE(block_on(mod_deps::resolve_missing_libraries(client, fakes::test_state().subsystem<modrinth::SearchCache>(), "26.1", {dep}, same, curated_26_1(), Settings{})).has_value());
 }
 
 TEST_F(MissingLibraries, UndoneResolutionLeavesSettingsFileToo) {

@@ -61,8 +61,11 @@ class ModsFolder : public ::testing::Test {
     ASSERT_TRUE(util::write_file_atomic(mods_ / ".ostrel-managed.json", text).ok());
   }
   void record(const mod_deps::ManagedMods& m) { ASSERT_TRUE(mod_deps::save_managed_mods(mods_, m).ok()); }
+  // The folder brought to the plan of these settings, as the mods phase does it.
   lib::Result<modrinth::ModPlan> reconcile(const settings::Settings& s = {}) {
-    return modrinth::reconcile_mods_folder(*catalogue_, "26.2", s, mods_);
+    OSTREL_TRY(modrinth::ModPlan plan, modrinth::plan_drop_mods(*catalogue_, "26.2", mods_, s));
+    OSTREL_CHECK(modrinth::reconcile_mods_folder(plan, mods_));
+    return plan;
   }
 
   static fs::path* root_;

@@ -142,6 +142,24 @@ describe('mods: discovery paging', () => {
 		expect(out.hits.filter((h) => !have.has(h.slug))).toHaveLength(30);
 	});
 
+	it.each([
+		['a first search', 0, [0, 20, 40, 60]],
+		['"Show more" counts its own pages', 80, [80, 100, 120, 140]]
+	])('stops after four pages when nothing new turns up: %s', async (_, offset, want) => {
+		const offsets = [];
+		const owned = { has: () => true };
+		const out = await collectPages({
+			offset,
+			start: hits(0, offset),
+			discovery: true,
+			have: owned,
+			fetchPage: async (o) => (offsets.push(o), { hits: hits(o, 20), total: 1000 }),
+			isStale: () => false
+		});
+		expect(offsets).toEqual(want);
+		expect(out.hits).toHaveLength(offset + 80);
+	});
+
 	it('a query fetches one page; a failed first page gives total 0', async () => {
 		const offsets = [];
 		const one = await collectPages({
