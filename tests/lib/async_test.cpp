@@ -225,8 +225,9 @@ TEST(TaskGroups, AThrowingJobStopsTheRestAndReachesTheCaller) {
   auto job = [&](std::size_t i, std::stop_token stop) -> lib::Task<int> {
     ++started;
     if (i == 1) throw std::runtime_error("job broke");
-    while (i == 0 && !stop.stop_requested()) co_await lib::sleep_for(1ms);
-    if (i == 0) saw_stop = true;
+    auto end = std::chrono::steady_clock::now() + support::kEventCeiling;
+    while (i == 0 && !stop.stop_requested() && std::chrono::steady_clock::now() < end) co_await lib::sleep_for(1ms);
+    if (i == 0) saw_stop = stop.stop_requested();
     co_return 0;
   };
   try {

@@ -208,7 +208,7 @@ public final class FakeGame {
   }
 
   private static void hang() throws InterruptedException {
-    while (true) Thread.sleep(60_000);
+    while (true) Thread.sleep(60_000);  // wait-bound: "hang" lasts until the test ends the game
   }
 
   private static void line(OutputStream to, String text) throws IOException {
