@@ -34,11 +34,12 @@ struct RunDir : ::testing::Environment {
 [[maybe_unused]] auto* const run_dir = ::testing::AddGlobalTestEnvironment(new RunDir);
 
 // The server's limits with its slow-head and slow-body time-outs far above what any case needs on
-// a loaded machine: the cases about sizes and counts are not also about speed.
+// a loaded machine (a 20 MiB body under the sanitizers can take minutes there): the cases about
+// sizes and counts are not also about speed.
 bridge::Limits patient_limits() {
   bridge::Limits limits;
-  limits.head_timeout = support::kEventCeiling;
-  limits.body_timeout = support::kEventCeiling;
+  limits.head_timeout = std::chrono::hours(1);
+  limits.body_timeout = std::chrono::hours(1);
   return limits;
 }
 

@@ -52,7 +52,7 @@ struct DoctorEnv : ::testing::Environment {
     write(home / "sys/class/drm/card1/device/device", "0xa780\n");
     // The tools (nvidia-smi, the JDK's jcmd) and the run get a limit far above their time on a
     // loaded machine: a live group is never left out because the machine is slow.
-    const std::chrono::milliseconds fps_doctor_limit = support::kEventCeiling;
+    const std::chrono::milliseconds fps_doctor_limit = 3 * support::kEventCeiling;
     smi_dir = home / "smi";
     fs::create_directories(smi_dir);
     fs::copy_file(fs::path(std::getenv("OSTREL_SOURCE_DIR")) / "tests/fakes/nvidia_smi/nvidia-smi", smi_dir / "nvidia-smi");
