@@ -28,7 +28,7 @@ struct DoctorState {
 struct DoctorHooks {
   std::function<StaticDiagnosis(const std::optional<std::string>&)> diagnose = diagnose_static;
   std::function<ProbeSetup()> probes = default_probe_setup;
-  std::chrono::milliseconds limit = kRunLimit;
+  std::chrono::milliseconds limit = test_limit().value_or(kRunLimit);
 };
 
 lib::Task<DoctorReport> run_doctor(DoctorState& state, std::optional<std::string> drop_id, DoctorHooks hooks = {});

@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include "bench_tier/smi.hpp"
+#include "http/test_config.hpp"
 #include "paths/data_folders.hpp"
 #include "util/text.hpp"
 #include "core/runtime.hpp"
@@ -211,8 +212,16 @@ Finding heap_finding(const HeapInfo& h, std::string_view collector) {
           std::nullopt};
 }
 
+std::optional<std::chrono::milliseconds> test_limit() {
+  const auto& raw = http::test_config().raw;
+  if (auto it = raw.find("fps_doctor_limit_ms"); it != raw.end() && it->is_number_unsigned())
+    return std::chrono::milliseconds(it->get<std::uint32_t>());
+  return std::nullopt;
+}
+
 ProbeSetup default_probe_setup() {
   ProbeSetup s;
+  if (auto limit = test_limit()) s.tool_limit = *limit;
   s.nvidia_smi = bench_tier::find_nvidia_smi();
   s.java_dir = paths::java_dir();
   s.cancel = std::make_shared<bench_tier::ToolCancel>();

@@ -54,6 +54,11 @@ struct ProbeSetup {
 // The standard setup: the doctor's nvidia-smi locator and the data folder's runtimes.
 ProbeSetup default_probe_setup();
 
+// The test configuration's "fps_doctor_limit_ms" when it gives one: the limit of each tool and of
+// the whole run alike, so tools that are slow on a loaded test machine still answer. Nothing
+// without a test configuration.
+std::optional<std::chrono::milliseconds> test_limit();
+
 // The program jcmd of the drop's runtime.
 std::filesystem::path jcmd_path(const std::filesystem::path& java_dir, std::string_view component);
 

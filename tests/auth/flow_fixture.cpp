@@ -23,6 +23,7 @@ void Flow::SetUp() {
 }
 
 void Flow::TearDown() {
+  if (services) services->release_tokens();  // a test that stopped early may have held them
   server().clear_routes();  // the handlers point into `services`
   services.reset();
 }

@@ -11,6 +11,7 @@
 #include "flow_fixture.hpp"
 #include "commands/app_state.hpp"
 #include "settings/record.hpp"
+#include "support/wait.hpp"
 
 namespace {
 
@@ -45,9 +46,9 @@ class Refresh : public Flow {
     return {};
   }
   std::size_t token_requests() { return server().count(LOGIN_HOST, TOKEN_PATH); }
-  // Waits (without a time limit of its own) until the fake has received n token requests.
-  void wait_for_token_requests(std::size_t n) {
-    while (token_requests() < n) std::this_thread::sleep_for(5ms);
+  // Waits until the fake has received n token requests; false when the ceiling passed first.
+  bool wait_for_token_requests(std::size_t n) {
+    return support::wait_until([&] { return token_requests() >= n; });
   }
   settings::Settings settings;
 };
@@ -79,11 +80,12 @@ TEST_F(Refresh, RenewsTheRecordInPlaceAndKeepsTheActiveAccount) {
 TEST_F(Refresh, ASignOutDuringASlowRefreshIsNotUndone) {
   std::uint64_t now = auth::unix_now();
   sign_in_both(now + 10, now + 100'000);
-  services->set_token_delay(1500ms);
+  services->hold_tokens();  // the refresh is under way until the sign-out is done
   auto pending = std::async(std::launch::async,
                             [&] { return fakes::block_on(auth::refresh_account(fakes::test_state(), settings, stored(kAlex))); });
-  wait_for_token_requests(1);
+  ASSERT_TRUE(wait_for_token_requests(1)) << "the refresh's token request";
   auto out = call("sign_out", R"({"id":")" + kAlex + R"("})");
+  services->release_tokens();
   ASSERT_TRUE(out.resolved) << out.body;
   auto renewed = pending.get();
   ASSERT_FALSE(renewed.ok());
@@ -97,10 +99,11 @@ TEST_F(Refresh, ASignOutDuringASlowRefreshIsNotUndone) {
 TEST_F(Refresh, ASwitchDuringASlowRefreshIsNotUndone) {
   std::uint64_t now = auth::unix_now();
   sign_in_both(now + 100'000, now + 10);  // Bea, the active one, is due
-  services->set_token_delay(1500ms);
+  services->hold_tokens();  // the refresh is under way until the switch is done
   auto pending = std::async(std::launch::async, [&] { return fakes::block_on(auth::play_account(fakes::test_state(), settings)); });
-  wait_for_token_requests(1);
+  ASSERT_TRUE(wait_for_token_requests(1)) << "the refresh's token request";
   auto switched = call("switch_account", R"({"id":")" + kAlex + R"("})");
+  services->release_tokens();
   ASSERT_TRUE(switched.resolved) << switched.body;
   auto played = pending.get();
   ASSERT_TRUE(played.ok()) << played.error().message;
@@ -117,7 +120,7 @@ TEST_F(Refresh, PrewarmAndPlayTogetherRunOneRefresh) {
   ::testing::internal::CaptureStderr();
   auto prewarm = std::async(std::launch::async,
                             [&] { fakes::block_on(auth::prewarm_active_account(fakes::test_state(), settings)); });
-  wait_for_token_requests(1);
+  ASSERT_TRUE(wait_for_token_requests(1)) << "the prewarm's token request";
   auto played = fakes::block_on(auth::play_account(fakes::test_state(), settings));
   prewarm.get();
   std::string log = ::testing::internal::GetCapturedStderr();

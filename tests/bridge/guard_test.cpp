@@ -21,6 +21,7 @@
 #include "ipc_client/client.hpp"
 #include "support/bridge.hpp"
 #include "support/peer.hpp"
+#include "support/wait.hpp"
 #include "test_state.hpp"
 
 namespace fs = std::filesystem;
@@ -33,11 +34,21 @@ struct RunDir : ::testing::Environment {
 };
 [[maybe_unused]] auto* const run_dir = ::testing::AddGlobalTestEnvironment(new RunDir);
 
+// The server's limits with its slow-head and slow-body time-outs far above what any case needs on
+// a loaded machine (a 20 MiB body under the sanitizers can take minutes there): the cases about
+// sizes and counts are not also about speed.
+bridge::Limits patient_limits() {
+  bridge::Limits limits;
+  limits.head_timeout = std::chrono::hours(1);
+  limits.body_timeout = std::chrono::hours(1);
+  return limits;
+}
+
 struct Running {
   std::unique_ptr<bridge::Server> server;
   std::thread thread;
   // The server listens at once; `serve` false leaves accepting to a later serve().
-  explicit Running(bridge::Limits limits = {}, bool serve_now = true) {
+  explicit Running(bridge::Limits limits = patient_limits(), bool serve_now = true) {
     bridge::Options o;
     o.state = &fakes::test_state();
     o.limits = limits;
@@ -63,7 +74,7 @@ struct Running {
 
 // A client socket with a guard on every wait, so a server that never answers fails the test
 // instead of hanging it.
-int connect_to(std::uint16_t port) { return support::connect_loopback(port, 30); }
+int connect_to(std::uint16_t port) { return support::connect_loopback(port); }
 void send_text(int fd, const std::string& s) { support::send_all(fd, s); }
 using support::read_until_closed;
 using support::status_line;
@@ -171,7 +182,7 @@ TEST(BridgeGuard, BodiesWithinTheirLimitAreServed) {
 // Bytes held by all connections together are bounded: a body that would pass the total is
 // refused (503) before it is read, while the one being read goes on.
 TEST(BridgeGuard, BytesInFlightAreBounded) {
-  bridge::Limits limits;
+  bridge::Limits limits = patient_limits();
   limits.max_bytes_in_flight = 1 * MiB;
   Running r(limits);
   auto head = [&](std::size_t length) {
@@ -234,11 +245,12 @@ TEST(BridgeGuard, AHeadIsLimitedAsItArrives) {
 }
 
 // An idle half-head, a head trickled byte by byte and a body that stops midway are all closed
-// once their time is up; a call on another connection is served meanwhile.
+// once their time is up; a call on another connection is served meanwhile. The time-outs lie far
+// above that call's time on a loaded machine, and the trickle lasts far longer than they do.
 TEST(BridgeGuard, SlowHeadsAndBodiesAreClosedAfterTheTimeOut) {
   bridge::Limits limits;
-  limits.head_timeout = std::chrono::milliseconds(300);
-  limits.body_timeout = std::chrono::milliseconds(300);
+  limits.head_timeout = std::chrono::seconds(5);
+  limits.body_timeout = std::chrono::seconds(5);
   Running r(limits);
   std::string call_head = "POST /ipc/analytics_track HTTP/1.1\r\nHost: " + r.host() + "\r\nx-ostrel-token: " +
                           r.server->token() + "\r\nContent-Length: 12\r\n\r\n";
@@ -249,7 +261,7 @@ TEST(BridgeGuard, SlowHeadsAndBodiesAreClosedAfterTheTimeOut) {
   int trickle = connect_to(r.server->port());
   std::atomic<bool> trickle_cut{false};
   std::thread trickler([&] {
-    std::string head = "GET / HTTP/1.1\r\nHost: " + r.host() + "\r\n" + std::string(4000, 'X');
+    std::string head = "GET / HTTP/1.1\r\nHost: " + r.host() + "\r\n" + std::string(12000, 'X');
     for (char ch : head) {
       if (::send(trickle, &ch, 1, MSG_NOSIGNAL) <= 0) break;
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -287,7 +299,7 @@ TEST(BridgeGuard, ThousandsOfIdleConnectionsDoNotStopAValidCall) {
     bool tight;  // the soft limit leaves the server only a few descriptors
   } cases[] = {{"descriptors to spare", false}, {"at the descriptor limit", true}};
   for (const auto& c : cases) {
-    bridge::Limits limits;
+    bridge::Limits limits = patient_limits();
     if (c.tight) limits.max_connections = 100000;  // the descriptor limit is what stops it
     // In the tight case the connections wait in the kernel's queue until the limit is set.
     Running r(limits, !c.tight);
@@ -304,7 +316,7 @@ TEST(BridgeGuard, ThousandsOfIdleConnectionsDoNotStopAValidCall) {
     }
     // The valid caller's socket is made now: at the limit, the server may hold every free slot.
     int caller = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    timeval guard{60, 0};
+    timeval guard{support::kEventCeiling.count(), 0};
     ::setsockopt(caller, SOL_SOCKET, SO_RCVTIMEO, &guard, sizeof guard);
     if (c.tight) {
       rlimit tight = wide;

@@ -17,6 +17,8 @@
 #include "downloader/downloader.hpp"
 #include "fakes.hpp"
 #include "http/network.hpp"
+#include "support/wait.hpp"
+#include "together.hpp"
 #include "util/digest.hpp"
 #include "util/fs.hpp"
 
@@ -350,13 +352,15 @@ TEST_F(Downloads, LongListFetchesOnlyWhatIsMissing) {
 }
 
 TEST_F(Downloads, ConcurrencyIsBounded) {
+  // The first answers wait until 16 downloads are being answered at once: the overlap is
+  // arranged, so a 17th under way at that moment would show.
+  auto together = std::make_shared<fakes::Together>(16);
   std::vector<DownloadItem> items;
   for (int i = 0; i < 40; ++i) {
     std::string body = fmt::format("slow {}", i);
-    fake->route(kHost, fmt::format("/slow/{}", i), [body](const fakes::LoggedRequest&) {
-      Reply r = Reply::ok(body);
-      r.delay = std::chrono::milliseconds(30);
-      return r;
+    fake->route(kHost, fmt::format("/slow/{}", i), [body, together](const fakes::LoggedRequest&) {
+      together->arrive_and_wait();
+      return Reply::ok(body);
     });
     DownloadItem it;
     it.url = fakes::Server::url(kHost, fmt::format("/slow/{}", i));
@@ -365,18 +369,20 @@ TEST_F(Downloads, ConcurrencyIsBounded) {
     items.push_back(it);
   }
   ASSERT_TRUE(run(items).ok());
+  EXPECT_TRUE(together->met()) << "16 downloads were never under way together";
   EXPECT_LE(fake->max_in_flight(), 16);
   EXPECT_GT(fake->max_in_flight(), 1);
 }
 
 TEST_F(Downloads, AnAbandonedCallStopsEveryDownloadWhereItStands) {
-  // Every body stalls after its first bytes. Once the first 16 are under way the caller goes
-  // away: those must end at once, take their temporary files with them, and no other starts.
+  // Every body stalls after its first bytes, far longer than the test may wait, so none ends on
+  // its own. Once the first 16 are under way the caller goes away: those must end at once, take
+  // their temporary files with them, and no other starts.
   std::vector<DownloadItem> items;
   for (int i = 0; i < 40; ++i) {
     Reply r = Reply::ok(std::string(5000, 'z'));
     r.cut_after = 100;
-    r.stall = std::chrono::seconds(3);
+    r.stall = 2 * support::kEventCeiling;
     fake->serve(kHost, fmt::format("/stall/{}", i), r);
     DownloadItem it;
     it.url = fakes::Server::url(kHost, fmt::format("/stall/{}", i));
@@ -384,18 +390,21 @@ TEST_F(Downloads, AnAbandonedCallStopsEveryDownloadWhereItStands) {
     it.size = 5000;
     items.push_back(it);
   }
-  asio::cancellation_signal abandon;
-  std::promise<void> ended;
+  auto abandon = std::make_shared<asio::cancellation_signal>();
+  auto ended = std::make_shared<std::promise<void>>();
   Recorder rec;
   asio::co_spawn(fakes::test_runtime().executor(), downloader::download_all(items, rec.sink(), client, "assets"),
-                 asio::bind_cancellation_slot(abandon.slot(), [&](std::exception_ptr, lib::Status) { ended.set_value(); }));
-  auto wait_until = [](auto pred) {
-    while (!pred()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  };
-  wait_until([&] { return fake->requests().size() >= 16 && leftovers(dir).size() >= 16; });
-  asio::post(fakes::test_runtime().executor(), [&] { abandon.emit(asio::cancellation_type::terminal); });
-  ended.get_future().wait();
-  wait_until([&] { return leftovers(dir).empty() && client->network().fetch_limit().available() == http::max_fetches_in_flight; });
+                 asio::bind_cancellation_slot(abandon->slot(), [ended](std::exception_ptr, lib::Status) { ended->set_value(); }));
+  ASSERT_TRUE(support::wait_until([&] { return fake->requests().size() >= 16 && leftovers(dir).size() >= 16; }))
+      << "16 downloads under way with their temporary files: " << fake->requests().size() << " requests, "
+      << leftovers(dir).size() << " temporary files";
+  asio::post(fakes::test_runtime().executor(), [abandon] { abandon->emit(asio::cancellation_type::terminal); });
+  ASSERT_EQ(ended->get_future().wait_for(support::kEventCeiling), std::future_status::ready)
+      << "the abandoned call never ended";
+  EXPECT_TRUE(support::wait_until([&] {
+    return leftovers(dir).empty() && client->network().fetch_limit().available() == http::max_fetches_in_flight;
+  })) << "temporary files left: " << leftovers(dir).size()
+      << ", fetch turns back: " << client->network().fetch_limit().available();
   EXPECT_EQ(fake->requests().size(), 16u);
   for (const auto& it : items) EXPECT_FALSE(fs::exists(it.path)) << it.path;
 }

@@ -460,6 +460,7 @@ Server::~Server() {
   ::close(impl_->listen_fd);
   {
     std::unique_lock lock(impl_->conn_m);
+    // wait-bound: every session was shut down above; each ends at its next read, write or pause.
     impl_->conn_cv.wait(lock, [&] { return impl_->sessions == 0; });
   }
   SSL_CTX_free(impl_->tls);

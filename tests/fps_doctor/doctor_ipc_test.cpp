@@ -50,6 +50,9 @@ struct DoctorEnv : ::testing::Environment {
     fs::create_directories(home / "sys/class/drm/card0-DP-1");
     write(home / "sys/class/drm/card1/device/vendor", "0x8086\n");
     write(home / "sys/class/drm/card1/device/device", "0xa780\n");
+    // The tools (nvidia-smi, the JDK's jcmd) and the run get a limit far above their time on a
+    // loaded machine: a live group is never left out because the machine is slow.
+    const std::chrono::milliseconds fps_doctor_limit = 3 * support::kEventCeiling;
     smi_dir = home / "smi";
     fs::create_directories(smi_dir);
     fs::copy_file(fs::path(std::getenv("OSTREL_SOURCE_DIR")) / "tests/fakes/nvidia_smi/nvidia-smi", smi_dir / "nvidia-smi");
@@ -57,7 +60,7 @@ struct DoctorEnv : ::testing::Environment {
     write(home / "test-config.json",
           "{\"display_facts\": \"" + (home / "display.json").string() + "\", \"sysfs_root\": \"" +
               (home / "sys").string() + "\", \"nvidia_smi_locations\": [\"" + (smi_dir / "nvidia-smi").string() +
-              "\"]}");
+              "\"], \"fps_doctor_limit_ms\": " + std::to_string(fps_doctor_limit.count()) + "}");
     setenv("OSTREL_TEST_CONFIG", (home / "test-config.json").c_str(), 1);
     bridge::Options opts;
     opts.assets = [](std::string_view, std::string_view) -> std::optional<bridge::Asset> { return std::nullopt; };
@@ -116,7 +119,7 @@ std::unique_ptr<test_procs::Child> start_game(const fs::path& game_dir, const fs
                "net.fabricmc.loader.impl.launch.knot.KnotClient", "--gameDir", "\"" + game_dir.string() + "\"",
                "--report", report.string()}});
   // Up once it has written its report (the source is compiled at start).
-  support::wait_until([&] { return fs::exists(report); });
+  EXPECT_TRUE(support::wait_until([&] { return fs::exists(report); })) << "the stand-in game's report " << report;
   return child;
 }
 

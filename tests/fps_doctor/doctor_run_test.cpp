@@ -160,7 +160,7 @@ TEST(DoctorRun, StuckStaticHalfTimesOutAndBlocksASecondOne) {
   auto stuck = hooks(
       [&](auto&) {
         ++started;
-        while (!release.load()) std::this_thread::sleep_for(10ms);
+        support::wait_until([&] { return release.load(); });
         StaticDiagnosis d;
         d.drop_id = "26.1";
         return d;

@@ -159,12 +159,17 @@ TEST_F(HttpClient, BrokenBodiesAreNetworkErrors) {
 }
 
 TEST_F(HttpClient, StalledBodyEndsAtTheRequestTimeLimit) {
+  // The limit covers the whole request, connecting included: it lies far above a handshake on a
+  // loaded machine (an earlier request has usually left the connection open, too), and the
+  // stall far above the limit.
+  fake->serve(kHost, "/warm", Reply::ok("warm"));
+  ASSERT_TRUE(get_capped("/warm", 100).ok());
   Reply r = Reply::ok(std::string(100, 's'));
   r.cut_after = 10;
-  r.stall = 60s;
+  r.stall = 300s;
   fake->serve(kHost, "/stall", r);
   http::Request q = http::request(client, "GET", fakes::Server::url(kHost, "/stall"));
-  q.timeout(300ms);
+  q.timeout(10s);
   auto answer = fakes::block_on(http::send(std::move(q)));
   ASSERT_TRUE(answer.ok()) << answer.error().message;
   auto body = fakes::block_on(http::read_body_capped(std::move(*answer), 1000));

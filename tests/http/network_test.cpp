@@ -10,6 +10,8 @@
 
 #include "block_on.hpp"
 #include "fakes.hpp"
+#include "support/wait.hpp"
+#include "together.hpp"
 #include "http/client.hpp"
 #include "http/network.hpp"
 #include "core/async/task_group.hpp"
@@ -70,14 +72,15 @@ class Network : public ::testing::Test {
   }
   // Earlier tests may leave answers running on the shared server (a stalled body keeps its
   // connection until the stall ends): wait until a probe is the only request being answered.
-  void wait_for_idle_server() {
+  bool wait_for_idle_server() {
     fake->serve(kHost, "/probe", Reply::ok("p"));
-    for (;;) {
-      auto r = fakes::block_on(http::send_with_retry(client, fakes::Server::url(kHost, "/probe")));
-      auto seen = fake->requests(kHost, "/probe");
-      if (r.ok() && !seen.empty() && seen.back().in_flight == 1) return;
-      std::this_thread::sleep_for(50ms);
-    }
+    return support::wait_until(
+        [&] {
+          auto r = fakes::block_on(http::send_with_retry(client, fakes::Server::url(kHost, "/probe")));
+          auto seen = fake->requests(kHost, "/probe");
+          return r.ok() && !seen.empty() && seen.back().in_flight == 1;
+        },
+        support::kEventCeiling, 50ms);
   }
   lib::Status exchange(const std::string& path, std::shared_ptr<Recording> rec, std::stop_token stop = {}) {
     return fakes::block_on(http::exchange_with_retry(client, fakes::Server::url(kHost, path), rec, std::move(stop)));
@@ -132,7 +135,7 @@ TEST_F(Network, StoppingEndsATransferWhereItStands) {
   // server would, as a failed body read.
   Reply r = Reply::ok(std::string(1000, 's'));
   r.cut_after = 10;
-  r.stall = 5s;
+  r.stall = 60s;  // far above a loaded machine's time to stop; later tests wait for it to end
   fake->serve(kHost, "/stalls", r);
   std::stop_source stop;
   auto rec = std::make_shared<Recording>();
@@ -163,13 +166,15 @@ TEST_F(Network, FetchesInFlightAreLimitedAcrossClients) {
   auto network = http::Network::create({.fetches_in_flight = 2});
   ASSERT_TRUE(network);
   std::vector<std::shared_ptr<http::Client>> clients = {network->client(), network->service_client()};
+  // Each answer waits until two requests are being answered at once: the overlap is arranged,
+  // so what is checked is the limit and not the scheduler.
+  auto together = std::make_shared<fakes::Together>(2);
   for (int i = 0; i < 8; ++i)
-    fake->route(kHost, "/slow/" + std::to_string(i), [](const fakes::LoggedRequest&) {
-      Reply r = Reply::ok("slow");
-      r.delay = 30ms;
-      return r;
+    fake->route(kHost, "/slow/" + std::to_string(i), [together](const fakes::LoggedRequest&) {
+      together->arrive_and_wait();
+      return Reply::ok("slow");
     });
-  wait_for_idle_server();
+  ASSERT_TRUE(wait_for_idle_server()) << "the fake still answered earlier requests";
   fake->clear_log();
   auto job = [&](std::size_t i) -> lib::Task<bool> {
     auto answer = co_await http::send_with_retry(clients[i % 2], fakes::Server::url(kHost, "/slow/" + std::to_string(i)));
@@ -180,6 +185,7 @@ TEST_F(Network, FetchesInFlightAreLimitedAcrossClients) {
   auto done = fakes::block_on(lib::async::run_bounded<bool>(8, 8, job));
   ASSERT_EQ(done.size(), 8u);
   for (const auto& [i, ok] : done) EXPECT_TRUE(ok) << i;
+  EXPECT_TRUE(together->met()) << "two fetches were never in flight together";
   EXPECT_LE(fake->max_in_flight(), 2);
   EXPECT_GT(fake->max_in_flight(), 1);
   EXPECT_EQ(network->fetch_limit().available(), 2u);  // every turn came back

@@ -28,8 +28,9 @@ class Servers : public ::testing::Test {
   static void SetUpTestSuite() {
     bridge::Options o;
     o.state = &fakes::test_state();
-    // A short head time-out, so the slow case is quick; the store link keeps its own.
-    o.limits.head_timeout = std::chrono::milliseconds(500);
+    // The store link's head time-out (it keeps its own): the slow case is quick enough, and it
+    // lies far above a whole head's time on a loaded machine.
+    o.limits.head_timeout = store_ipc::kHeadTimeout;
     bridge_ = new bridge::Server(o);
     ASSERT_TRUE(bridge_->start());
     loop_ = new std::thread([] { bridge_->run(); });

@@ -172,7 +172,7 @@ TEST(LaunchPlan, StepsThatRunTogetherBothEndAndTheFirstFailureInListOrderCounts)
                }(begun),
                "ceiling");
     Step waits{"waits", "auth", Has::nothing, Has::account, [&, ok = c.first_ok](launch::Launch&) -> lib::Task<lib::Status> {
-                 const bool together = co_await begun->wait();
+                 const bool together = co_await begun->wait();  // wait-bound: the "ceiling" task
                  trace.add(together ? "waits saw the other" : "waits ran alone");
                  if (!ok) co_return lib::fail(lib::CommandError::state("waits failed"));
                  co_return lib::Status{};

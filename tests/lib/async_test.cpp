@@ -18,6 +18,7 @@
 #include "core/async/semaphore.hpp"
 #include "core/async/task_group.hpp"
 #include "core/pixel_budget.hpp"
+#include "support/wait.hpp"
 
 namespace {
 
@@ -27,9 +28,10 @@ using lib::async::Mutex;
 using lib::async::Semaphore;
 using lib::async::TaskGroup;
 
+// Waits for what the test needs, at most the event ceiling; a failure names what never came.
 template <typename Pred>
-void wait_until(Pred pred) {
-  while (!pred()) std::this_thread::sleep_for(1ms);
+void wait_until(Pred pred, const char* what) {
+  if (!support::wait_until(pred, support::kEventCeiling, 1ms)) ADD_FAILURE() << "waited in vain for " << what;
 }
 
 lib::Task<void> take_turn(Mutex& m, int me, std::vector<int>& order, std::mutex& om) {
@@ -48,11 +50,11 @@ TEST(AsyncMutex, WaitersGetTheLockInTheOrderTheyAsked) {
   std::atomic<int> ended{0};
   for (int i = 0; i < 6; ++i) {
     asio::co_spawn(fakes::test_runtime().executor(), take_turn(m, i, order, om), [&](std::exception_ptr) { ++ended; });
-    wait_until([&] { return m.waiting() == static_cast<std::size_t>(i + 1); });
+    wait_until([&] { return m.waiting() == static_cast<std::size_t>(i + 1); }, "the next waiter");
   }
   EXPECT_TRUE(order.empty());
   held.release();
-  wait_until([&] { return ended.load() == 6; });
+  wait_until([&] { return ended.load() == 6; }, "every waiter's turn");
   EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 3, 4, 5}));
   EXPECT_FALSE(m.held());
 }
@@ -152,16 +154,20 @@ TEST(AsyncSemaphore, AWaiterThatGoesAwayTakesNoPermitWithIt) {
   auto strand = asio::make_strand(fakes::test_runtime().executor());
   asio::co_spawn(strand, wait_for_one(),
                  asio::bind_cancellation_slot(abandon->slot(), [ended](std::exception_ptr) { *ended = true; }));
-  wait_until([&] { return s.waiting() == 1; });
+  wait_until([&] { return s.waiting() == 1; }, "the waiter");
   // The waiter may not be listening yet when the first signal goes out: signal until it has gone.
-  while (!ended->load()) {
-    asio::post(strand, [abandon] { abandon->emit(asio::cancellation_type::terminal); });
-    std::this_thread::sleep_for(2ms);
-  }
+  wait_until(
+      [&] {
+        if (ended->load()) return true;
+        asio::post(strand, [abandon] { abandon->emit(asio::cancellation_type::terminal); });
+        std::this_thread::sleep_for(2ms);
+        return ended->load();
+      },
+      "the abandoned waiter's end");
   // The signals still queued run before this one: none is left once the test ends.
   auto drained = std::make_shared<std::atomic<bool>>(false);
   asio::post(strand, [drained] { *drained = true; });
-  wait_until([&] { return drained->load(); });
+  wait_until([&] { return drained->load(); }, "the queued signals");
   held.release();  // handed to the waiter that has gone, which gives it back
   EXPECT_EQ(s.available(), 1u);
   EXPECT_EQ(s.waiting(), 0u);
@@ -184,19 +190,24 @@ TEST(KeyedMutexes, OneNameTakesTurnsOtherNamesDoNot) {
   std::this_thread::sleep_for(20ms);
   EXPECT_FALSE(second_has_a.load());
   { auto drop = std::move(a); }
-  wait_until([&] { return ended.load(); });
+  wait_until([&] { return ended.load(); }, "the second lock of \"a\"");
   EXPECT_TRUE(second_has_a.load());
   { auto drop = std::move(b); }
   EXPECT_EQ(names.size(), 0u);  // entries go with their last user
 }
 
 TEST(TaskGroups, AtMostTheLimitRunAndEveryIndexComesBackOnce) {
-  std::atomic<int> running{0}, most{0};
+  std::atomic<int> running{0}, most{0}, started{0};
   auto job = [&](std::size_t i) -> lib::Task<std::size_t> {
     int now = ++running;
+    ++started;
     int seen = most.load();
     while (now > seen && !most.compare_exchange_weak(seen, now)) {
     }
+    // The first job waits for the second to start (at most the event ceiling): two run at once
+    // by arrangement, not by the scheduler's grace.
+    auto end = std::chrono::steady_clock::now() + support::kEventCeiling;
+    while (started.load() < 2 && std::chrono::steady_clock::now() < end) co_await lib::sleep_for(1ms);
     co_await lib::sleep_for(2ms);
     --running;
     co_return i * 10;
@@ -222,8 +233,9 @@ TEST(TaskGroups, AThrowingJobStopsTheRestAndReachesTheCaller) {
   auto job = [&](std::size_t i, std::stop_token stop) -> lib::Task<int> {
     ++started;
     if (i == 1) throw std::runtime_error("job broke");
-    while (i == 0 && !stop.stop_requested()) co_await lib::sleep_for(1ms);
-    if (i == 0) saw_stop = true;
+    auto end = std::chrono::steady_clock::now() + support::kEventCeiling;
+    while (i == 0 && !stop.stop_requested() && std::chrono::steady_clock::now() < end) co_await lib::sleep_for(1ms);
+    if (i == 0) saw_stop = stop.stop_requested();
     co_return 0;
   };
   try {

@@ -10,6 +10,7 @@
 #include "drops/catalogue.hpp"
 #include "modrinth/extra_resolution.hpp"
 #include "modrinth/search_cache.hpp"
+#include "support/wait.hpp"
 #include "test_env.hpp"
 #include "util/fs.hpp"
 
@@ -121,7 +122,7 @@ TEST_F(ExtraResolution, TwoModsShareOneNewLibrary) {
 
 TEST_F(ExtraResolution, NeverMoreThanFourVersionRequestsInFlight) {
   mr::FakeModrinth fake(server);
-  fake.set_latency(std::chrono::milliseconds(60));
+  fake.hold_versions_until(2);  // two in flight together by arrangement, so the bound is what is seen
   Settings s;
   for (int i = 0; i < 7; ++i) {
     std::string slug = "mod-" + std::to_string(i);
@@ -144,8 +145,8 @@ TEST_F(ExtraResolution, StalledServiceEndsAtTheDeadlineWithSettingsUntouched) {
   auto file_before = util::read_file(settings::settings_path());
   ASSERT_TRUE(file_before.ok());
 
-  // The stall outlasts the deadline (15 s against 10 s, both under the test time scale).
-  fake.stall_versions("slow", std::chrono::milliseconds(static_cast<int>(15'000 * modrinth_test::kTimeScale * 20)));
+  // The stall outlasts the deadline: it ends when the test releases it.
+  fake.stall_versions("slow", support::kEventCeiling);
   Settings working = s;
   EXPECT_FALSE(block_on(refresh_extra_mods(fakes::test_state(), client, "26.1", builtin_pins("26.1"), &working)));
   EXPECT_EQ(working, s);
@@ -154,8 +155,8 @@ TEST_F(ExtraResolution, StalledServiceEndsAtTheDeadlineWithSettingsUntouched) {
   EXPECT_EQ(*file_after, *file_before);
   // Let the abandoned run see its answer and stop, so no work outlives the test.
   fake.release_stalls();
-  for (int i = 0; i < 2000 && extra_runs_in_progress(fakes::test_state()) > 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  EXPECT_EQ(extra_runs_in_progress(fakes::test_state()), 0);
+  EXPECT_TRUE(support::wait_until([] { return extra_runs_in_progress(fakes::test_state()) == 0; }))
+      << "the abandoned run's end";
   EXPECT_EQ(*util::read_file(settings::settings_path()), *file_before);
 }
 

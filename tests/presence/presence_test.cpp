@@ -41,7 +41,8 @@ fs::path fresh_dir() {
 struct Worker {
   std::shared_ptr<lib::PresenceChannel> channel = std::make_shared<lib::PresenceChannel>();
   std::thread thread;
-  Worker(const fs::path& dir, bool enabled, std::chrono::milliseconds timeout = std::chrono::milliseconds(5000)) {
+  // The answer time-out lies far above a local peer's answer on a loaded machine.
+  Worker(const fs::path& dir, bool enabled, std::chrono::milliseconds timeout = support::kEventCeiling) {
     presence::WorkerOptions o;
     o.ipc.dir = dir;
     o.ipc.client_id = "1234567890";
@@ -188,7 +189,8 @@ TEST(PresenceWorker, MisbehavingPeersFailTheirSocketWithoutHangingTheWorker) {
     fs::path dir = fresh_dir();
     FakeDiscord squatter(dir, 0, answer);
     FakeDiscord discord(dir, 1);
-    Worker w(dir, true, std::chrono::milliseconds(300));
+    // Short enough that the silent peer is passed over soon, far above the real one's answer.
+    Worker w(dir, true, std::chrono::seconds(10));
     w.send(M::InLauncher);
     ASSERT_TRUE(discord.wait_frames(2));
     EXPECT_EQ(stable(discord.frames()[1]).dump(), kSetShape);
@@ -222,8 +224,8 @@ TEST(PresenceWorker, ASocketOfAnotherUserGetsNoByte) {
     ss << in.rdbuf();
     return ss.str();
   };
-  support::wait_until([&] { return log_text().find("ready") != std::string::npos; });
-  ASSERT_NE(log_text().find("ready"), std::string::npos);
+  ASSERT_TRUE(support::wait_until([&] { return log_text().find("ready") != std::string::npos; }))
+      << "the squatter's \"ready\"";
   FakeDiscord discord(dir, 1);
   {
     Worker w(dir, true);

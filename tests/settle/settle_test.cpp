@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "support/home.hpp"
+#include "support/wait.hpp"
 #include "block_on.hpp"
 #include "instance/meta.hpp"
 #include "paths/data_folders.hpp"
@@ -172,10 +173,10 @@ TEST_F(Settle, APendingLaunchCountsAsAGameAndTheLockIsRechecked) {
     done.set_value();
   };
   lib::spawn(fakes::test_runtime().executor(), body());
-  while (fake.lock.waiting() == 0) std::this_thread::yield();
+  EXPECT_TRUE(support::wait_until([&] { return fake.lock.waiting() != 0; })) << "the run waiting for the lock";
   install("26.1", static_cast<std::uint64_t>(fake.now));
   guard->release();
-  done.get_future().get();
+  ASSERT_EQ(done.get_future().wait_for(support::kEventCeiling), std::future_status::ready) << "the run's end";
   EXPECT_TRUE(fake.prepared.empty());
 }
 

@@ -13,10 +13,12 @@
 #include <cstdint>
 #include <string>
 
+#include "support/wait.hpp"
+
 namespace support {
 
 // A connected socket to 127.0.0.1:port, or -1.
-inline int connect_loopback(std::uint16_t port, int guard_seconds = 60) {
+inline int connect_loopback(std::uint16_t port, int guard_seconds = static_cast<int>(kEventCeiling.count())) {
   int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (fd < 0) return -1;
   timeval guard{guard_seconds, 0};
@@ -33,7 +35,17 @@ inline int connect_loopback(std::uint16_t port, int guard_seconds = 60) {
   return fd;
 }
 
-inline void send_all(int fd, const std::string& s) { ::send(fd, s.data(), s.size(), MSG_NOSIGNAL); }
+// All of `s`, or as much as went out before the peer closed or the guard ran out: a big body is
+// taken in parts by a slow reader.
+inline void send_all(int fd, const std::string& s) {
+  std::size_t off = 0;
+  while (off < s.size()) {
+    ssize_t n = ::send(fd, s.data() + off, s.size() - off, MSG_NOSIGNAL);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    off += static_cast<std::size_t>(n);
+  }
+}
 
 // Everything until the server closes; "TIMEOUT" appended when the guard ran out first.
 inline std::string read_until_closed(int fd) {

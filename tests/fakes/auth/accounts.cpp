@@ -4,6 +4,8 @@
 
 #include <fmt/format.h>
 
+#include "support/wait.hpp"
+
 namespace fakes::accounts {
 
 namespace {
@@ -133,6 +135,17 @@ void Services::set_token_delay(std::chrono::milliseconds delay) {
   std::lock_guard lock(m_);
   token_delay_ = delay;
 }
+void Services::hold_tokens() {
+  std::lock_guard lock(hold_m_);
+  tokens_held_ = true;
+}
+void Services::release_tokens() {
+  {
+    std::lock_guard lock(hold_m_);
+    tokens_held_ = false;
+  }
+  hold_cv_.notify_all();
+}
 void Services::set_minecraft_expires_in(std::uint64_t seconds) {
   std::lock_guard lock(m_);
   mc_expires_in_ = seconds;
@@ -230,6 +243,10 @@ Reply Services::authorize(const LoggedRequest& r) {
 }
 
 Reply Services::token(const LoggedRequest& r) {
+  {
+    std::unique_lock hold(hold_m_);
+    hold_cv_.wait_for(hold, support::kEventCeiling, [&] { return !tokens_held_; });
+  }
   std::lock_guard lock(m_);
   Reply reply = [&]() -> Reply {
     if (auto o = overridden(Step::token)) return *o;

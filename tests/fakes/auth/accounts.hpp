@@ -16,6 +16,7 @@
 // (Browser) and handed to it in a header of the authorize answer.
 #pragma once
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <map>
 #include <mutex>
@@ -75,6 +76,10 @@ class Services {
   void clear_override(Step step);
   // Holds the token endpoint's answers back this long.
   void set_token_delay(std::chrono::milliseconds delay);
+  // Holds the token endpoint's answers back until release_tokens() (or a ceiling far above any
+  // test's wait), so a test can act while a refresh is surely under way.
+  void hold_tokens();
+  void release_tokens();
   // Lifetime of the Minecraft tokens issued from now on.
   void set_minecraft_expires_in(std::uint64_t seconds);
   // A user hash the XSTS answer claims instead of the chain's own.
@@ -117,6 +122,9 @@ class Services {
   Browser browser_;
   std::map<Step, Reply> overrides_;
   std::chrono::milliseconds token_delay_{0};
+  std::mutex hold_m_;
+  std::condition_variable hold_cv_;
+  bool tokens_held_ = false;
   std::uint64_t mc_expires_in_ = 86'400;
   std::optional<std::string> xsts_claims_uhs_;
   std::uint64_t serial_ = 0;

@@ -67,6 +67,7 @@ FakeDiscord::~FakeDiscord() {
 }
 
 void FakeDiscord::accept_loop() {
+  // wait-bound: serves until the destructor writes to the stop pipe.
   for (;;) {
     pollfd p[2] = {{listen_fd_, POLLIN, 0}, {stop_[0], POLLIN, 0}};
     if (::poll(p, 2, -1) < 0) continue;

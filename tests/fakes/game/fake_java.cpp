@@ -8,6 +8,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -195,7 +196,16 @@ int main(int argc, char** argv) {
       }
     } else if (verb == "sleep") std::this_thread::sleep_for(std::chrono::milliseconds(std::stol(rest)));
     else if (verb == "wait-file") {
-      while (!std::filesystem::exists(rest)) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      // The tests' event ceiling (tests/support/wait.hpp): a go signal that never comes ends
+      // the game, saying so, instead of leaving it waiting.
+      auto end = std::chrono::steady_clock::now() + std::chrono::seconds(300);
+      while (!std::filesystem::exists(rest)) {
+        if (std::chrono::steady_clock::now() >= end) {
+          std::fprintf(stderr, "wait-file: %s never appeared\n", rest.c_str());
+          std::_Exit(3);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      }
     } else if (verb == "close-stdout") ::close(1);
     else if (verb == "segv") {
       ::signal(SIGSEGV, SIG_DFL);

@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "fixtures/mods/mod_jars.hpp"
+#include "support/wait.hpp"
 #include "util/digest.hpp"
 
 namespace fakes::modrinth {
@@ -75,6 +76,8 @@ struct FakeModrinth::State {
   std::deque<int> search_script;
   std::deque<int> projects_script;
   std::chrono::milliseconds latency{0};
+  int versions_together = 0;  // versions requests held until this many arrived
+  int versions_arrived = 0;
 
   const FakeProject* find(const std::string& key) const {
     for (const FakeProject& p : projects)
@@ -279,6 +282,11 @@ FakeModrinth::FakeModrinth(Server& server) : server_(server), state_(std::make_s
     else if (p)
       if (auto it2 = st->stalls.find(p->slug); it2 != st->stalls.end()) cap = it2->second;
     if (cap) st->released.wait_for(lock, *cap, [&] { return st->release; });
+    if (st->versions_together > 0 && tail == "/version") {
+      ++st->versions_arrived;
+      st->released.notify_all();
+      st->released.wait_for(lock, support::kEventCeiling, [&] { return st->versions_arrived >= st->versions_together; });
+    }
     Reply reply;
     std::optional<int> scripted;
     if (auto s = st->version_scripts.find(key); s != st->version_scripts.end()) scripted = State::pop(s->second);
@@ -379,6 +387,12 @@ void FakeModrinth::release_stalls() {
     state_->stalls.clear();
   }
   state_->released.notify_all();
+}
+
+void FakeModrinth::hold_versions_until(int count) {
+  std::lock_guard lock(state_->m);
+  state_->versions_together = count;
+  state_->versions_arrived = 0;
 }
 
 void FakeModrinth::set_latency(std::chrono::milliseconds d) {

@@ -99,6 +99,9 @@ class FakeModrinth {
   void release_stalls();
   // Every API answer waits this long before its head (to make concurrency visible).
   void set_latency(std::chrono::milliseconds d);
+  // Versions requests wait until `count` of them have arrived (or a ceiling far above any test's
+  // wait passed), so the requests a test counts in flight surely are in flight together.
+  void hold_versions_until(int count);
   // The next answers of the search endpoint (statuses before the real answer).
   void script_search(std::vector<int> statuses);
   // The next answers of the projects endpoint.

@@ -1,7 +1,7 @@
 import assert from 'node:assert/strict';
 import path from 'node:path';
 import { chromium } from 'playwright-core';
-import { RESULTS_DIR, REAL_GALLERY, FAKE_PLAYER, makeContext, pngOf, skinPng, rejectWith } from './harness.mjs';
+import { RESULTS_DIR, REAL_GALLERY, FAKE_PLAYER, WAIT_MS, makeContext, pngOf, skinPng, rejectWith } from './harness.mjs';
 import { GUARDED_BROWSER } from './children.mjs';
 
 const SIZES = [
@@ -238,7 +238,7 @@ async function bridgeCall(t, name, args = {}) {
  * 40 % to 75 % of its height, read back from the screen, mostly unlike the stage's #0e0e0e.
  */
 async function modelDrawn(t, page, what) {
-	await page.locator('.skins-view .stage [data-ready], .skins-view .stage[data-ready]').first().waitFor({ timeout: 30000 });
+	await page.locator('.skins-view .stage [data-ready], .skins-view .stage[data-ready]').first().waitFor({ timeout: WAIT_MS });
 	const box = await page.locator('.skins-view .stage canvas').boundingBox();
 	const clip = { x: box.x + box.width * 0.4, y: box.y + box.height * 0.4, width: box.width * 0.2, height: box.height * 0.35 };
 	let lit = 0;
@@ -303,7 +303,7 @@ export default [
 				await page.waitForFunction(
 					() => document.querySelector('.skins-view .stage [data-ready], .skins-view .fail, .skins-view .flat-stage'),
 					null,
-					{ timeout: 60000 }
+					{ timeout: WAIT_MS }
 				);
 				await page.waitForTimeout(400);
 				await page.screenshot({ path: path.join(RESULTS_DIR, `skins-${size.width}x${size.height}.png`) });

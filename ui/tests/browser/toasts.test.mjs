@@ -1,6 +1,6 @@
 import assert from 'node:assert/strict';
 import path from 'node:path';
-import { RESULTS_DIR } from './harness.mjs';
+import { RESULTS_DIR, WAIT_MS } from './harness.mjs';
 
 const signedIn = {
 	get_accounts: { accounts: [{ id: 'a1', name: 'Alex' }], active_id: 'a1' }
@@ -35,9 +35,9 @@ export default [
 				await t.toast('Signed in as Nova_Builder');
 				// The Skins view asks its question once it has seen the account.
 				await page.locator('.tab-nav').getByText('Skins', { exact: true }).click();
-				await page.locator('.toasts .toast', { hasText: 'Fill "Yours"' }).waitFor({ timeout: 30000 });
+				await page.locator('.toasts .toast', { hasText: 'Fill "Yours"' }).waitFor({ timeout: WAIT_MS });
 				await page.locator('.tab-nav').getByText('Play', { exact: true }).click();
-				await page.locator('.toasts .toast', { hasText: 'Share usage stats' }).waitFor({ timeout: 30000 });
+				await page.locator('.toasts .toast', { hasText: 'Share usage stats' }).waitFor({ timeout: WAIT_MS });
 				const play = page.locator('[data-view="play"]').getByRole('button', { name: 'Play', exact: true });
 				await play.waitFor();
 				await page.waitForFunction(() => !document.querySelector('.t-page.entering, .t-page.leaving'));

@@ -1,6 +1,6 @@
 import assert from 'node:assert/strict';
 import path from 'node:path';
-import { RESULTS_DIR, rejectWith, FAKE_PLAYER } from './harness.mjs';
+import { RESULTS_DIR, WAIT_MS, rejectWith, FAKE_PLAYER } from './harness.mjs';
 
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
@@ -786,7 +786,7 @@ export default [
 			// Play on the real back end: whatever it answers reaches the player as a sentence
 			// without a command name, and the panel comes back.
 			await hero.getByRole('button', { name: 'Play' }).click();
-			await page.locator('.toasts .toast[data-kind="error"]').first().waitFor({ timeout: 20000 });
+			await page.locator('.toasts .toast[data-kind="error"]').first().waitFor({ timeout: WAIT_MS });
 			const texts = await page.locator('.toasts .toast .text').allInnerTexts();
 			assert.ok(texts.every((x) => !/\b[a-z]+_[a-z_]+\b/.test(x)), `a command name in a toast: ${texts}`);
 			await hero.locator('h1', { hasText: 'One click from here.' }).waitFor();

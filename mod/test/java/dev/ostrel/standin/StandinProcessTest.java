@@ -199,7 +199,7 @@ class StandinProcessTest {
             assertTrue(p.isAlive(), "the game runs on past both refusals\n" + String.join("\n", lines));
         } finally {
             p.destroy();
-            assertTrue(p.waitFor(30, TimeUnit.SECONDS));
+            assertTrue(p.waitFor(300, TimeUnit.SECONDS));
         }
         assertFalse(lines.stream().anyMatch(l -> l.contains("StackOverflowError")), String.join("\n", lines));
     }

@@ -190,8 +190,18 @@ public final class FakeGame {
     return "";
   }
 
+  // Until PATH exists, at most the tests' event ceiling (tests/support/wait.hpp): a go signal
+  // that never comes ends the game, saying so, instead of leaving it waiting.
   private static void waitFile(String path) throws InterruptedException {
-    while (!new File(path).exists()) Thread.sleep(5);
+    long end = System.nanoTime() + 300_000_000_000L;
+    while (!new File(path).exists()) {
+      if (System.nanoTime() - end >= 0) {
+        System.err.println("wait-file: " + path + " never appeared");
+        System.err.flush();
+        Runtime.getRuntime().halt(3);
+      }
+      Thread.sleep(5);
+    }
   }
 
   // "child MS": a child process that inherits our stdout and stderr and lives MS milliseconds.
@@ -247,7 +257,7 @@ public final class FakeGame {
   }
 
   private static void hang() throws InterruptedException {
-    while (true) Thread.sleep(60_000);
+    while (true) Thread.sleep(60_000);  // wait-bound: "hang" lasts until the test ends the game
   }
 
   private static void line(OutputStream to, String text) throws IOException {
