@@ -223,9 +223,13 @@ public final class FakeGame {
       Runtime.getRuntime().addShutdownHook(new Thread(() -> {
         synchronized (TRAINING) {
           exiting = true;
+          // The write takes moments; past the ceiling the exit goes on rather than hang a test.
+          long deadline = System.nanoTime() + 300_000_000_000L;
           while (writing) {
+            long left = (deadline - System.nanoTime()) / 1_000_000L;
+            if (left <= 0) return;
             try {
-              TRAINING.wait();
+              TRAINING.wait(left);
             } catch (InterruptedException e) {
               return;
             }
