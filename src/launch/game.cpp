@@ -12,6 +12,7 @@
 #include <asio/redirect_error.hpp>
 #include <asio/strand.hpp>
 #include <fmt/format.h>
+#include <algorithm>
 #include <map>
 #include <mutex>
 #include <set>
@@ -444,10 +445,15 @@ util::json::Json running_game_log(lib::AppState& state) {
     std::lock_guard lock(live.m);
     for (const auto& [number, s] : live.sessions) running.push_back(s);
   }
-  util::json::Json out = util::json::Json::array();
+  // The lines of all running games in the order they were read.
+  std::vector<std::pair<const std::string*, LogTail::Entry>> lines;
   for (const auto& s : running)
-    for (auto& e : s->tail.entries())
-      out.push_back(util::json::Json{{"drop_id", s->drop_id}, {"stream", std::move(e.stream)}, {"line", std::move(e.line)}});
+    for (auto& e : s->tail.entries()) lines.emplace_back(&s->drop_id, std::move(e));
+  std::sort(lines.begin(), lines.end(), [](const auto& a, const auto& b) { return a.second.seq < b.second.seq; });
+  util::json::Json out = util::json::Json::array();
+  for (auto& [drop, e] : lines)
+    out.push_back(util::json::Json{
+        {"drop_id", *drop}, {"stream", std::move(e.stream)}, {"line", std::move(e.line)}, {"seq", e.seq}});
   return out;
 }
 

@@ -10,10 +10,17 @@
 
 namespace launch {
 
-void LogTail::push(std::string line, std::string stream) {
+std::uint64_t next_log_seq() {
+  static std::atomic<std::uint64_t> last{0};
+  return last.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
+std::uint64_t LogTail::push(std::string line, std::string stream) {
   std::lock_guard lock(m_);
+  const std::uint64_t seq = next_log_seq();
   if (lines_.size() >= kTailLines) lines_.pop_front();
-  lines_.push_back(Entry{std::move(stream), std::move(line)});
+  lines_.push_back(Entry{std::move(stream), std::move(line), seq});
+  return seq;
 }
 
 std::vector<std::string> LogTail::copy() const {
@@ -97,8 +104,9 @@ void LineSink::line(std::string raw) {
   }
   if (!session_.aot_configuration.empty() && reports_recorded(text, session_.aot_configuration))
     session_.aot_recorded.store(true);
-  session_.tail.push(text, stream_);
-  batch_.push_back(util::json::Json{{"drop_id", session_.drop_id}, {"stream", stream_}, {"line", std::move(text)}});
+  const std::uint64_t seq = session_.tail.push(text, stream_);
+  batch_.push_back(
+      util::json::Json{{"drop_id", session_.drop_id}, {"stream", stream_}, {"line", std::move(text)}, {"seq", seq}});
   if (batch_.size() >= kBatchLines) flush();
 }
 

@@ -29,14 +29,22 @@ inline constexpr std::size_t kMaxLineBytes = 64 * 1024;
 inline constexpr std::string_view kCrashMarker = "#@!@# Game crashed!";
 inline constexpr std::string_view kStartupNeedle = "startup: click-to-title";
 
-// The last output lines of both streams, oldest first, each with its stream's name.
+// The number of the next output line read from any game, counted from 1 for the whole run: the
+// two streams of a game (and all games) are read by separate readers, so this keeps the order
+// the lines were read in across them.
+std::uint64_t next_log_seq();
+
+// The last output lines of both streams, oldest first, each with its stream's name and number.
 class LogTail {
  public:
   struct Entry {
     std::string stream;
     std::string line;
+    std::uint64_t seq = 0;
   };
-  void push(std::string line, std::string stream = {});
+  // Appends the line under the next number, taken under the tail's lock so that the tail's order
+  // is the numbers' order; returns the number.
+  std::uint64_t push(std::string line, std::string stream = {});
   std::vector<std::string> copy() const;
   std::vector<Entry> entries() const;
 

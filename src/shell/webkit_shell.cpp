@@ -375,6 +375,15 @@ void ShellWindow::build(WebKitWebContext* context, const WindowConfig& cfg, cons
   gtk_window_set_decorated(win, cfg.decorations);
   gtk_window_set_deletable(win, cfg.closable);
   gtk_window_set_accept_focus(win, cfg.focus);
+  // The window's own background is the page's: where the window shows before the page has painted
+  // there (its first frame, the area a maximise adds) it is never the toolkit's light colour.
+  GtkCssProvider* css = gtk_css_provider_new();
+  const std::string rule = fmt::format("window {{ background-color: rgba({}, {}, {}, {:.3f}); }}", cfg.background[0],
+                                       cfg.background[1], cfg.background[2], cfg.background[3] / 255.0);
+  gtk_css_provider_load_from_data(css, rule.c_str(), -1, nullptr);
+  gtk_style_context_add_provider(gtk_widget_get_style_context(widget_), GTK_STYLE_PROVIDER(css),
+                                 GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+  g_object_unref(css);
   const IconPixels* icon = owner_->options.context->default_icon;
   if (icon) {
     GdkPixbuf* pixbuf = gdk_pixbuf_new_from_data(icon->data(), GDK_COLORSPACE_RGB, TRUE, 8, icon_size, icon_size,

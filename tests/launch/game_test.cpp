@@ -234,6 +234,39 @@ TEST_F(Game, WhatARunningGameWroteCanBeReadBack) {
   EXPECT_TRUE(of_game().empty());
 }
 
+// Lines of the two streams carry one count of reading order: a stderr line read between two
+// stdout lines is numbered between them in its event, and the read-back lists the three so,
+// whatever order the two streams' batches were sent in.
+TEST_F(Game, LinesOfBothStreamsKeepTheOrderTheyWereRead) {
+  launch_test::Events events(fakes::test_state());
+  const fs::path go1 = dir_ / "go1", go2 = dir_ / "go2";
+  start("order", {"out one", "wait-file " + go1.string(), "err two", "wait-file " + go2.string(), "out three", "hang"});
+  auto line_of = [&](const std::string& line) {
+    auto batch = events.wait_for("game://log", [&](const util::json::Json& b) {
+      for (const auto& e : b)
+        if (e["drop_id"] == "order" && e["line"] == line) return true;
+      return false;
+    });
+    for (const auto& e : batch)
+      if (e["line"] == line) return e;
+    return util::json::Json();
+  };
+  auto one = line_of("one");
+  std::ofstream(go1).put('\n');
+  auto two = line_of("two");
+  std::ofstream(go2).put('\n');
+  auto three = line_of("three");
+  ASSERT_TRUE(one.contains("seq") && two.contains("seq") && three.contains("seq")) << one << two << three;
+  EXPECT_LT(one["seq"].get<std::uint64_t>(), two["seq"].get<std::uint64_t>());
+  EXPECT_LT(two["seq"].get<std::uint64_t>(), three["seq"].get<std::uint64_t>());
+  std::vector<util::json::Json> read_back;
+  for (const auto& e : launch::running_game_log(fakes::test_state()))
+    if (e["drop_id"] == "order") read_back.push_back(e);
+  EXPECT_EQ(read_back, (std::vector<util::json::Json>{one, two, three}));
+  EXPECT_TRUE(launch::signal_stop(fakes::test_state().running_games, "order"));
+  ASSERT_FALSE(exit_of(events, "order").is_null());
+}
+
 // The game's arguments travel in a file the JVM reads itself: the command line, which every
 // local user can read, holds only the program and the file's name; the JVM reads back exactly
 // the arguments written, whatever their characters; the file is gone once the game is up.

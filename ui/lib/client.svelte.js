@@ -330,10 +330,22 @@ export function onGameCrashed(dropId) {
 	ui.logOpen = true;
 }
 
+/** A log entry of the page from a line of the back end; `seq` is its number of reading order. */
+function logEntry(e) {
+	const entry = { drop_id: e?.drop_id, stream: e?.stream, line: e?.line, id: ++logSeq };
+	if (Number.isFinite(e?.seq)) entry.seq = e.seq;
+	return entry;
+}
+
+function trimLogs() {
+	if (ui.logs.length > LOG_KEEP + LOG_SLACK) ui.logs.splice(0, ui.logs.length - LOG_KEEP);
+}
+
 /**
  * Puts in front of the log what the running games wrote before this page listened (a page that
- * opens while a game runs). Lines that came as events meanwhile end the read-back too: the
- * longest run of them that ends it is kept once.
+ * opens while a game runs). Lines that came as events meanwhile end the read-back too: numbered
+ * lines are kept once by their number, in its order; without numbers, the longest run of live
+ * lines that ends the read-back is kept once.
  */
 export async function readBackLogs() {
 	let entries;
@@ -344,29 +356,47 @@ export async function readBackLogs() {
 	}
 	if (!Array.isArray(entries) || entries.length === 0) return;
 	const live = ui.logs;
+	if (entries.every((e) => Number.isFinite(e?.seq))) {
+		const have = new Set(live.map((e) => e.seq));
+		const older = entries.filter((e) => !have.has(e.seq)).map(logEntry);
+		const order = (e) => e.seq ?? Infinity;
+		ui.logs = [...older, ...live].sort((a, b) => order(a) - order(b));
+		trimLogs();
+		return;
+	}
 	const same = (a, b) => a.drop_id === b?.drop_id && a.stream === b?.stream && a.line === b?.line;
 	let k = Math.min(live.length, entries.length);
 	while (k > 0 && !live.slice(0, k).every((e, i) => same(e, entries[entries.length - k + i]))) k--;
-	const older = entries.slice(0, entries.length - k).map((e) => ({
-		drop_id: e?.drop_id,
-		stream: e?.stream,
-		line: e?.line,
-		id: ++logSeq
-	}));
+	const older = entries.slice(0, entries.length - k).map(logEntry);
 	ui.logs = [...older, ...live];
-	if (ui.logs.length > LOG_KEEP + LOG_SLACK) ui.logs.splice(0, ui.logs.length - LOG_KEEP);
+	trimLogs();
 }
 
+/**
+ * Adds a batch of game output. Each stream's lines come in their own batches, so a batch may hold
+ * lines read before lines already shown: a numbered line goes in after the last line read before
+ * it, and one already shown (by the read-back) is not shown twice.
+ */
 export function appendLogs(entries) {
 	if (!Array.isArray(entries) || entries.length === 0) return;
-	const added = entries.map((e) => ({
-		drop_id: e?.drop_id,
-		stream: e?.stream,
-		line: e?.line,
-		id: ++logSeq
-	}));
-	ui.logs.push(...added);
-	if (ui.logs.length > LOG_KEEP + LOG_SLACK) ui.logs.splice(0, ui.logs.length - LOG_KEEP);
+	const added = entries.map(logEntry);
+	const logs = ui.logs;
+	const numbered = (a, b) => a.seq !== undefined && b.seq !== undefined;
+	const before = (a, b) => !numbered(a, b) || a.seq < b.seq;
+	const inOrder =
+		added.every((e, i) => i === 0 || before(added[i - 1], e)) &&
+		(logs.length === 0 || before(logs[logs.length - 1], added[0]));
+	if (inOrder) {
+		logs.push(...added);
+	} else {
+		for (const e of added) {
+			let at = logs.length;
+			while (at > 0 && numbered(logs[at - 1], e) && logs[at - 1].seq > e.seq) at--;
+			if (at > 0 && numbered(logs[at - 1], e) && logs[at - 1].seq === e.seq) continue;
+			logs.splice(at, 0, e);
+		}
+	}
+	trimLogs();
 }
 
 // ---- update offer ----

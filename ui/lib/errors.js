@@ -60,12 +60,14 @@ function xerrOf(value) {
 	return Number.isFinite(n) && n !== 0 ? n : undefined;
 }
 
-/** A back-end error object: a plain object carrying a non-empty message text. */
-function isCommandError(value) {
+/**
+ * An object carrying a non-empty message text: a back-end error, or one of the page's own
+ * failures (an Error whose message is a sentence for the player, such as an unreadable image).
+ */
+function hasMessage(value) {
 	return (
 		value !== null &&
 		typeof value === 'object' &&
-		!(value instanceof Error) &&
 		typeof value.message === 'string' &&
 		value.message !== ''
 	);
@@ -82,14 +84,13 @@ function describe(value) {
 }
 
 /**
- * Turns a rejection value into {kind, message, detail, xerr}.
- * Script errors (Error instances) read as the unknown failure: their text is
- * the page's own trouble, not a sentence for the player.
+ * Turns a rejection value into {kind, message, detail, xerr}. Any object with a message keeps it
+ * (four back-end kinds get a fixed sentence); anything else reads as the unknown failure.
  */
 export function normalizeError(failure) {
 	if (failure && failure[NORMALIZED]) return failure;
 	let out;
-	if (isCommandError(failure)) {
+	if (hasMessage(failure)) {
 		const kind = typeof failure.kind === 'string' ? failure.kind : 'unknown';
 		const xerr = failure.xerr;
 		if (Object.hasOwn(REPLACED, kind)) {

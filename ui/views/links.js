@@ -3,6 +3,9 @@
 export const WEBSITE_ORIGIN = 'https://ostrel.dev';
 export const MODRINTH_HOST = 'modrinth.com';
 
+/** The outside service that remembers the skins a player wore (what skin sync asks when allowed). */
+export const HISTORY_SERVICE = 'crafty.gg';
+
 /**
  * The link as the opener gets it, or null when it may not open: https on the Modrinth site's own
  * host, without credentials. The shell's opener allows exactly "https://modrinth.com/*", so

@@ -22,6 +22,29 @@ const CRASHES = ['out [00:00:00] [main/INFO]: (Minecraft) Setting user: ' + FAKE
 
 const scenario = (server, lines) => writeFile(server.scenario, lines.join('\n') + '\n');
 
+/**
+ * Output on both streams: stdout lines 10 ms apart hold stdout's batch open while the one stderr
+ * line among them is sent on its own; the game then waits to be stopped.
+ */
+const BOTH_STREAMS = [
+	'out order 1',
+	...Array.from({ length: 29 }, (_, i) => ['sleep 10', i === 5 ? 'err order err' : `out order ${i + 2}`]).flat(),
+	'out order end',
+	'hang'
+];
+
+/** Calls a command of the launcher's bridge directly, as ostrel-ipc would. */
+async function bridgeCall(server, name, args = {}) {
+	const res = await fetch(`${server.url}/ipc/${name}`, {
+		method: 'POST',
+		headers: { 'content-type': 'application/json', 'x-ostrel-token': server.token },
+		body: JSON.stringify(args)
+	});
+	const text = await res.text();
+	if (res.status !== 200) throw new Error(`${name} answered ${res.status}: ${text}`);
+	return text ? JSON.parse(text) : null;
+}
+
 /** Records every phase header and bar value the page shows from now on. */
 async function watchWork(page) {
 	await page.evaluate(() => {
@@ -111,6 +134,26 @@ export default [
 					await page.setViewportSize({ width: 1200, height: 760 });
 
 					await hero.getByRole('button', { name: 'Stop all' }).click();
+					await hero.locator('h1', { hasText: 'Welcome back.' }).waitFor();
+
+					// Both streams in the drawer in the order the lines were read, as the read-back has them.
+					await scenario(server, BOTH_STREAMS);
+					await hero.getByRole('button', { name: 'Play' }).click();
+					await hero.locator('h1', { hasText: 'Running.' }).waitFor();
+					await hero.getByRole('button', { name: 'Show log' }).click();
+					const lines = hero.locator('.drawer .log-line');
+					await t.until(
+						async () => (await lines.allInnerTexts()).filter((l) => l.startsWith('order ')).length === 31,
+						'every line of both streams in the drawer'
+					);
+					const shown = (await lines.allInnerTexts()).filter((l) => l.startsWith('order '));
+					const read = (await bridgeCall(server, 'get_game_log'))
+						.filter((e) => e.drop_id === DROP && e.line.startsWith('order '))
+						.map((e) => e.line);
+					assert.deepEqual(shown, read, 'the drawer in reading order');
+					assert.equal(await hero.locator('.drawer .log-line.err').innerText(), 'order err');
+					await hero.getByRole('button', { name: 'Hide log' }).first().click();
+					await hero.getByRole('button', { name: 'Stop' }).click();
 					await hero.locator('h1', { hasText: 'Welcome back.' }).waitFor();
 
 					// The crash scenario: the toast with Show log, and the drawer it opens.

@@ -835,6 +835,55 @@ export default [
 		}
 	},
 	{
+		name: 'against the real back end: the history service, a skin file over the limit and an unreadable cape, in their own words',
+		needs: 'real',
+		async run(t) {
+			const page = await realSkins(t);
+			// The question names the service; the Settings row names the same one.
+			await page.evaluate(() => localStorage.removeItem('ostrel.skins.historyAsked'));
+			await page.reload();
+			await t.booted();
+			await page.locator('.titlebar .tab-btn', { hasText: 'Skins' }).click();
+			const question = page.locator('.toast', { hasText: 'Fill "Yours" with the skins you used to wear?' });
+			await question.waitFor();
+			const ask = (await question.locator('.act').first().innerText()).trim();
+			assert.match(ask, /^Ask \S+$/);
+			const service = ask.slice('Ask '.length);
+			assert.match(await question.locator('.text').innerText(), new RegExp(`so this asks ${service.replace(/\./g, '\\.')} —`));
+			await question.getByRole('button', { name: 'No thanks' }).click();
+			await question.waitFor({ state: 'detached' });
+			await page.locator('.titlebar .tab-btn', { hasText: 'Settings' }).click();
+			const row = page.locator('.settings-page .list-row', { hasText: 'Skin history' });
+			assert.equal(
+				(await row.locator('.row-hint').innerText()).trim(),
+				`Fetches the skins you wore from ${service}, a service outside the EU. Sends your player id there, only while this is on.`
+			);
+
+			// A dropped PNG far over a skin's size is refused at once, naming the limit.
+			await page.locator('.titlebar .tab-btn', { hasText: 'Skins' }).click();
+			await page.locator('.skins-view .columns').waitFor();
+			await page.evaluate(() => {
+				const dt = new DataTransfer();
+				dt.items.add(new File([new Uint8Array(3 << 20)], 'huge.png', { type: 'image/png' }));
+				for (const type of ['dragenter', 'dragover', 'drop']) {
+					window.dispatchEvent(new DragEvent(type, { dataTransfer: dt, bubbles: true, cancelable: true }));
+				}
+			});
+			await page.locator('.drop-notice').getByRole('button', { name: 'Add as skin' }).click();
+			await t.toast('That file is too big for a skin — a skin file is at most 256 KB.');
+			assert.equal(t.callsOf('skin_import').length, 0);
+
+			// The cape editor says what is wrong with a file that is no image.
+			await openEditor(page);
+			await page.locator('.editor input[type=file]').setInputFiles({
+				name: 'broken.png',
+				mimeType: 'image/png',
+				buffer: Buffer.from('this is not a picture')
+			});
+			await t.toast("That isn't a readable image.");
+		}
+	},
+	{
 		name: 'against the real back end: upload, share, gallery pages, adopt, the template and an editor upload',
 		needs: 'real',
 		async run(t) {

@@ -6,7 +6,97 @@ const signedIn = {
 	get_accounts: { accounts: [{ id: 'a1', name: 'Alex' }], active_id: 'a1' }
 };
 
+const SMALLEST = { width: 980, height: 640 };
+
+/** The boxes of the shown view's main action, the open drawer and every toast. */
+function layout(page) {
+	return page.evaluate(() => {
+		const shown = document.querySelector('.t-page.shown');
+		const b = (el) => el.getBoundingClientRect().toJSON();
+		return {
+			keep: [...shown.querySelectorAll('[data-main-action], [data-keep-clear]')].map((el) => ({
+				what: el.className || el.tagName,
+				...b(el)
+			})),
+			toasts: [...document.querySelectorAll('.toasts .toast')].map(b)
+		};
+	});
+}
+
+/** Every toast stays in the window and meets none of the boxes the view keeps clear. */
+async function assertClear(page, what, { keep = 1, toasts = 2 } = {}) {
+	await page.waitForFunction(() => !document.querySelector('.t-page.entering, .t-page.leaving'));
+	// The stack is placed after the layout it measures.
+	await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+	await page.screenshot({ path: path.join(RESULTS_DIR, `toasts-${what}-${SMALLEST.width}x${SMALLEST.height}.png`) });
+	const l = await layout(page);
+	assert.ok(l.keep.length >= keep, `${what}: ${l.keep.length} kept boxes`);
+	assert.ok(l.toasts.length >= toasts, `${what}: ${l.toasts.length} toasts`);
+	for (const t of l.toasts) {
+		assert.ok(t.left >= 0 && t.right <= SMALLEST.width && t.top >= 52 && t.bottom <= SMALLEST.height, `${what}: a toast ${JSON.stringify(t)} leaves the window`);
+		for (const k of l.keep) {
+			const apart = t.right <= k.left || t.left >= k.right || t.bottom <= k.top || t.top >= k.bottom;
+			assert.ok(apart, `${what}: a toast ${JSON.stringify(t)} meets ${JSON.stringify(k)}`);
+		}
+	}
+}
+
+/** Two sticky toasts with actions: the update offer and the usage-stats question. */
+const QUESTIONS = {
+	check_update: { version: '0.3.0', notes: '' },
+	get_skin: ''
+};
+
 export default [
+	{
+		name: 'at 980×640 no toast meets the main action of a view or the open log drawer',
+		async run(t) {
+			const accounts = { get_accounts: { accounts: [{ id: 'a1', name: 'Alex' }], active_id: 'a1' } };
+			const settings = { usage_stats: null, skin_history_lookup: false, last_played: null, import_prompted: false };
+			const scan = {
+				has_options: true,
+				legacy_options: false,
+				has_servers: true,
+				server_count: 3,
+				active_packs: ['Faithful'],
+				worlds: ['New World', 'Skyblock'],
+				clients: ['Lunar Client'],
+				layouts: [{ client: 'lunar', label: 'Lunar Client', enabled: 5 }]
+			};
+			const version = { id: '26.2', is_latest: true, installed: false, running: false, sessions: 0, mods_pinned: true };
+			let sessions = 0;
+			const script = {
+				...accounts,
+				...QUESTIONS,
+				get_settings: () => ({ ...settings }),
+				set_settings: null,
+				get_versions: () => [{ ...version, installed: sessions > 0, running: sessions > 0, sessions }],
+				scan_import: scan,
+				play: () => ((sessions = 1), 4242),
+				stop_game: null
+			};
+			const page = await t.open('/', { script, viewport: SMALLEST, reducedMotion: 'reduce' });
+			await page.evaluate(() => localStorage.setItem('ostrel.skins.historyAsked', 'true'));
+			await t.booted();
+			const hero = page.locator('[data-view="play"]');
+			await hero.locator('h1', { hasText: 'Bring your worlds and settings along.' }).waitFor();
+			await t.toast('Ostrel 0.3.0 is available.');
+			await t.toast('Share usage stats to help improve Ostrel?');
+			await assertClear(page, 'play-import');
+
+			// Ready to play, then running with the log drawer open.
+			await hero.getByRole('button', { name: 'Start fresh' }).click();
+			await hero.locator('h1', { hasText: 'Running.' }).waitFor();
+			await hero.getByRole('button', { name: 'Show log' }).click();
+			await hero.locator('.drawer').waitFor();
+			await assertClear(page, 'play-running-log', { keep: 2 });
+
+			await page.locator('.tab-nav').getByText('Skins', { exact: true }).click();
+			await page.locator('[data-view="skins"] .under-stage').waitFor();
+			await assertClear(page, 'skins');
+		}
+	},
+
 	{
 		name: 'the first sign-in toast and both questions leave the Play button free',
 		async run(t) {

@@ -429,6 +429,41 @@ export default [
 		}
 	},
 	{
+		name: 'settings: every group title, the A/B test one included, sits inside its card at the same place',
+		async run(t) {
+			const store = settingsStore();
+			for (const size of SIZES) {
+				const page = await t.open('/', {
+					viewport: size,
+					script: { ...accounts([{ id: 'a1', name: 'Alex' }], 'a1'), ...store.script }
+				});
+				await t.booted();
+				await page.locator('.tab-btn', { hasText: 'Settings' }).click();
+				await view(page, 'settings').locator('.group-title', { hasText: 'A/B test' }).waitFor();
+				const groups = await page.evaluate(() =>
+					[...document.querySelectorAll('[data-view="settings"] .group')].map((card) => {
+						const c = card.getBoundingClientRect();
+						const title = card.querySelector(':scope > .group-title');
+						const r = title.getBoundingClientRect();
+						return { title: title.textContent.trim(), top: r.top - c.top, left: r.left - c.left };
+					})
+				);
+				assert.deepEqual(
+					groups.map((g) => g.title),
+					['Performance', 'FPS Doctor', 'A/B test', 'Game settings', 'Privacy & updates']
+				);
+				for (const g of groups) {
+					assert.deepEqual(
+						{ title: g.title, top: g.top, left: g.left },
+						{ title: g.title, top: groups[0].top, left: groups[0].left },
+						`at ${size.width}×${size.height}`
+					);
+				}
+				assert.ok(groups[0].top > 0, 'the titles stand inside their cards');
+			}
+		}
+	},
+	{
 		name: 'settings: nothing is saved while the settings could not be read',
 		async run(t) {
 			const page = await t.open('/', {

@@ -177,6 +177,38 @@ describe('boot', () => {
 	});
 });
 
+describe('the order of game output across its two streams', () => {
+	const n = (seq, stream, text, drop = '1.21.4') => ({ drop_id: drop, stream, line: text, seq });
+	const shown = () => ui.logs.map((l) => l.line);
+
+	it.each([
+		['a stderr batch sent before the stdout lines read first', [[n(3, 'stderr', 'c')], [n(1, 'stdout', 'a'), n(2, 'stdout', 'b'), n(4, 'stdout', 'd')]]],
+		['batches in reading order', [[n(1, 'stdout', 'a'), n(2, 'stdout', 'b')], [n(3, 'stderr', 'c')], [n(4, 'stdout', 'd')]]],
+		['two games interleaved', [[n(2, 'stdout', 'b', '1.21.1'), n(4, 'stdout', 'd', '1.21.1')], [n(1, 'stderr', 'a'), n(3, 'stderr', 'c')]]]
+	])('the drawer shows lines in their reading order: %s', (_, batches) => {
+		backend({});
+		for (const batch of batches) client.appendLogs(batch);
+		expect(shown()).toEqual(['a', 'b', 'c', 'd']);
+		expect(new Set(ui.logs.map((l) => l.id)).size).toBe(4);
+	});
+
+	it('the read-back merges by number with lines that came meanwhile', async () => {
+		const b = backend({
+			get_versions: [V('1.21.4', { mods_pinned: true, running: true, sessions: 1 })],
+			get_game_log: () => {
+				// stderr's batch came while the read-back was on its way; stdout's is still held.
+				b.emit('game://log', [n(4, 'stderr', 'd')]);
+				return [n(1, 'stdout', 'a'), n(2, 'stderr', 'b'), n(3, 'stdout', 'c'), n(4, 'stderr', 'd')];
+			}
+		});
+		await client.boot();
+		expect(shown()).toEqual(['a', 'b', 'c', 'd']);
+		// stdout's held batch then brings a line the read-back already showed, and a new one.
+		b.emit('game://log', [n(3, 'stdout', 'c'), n(5, 'stdout', 'e')]);
+		expect(shown()).toEqual(['a', 'b', 'c', 'd', 'e']);
+	});
+});
+
 describe('versions', () => {
 	it.each([
 		['last played when listed', '1.21.1', [V('1.21.4', { is_latest: true, mods_pinned: true }), V('1.21.1')], '1.21.1'],

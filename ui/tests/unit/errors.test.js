@@ -89,7 +89,7 @@ describe('failure wording', () => {
 		['null', null],
 		['undefined', undefined],
 		['a number', 42],
-		['a script error', new TypeError('Cannot read properties of undefined')]
+		['an error without a message', new Error('')]
 	])('%s reads as the unknown failure', (_, value) => {
 		const log = vi.spyOn(console, 'error').mockImplementation(() => {});
 		const n = normalizeError(value);
@@ -97,6 +97,19 @@ describe('failure wording', () => {
 		expect(n.message).toBe(UNKNOWN_FAILURE);
 		expect(errorText(value)).toBe('Something went wrong — try again.');
 		expect(log).toHaveBeenCalledWith('[ostrel] unknown:', value);
+	});
+
+	it.each([
+		['an Error of the page', new Error("That isn't a readable image.")],
+		['a script error', new TypeError('Cannot read properties of undefined')],
+		['an object with a message and no kind', { message: 'The template couldn\'t be drawn.' }]
+	])('%s keeps its message, without a console line', (_, value) => {
+		const log = vi.spyOn(console, 'error').mockImplementation(() => {});
+		const n = normalizeError(value);
+		expect(n.kind).toBe('unknown');
+		expect(n.message).toBe(value.message);
+		expect(errorText(value)).toBe(value.message);
+		expect(log).not.toHaveBeenCalled();
 	});
 
 	it('keeps the text of a refusal as the detail', () => {

@@ -1,0 +1,267 @@
+// The launcher's own page in window "main" on a private X server with a window manager and a
+// pointer driven by XTest, at the start size and at the smallest size: no view scrolls sideways
+// after sideways wheel input, and what a maximise exposes is never lighter than the page's
+// background, even while the page has not painted it yet.
+#include <gtest/gtest.h>
+
+#include "test_state.hpp"
+
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "assets/provider.hpp"
+#include "child.hpp"
+#include "lib/command_table.hpp"
+#include "shell/context.hpp"
+#include "shell/startup.hpp"
+#include "shell/webkit_shell.hpp"
+#include "gtk_session.hpp"
+
+// Xlib's macros last, after every header that uses the same words.
+#include <X11/extensions/XTest.h>
+#include <gdk/gdkx.h>
+#undef Status
+
+namespace fs = std::filesystem;
+
+namespace {
+
+testing_x::Xvfb* x_server = nullptr;
+test_procs::Child* window_manager = nullptr;
+std::string no_display_reason;
+fs::path home;
+
+using testing_x::run_until;
+
+void settle(int ms) {
+  bool over = false;
+  g_timeout_add(ms, [](gpointer p) -> gboolean {
+    *static_cast<bool*>(p) = true;
+    return G_SOURCE_REMOVE;
+  }, &over);
+  run_until([&] { return over; });
+}
+
+// Runs the body of an async function in the page; its result as JSON text ("error: ..." when it throws).
+std::string js(WebKitWebView* view, const std::string& body) {
+  struct State {
+    bool done = false;
+    std::string result;
+  } state;
+  webkit_web_view_call_async_javascript_function(
+      view, body.c_str(), static_cast<gssize>(body.size()), nullptr, nullptr, nullptr, nullptr,
+      [](GObject* source, GAsyncResult* res, gpointer data) {
+        auto* s = static_cast<State*>(data);
+        GError* error = nullptr;
+        JSCValue* value = webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(source), res, &error);
+        if (!value) {
+          s->result = std::string("error: ") + (error ? error->message : "?");
+          if (error) g_error_free(error);
+        } else {
+          char* json = jsc_value_is_undefined(value) ? nullptr : jsc_value_to_json(value, 0);
+          s->result = json ? json : "undefined";
+          g_free(json);
+          g_object_unref(value);
+        }
+        s->done = true;
+      },
+      &state);
+  EXPECT_TRUE(run_until([&] { return state.done; })) << body;
+  return state.result;
+}
+
+// The real dispatcher, but a version list of its own: this program has no fakes of the outside
+// services, and the Mods view shows its columns only for a listed drop.
+void dispatcher(lib::Call c) {
+  if (c.name == "get_versions") {
+    return c.respond(lib::resolve_with(lib::Reply(util::json::Json::parse(
+        R"([{"id":"26.2","is_latest":true,"installed":false,"running":false,"sessions":0,"mods_pinned":true}])"))));
+  }
+  for (const char* name : {"search_modrinth", "add_extra_mod", "sign_in", "check_update", "skins_sync_account"})
+    if (c.name == name) return c.respond(lib::reject_with_refusal("no outside services in this test"));
+  lib::invoke_handler(fakes::test_state(), std::move(c));
+}
+
+struct Size {
+  int width, height;
+};
+constexpr Size kSizes[] = {{1200, 760}, {980, 640}};
+
+class WindowViews : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    if (x_server) return;
+    home = testing_x::use_private_home("ostrel-window-views-test");
+    x_server = new testing_x::Xvfb();
+    if (!testing_x::open_gtk_display(*x_server, &no_display_reason)) return;
+    window_manager = new test_procs::Child(test_procs::Spawn{{"openbox", "--sm-disable"}});
+    if (!window_manager->started()) {
+      no_display_reason = "openbox did not start (is the openbox package installed?)";
+      return;
+    }
+    GdkScreen* screen = gdk_screen_get_default();
+    bool managed = run_until([&] {
+      settle(50);
+      return std::string(gdk_x11_screen_get_window_manager_name(screen)) != "unknown";
+    });
+    if (!managed) no_display_reason = "the window manager did not take the screen";
+  }
+
+  void SetUp() override {
+    if (!no_display_reason.empty()) GTEST_SKIP() << no_display_reason;
+  }
+
+  // Window "main" with the embedded page, booted, without motion (views change at once).
+  void open() {
+    context = std::make_unique<shell::Context>(lib::build_context(assets::Provider::embedded()));
+    shell::WebKitShellOptions o;
+    o.context = context.get();
+    o.state = &fakes::test_state();
+    o.commands = dispatcher;
+    o.opener = [](const std::string&) { return lib::Status(); };
+    o.data_dir = home / "profile" / "data";
+    o.cache_dir = home / "profile" / "cache";
+    app = std::make_unique<shell::WebKitShell>(std::move(o));
+    app->create_main_window();
+    win = app->gtk_window("main");
+    view = app->web_view("main");
+    ASSERT_TRUE(run_until([&] { return gtk_widget_get_mapped(GTK_WIDGET(win)) && !webkit_web_view_is_loading(view); }));
+    ASSERT_TRUE(run_until([&] { return js(view, "return !!document.querySelector('.titlebar') && !document.querySelector('.boot')") == "true"; }));
+    x = gdk_x11_display_get_xdisplay(gdk_display_get_default());
+  }
+
+  void TearDown() override {
+    app.reset();
+    context.reset();
+  }
+
+  std::pair<int, int> origin() {
+    int ox = 0, oy = 0;
+    gdk_window_get_origin(gtk_widget_get_window(GTK_WIDGET(win)), &ox, &oy);
+    return {ox, oy};
+  }
+
+  // Resizes the window and waits until the page has that size.
+  void resize(Size s) {
+    gtk_window_resize(win, s.width, s.height);
+    const std::string want = "[" + std::to_string(s.width) + "," + std::to_string(s.height) + "]";
+    ASSERT_TRUE(run_until([&] { return js(view, "return [innerWidth, innerHeight]") == want; }))
+        << js(view, "return [innerWidth, innerHeight]");
+  }
+
+  // Shows a view through its tab and waits until it stands alone.
+  void show(const std::string& id) {
+    js(view, "document.querySelector('.tab-btn[data-tab-id=\"" + id + "\"]').click()");
+    ASSERT_TRUE(run_until([&] {
+      return js(view, "return !!document.querySelector('.t-page.shown[data-view=\"" + id +
+                          "\"]') && !document.querySelector('.t-page.entering, .t-page.leaving')") == "true";
+    })) << id;
+    settle(100);
+  }
+
+  // Turns the wheel sideways over the page's middle: X buttons 6 and 7 are the horizontal wheel.
+  void wheel_sideways(Size s, int clicks) {
+    js(view, "window.wheels = 0; addEventListener('wheel', () => window.wheels++, {capture: true, passive: true})");
+    auto [ox, oy] = origin();
+    XTestFakeMotionEvent(x, -1, ox + s.width / 2, oy + s.height / 2 + 40, CurrentTime);
+    XFlush(x);
+    settle(100);
+    // Turned until the page has seen that many wheel events (the first of a new pointer device
+    // may go to the toolkit alone).
+    EXPECT_TRUE(run_until([&] {
+      if (js(view, "return window.wheels >= " + std::to_string(clicks)) == "true") return true;
+      XTestFakeButtonEvent(x, 7, True, CurrentTime);
+      XTestFakeButtonEvent(x, 7, False, CurrentTime);
+      XFlush(x);
+      settle(30);
+      return false;
+    }));
+    // Scrolling follows within the frames after the events.
+    js(view, "await new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r)))");
+    settle(100);
+  }
+
+  std::unique_ptr<shell::Context> context;
+  std::unique_ptr<shell::WebKitShell> app;
+  GtkWindow* win = nullptr;
+  WebKitWebView* view = nullptr;
+  Display* x = nullptr;
+};
+
+// Every element with a sideways scroll offset, and every one that shows a sideways scroll bar.
+constexpr const char* kSideways = R"(
+  const out = [];
+  const name = (el) => el.tagName.toLowerCase() + (el.className && typeof el.className === 'string' ? '.' + el.className.trim().split(/\s+/).join('.') : '');
+  if (scrollX !== 0) out.push('window scrolled ' + scrollX);
+  for (const el of document.querySelectorAll('*')) {
+    if (el.scrollLeft !== 0) out.push(name(el) + ' scrolled ' + el.scrollLeft);
+    const o = getComputedStyle(el).overflowX;
+    if ((o === 'auto' || o === 'scroll') && el.scrollWidth > el.clientWidth && el.clientHeight > 0)
+      out.push(name(el) + ' is ' + el.scrollWidth + ' wide in ' + el.clientWidth);
+  }
+  return out;
+)";
+
+TEST_F(WindowViews, NoViewScrollsSidewaysAtEitherSize) {
+  open();
+  for (Size s : kSizes) {
+    resize(s);
+    for (const char* id : {"mods", "settings", "skins", "play"}) {
+      show(id);
+      wheel_sideways(s, 6);
+      EXPECT_EQ(js(view, kSideways), "[]") << id << " at " << s.width << "x" << s.height;
+    }
+  }
+}
+
+// The lightest channel of any pixel of the screen in the rectangle, read back from the X server.
+int lightest(int rx, int ry, int rw, int rh) {
+  if (rw <= 0 || rh <= 0) return 0;
+  GdkPixbuf* shot = gdk_pixbuf_get_from_window(gdk_get_default_root_window(), rx, ry, rw, rh);
+  if (!shot) return 255;
+  const int stride = gdk_pixbuf_get_rowstride(shot), channels = gdk_pixbuf_get_n_channels(shot);
+  const guchar* px = gdk_pixbuf_read_pixels(shot);
+  int most = 0;
+  for (int j = 0; j < rh; ++j)
+    for (int i = 0; i < rw; ++i)
+      for (int c = 0; c < 3; ++c) most = std::max<int>(most, px[j * stride + i * channels + c]);
+  g_object_unref(shot);
+  return most;
+}
+
+TEST_F(WindowViews, AMaximiseExposesNothingLighterThanTheBackground) {
+  open();
+  resize(kSizes[0]);
+  settle(200);
+  auto [ox, oy] = origin();
+  // The page's thread is held busy, so the area the maximise adds stays as the window has it
+  // until the page paints again; the hold ends long after the read below.
+  webkit_web_view_evaluate_javascript(view, "{ const end = performance.now() + 60000; while (performance.now() < end); }",
+                                      -1, nullptr, nullptr, nullptr, nullptr, nullptr);
+  settle(300);
+  gtk_window_maximize(win);
+  ASSERT_TRUE(run_until([&] {
+    return gtk_window_is_maximized(win) && gtk_widget_get_allocated_width(GTK_WIDGET(view)) > kSizes[0].width;
+  }));
+  settle(300);
+  int mx = 0, my = 0;
+  gdk_window_get_origin(gtk_widget_get_window(GTK_WIDGET(win)), &mx, &my);
+  const int mw = gtk_widget_get_allocated_width(GTK_WIDGET(win)), mh = gtk_widget_get_allocated_height(GTK_WIDGET(win));
+  // The strips left of, right of and below where the window stood before, where the page has
+  // nothing but its background once it paints there too: below the title bar, and clear of the
+  // corner where toasts stand.
+  const int old_right = ox + kSizes[0].width, old_bottom = oy + kSizes[0].height, bar = 60;
+  int most = 0;
+  most = std::max(most, lightest(mx, my + bar, ox - mx, mh - bar));
+  most = std::max(most, lightest(old_right, my + bar, mx + mw - old_right, mh / 2 - bar));
+  most = std::max(most, lightest(ox, old_bottom, kSizes[0].width, my + mh - old_bottom));
+  // The background is #070707; a pixel of GTK's own light window colour reads about 246.
+  EXPECT_LE(most, 7);
+}
+
+}  // namespace
