@@ -22,6 +22,7 @@
 #include "screenshots/thumbs.hpp"
 #include "screenshots/trash.hpp"
 #include "shots_fixture.hpp"
+#include "support/png_bomb.hpp"
 #include "util/digest.hpp"
 
 namespace fs = std::filesystem;
@@ -98,6 +99,33 @@ TEST(ScreenshotImages, DecodingRefusesImagesPastTheLimitBeforeAllocating) {
   auto truncated = decode_png_memory(png.substr(0, png.size() / 2));
   EXPECT_FALSE(truncated.ok);
   EXPECT_FALSE(truncated.error.empty());
+}
+
+TEST(ScreenshotImages, AChunkDeclaringGigabytesFailsWithoutBeingAllocated) {
+  const std::string bomb = support::splt_bomb_png();
+  const fs::path file = shots::home() / "splt-bomb.png";
+  shots::write(file, bomb);
+  auto from_file = [&](Decoded (*decode)(int, std::size_t)) {
+    int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    Decoded d = decode(fd, kDecodeLimit);
+    ::close(fd);
+    return d;
+  };
+  struct Case {
+    const char* what;
+    std::function<Decoded()> decode;
+  } cases[] = {
+      {"from memory", [&] { return decode_png_memory(bomb); }},
+      {"from a file", [&] { return from_file(decode_png_fd); }},
+      {"as a preview", [&] { return from_file(decode_preview_fd); }},
+  };
+  for (const Case& c : cases) {
+    Decoded d;
+    std::uint64_t growth = support::peak_memory_growth([&] { d = c.decode(); });
+    EXPECT_FALSE(d.ok) << c.what;
+    EXPECT_FALSE(d.error.empty()) << c.what;
+    EXPECT_LT(growth, 256u << 20) << c.what;
+  }
 }
 
 TEST(ScreenshotImages, APreviewReadRowByRowIsTheWholeImageResampled) {
