@@ -503,4 +503,41 @@ TEST_F(Shots, CopyPutsTheBitmapOnTheClipboardUnlessItIsHeld) {
   EXPECT_EQ(out.ok() ? "" : out.error().message, kNotThere);
 }
 
+// The signature and header of a w × h RGBA PNG, and nothing after them.
+std::string png_header_only(std::uint32_t w, std::uint32_t h) {
+  auto be32 = [](std::uint32_t v) {
+    return std::string{static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8), static_cast<char>(v)};
+  };
+  std::string chunk = "IHDR" + be32(w) + be32(h) + std::string("\x08\x06\x00\x00\x00", 5);
+  std::uint32_t crc = 0xFFFFFFFFu;
+  for (unsigned char c : chunk) {
+    crc ^= c;
+    for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+  }
+  return std::string("\x89PNG\r\n\x1a\n", 8) + be32(13) + chunk + be32(~crc);
+}
+
+TEST_F(Shots, CopyRefusesAnImageTooLargeFromItsHeaderAlone) {
+  fs::path dir = shots::shots_dir("26.1");
+  struct Case {
+    std::uint32_t w, h;
+    bool too_large;
+  } cases[] = {{8192, 8192, false}, {8192, 8193, true}, {65536, 1025, true}};
+  MemoryClipboard clip;
+  for (const Case& c : cases) {
+    fs::path file = dir / "huge.png";
+    shots::write(file, png_header_only(c.w, c.h));
+    const std::uint64_t granted = lib::pixel_budget().granted();
+    auto r = copy_to_clipboard(clip, file.string());
+    ASSERT_FALSE(r.ok()) << c.w << "×" << c.h;  // nothing after the header: never decodable
+    if (c.too_large) {
+      EXPECT_EQ(r.error().message, "That screenshot is too large to copy.") << c.w << "×" << c.h;
+      EXPECT_EQ(lib::pixel_budget().granted(), granted) << "no pixels were taken for " << c.w << "×" << c.h;
+    } else {
+      EXPECT_EQ(r.error().message.rfind("Couldn't read that screenshot — ", 0), 0u) << r.error().message;
+    }
+  }
+  EXPECT_FALSE(clip.content().has_value());
+}
+
 }  // namespace
