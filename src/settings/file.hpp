@@ -2,8 +2,9 @@
 // defaults), written whole in the pretty layout through a temp file and a rename.
 //
 // No cache: each operation loads its own copy. Every change goes through update(), which reads
-// the file as it is now under the settings lock, applies the change and saves, so that two changes
-// made at once are applied one after the other instead of one erasing the other:
+// the file as it is now under the settings lock, applies the change and saves (only when the
+// record changed; a failed save is its failure), so that two changes made at once are applied one
+// after the other instead of one erasing the other:
 //
 //   auto saved = settings::update(state, [&](settings::Settings& s) -> lib::Status {
 //     ...change s...
