@@ -48,8 +48,10 @@ bool restore_curated_mod(Settings& s, std::string_view slug);
 
 // The one read-modify-write of settings.json: under the AppState's settings lock, loads the stored record,
 // applies `change` to it and saves it; returns the saved record. A change that fails saves
-// nothing and its error is the result.
+// nothing and its error is the result; so is a save that fails. A change that leaves the record
+// as it was writes nothing, unless `always` (set_settings stores what the page sent in any case).
 using Change = std::function<lib::Status(Settings&)>;
-lib::Result<Settings> update(lib::AppState& state, const Change& change);
+enum class Save { when_changed, always };
+lib::Result<Settings> update(lib::AppState& state, const Change& change, Save when = Save::when_changed);
 
 }  // namespace settings
