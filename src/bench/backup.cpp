@@ -1,9 +1,16 @@
 #include "bench/backup.hpp"
 
+#include <signal.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
+#include <fstream>
+#include <sstream>
 #include <system_error>
+#include <thread>
 
 #include <fmt/format.h>
 
@@ -25,7 +32,68 @@ constexpr const char* backup_refusal = "Couldn't back up your settings before th
 constexpr const char* restore_refusal =
     "The benchmark couldn't put all your settings back \u2014 check your video settings before you play.";
 
-std::string journal_text(const std::vector<SavedFile>& files) {
+// A process as the journal names it: pid, start time (clock ticks after boot) and the boot.
+struct GameMark {
+  std::int64_t pid = 0;
+  std::uint64_t started = 0;
+  std::string boot;
+};
+
+std::string read_small(const fs::path& p) {
+  std::ifstream in(p);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+std::string boot_id() {
+  std::string id = read_small("/proc/sys/kernel/random/boot_id");
+  while (!id.empty() && (id.back() == '\n' || id.back() == ' ')) id.pop_back();
+  return id;
+}
+
+// The start time of `pid` while it runs (field 22 of /proc/PID/stat); nothing once it has ended,
+// a zombie included.
+std::optional<std::uint64_t> process_started(std::int64_t pid) {
+  std::string stat = read_small(fs::path("/proc") / std::to_string(pid) / "stat");
+  std::size_t close = stat.rfind(')');
+  if (close == std::string::npos) return std::nullopt;
+  std::istringstream fields(stat.substr(close + 1));
+  std::string state;
+  fields >> state;  // field 3
+  if (state.empty() || state == "Z" || state == "X") return std::nullopt;
+  std::string field;
+  for (int i = 4; i <= 22 && fields >> field; ++i)
+    if (i == 22) {
+      try {
+        return std::stoull(field);
+      } catch (...) {
+        return std::nullopt;
+      }
+    }
+  return std::nullopt;
+}
+
+// Ends the journalled game when that very process still runs; false when it would not end.
+bool end_left_game(const GameMark& game) {
+  auto same = [&] {
+    auto started = process_started(game.pid);
+    return started && *started == game.started;
+  };
+  if (game.pid <= 0 || game.boot != boot_id() || !same()) return true;
+  const pid_t pid = static_cast<pid_t>(game.pid);
+  const bool leads_group = ::getpgid(pid) == pid;  // the game runs in a session of its own
+  for (int sig : {SIGTERM, SIGKILL}) {
+    std::fprintf(stderr, "ostrel bench: a side's game (pid %d) outlived the last run — ending it\n", pid);
+    ::kill(leads_group ? -pid : pid, sig);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (same() && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    if (!same()) return true;
+  }
+  return false;
+}
+
+std::string journal_text(const std::vector<SavedFile>& files, const std::optional<GameMark>& game = std::nullopt) {
   util::json::Json list = util::json::Json::array();
   for (const auto& f : files) {
     util::json::Json e = util::json::Json::object();
@@ -35,15 +103,21 @@ std::string journal_text(const std::vector<SavedFile>& files) {
   }
   util::json::Json root = util::json::Json::object();
   root["files"] = std::move(list);
+  if (game) root["game"] = util::json::Json{{"pid", game->pid}, {"started", game->started}, {"boot", game->boot}};
   return util::json::dump_pretty(root);
 }
 
-std::optional<std::vector<SavedFile>> parse_journal(std::string_view text, const fs::path& root) {
+struct Journal {
+  std::vector<SavedFile> files;
+  std::optional<GameMark> game;
+};
+
+std::optional<Journal> parse_journal(std::string_view text, const fs::path& root) {
   auto doc = util::json::Document::parse(text);
   if (!doc.ok() || !doc->root().is_object()) return std::nullopt;
   auto files = doc->root().find("files");
   if (!files || !files->is_array()) return std::nullopt;
-  std::vector<SavedFile> out;
+  Journal out;
   for (const auto& e : files->elements()) {
     auto path = e.find("path");
     auto content = e.find("content");
@@ -58,7 +132,15 @@ std::optional<std::vector<SavedFile>> parse_journal(std::string_view text, const
     } else if (!content->is_null()) {
       return std::nullopt;
     }
-    out.push_back(std::move(f));
+    out.files.push_back(std::move(f));
+  }
+  if (auto game = doc->root().find("game")) {
+    auto pid = game->find("pid");
+    auto started = game->find("started");
+    auto boot = game->find("boot");
+    auto whole = [](const std::optional<util::json::Value>& v) { return v && v->kind() == util::json::Kind::unsigned_int; };
+    if (!whole(pid) || !whole(started) || !boot || !boot->is_string() || pid->as_u64() > 0x7FFFFFFF) return std::nullopt;
+    out.game = GameMark{static_cast<std::int64_t>(pid->as_u64()), started->as_u64(), std::string(boot->as_string())};
   }
   return out;
 }
@@ -140,6 +222,12 @@ lib::Status SettingsBackup::final_restore() {
   return {};
 }
 
+lib::Status SettingsBackup::note_game(std::uint32_t pid) {
+  auto started = process_started(pid);
+  if (!started) return {};  // already gone: nothing outlives the launcher
+  return util::write_file_atomic(journal_, journal_text(files_, GameMark{pid, *started, boot_id()}), 0600);
+}
+
 SettingsBackup::~SettingsBackup() {
   if (moved_ || restored_) return;
   restored_ = true;
@@ -155,13 +243,17 @@ void restore_pending_backup(const fs::path& journal, const fs::path& root) {
   if (!fs::exists(journal, ec)) return;
   auto text = util::read_file(journal);
   if (!text.ok()) return;
-  auto files = parse_journal(*text, root);
-  if (!files) {
+  auto parsed = parse_journal(*text, root);
+  if (!parsed) {
     std::fprintf(stderr, "ostrel: bench backup journal \u2014 not a settings backup, removed\n");
     remove_journal(journal);
     return;
   }
-  if (auto r = restore_settings(*files); !r.ok()) {
+  if (parsed->game && !end_left_game(*parsed->game)) {
+    std::fprintf(stderr, "ostrel bench: the last run's game does not end \u2014 its settings are put back at a later start\n");
+    return;
+  }
+  if (auto r = restore_settings(parsed->files); !r.ok()) {
     std::fprintf(stderr, "ostrel bench: %s\n", r.error().message.c_str());
     return;
   }

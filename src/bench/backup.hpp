@@ -1,7 +1,10 @@
 // The player's settings files, saved whole before a benchmark writes any of them and put back
 // after each side and on every way out. The saved copy is also journalled to the data folder, so
-// a launcher that ends in the middle of a run puts the files back at its next start.
+// a launcher that ends in the middle of a run puts the files back at its next start; the journal
+// names the side's running game too, since that game outlives the launcher and writes its options
+// when it quits.
 #pragma once
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -40,6 +43,9 @@ class SettingsBackup {
   lib::Status restore() const { return restore_settings(files_); }
   // The final restore: marks the guard, restores and, once all is back, drops the journal.
   lib::Status final_restore();
+  // Names the game a side just started (its pid, with the process's start time against a reused
+  // pid) in the journal, for a next start that finds it still running.
+  lib::Status note_game(std::uint32_t pid);
 
  private:
   std::vector<SavedFile> files_;
@@ -52,9 +58,11 @@ class SettingsBackup {
 lib::Result<SettingsBackup> backup_settings(const std::vector<std::filesystem::path>& paths,
                                             const std::filesystem::path& journal);
 
-// At start: a journal left by a run that never finished is restored, then removed. A journal
-// that cannot be read is kept for a later start; one that is not a journal, or names a file
-// outside `root` (the instances folder), is removed.
+// At start: a journal left by a run that never finished is restored, then removed. The game it
+// names, when that very process still runs, is ended first (SIGTERM to its process group, SIGKILL
+// after a grace), so that its exit cannot write over what is put back; one that will not end keeps
+// the journal for a later start. A journal that cannot be read is kept for a later start; one that
+// is not a journal, or names a file outside `root` (the instances folder), is removed.
 void restore_pending_backup(const std::filesystem::path& journal, const std::filesystem::path& root);
 
 }  // namespace bench

@@ -35,7 +35,7 @@ void add_to_history(const std::filesystem::path& file, const BenchReport& report
   if (list.size() > history_cap) list.resize(history_cap);
   util::json::Json a = util::json::Json::array();
   for (const auto& r : list) a.push_back(report_json(r));
-  (void)util::write_file_atomic(file, util::json::dump_pretty(a));
+  (void)util::write_file_atomic(file, util::json::dump_pretty(a), 0600);  // the player's own, like the other files
 }
 
 void serialize_result(const BenchReport& report) { add_to_history(history_path(), report); }

@@ -137,6 +137,7 @@ struct BenchSide {
   std::uint32_t measure, warmup;
   bench_tier::TierGuard* tier;
   std::vector<std::string> applied;
+  SettingsBackup* backup = nullptr;
 };
 
 // The side's settings into the game's files, and the reports of an earlier run out of the way.
@@ -251,6 +252,10 @@ lib::Task<lib::Result<BenchRun>> run_bench_side(launch::Launch& l, BenchSide& in
     after_stop->set(end);
   });
   OSTREL_CO_CHECK(co_await launch::run_plan(l, side_plan(in), fmt::format("benchmark run {}", in.side)));
+  // The game outlives a launcher that ends now: the journal names it for the next start.
+  if (in.backup)
+    if (auto noted = in.backup->note_game(l.pid); !noted.ok())
+      std::fprintf(stderr, "ostrel bench: journal — %s\n", noted.error().message.c_str());
   if (in.tier && in.tier->plan) {
     if (auto confirmed = confirm_pinning(static_cast<pid_t>(l.pid), *in.tier); !confirmed.ok()) {
       launch::signal_stop(state.running_games, l.meta.drop_id);
@@ -364,7 +369,7 @@ lib::Task<lib::Result<BenchReport>> run_ab_benchmark(lib::AppState& state, Bench
     emit_phase(state, "setup", fmt::format("Simulating {} hardware\u2026", bench_tier::tier_name(*tier)));
   }
 
-  BenchSide side{"A", &a, measure, warmup_secs, guard.get(), {}};
+  BenchSide side{"A", &a, measure, warmup_secs, guard.get(), {}, &backup};
   lib::Result<BenchRun> run_a = lib::fail(state_error(""));
   lib::Result<BenchRun> run_b = lib::fail(state_error(""));
   emit_phase(state, "run_a", fmt::format("Run A \u2014 {} \u2014 is playing\u2026", a.label));

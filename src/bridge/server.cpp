@@ -267,7 +267,7 @@ struct Server::Impl {
     if (path == "/challenge") {
       // Proves this server knows the token without the client sending it first.
       std::string proof = bridge_access::challenge_answer(token, req.query_param("nonce").value_or(""));
-      if (req.method != "GET") response = make_response(req, keep, 405, "text/plain", "method not allowed");
+      if (req.method != "GET") response = make_response(req, keep, 405, "text/plain", "method not allowed", {{"Allow", "GET"}});
       else if (proof.empty()) response = make_response(req, keep, 400, "text/plain", "bad nonce");
       else response = make_response(req, keep, 200, "text/plain", proof);
       return Route::asset;
@@ -279,13 +279,13 @@ struct Server::Impl {
         return Route::refuse;
       }
       if (req.method != (events ? "GET" : "POST")) {
-        response = make_response(req, keep, 405, "text/plain", "method not allowed");
+        response = make_response(req, keep, 405, "text/plain", "method not allowed", {{"Allow", events ? "GET" : "POST"}});
         return Route::refuse;
       }
       return events ? Route::events : ipc ? Route::ipc : Route::shell;
     }
     if (req.method != "GET" && req.method != "HEAD") {
-      response = make_response(req, keep, 405, "text/plain", "method not allowed");
+      response = make_response(req, keep, 405, "text/plain", "method not allowed", {{"Allow", "GET, HEAD"}});
       return Route::refuse;
     }
     std::optional<Asset> asset;

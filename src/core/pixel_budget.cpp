@@ -23,7 +23,9 @@ void PixelBudget::Permit::release() {
 PixelBudget::Permit PixelBudget::acquire(std::uint64_t pixels) {
   pixels = std::min(pixels, capacity_);
   std::unique_lock lock(m_);
+  ++waiting_;
   freed_.wait(lock, [&] { return in_use_ + pixels <= capacity_; });
+  --waiting_;
   in_use_ += pixels;
   peak_ = std::max(peak_, in_use_);
   ++granted_;
@@ -51,6 +53,11 @@ std::uint64_t PixelBudget::peak() const {
 std::uint64_t PixelBudget::granted() const {
   std::lock_guard lock(m_);
   return granted_;
+}
+
+unsigned PixelBudget::waiting() const {
+  std::lock_guard lock(m_);
+  return waiting_;
 }
 
 void PixelBudget::reset_peak() {

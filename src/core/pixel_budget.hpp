@@ -51,9 +51,11 @@ class PixelBudget {
 
   std::uint64_t capacity() const { return capacity_; }
   std::uint64_t in_use() const;
-  // The most held at once since the last reset_peak, and how many permits were given (tests).
+  // The most held at once since the last reset_peak, how many permits were given, and how many
+  // acquire calls wait now (tests).
   std::uint64_t peak() const;
   std::uint64_t granted() const;
+  unsigned waiting() const;
   void reset_peak();
 
  private:
@@ -65,6 +67,7 @@ class PixelBudget {
   std::uint64_t in_use_ = 0;
   std::uint64_t peak_ = 0;
   std::uint64_t granted_ = 0;
+  unsigned waiting_ = 0;
 };
 
 // The launcher's one budget.

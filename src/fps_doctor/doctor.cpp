@@ -4,6 +4,7 @@
 
 #include "analytics/analytics.hpp"
 #include "commands/app_state.hpp"
+#include "commands/game_processes.hpp"
 #include "core/completion.hpp"
 #include "core/user_error.hpp"
 
@@ -93,8 +94,13 @@ namespace fps_doctor::cmd {
 lib::Task<lib::CommandResult> fps_doctor_run(lib::CommandContext ctx) {
   std::optional<std::string> drop = ctx.args.opt_str("dropId");
   analytics::track(ctx.state->subsystem<analytics::Analytics>(), "feature.use", {{"id", "fps_doctor"}});
+  fps_doctor::DoctorHooks hooks;
+  lib::GameProcesses* games = &ctx.state->subsystem<lib::GameProcesses>();
+  hooks.diagnose = [games](const std::optional<std::string>& requested) {
+    return fps_doctor::diagnose_static(requested, [games](const std::string& drop_id) { return games->of(drop_id); });
+  };
   fps_doctor::DoctorReport report =
-      co_await fps_doctor::run_doctor(ctx.state->subsystem<fps_doctor::DoctorState>(), std::move(drop));
+      co_await fps_doctor::run_doctor(ctx.state->subsystem<fps_doctor::DoctorState>(), std::move(drop), std::move(hooks));
   co_return lib::Reply(fps_doctor::report_json(report));
 }
 

@@ -26,7 +26,8 @@ struct DoctorState {
 };
 
 struct DoctorHooks {
-  std::function<StaticDiagnosis(const std::optional<std::string>&)> diagnose = diagnose_static;
+  std::function<StaticDiagnosis(const std::optional<std::string>&)> diagnose =
+      [](const std::optional<std::string>& drop) { return diagnose_static(drop); };
   std::function<ProbeSetup()> probes = default_probe_setup;
   std::chrono::milliseconds limit = test_limit().value_or(kRunLimit);
 };

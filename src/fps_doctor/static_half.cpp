@@ -1,5 +1,6 @@
 #include "fps_doctor/static_half.hpp"
 
+#include <algorithm>
 #include <charconv>
 
 #include "auth/store.hpp"
@@ -65,7 +66,8 @@ std::vector<ProcessEntry> list_processes(const fs::path& proc) {
   return out;
 }
 
-std::optional<std::uint32_t> find_game_process(const std::vector<ProcessEntry>& processes, const fs::path& game_dir) {
+std::optional<std::uint32_t> find_game_process(const std::vector<ProcessEntry>& processes, const fs::path& game_dir,
+                                               const std::vector<std::uint32_t>& own_games) {
   const std::string want = lower(game_dir.string());
   for (const ProcessEntry& p : processes) {
     if (!p.exe) continue;
@@ -78,14 +80,17 @@ std::optional<std::uint32_t> find_game_process(const std::vector<ProcessEntry>& 
       if (a == "--gamedir" && i + 1 < p.args.size() && util::trim_double_quotes(lower(p.args[i + 1])) == want)
         dir = true;
     }
-    // The launcher starts the game with its arguments in a file (`java @file`) and in its folder.
+    // The launcher starts the game with its arguments in a file (`java @file`) and in its folder:
+    // such a process is the game only when it is one the launcher started.
+    const bool own = std::find(own_games.begin(), own_games.end(), p.pid) != own_games.end();
     const bool in_folder = p.cwd && lower(*p.cwd) == want;
-    if ((knot && dir) || in_folder) return p.pid;
+    if ((knot && dir) || (own && in_folder)) return p.pid;
   }
   return std::nullopt;
 }
 
-StaticDiagnosis diagnose_static(const std::optional<std::string>& requested_drop) {
+StaticDiagnosis diagnose_static(const std::optional<std::string>& requested_drop,
+                                const std::function<std::vector<std::uint32_t>(const std::string&)>& own_games) {
   StaticDiagnosis out;
   settings::Settings s = settings::load();
   std::optional<std::string> drop = instance::pick_drop(requested_drop, s);
@@ -108,7 +113,8 @@ StaticDiagnosis diagnose_static(const std::optional<std::string>& requested_drop
   in.refresh_hz = display.refresh_hz;
   in.adaptive_sync_on = display.adaptive_sync_on;
   in.adapters = platform::display_adapters(bench_tier::sysfs_root());
-  out.game_pid = find_game_process(list_processes(), in.game_dir);
+  out.game_pid = find_game_process(list_processes(), in.game_dir,
+                                   own_games ? own_games(*drop) : std::vector<std::uint32_t>{});
   if (in.meta) in.gpu_preference = gpu_pref::read_gpu_preference(jre::javaw_path(in.meta->java_component).string());
   in.renderer = instance::read_backend_preference(in.game_dir);
   in.total_ram_mib = settings::total_memory_mib();

@@ -2,6 +2,7 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -30,12 +31,17 @@ struct ProcessEntry {
 // The processes under <proc> (/proc): pid, executable and command line.
 std::vector<ProcessEntry> list_processes(const std::filesystem::path& proc = "/proc");
 
-// The game of `game_dir`: a java/javaw executable, an argument containing "knotclient", and
-// "--gamedir" followed by the game folder (quotes trimmed; letter case ignored).
+// The game of `game_dir`: a java/javaw executable with an argument containing "knotclient" and
+// "--gamedir" followed by the game folder (quotes trimmed; letter case ignored), or one of
+// `own_games` (the pids of the games this launcher started for the drop, whose arguments are in a
+// file) working in the game folder. The working folder alone never makes a process the game.
 std::optional<std::uint32_t> find_game_process(const std::vector<ProcessEntry>& processes,
-                                               const std::filesystem::path& game_dir);
+                                               const std::filesystem::path& game_dir,
+                                               const std::vector<std::uint32_t>& own_games = {});
 
-// Blocking; never fails. The requested drop id is the UI's (absent or unknown picks another).
-StaticDiagnosis diagnose_static(const std::optional<std::string>& requested_drop);
+// Blocking; never fails. The requested drop id is the UI's (absent or unknown picks another);
+// `own_games` gives the pids of the launcher's running games of a drop.
+StaticDiagnosis diagnose_static(const std::optional<std::string>& requested_drop,
+                                const std::function<std::vector<std::uint32_t>(const std::string&)>& own_games = {});
 
 }  // namespace fps_doctor

@@ -1,5 +1,7 @@
 #include "http_server/connection.hpp"
 
+#include <algorithm>
+
 #include <asio/read.hpp>
 #include <asio/redirect_error.hpp>
 #include <asio/use_awaitable.hpp>
@@ -62,6 +64,15 @@ lib::Task<bool> Connection::read_head(std::chrono::milliseconds timeout, Head& o
   auto parsed = parse_request_head(std::string_view(buf_).substr(0, end + 4));
   buf_.erase(0, end + 4);
   if (!parsed) {
+    out.refusal = closing_answer(400, "bad request");
+    co_return false;
+  }
+  // Exactly one Host (RFC 9112 §3.2) and at most one Origin: with two, a check could judge one
+  // field while another reader of the head takes the other.
+  auto fields = [&](std::string_view name) {
+    return std::count_if(parsed->headers.begin(), parsed->headers.end(), [&](const auto& h) { return h.first == name; });
+  };
+  if (fields("host") != 1 || fields("origin") > 1) {
     out.refusal = closing_answer(400, "bad request");
     co_return false;
   }

@@ -46,7 +46,8 @@ class Connection : public std::enable_shared_from_this<Connection> {
     std::string refusal;
   };
   // Reads the next request head within `timeout` and checks it: at most kMaxHead bytes (431), a
-  // head that parses (400), a plain decimal Content-Length given at most once (400), no
+  // head that parses (400), one Host field and at most one Origin field (400), a plain decimal
+  // Content-Length given at most once (400), no
   // Transfer-Encoding (413). The deadline stays armed afterwards, so an answer written next is
   // bounded by it too. True when a head passed.
   lib::Task<bool> read_head(std::chrono::milliseconds timeout, Head& out);

@@ -20,6 +20,7 @@
 #include "analytics/analytics.hpp"
 #include "analytics/session_summary.hpp"
 #include "commands/app_state.hpp"
+#include "commands/game_processes.hpp"
 #include "crash/crash.hpp"
 #include "http/client.hpp"
 #include "http/session.hpp"
@@ -332,6 +333,7 @@ lib::Task<void> watch_game(lib::AppState& state, std::shared_ptr<Session> s, std
     proc->reaped = true;
     killed = proc->killed;
   }
+  state.subsystem<lib::GameProcesses>().remove(session_number);
   GameExit exit;
   exit.drop_id = s->drop_id;
   exit.code = status ? exit_code_of(*status) : std::nullopt;
@@ -413,6 +415,7 @@ lib::Task<lib::Result<std::uint32_t>> spawn_game(lib::AppState& state, LaunchCom
   proc->pid = started->pid;
   lib::GameSession reg = state.running_games.register_session(meta.drop_id);
   reg.stop->on_fire([proc] { proc->stop(); });
+  state.subsystem<lib::GameProcesses>().add(reg.session, meta.drop_id, static_cast<std::uint32_t>(started->pid));
 
   auto s = std::make_shared<Session>();
   s->drop_id = meta.drop_id;

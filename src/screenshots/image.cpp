@@ -83,6 +83,11 @@ Decoded decode(png_rw_ptr reader, void* io, std::size_t limit, RowSink* sink = n
   }
   // Ancillary chunks are bounded too, so a crafted file cannot make libpng hold much besides the pixels.
   png_set_chunk_malloc_max(png, 8u << 20);
+  // The bound alone is only a warning on read ("chunk data is too large"): libpng would still
+  // allocate and clear what a chunk declares. Such errors are fatal here, and every ancillary chunk
+  // but tRNS (the only one the pixels depend on) is skipped unread.
+  png_set_benign_errors(png, 0);
+  png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
   png_set_read_fn(png, io, reader);
   png_byte sig[8];
   reader(png, sig, 8);

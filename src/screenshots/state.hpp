@@ -12,8 +12,14 @@
 namespace screenshots {
 
 struct ScreenshotsState {
-  // Decoding holds up to 512 MiB each: about one image job per core at a time.
-  lib::async::Semaphore image_jobs{std::max(2u, std::thread::hardware_concurrency())};
+  // Decoding holds up to 512 MiB each: about one image job per core at a time, and never more than
+  // half the blocking pool, since a job waiting for the pixel budget keeps its thread: the other
+  // half stays free for every other command's file work however many previews are asked for.
+  static constexpr unsigned kBlockingThreads = 8;  // lib::Runtime's blocking pool
+  static unsigned image_job_limit() {
+    return std::min(std::max(2u, std::thread::hardware_concurrency()), kBlockingThreads / 2);
+  }
+  lib::async::Semaphore image_jobs{image_job_limit()};
 
   std::shared_ptr<Clipboard> clipboard() {
     std::lock_guard lock(m_);

@@ -48,7 +48,7 @@ lib::Result<SettingsChange> set_settings_job(lib::AppState& state, Settings next
     merged.cosmetics = std::move(stored.cosmetics);
     stored = std::move(merged);
     return {};
-  }));
+  }, Save::always));
   state.subsystem<SavedObservers>().notify(saved);
   return change;
 }

@@ -78,10 +78,14 @@ bool restore_curated_mod(Settings& s, std::string_view slug) {
   return true;
 }
 
-lib::Result<Settings> update(lib::AppState& state, const Change& change) {
+lib::Result<Settings> update(lib::AppState& state, const Change& change, Save when) {
   std::lock_guard lock(state.settings_lock);
   Settings s = load();
+  const std::string before = pretty_text(s);
   OSTREL_CHECK(change(s));
+  // A change that changes nothing writes nothing: the file stays as it is, a hand-edited one that
+  // does not read as settings included.
+  if (when == Save::when_changed && pretty_text(s) == before) return s;
   OSTREL_CHECK(save(s));
   return s;
 }

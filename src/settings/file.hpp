@@ -2,8 +2,9 @@
 // defaults), written whole in the pretty layout through a temp file and a rename.
 //
 // No cache: each operation loads its own copy. Every change goes through update(), which reads
-// the file as it is now under the settings lock, applies the change and saves, so that two changes
-// made at once are applied one after the other instead of one erasing the other:
+// the file as it is now under the settings lock, applies the change and saves (only when the
+// record changed; a failed save is its failure), so that two changes made at once are applied one
+// after the other instead of one erasing the other:
 //
 //   auto saved = settings::update(state, [&](settings::Settings& s) -> lib::Status {
 //     ...change s...
@@ -47,8 +48,10 @@ bool restore_curated_mod(Settings& s, std::string_view slug);
 
 // The one read-modify-write of settings.json: under the AppState's settings lock, loads the stored record,
 // applies `change` to it and saves it; returns the saved record. A change that fails saves
-// nothing and its error is the result.
+// nothing and its error is the result; so is a save that fails. A change that leaves the record
+// as it was writes nothing, unless `always` (set_settings stores what the page sent in any case).
 using Change = std::function<lib::Status(Settings&)>;
-lib::Result<Settings> update(lib::AppState& state, const Change& change);
+enum class Save { when_changed, always };
+lib::Result<Settings> update(lib::AppState& state, const Change& change, Save when = Save::when_changed);
 
 }  // namespace settings

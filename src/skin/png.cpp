@@ -64,6 +64,10 @@ void decode_raw(const unsigned char* data, std::size_t size, DecodeLimits limits
   // Text, profiles and unknown chunks may not make the decoder hold more than this.
   png_set_chunk_malloc_max(png, 1u << 20);
   png_set_chunk_cache_max(png, 64);
+  // On read the bound above is only a warning: a chunk declaring more would still be allocated and
+  // cleared. Such errors are fatal, and every ancillary chunk but tRNS is skipped unread.
+  png_set_benign_errors(png, 0);
+  png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
   png_read_info(png, info);
 
   png_uint_32 width = png_get_image_width(png, info);

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <fstream>
+
 #include "bench/backup.hpp"
 #include "scratch.hpp"
+#include "support/wait.hpp"
 #include "util/fs.hpp"
 
 namespace fs = std::filesystem;
@@ -120,4 +124,78 @@ TEST(SettingsBackup, AKilledRunIsRestoredAtTheNextStart) {
   bench::restore_pending_backup(journal, root);
   EXPECT_EQ(read(outside), "mine");
   EXPECT_FALSE(fs::exists(journal));
+}
+
+// A launcher killed during a side leaves that side's game running; at its exit the game writes its
+// options. The next start ends that game before it puts the files back, so its exit writes nothing
+// over them.
+TEST(SettingsBackup, TheLeftGameEndsBeforeTheFilesGoBack) {
+  Scratch s("bench-left-game");
+  auto root = s.dir / "instances";
+  auto options = s.put("instances/26.2/options.txt", "renderDistance:12\n");
+  auto journal = s.dir / "data" / "bench-settings-backup.json";
+  auto ready = s.dir / "game-ready";
+  // The side's game: a process group of its own that writes side B's options when it is told to end.
+  pid_t game = ::fork();
+  ASSERT_GE(game, 0);
+  if (game == 0) {
+    ::setpgid(0, 0);
+    ::execl("/bin/sh", "sh", "-c",
+            "trap 'echo renderDistance:2 > \"$1\"; exit 0' TERM; : > \"$2\"; while :; do sleep 1; done", "sh",
+            options.c_str(), ready.c_str(), static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  ASSERT_TRUE(support::wait_until([&] { return fs::exists(ready); }));
+  pid_t launcher = ::fork();
+  ASSERT_GE(launcher, 0);
+  if (launcher == 0) {
+    auto backup = bench::backup_settings(bench::collect_settings_files(options.parent_path()), journal);
+    bool noted = backup.ok() && backup->note_game(static_cast<std::uint32_t>(game)).ok();
+    s.put("instances/26.2/options.txt", "renderDistance:2\n");
+    ::_exit(noted ? 0 : 1);  // killed during the side: no destructor runs
+  }
+  int status = 0;
+  ::waitpid(launcher, &status, 0);
+  ASSERT_EQ(WEXITSTATUS(status), 0);
+
+  bench::restore_pending_backup(journal, root);
+  // The game has ended (it is this test's child, so it waits to be reaped) and the files are back.
+  const pid_t reaped = ::waitpid(game, &status, WNOHANG);
+  EXPECT_EQ(reaped, game);
+  EXPECT_EQ(read(options), "renderDistance:12\n");
+  EXPECT_FALSE(fs::exists(journal));
+  if (reaped != game) {
+    ::kill(-game, SIGKILL);
+    ::waitpid(game, nullptr, 0);
+  }
+}
+
+// A journalled game that is no longer that process (ended, or its pid taken by another) is left
+// alone: the files are put back at once.
+TEST(SettingsBackup, AJournalledGameThatIsGoneIsNotWaitedFor) {
+  Scratch s("bench-gone-game");
+  auto root = s.dir / "instances";
+  auto options = s.put("instances/26.2/options.txt", "renderDistance:2\n");
+  auto journal = s.dir / "data" / "bench-settings-backup.json";
+  const std::string files = R"({"files":[{"path":")" + options.string() + R"(","content":"cmVuZGVyRGlzdGFuY2U6MTIK"}],)";
+  std::string boot;
+  std::getline(std::ifstream("/proc/sys/kernel/random/boot_id"), boot);
+  auto mark = [&](pid_t pid, const std::string& on_boot) {
+    return R"({"pid":)" + std::to_string(pid) + R"(,"started":1,"boot":")" + on_boot + R"("})";
+  };
+  struct Case {
+    const char* what;
+    std::string game;
+  } cases[] = {
+      {"this process, started at another time", mark(::getpid(), boot)},
+      {"a pid no process has", mark(2147483600, boot)},
+      {"a process of an earlier boot", mark(::getpid(), "an-earlier-boot")},
+  };
+  for (const Case& c : cases) {
+    s.put("instances/26.2/options.txt", "renderDistance:2\n");
+    s.put("data/bench-settings-backup.json", files + R"("game":)" + c.game + "}");
+    bench::restore_pending_backup(journal, root);
+    EXPECT_EQ(read(options), "renderDistance:12\n") << c.what;
+    EXPECT_FALSE(fs::exists(journal)) << c.what;
+  }
 }

@@ -38,6 +38,8 @@ TEST(BenchHistory, KeepsTheFiveNewestFirst) {
   // Two reports with one id are both kept.
   bench::add_to_history(file, report(6));
   EXPECT_EQ(ids(bench::read_history(file)), (std::vector<std::uint64_t>{6, 6, 5, 4, 3}));
+  // The player's own file: no other user reads it.
+  EXPECT_EQ(std::filesystem::status(file).permissions() & std::filesystem::perms::all, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
 }
 
 TEST(BenchHistory, OneBadEntryEmptiesTheWholeFile) {

@@ -3,6 +3,7 @@
 
 #include "capes/capes.hpp"
 #include "png_maker.hpp"
+#include "support/png_bomb.hpp"
 
 namespace {
 
@@ -53,6 +54,15 @@ TEST(CapeImage, TheRuleInOrder) {
       EXPECT_EQ(r.error().message, c.sentence) << c.what;
     }
   }
+}
+
+TEST(CapeImage, AChunkDeclaringGigabytesFailsWithoutBeingAllocated) {
+  const std::string bomb = support::splt_bomb_png();
+  std::optional<lib::Result<std::pair<std::uint32_t, std::uint32_t>>> r;
+  std::uint64_t growth = support::peak_memory_growth([&] { r = capes::check_cape_png(bomb); });
+  ASSERT_FALSE(r->ok());
+  EXPECT_EQ(r->error().message, "That isn't a readable PNG image.");
+  EXPECT_LT(growth, 256u << 20);
 }
 
 TEST(CapeIds, AreNormalised) {

@@ -175,6 +175,24 @@ TEST(DoctorIpc, RunningGameGetsEveryGroupSorted) {
   EXPECT_EQ(ids(stopped).size(), 8u) << stopped.dump();
 }
 
+TEST(DoctorIpc, AJavaToolWorkingInTheGameFolderIsNotTheGame) {
+  install_drop("26.1");
+  fs::path game_dir = paths::instances_dir() / "26.1";
+  fs::create_directories(game_dir);
+  const fs::path report = env->home / "tool-report.txt";
+  const std::string source = (fs::path(std::getenv("OSTREL_SOURCE_DIR")) / "tests/fakes/pinned_game/PinnedGame.java").string();
+  // A plain Java program (no "knotclient" anywhere) started in the game's folder.
+  test_procs::Child tool(test_procs::Spawn{
+      .argv = {"/bin/sh", "-c", "cd \"$1\" && exec \"$2\" \"$3\" --report \"$4\"", "sh", game_dir.string(),
+               fs::canonical("/usr/bin/java").string(), source, report.string()}});
+  ASSERT_TRUE(support::wait_until([&] { return fs::exists(report); }));
+  fs::remove(env->smi_dir / "calls.log");
+  auto r = run_doctor_ipc(R"({})");
+  EXPECT_EQ(r["drop_id"], "26.1");
+  EXPECT_EQ(r["game_running"], false) << r.dump();
+  EXPECT_EQ(read(env->smi_dir / "calls.log").find("utilization.gpu"), std::string::npos);  // no live probe
+}
+
 TEST(GameProcess, FoundByItsArguments) {
   const fs::path dir = "/home/p/.local/share/ostrel/instances/26.1";
   auto proc = [](std::string exe, std::vector<std::string> args) {
@@ -197,11 +215,13 @@ TEST(GameProcess, FoundByItsArguments) {
        false},
       {"not java", proc("/usr/bin/python3", {"python3", knot, "--gameDir", dir.string()}), false},
       {"folder argument last", proc("/x/bin/java", {"java", knot, "--gameDir"}), false},
-      {"arguments in a file, working in the folder", {7, "/x/bin/java", {"java", "@/x/game.args"}, dir.string()}, true},
-      {"arguments in a file, working elsewhere", {7, "/x/bin/java", {"java", "@/x/game.args"}, "/home/p"}, false},
+      {"a Java tool working in the folder", {7, "/x/bin/java", {"java", "-jar", "tool.jar"}, dir.string()}, false},
+      {"arguments in a file, working in the folder", {7, "/x/bin/java", {"java", "@/x/game.args"}, dir.string()}, false},
+      {"the launcher's game, working in the folder", {5, "/x/bin/java", {"java", "@/x/game.args"}, dir.string()}, true},
+      {"the launcher's game, working elsewhere", {5, "/x/bin/java", {"java", "@/x/game.args"}, "/home/p"}, false},
   };
   for (const auto& c : cases) {
-    auto pid = fps_doctor::find_game_process({c.p}, dir);
+    auto pid = fps_doctor::find_game_process({c.p}, dir, {5});
     EXPECT_EQ(pid.has_value(), c.found) << c.name;
   }
   auto none = fps_doctor::ProcessEntry{8, std::nullopt, {"java", knot, "--gameDir", dir.string()}};

@@ -74,11 +74,13 @@ class Servers : public ::testing::Test {
 };
 
 TEST_F(Servers, RefuseTheSameMalformedHeadsAlike) {
+  const std::string own_origin = "Origin: http://127.0.0.1:" + std::to_string(bridge_->port()) + "\r\n";
   struct Case {
     const char* what;
     std::string request_line;  // empty: the server's own
     std::string fields;        // after the server's own
     const char* status;        // empty: closed without an answer
+    bool without_host = false;  // the server's own fields less its Host
   } cases[] = {
       {"a length with letters after its digits", "", "Content-Length: 12abc\r\n", "HTTP/1.1 400 Bad Request"},
       {"a negative length", "", "Content-Length: -1\r\n", "HTTP/1.1 400 Bad Request"},
@@ -92,10 +94,16 @@ TEST_F(Servers, RefuseTheSameMalformedHeadsAlike) {
       {"white space before a colon", "", "Content-Length : 2\r\n", "HTTP/1.1 400 Bad Request"},
       {"a folded header line", "", "X-A: a\r\n folded\r\n", "HTTP/1.1 400 Bad Request"},
       {"a bare line feed hiding a length", "", "X-A: a\nContent-Length: 2\r\n", "HTTP/1.1 400 Bad Request"},
+      {"a second Host", "", "Host: evil.example\r\n", "HTTP/1.1 400 Bad Request"},
+      {"a second Host in other letters", "", "hOST: evil.example\r\n", "HTTP/1.1 400 Bad Request"},
+      {"no Host", "", "", "HTTP/1.1 400 Bad Request", true},
+      {"two Origins", "", own_origin + "Origin: http://evil.example\r\n", "HTTP/1.1 400 Bad Request"},
   };
   for (const Served& s : served()) {
     for (const auto& c : cases) {
-      std::string head = (c.request_line.empty() ? s.request_line : c.request_line) + "\r\n" + s.fields + c.fields + "\r\n";
+      std::string own = s.fields;
+      if (c.without_host) own.erase(own.find("Host: "), own.find("\r\n", own.find("Host: ")) + 2 - own.find("Host: "));
+      std::string head = (c.request_line.empty() ? s.request_line : c.request_line) + "\r\n" + own + c.fields + "\r\n";
       std::string answer = exchange(s.port, head);
       EXPECT_EQ(support::status_line(answer), c.status) << s.name << ": " << c.what;
       EXPECT_NE(answer.find("Connection: close\r\n"), std::string::npos) << s.name << ": " << c.what;
@@ -105,6 +113,50 @@ TEST_F(Servers, RefuseTheSameMalformedHeadsAlike) {
     std::string head = s.request_line + "\r\n" + s.fields + "X-Filler: ";
     head.resize(http_server::kMaxHead, 'a');
     EXPECT_EQ(support::status_line(exchange(s.port, head)), "HTTP/1.1 431 Request Header Fields Too Large") << s.name;
+  }
+}
+
+// A whole head of exactly 64 KiB (its blank line included) is served; one byte more is refused.
+TEST_F(Servers, AHeadOfExactlyTheLimitIsServed) {
+  for (const Served& s : served()) {
+    auto head_of = [&](std::size_t size) {
+      std::string head = s.request_line + "\r\n" + s.fields + "Content-Length: " + std::to_string(s.good_body.size()) +
+                         "\r\nConnection: close\r\nX-Filler: ";
+      head.resize(size - 4, 'a');
+      return head + "\r\n\r\n";
+    };
+    std::string answer = exchange(s.port, head_of(http_server::kMaxHead) + s.good_body);
+    EXPECT_EQ(support::status_line(answer), s.good_status) << s.name << ": " << answer.substr(0, 200);
+    // Sent without its body, and its first byte apart, so that the server, reading at most the
+    // limit before it refuses, most likely takes in every byte (unread bytes could reset the
+    // connection before its answer is read).
+    const std::string over = head_of(http_server::kMaxHead + 1);
+    int fd = support::connect_loopback(s.port);
+    ASSERT_GE(fd, 0);
+    support::send_all(fd, over.substr(0, 1));
+    support::send_all(fd, over.substr(1));
+    EXPECT_EQ(support::status_line(support::read_until_closed(fd)), "HTTP/1.1 431 Request Header Fields Too Large") << s.name;
+    ::close(fd);
+  }
+}
+
+// A method a route does not take is answered 405 with the methods it does take.
+TEST_F(Servers, AWrongMethodIsToldTheAllowedOnes) {
+  const std::string fields = "Host: 127.0.0.1:" + std::to_string(bridge_->port()) + "\r\nx-ostrel-token: " +
+                             bridge_->token() + "\r\nConnection: close\r\n\r\n";
+  struct Case {
+    const char* request_line;
+    const char* allow;
+  } cases[] = {
+      {"GET /ipc/get_settings HTTP/1.1", "Allow: POST\r\n"},
+      {"POST /events HTTP/1.1", "Allow: GET\r\n"},
+      {"PUT /challenge?nonce=abc HTTP/1.1", "Allow: GET\r\n"},
+      {"DELETE /index.html HTTP/1.1", "Allow: GET, HEAD\r\n"},
+  };
+  for (const auto& c : cases) {
+    std::string answer = exchange(bridge_->port(), std::string(c.request_line) + "\r\n" + fields);
+    EXPECT_EQ(support::status_line(answer), "HTTP/1.1 405 Method Not Allowed") << c.request_line;
+    EXPECT_NE(answer.find(c.allow), std::string::npos) << c.request_line << ": " << answer;
   }
 }
 

@@ -273,6 +273,12 @@ TEST_F(ModCommands, RemoveRefusalsTable) {
   auto file = util::read_file(settings::settings_path());
   ASSERT_TRUE(modrinth::remove_mod_body(fakes::test_state(), "nowhere").ok());
   EXPECT_EQ(*util::read_file(settings::settings_path()), *file);
+  // Nor over a hand-edited file that does not read as settings: it stays, and nothing is kept aside.
+  const std::string hand_edited = "{\"memory_mib\": 4096,}";
+  ASSERT_TRUE(util::write_file_atomic(settings::settings_path(), hand_edited).ok());
+  ASSERT_TRUE(modrinth::remove_mod_body(fakes::test_state(), "nowhere").ok());
+  EXPECT_EQ(*util::read_file(settings::settings_path()), hand_edited);
+  EXPECT_FALSE(std::filesystem::exists(settings::settings_backup_path()));
 }
 
 TEST_F(ModCommands, RemovingAnAddedModTakesItsOrphanAndOnlyManagedJars) {

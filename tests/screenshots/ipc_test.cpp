@@ -17,7 +17,10 @@
 #include "screenshots/state.hpp"
 #include "screenshots/thumbs.hpp"
 #include "shots_fixture.hpp"
+#include "core/pixel_budget.hpp"
 #include "support/bridge.hpp"
+#include "support/call.hpp"
+#include "support/wait.hpp"
 #include "test_state.hpp"
 #include "util/digest.hpp"
 
@@ -182,6 +185,34 @@ TEST_F(ScreenshotsIpc, CopyWhileAnotherOwnerHoldsTheClipboardSaysInUse) {
   EXPECT_EQ(missing.out.rfind("\"invalid args ", 0), 0u) << missing.out;
   // Each call that reached the command counts as a use, the failed one too; the refused one not.
   EXPECT_EQ(copies(), 2u);
+}
+
+TEST_F(ScreenshotsIpc, PreviewsWaitingForPixelsLeaveOtherCommandsTheirThreads) {
+  // The whole pixel budget is held, as by a preview of a huge image: every preview asked for now
+  // waits for it, 16 of them at once, and the settings are read meanwhile.
+  auto& budget = lib::pixel_budget();
+  auto hold = budget.acquire(budget.capacity());
+  fs::path dir = shots::shots_dir("26.1");
+  std::vector<std::future<lib::Outcome>> previews;
+  for (int i = 0; i < 16; ++i) {
+    fs::path file = dir / ("large-" + std::to_string(i) + ".png");
+    shots::write(file, shots::png_bytes(640, 360));
+    previews.push_back(support::start_call(fakes::test_state(), "screenshot_thumb", path_arg(file)));
+  }
+  const unsigned running = screenshots::ScreenshotsState::image_job_limit();
+  ASSERT_TRUE(support::wait_until([&] { return budget.waiting() == running; }));
+
+  auto settings = support::start_call(fakes::test_state(), "get_settings");
+  ASSERT_EQ(settings.wait_for(support::kEventCeiling), std::future_status::ready);
+  EXPECT_TRUE(settings.get().resolved);
+  EXPECT_EQ(budget.waiting(), running);  // the previews were still held
+
+  hold.release();
+  for (auto& p : previews) {
+    ASSERT_EQ(p.wait_for(support::kEventCeiling), std::future_status::ready);
+    lib::Outcome o = p.get();
+    EXPECT_TRUE(o.resolved) << o.body;
+  }
 }
 
 TEST_F(ScreenshotsIpc, ReadingRepliesWithTheRawBytes) {

@@ -22,6 +22,7 @@
 #include "screenshots/thumbs.hpp"
 #include "screenshots/trash.hpp"
 #include "shots_fixture.hpp"
+#include "support/png_bomb.hpp"
 #include "util/digest.hpp"
 
 namespace fs = std::filesystem;
@@ -98,6 +99,33 @@ TEST(ScreenshotImages, DecodingRefusesImagesPastTheLimitBeforeAllocating) {
   auto truncated = decode_png_memory(png.substr(0, png.size() / 2));
   EXPECT_FALSE(truncated.ok);
   EXPECT_FALSE(truncated.error.empty());
+}
+
+TEST(ScreenshotImages, AChunkDeclaringGigabytesFailsWithoutBeingAllocated) {
+  const std::string bomb = support::splt_bomb_png();
+  const fs::path file = shots::home() / "splt-bomb.png";
+  shots::write(file, bomb);
+  auto from_file = [&](Decoded (*decode)(int, std::size_t)) {
+    int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    Decoded d = decode(fd, kDecodeLimit);
+    ::close(fd);
+    return d;
+  };
+  struct Case {
+    const char* what;
+    std::function<Decoded()> decode;
+  } cases[] = {
+      {"from memory", [&] { return decode_png_memory(bomb); }},
+      {"from a file", [&] { return from_file(decode_png_fd); }},
+      {"as a preview", [&] { return from_file(decode_preview_fd); }},
+  };
+  for (const Case& c : cases) {
+    Decoded d;
+    std::uint64_t growth = support::peak_memory_growth([&] { d = c.decode(); });
+    EXPECT_FALSE(d.ok) << c.what;
+    EXPECT_FALSE(d.error.empty()) << c.what;
+    EXPECT_LT(growth, 256u << 20) << c.what;
+  }
 }
 
 TEST(ScreenshotImages, APreviewReadRowByRowIsTheWholeImageResampled) {
@@ -473,6 +501,43 @@ TEST_F(Shots, CopyPutsTheBitmapOnTheClipboardUnlessItIsHeld) {
   EXPECT_EQ((junk.ok() ? "" : junk.error().message).rfind("Couldn't read that screenshot — ", 0), 0u);
   auto out = copy_to_clipboard(clip, (shots::home() / "nope.png").string());
   EXPECT_EQ(out.ok() ? "" : out.error().message, kNotThere);
+}
+
+// The signature and header of a w × h RGBA PNG, and nothing after them.
+std::string png_header_only(std::uint32_t w, std::uint32_t h) {
+  auto be32 = [](std::uint32_t v) {
+    return std::string{static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8), static_cast<char>(v)};
+  };
+  std::string chunk = "IHDR" + be32(w) + be32(h) + std::string("\x08\x06\x00\x00\x00", 5);
+  std::uint32_t crc = 0xFFFFFFFFu;
+  for (unsigned char c : chunk) {
+    crc ^= c;
+    for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+  }
+  return std::string("\x89PNG\r\n\x1a\n", 8) + be32(13) + chunk + be32(~crc);
+}
+
+TEST_F(Shots, CopyRefusesAnImageTooLargeFromItsHeaderAlone) {
+  fs::path dir = shots::shots_dir("26.1");
+  struct Case {
+    std::uint32_t w, h;
+    bool too_large;
+  } cases[] = {{8192, 8192, false}, {8192, 8193, true}, {65536, 1025, true}};
+  MemoryClipboard clip;
+  for (const Case& c : cases) {
+    fs::path file = dir / "huge.png";
+    shots::write(file, png_header_only(c.w, c.h));
+    const std::uint64_t granted = lib::pixel_budget().granted();
+    auto r = copy_to_clipboard(clip, file.string());
+    ASSERT_FALSE(r.ok()) << c.w << "×" << c.h;  // nothing after the header: never decodable
+    if (c.too_large) {
+      EXPECT_EQ(r.error().message, "That screenshot is too large to copy.") << c.w << "×" << c.h;
+      EXPECT_EQ(lib::pixel_budget().granted(), granted) << "no pixels were taken for " << c.w << "×" << c.h;
+    } else {
+      EXPECT_EQ(r.error().message.rfind("Couldn't read that screenshot — ", 0), 0u) << r.error().message;
+    }
+  }
+  EXPECT_FALSE(clip.content().has_value());
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "test_state.hpp"
 
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <thread>
 
@@ -154,4 +155,42 @@ TEST_F(SettingsFile, AChangeThatFailsSavesNothing) {
   ASSERT_FALSE(r.ok());
   EXPECT_EQ(r.error().message, "That mod is already in the list.");
   EXPECT_EQ(util::read_file(settings::settings_path()).value(), before);
+}
+
+TEST_F(SettingsFile, AChangeThatChangesNothingWritesNothing) {
+  struct Case {
+    const char* what;
+    std::function<lib::Status(Settings&)> change;
+  } cases[] = {
+      {"no change at all", [](Settings&) -> lib::Status { return {}; }},
+      {"a value set to what it is", [](Settings& s) -> lib::Status {
+         s.memory_mib = Settings{}.memory_mib;
+         return {};
+       }},
+  };
+  for (const Case& c : cases) {
+    // A hand-edited file with a trailing comma reads as the defaults; it stays as the player left it.
+    const std::string hand_edited = "{\"memory_mib\": 4096, \"discord_presence\": false,}";
+    support::write(file(), hand_edited);
+    auto r = settings::update(fakes::test_state(), c.change);
+    ASSERT_TRUE(r.ok()) << c.what;
+    EXPECT_EQ(*r, Settings{}) << c.what;
+    EXPECT_EQ(support::read(file()), hand_edited) << c.what;
+    EXPECT_EQ(entries(), std::set<std::string>{"settings.json"}) << c.what;
+    // Without a file, none is made.
+    fs::remove(file());
+    ASSERT_TRUE(settings::update(fakes::test_state(), c.change).ok()) << c.what;
+    EXPECT_FALSE(fs::exists(file())) << c.what;
+  }
+}
+
+TEST_F(SettingsFile, ASaveThatFailsIsTheUpdatesFailure) {
+  fs::create_directories(file());  // settings.json is a folder: reads as the defaults, cannot be replaced
+  auto r = settings::update(fakes::test_state(), [](Settings& s) -> lib::Status {
+    s.memory_mib = 1024;
+    return {};
+  });
+  ASSERT_FALSE(r.ok());
+  EXPECT_EQ(r.error().kind, lib::ErrorKind::io);
+  EXPECT_TRUE(fs::is_directory(file()));
 }

@@ -5,6 +5,7 @@
 #include "png_maker.hpp"
 #include "skin/image.hpp"
 #include "skin/png.hpp"
+#include "support/png_bomb.hpp"
 
 namespace {
 
@@ -127,6 +128,20 @@ TEST(SkinImage, Base64TextIsMeasuredBeforeItIsDecoded) {
 
   for (std::string bad : {"data:image/png;base64,AAAA", "AAA", "AA AA=="})
     EXPECT_FALSE(skin::decode_png_text(bad, skin::MAX_SKIN_BYTES).bytes) << bad;
+}
+
+TEST(SkinImage, AChunkDeclaringGigabytesFailsWithoutBeingAllocated) {
+  const std::string bomb = support::splt_bomb_png();
+  skin::Decoded d;
+  std::optional<lib::Result<std::pair<std::uint32_t, std::uint32_t>>> gate;
+  std::uint64_t growth = support::peak_memory_growth([&] {
+    d = skin::decode_png(bomb);
+    gate = skin::check_skin_png(bomb);
+  });
+  EXPECT_NE(d.status, skin::DecodeStatus::ok);
+  ASSERT_FALSE(gate->ok());
+  EXPECT_EQ(gate->error().message, UNREADABLE);
+  EXPECT_LT(growth, 256u << 20);
 }
 
 }  // namespace
