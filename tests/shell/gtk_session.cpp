@@ -5,9 +5,16 @@
 #include <chrono>
 #include <cstdlib>
 
+#include <gtest/gtest.h>
 #include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
 
+#include "child.hpp"
 #include "support/wait.hpp"
+
+// Xlib's macros last, after every header that uses the same words.
+#include <gdk/gdkx.h>
+#undef Status
 
 namespace fs = std::filesystem;
 
@@ -50,6 +57,57 @@ bool run_until(const std::function<bool()>& done) {
   }
   g_source_remove(tick);
   return ok;
+}
+
+void settle(int ms) {
+  bool over = false;
+  g_timeout_add(ms, [](gpointer p) -> gboolean {
+    *static_cast<bool*>(p) = true;
+    return G_SOURCE_REMOVE;
+  }, &over);
+  run_until([&] { return over; });
+}
+
+test_procs::Child* start_window_manager(std::string* why) {
+  auto* wm = new test_procs::Child(test_procs::Spawn{{"openbox", "--sm-disable"}});
+  if (!wm->started()) {
+    *why = "openbox did not start (is the openbox package installed?)";
+    return nullptr;
+  }
+  GdkScreen* screen = gdk_screen_get_default();
+  bool managed = run_until([&] {
+    settle(50);
+    return std::string(gdk_x11_screen_get_window_manager_name(screen)) != "unknown";
+  });
+  if (!managed) *why = "the window manager did not take the screen";
+  return wm;
+}
+
+std::string js(WebKitWebView* view, const std::string& body) {
+  struct State {
+    bool done = false;
+    std::string result;
+  } state;
+  webkit_web_view_call_async_javascript_function(
+      view, body.c_str(), static_cast<gssize>(body.size()), nullptr, nullptr, nullptr, nullptr,
+      [](GObject* source, GAsyncResult* res, gpointer data) {
+        auto* s = static_cast<State*>(data);
+        GError* error = nullptr;
+        JSCValue* value = webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(source), res, &error);
+        if (!value) {
+          s->result = std::string("error: ") + (error ? error->message : "?");
+          if (error) g_error_free(error);
+        } else {
+          char* json = jsc_value_is_undefined(value) ? nullptr : jsc_value_to_json(value, 0);
+          s->result = json ? json : "undefined";
+          g_free(json);
+          g_object_unref(value);
+        }
+        s->done = true;
+      },
+      &state);
+  EXPECT_TRUE(run_until([&] { return state.done; })) << body;
+  return state.result;
 }
 
 }  // namespace testing_x

@@ -7,6 +7,12 @@
 
 #include "xvfb.hpp"
 
+typedef struct _WebKitWebView WebKitWebView;
+
+namespace test_procs {
+class Child;
+}
+
 namespace testing_x {
 
 // Points HOME, the XDG folders and XDG_RUNTIME_DIR into a fresh folder <tmp>/<name>-<pid>.
@@ -17,5 +23,17 @@ bool open_gtk_display(Xvfb& server, std::string* why);
 
 // Runs the main loop until `done` holds; false when the tests' event ceiling passed first.
 bool run_until(const std::function<bool()>& done);
+
+// Lets the toolkit and the window manager handle what the server sent: a few passes of the loop
+// spread over `ms` milliseconds.
+void settle(int ms = 60);
+
+// Starts openbox on the open display and waits until it manages the screen; null with the reason
+// in `why` else.
+test_procs::Child* start_window_manager(std::string* why);
+
+// Runs the body of an async function in the page; its result as JSON text ("error: ..." when it
+// throws).
+std::string js(WebKitWebView* view, const std::string& body);
 
 }  // namespace testing_x

@@ -46,35 +46,7 @@ std::string no_display_reason;
 fs::path home;
 
 using testing_x::run_until;
-
-// Runs the body of an async function in the page and returns its result as JSON text, or
-// "error: ..." when it throws.
-std::string js(WebKitWebView* view, const std::string& body) {
-  struct State {
-    bool done = false;
-    std::string result;
-  } state;
-  webkit_web_view_call_async_javascript_function(
-      view, body.c_str(), static_cast<gssize>(body.size()), nullptr, nullptr, nullptr, nullptr,
-      [](GObject* source, GAsyncResult* res, gpointer data) {
-        auto* s = static_cast<State*>(data);
-        GError* error = nullptr;
-        JSCValue* value = webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(source), res, &error);
-        if (!value) {
-          s->result = std::string("error: ") + (error ? error->message : "?");
-          if (error) g_error_free(error);
-        } else {
-          char* json = jsc_value_is_undefined(value) ? nullptr : jsc_value_to_json(value, 0);
-          s->result = json ? json : "undefined";
-          g_free(json);
-          g_object_unref(value);
-        }
-        s->done = true;
-      },
-      &state);
-  EXPECT_TRUE(run_until([&] { return state.done; })) << body;
-  return state.result;
-}
+using testing_x::js;
 
 bool wait_loaded(WebKitWebView* view) {
   return run_until([&] { return !webkit_web_view_is_loading(view) && webkit_web_view_get_uri(view); }) &&

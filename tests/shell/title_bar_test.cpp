@@ -38,17 +38,7 @@ std::string no_display_reason;
 fs::path home;
 
 using testing_x::run_until;
-
-// Lets the toolkit and the window manager handle what the server sent: a few passes of the loop
-// spread over `ms` milliseconds.
-void settle(int ms = 60) {
-  bool over = false;
-  g_timeout_add(ms, [](gpointer p) -> gboolean {
-    *static_cast<bool*>(p) = true;
-    return G_SOURCE_REMOVE;
-  }, &over);
-  run_until([&] { return over; });
-}
+using testing_x::settle;
 
 // The number the page's script keeps in window.sent (requests answered by the shell).
 int sent(WebKitWebView* view) {
@@ -110,17 +100,7 @@ class TitleBar : public ::testing::Test {
     home = testing_x::use_private_home("ostrel-title-bar-test");
     x_server = new testing_x::Xvfb();
     if (!testing_x::open_gtk_display(*x_server, &no_display_reason)) return;
-    window_manager = new test_procs::Child(test_procs::Spawn{{"openbox", "--sm-disable"}});
-    if (!window_manager->started()) {
-      no_display_reason = "openbox did not start (is the openbox package installed?)";
-      return;
-    }
-    GdkScreen* screen = gdk_screen_get_default();
-    bool managed = run_until([&] {
-      settle(50);
-      return std::string(gdk_x11_screen_get_window_manager_name(screen)) != "unknown";
-    });
-    if (!managed) no_display_reason = "the window manager did not take the screen";
+    window_manager = testing_x::start_window_manager(&no_display_reason);
   }
 
   void SetUp() override {

@@ -37,43 +37,8 @@ std::string no_display_reason;
 fs::path home;
 
 using testing_x::run_until;
-
-void settle(int ms) {
-  bool over = false;
-  g_timeout_add(ms, [](gpointer p) -> gboolean {
-    *static_cast<bool*>(p) = true;
-    return G_SOURCE_REMOVE;
-  }, &over);
-  run_until([&] { return over; });
-}
-
-// Runs the body of an async function in the page; its result as JSON text ("error: ..." when it throws).
-std::string js(WebKitWebView* view, const std::string& body) {
-  struct State {
-    bool done = false;
-    std::string result;
-  } state;
-  webkit_web_view_call_async_javascript_function(
-      view, body.c_str(), static_cast<gssize>(body.size()), nullptr, nullptr, nullptr, nullptr,
-      [](GObject* source, GAsyncResult* res, gpointer data) {
-        auto* s = static_cast<State*>(data);
-        GError* error = nullptr;
-        JSCValue* value = webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(source), res, &error);
-        if (!value) {
-          s->result = std::string("error: ") + (error ? error->message : "?");
-          if (error) g_error_free(error);
-        } else {
-          char* json = jsc_value_is_undefined(value) ? nullptr : jsc_value_to_json(value, 0);
-          s->result = json ? json : "undefined";
-          g_free(json);
-          g_object_unref(value);
-        }
-        s->done = true;
-      },
-      &state);
-  EXPECT_TRUE(run_until([&] { return state.done; })) << body;
-  return state.result;
-}
+using testing_x::js;
+using testing_x::settle;
 
 // The real dispatcher, but a version list of its own: this program has no fakes of the outside
 // services, and the Mods view shows its columns only for a listed drop.
@@ -99,17 +64,7 @@ class WindowViews : public ::testing::Test {
     home = testing_x::use_private_home("ostrel-window-views-test");
     x_server = new testing_x::Xvfb();
     if (!testing_x::open_gtk_display(*x_server, &no_display_reason)) return;
-    window_manager = new test_procs::Child(test_procs::Spawn{{"openbox", "--sm-disable"}});
-    if (!window_manager->started()) {
-      no_display_reason = "openbox did not start (is the openbox package installed?)";
-      return;
-    }
-    GdkScreen* screen = gdk_screen_get_default();
-    bool managed = run_until([&] {
-      settle(50);
-      return std::string(gdk_x11_screen_get_window_manager_name(screen)) != "unknown";
-    });
-    if (!managed) no_display_reason = "the window manager did not take the screen";
+    window_manager = testing_x::start_window_manager(&no_display_reason);
   }
 
   void SetUp() override {
