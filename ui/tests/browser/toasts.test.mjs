@@ -89,6 +89,8 @@ export default [
 			await hero.locator('h1', { hasText: 'Running.' }).waitFor();
 			await hero.getByRole('button', { name: 'Show log' }).click();
 			await hero.locator('.drawer').waitFor();
+			// Measured once the drawer has slid fully open.
+			await page.waitForFunction(() => document.querySelector('.drawer').getAnimations().length === 0, null, { timeout: WAIT_MS });
 			await assertClear(page, 'play-running-log', { keep: 2 });
 
 			await page.locator('.tab-nav').getByText('Skins', { exact: true }).click();
