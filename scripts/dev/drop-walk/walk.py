@@ -23,49 +23,15 @@ import os
 import re
 import sys
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from source_text import strip  # noqa: E402
+
 IDENT = r"[A-Za-z_]\w*"
 KEYWORDS = {"if", "for", "while", "switch", "return", "co_return", "co_await", "sizeof", "catch",
             "decltype", "alignof", "static_assert", "noexcept", "requires", "operator", "new",
             "delete", "throw", "case", "default", "do", "else", "try", "alignas", "static_cast",
             "reinterpret_cast", "const_cast", "dynamic_cast", "typeid", "co_yield"}
 
-
-def strip(text):
-    """Blanks comments, string and character literals, keeping offsets and line breaks."""
-    out = []
-    i, n = 0, len(text)
-    while i < n:
-        c = text[i]
-        if text.startswith("//", i):
-            j = text.find("\n", i)
-            j = n if j < 0 else j
-            out.append(" " * (j - i))
-            i = j
-        elif text.startswith("/*", i):
-            j = text.find("*/", i + 2)
-            j = n if j < 0 else j + 2
-            out.append(re.sub(r"[^\n]", " ", text[i:j]))
-            i = j
-        elif text.startswith('R"', i):
-            m = re.match(r'R"([^(]*)\(', text[i:])
-            end = text.find(")" + m.group(1) + '"', i) if m else -1
-            j = n if end < 0 else end + len(m.group(1)) + 2
-            out.append('""' + re.sub(r"[^\n]", " ", text[i + 2:j]))
-            i = j
-        elif c in "\"'":
-            if c == "'" and i > 0 and text[i - 1].isalnum():  # digit separator 1'000
-                out.append(c)
-                i += 1
-                continue
-            j = i + 1
-            while j < n and text[j] != c:
-                j += 2 if text[j] == "\\" else 1
-            out.append(c + " " * (j - i - 1) + c)
-            i = j + 1
-        else:
-            out.append(c)
-            i += 1
-    return "".join(out)
 
 
 def match_close(text, i, open_c, close_c):

@@ -15,6 +15,9 @@ import os
 import re
 import sys
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from source_text import strip  # noqa: E402
+
 SOURCES = (".cpp", ".hpp", ".h", ".cc", ".java", ".js", ".mjs")
 # The test trees: the C++ suites and their fakes, the in-game mod's tests, the web UI's tests.
 TREES = ("tests", os.path.join("mod", "test"), os.path.join("ui", "tests"))
@@ -36,44 +39,6 @@ UNTIMED = re.compile(r"\b(\w+)\s*(\.|->)\s*wait\s*\(\s*(lock|lk|l|guard|ul)?\s*[
 FUTURE_WAIT = re.compile(r"\bget_future\s*\(\s*\)\s*\.\s*wait\s*\(\s*\)")
 MARK = "wait-bound:"
 
-
-def strip(text):
-    """Comments and string and character literals blanked (newlines kept, so lines stay)."""
-    out = []
-    i, n = 0, len(text)
-    while i < n:
-        c = text[i]
-        if text.startswith("//", i):
-            j = text.find("\n", i)
-            j = n if j < 0 else j
-            out.append(" " * (j - i))
-            i = j
-        elif text.startswith("/*", i):
-            j = text.find("*/", i + 2)
-            j = n if j < 0 else j + 2
-            out.append(re.sub(r"[^\n]", " ", text[i:j]))
-            i = j
-        elif c == 'R' and text.startswith('R"', i):
-            m = re.match(r'R"([^(]*)\(', text[i:])
-            if not m:
-                out.append(c)
-                i += 1
-                continue
-            close = ")" + m.group(1) + '"'
-            j = text.find(close, i + m.end())
-            j = n if j < 0 else j + len(close)
-            out.append('""' + re.sub(r"[^\n]", " ", text[i + 2:j]))
-            i = j
-        elif c in "\"'`":
-            j = i + 1
-            while j < n and text[j] != c and (c == "`" or text[j] != "\n"):
-                j += 2 if text[j] == "\\" else 1
-            out.append(c + re.sub(r"[^\n]", " ", text[i + 1:min(j, n)]) + (c if j < n else ""))
-            i = j + 1
-        else:
-            out.append(c)
-            i += 1
-    return "".join(out)
 
 
 def matching(text, i, open_ch, close_ch):
