@@ -467,7 +467,8 @@ class PhaseClock final : public instance::SetupSink {
 lib::Task<void> prepare_once(lib::AppState& state, const drops::ModCatalogue* catalogue,
                              std::shared_ptr<PhaseClock> clock,
                              std::promise<lib::Result<instance::InstanceMeta>>* out) {
-  auto r = co_await instance::ensure_instance_ready(state, clock, state.http_client, kDrop, settings::load(), catalogue);
+  auto r = co_await instance::ensure_instance_ready(state, clock, state.http_client, *paths::DropId::check(kDrop),
+                                                    settings::load(), catalogue);
   out->set_value(std::move(r));
 }
 

@@ -16,6 +16,7 @@
 #include "launch/aot.hpp"
 #include "launch/play.hpp"
 #include "launch/prep.hpp"
+#include "paths/drop_id.hpp"
 #include "prepare/prepare.hpp"
 #include "prepare/sink.hpp"
 #include "presence/worker.hpp"
@@ -184,7 +185,10 @@ lib::Task<lib::Status> fresh_account_step(Launch& l) {
 
 lib::Task<lib::Status> instance_ready_step(Launch& l, const drops::ModCatalogue* catalogue) {
   if (!l.sink) l.sink = std::make_shared<instance::AppSink>(l.state.events);
-  auto meta = co_await instance::ensure_instance_ready(l.state, l.sink, l.state.http_client, l.drop_id, l.settings, catalogue);
+  // The drop id is checked once here; the preparation uses it as a folder name and in addresses.
+  std::optional<paths::DropId> drop_id = paths::DropId::check(l.drop_id);
+  if (!drop_id) co_return lib::fail(lib::CommandError::state("Invalid version id: " + l.drop_id));
+  auto meta = co_await instance::ensure_instance_ready(l.state, l.sink, l.state.http_client, *drop_id, l.settings, catalogue);
   if (!meta.ok()) co_return lib::fail(std::move(meta).error());
   l.meta = std::move(*meta);
   co_return lib::Status{};

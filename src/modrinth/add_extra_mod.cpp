@@ -32,7 +32,7 @@ using PickResult = lib::Result<std::optional<FabricBuild>>;
 struct PickJob {
   std::shared_ptr<http::Client> client;
   std::shared_ptr<const std::vector<std::string>> slugs;
-  std::string game_version;
+  paths::DropId game_version;
   lib::Task<PickResult> operator()(std::size_t i) {
     std::string slug = (*slugs)[i];
     co_return co_await pick_fabric_build(client, std::move(slug), game_version);
@@ -113,8 +113,12 @@ lib::Task<lib::Result<util::json::Json>> add_extra_mod(lib::AppState& state, std
   }
   if (find_mod(s.extra_mods, hit.slug)) co_return lib::fail(already_listed(hit));
 
+  // The game version goes into the service's addresses from here on.
+  std::optional<paths::DropId> game_version = paths::DropId::check(drop_id);
+  if (!game_version)
+    co_return lib::fail(lib::CommandError::state(fmt::format("{} is not a game version Ostrel can add mods for", json_string(drop_id))));
   std::string hit_slug = hit.slug;
-  PickResult picked = co_await pick_fabric_build(client, hit_slug, drop_id);
+  PickResult picked = co_await pick_fabric_build(client, hit_slug, *game_version);
   if (!picked.ok()) co_return lib::fail(std::move(picked).error());
   if (!picked->has_value())
     co_return lib::fail(lib::CommandError::state(fmt::format("{} has no Fabric build for {}", hit.title, drop_id)));
@@ -141,7 +145,7 @@ lib::Task<lib::Result<util::json::Json>> add_extra_mod(lib::AppState& state, std
   for (const Project& d : dependencies)
     if (!find_mod(s.extra_mods, d.slug) && !curated.count(d.slug) && d.slug != "fabric-api" && !in(*to_pick, d.slug))
       to_pick->push_back(d.slug);
-  PickJob job{client, to_pick, drop_id};
+  PickJob job{client, to_pick, *game_version};
   auto outcomes = co_await lib::async::run_bounded<PickResult>(to_pick->size(), kPicksInFlight, job);
   std::map<std::string, PickResult> picks;
   for (auto& [i, outcome] : outcomes) picks.emplace((*to_pick)[i], std::move(outcome));

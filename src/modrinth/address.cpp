@@ -2,16 +2,9 @@
 
 #include <fmt/format.h>
 
-#include "paths/safe_name.hpp"
 #include "util/url.hpp"
 
 namespace modrinth {
-
-namespace {
-
-bool ascii_alnum(unsigned char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-
-}  // namespace
 
 std::string form_query(const std::vector<std::pair<std::string, std::string>>& pairs) {
   std::string out;
@@ -53,13 +46,6 @@ std::string json_string(std::string_view text) {
   }
   out.push_back('"');
   return out;
-}
-
-bool is_safe_drop_id(std::string_view id) {
-  if (id.empty() || id.size() > 64) return false;
-  for (unsigned char c : id)
-    if (!(ascii_alnum(c) || c == '.' || c == '-' || c == '_' || c == '+')) return false;
-  return paths::is_safe_name(id);
 }
 
 std::string project_page(std::string_view slug) { return fmt::format("{}/mod/{}", SITE_ORIGIN, path_segment(slug)); }

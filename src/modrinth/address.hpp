@@ -26,10 +26,6 @@ std::string path_segment(std::string_view text);
 // characters escaped; everything else as it is).
 std::string json_string(std::string_view text);
 
-// A drop id as the launcher uses them (game version ids such as "26.1.2"): 1 to 64 bytes of
-// ASCII letters, digits, '.', '-', '_' and '+', and a safe file name.
-bool is_safe_drop_id(std::string_view id);
-
 // The project page on the web site (the slug as one path segment).
 std::string project_page(std::string_view slug);
 

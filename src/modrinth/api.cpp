@@ -54,12 +54,10 @@ std::string projects_url(const std::vector<std::string>& ids) {
   return fmt::format("{}/projects?{}", API_BASE, form_query({{"ids", array}}));
 }
 
-lib::Result<std::string> search_url(std::string_view game_version, std::string_view query, std::string_view index,
-                                    const std::optional<std::string>& category, std::uint32_t offset) {
-  if (!is_safe_drop_id(game_version))
-    return lib::fail(bad_url("search", fmt::format("{} is not a game version", json_string(game_version))));
+std::string search_url(const paths::DropId& game_version, std::string_view query, std::string_view index,
+                       const std::optional<std::string>& category, std::uint32_t offset) {
   std::string facets = R"([["project_type:mod"],["categories:fabric"],[)" +
-                       json_string(fmt::format("versions:{}", game_version)) + "]";
+                       json_string(fmt::format("versions:{}", game_version.str())) + "]";
   if (category && category_allowed(*category)) facets += ",[" + json_string("categories:" + *category) + "]";
   facets += "]";
   return fmt::format("{}/search?{}", API_BASE,
@@ -70,10 +68,8 @@ lib::Result<std::string> search_url(std::string_view game_version, std::string_v
                                  {"offset", std::to_string(offset)}}));
 }
 
-lib::Result<std::string> versions_url(std::string_view project, std::string_view game_version) {
+lib::Result<std::string> versions_url(std::string_view project, const paths::DropId& game_version) {
   if (project.empty()) return lib::fail(bad_url("version", "no project given"));
-  if (!is_safe_drop_id(game_version))
-    return lib::fail(bad_url("version", fmt::format("{} is not a game version", json_string(game_version))));
   return fmt::format("{}/project/{}/version?{}", API_BASE, path_segment(project),
                      form_query({{"game_versions", "[" + json_string(game_version) + "]"},
                                  {"loaders", R"(["fabric"])"}}));
@@ -87,23 +83,22 @@ lib::Task<lib::Result<std::vector<Project>>> get_projects(std::shared_ptr<http::
 }
 
 lib::Task<lib::Result<SearchResponse>> search(std::shared_ptr<http::Client> client, SearchCache& cache,
-                                              std::string game_version,
+                                              paths::DropId game_version,
                                               std::string query, std::string sort,
                                               std::optional<std::string> category, std::uint32_t offset) {
   std::string index(search_index(sort));
   std::string key = search_key(game_version, query, index, category.value_or(std::string()), offset);
   if (auto cached = cache.lookup(key, SearchCache::Clock::now())) co_return std::move(*cached);
 
-  lib::Result<std::string> url = search_url(game_version, query, index, category, offset);
-  if (!url.ok()) co_return lib::fail(std::move(url).error());
-  lib::Result<SearchResponse> page = co_await get_json<SearchResponse, &decode_search>(client, std::move(*url));
+  std::string url = search_url(game_version, query, index, category, offset);
+  lib::Result<SearchResponse> page = co_await get_json<SearchResponse, &decode_search>(client, std::move(url));
   if (!page.ok()) co_return lib::fail(std::move(page).error());
   cache.store(key, SearchCache::Clock::now(), *page);
   co_return std::move(*page);
 }
 
 lib::Task<lib::Result<std::vector<Version>>> get_project_versions(std::shared_ptr<http::Client> client,
-                                                                  std::string project, std::string game_version) {
+                                                                  std::string project, paths::DropId game_version) {
   lib::Result<std::string> url = versions_url(project, game_version);
   if (!url.ok()) co_return lib::fail(std::move(url).error());
   co_return co_await get_json<std::vector<Version>, &decode_versions>(client, std::move(*url));

@@ -17,6 +17,7 @@
 #include "modrinth/search_cache.hpp"
 #include "modrinth/records.hpp"
 #include "settings/record.hpp"
+#include "paths/drop_id.hpp"
 
 namespace modrinth {
 
@@ -27,22 +28,22 @@ inline constexpr std::uint32_t kSearchPageSize = 20;
 // service does not know by that exact name).
 std::string_view search_index(std::string_view sort);
 
-// The request addresses (exposed for tests). A game version that is not a plain drop id, and a
-// project that is empty, are refused with "bad search url: {}" / "bad version url: {}".
+// The request addresses (exposed for tests). The game version was checked where it came in; a
+// project that is empty is refused with "bad version url: {}".
 std::string projects_url(const std::vector<std::string>& ids);
-lib::Result<std::string> search_url(std::string_view game_version, std::string_view query, std::string_view index,
-                                    const std::optional<std::string>& category, std::uint32_t offset);
-lib::Result<std::string> versions_url(std::string_view project, std::string_view game_version);
+std::string search_url(const paths::DropId& game_version, std::string_view query, std::string_view index,
+                       const std::optional<std::string>& category, std::uint32_t offset);
+lib::Result<std::string> versions_url(std::string_view project, const paths::DropId& game_version);
 
 // GET, read the whole body, decode it as T; a decoding failure is the HTTP client's decode error.
 lib::Task<lib::Result<std::vector<Project>>> get_projects(std::shared_ptr<http::Client> client,
                                                           std::vector<std::string> ids);
 lib::Task<lib::Result<SearchResponse>> search(std::shared_ptr<http::Client> client, SearchCache& cache,
-                                              std::string game_version,
+                                              paths::DropId game_version,
                                               std::string query, std::string sort,
                                               std::optional<std::string> category, std::uint32_t offset);
 lib::Task<lib::Result<std::vector<Version>>> get_project_versions(std::shared_ptr<http::Client> client,
-                                                                  std::string project, std::string game_version);
+                                                                  std::string project, paths::DropId game_version);
 
 // Records that `parent` requires `child` on the first added mod with the parent's slug.
 void add_to_requires(std::vector<settings::ExtraMod>& mods, const std::optional<std::string>& parent,

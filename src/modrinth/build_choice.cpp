@@ -67,7 +67,7 @@ std::vector<std::string> dependency_ids_of_type(const std::vector<VersionDepende
 
 lib::Task<lib::Result<std::optional<FabricBuild>>> pick_fabric_build(std::shared_ptr<http::Client> client,
                                                                      std::string project,
-                                                                     std::string game_version) {
+                                                                     paths::DropId game_version) {
   lib::Result<std::vector<Version>> versions = co_await get_project_versions(client, project, game_version);
   if (!versions.ok()) co_return lib::fail(std::move(versions).error());
   const Version* chosen = first_release(*versions);

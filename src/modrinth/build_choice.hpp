@@ -12,6 +12,7 @@
 #include "core/result.hpp"
 #include "core/task.hpp"
 #include "modrinth/records.hpp"
+#include "paths/drop_id.hpp"
 #include "settings/record.hpp"
 
 namespace modrinth {
@@ -46,6 +47,6 @@ std::vector<std::string> dependency_ids_of_type(const std::vector<VersionDepende
 // check's refusal, otherwise. No other version is tried after a refusal.
 lib::Task<lib::Result<std::optional<FabricBuild>>> pick_fabric_build(std::shared_ptr<http::Client> client,
                                                                      std::string project,
-                                                                     std::string game_version);
+                                                                     paths::DropId game_version);
 
 }  // namespace modrinth

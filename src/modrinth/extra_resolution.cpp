@@ -42,7 +42,7 @@ bool stopped(const StopFlag& stop) { return stop && stop->load(); }
 struct VersionsJob {
   std::shared_ptr<http::Client> client;
   std::shared_ptr<const std::vector<std::string>> projects;
-  std::string game_version;
+  paths::DropId game_version;
   StopFlag stop;
   lib::Task<VersionsResult> operator()(std::size_t i) {
     if (stopped(stop)) co_return lib::fail(lib::CommandError::state("abandoned"));
@@ -120,10 +120,10 @@ ExtraMod library_entry(const NewLibrary& lib, std::string_view requirer_name, co
 
 using DropPins = std::shared_ptr<const std::vector<drops::ModPin>>;
 
-lib::Task<bool> resolve_until(std::shared_ptr<http::Client> client, std::string game_version, DropPins drop_pins,
+lib::Task<bool> resolve_until(std::shared_ptr<http::Client> client, paths::DropId game_version, DropPins drop_pins,
                               Settings* settings, StopFlag stop);
 
-lib::Task<void> run_into(std::shared_ptr<http::Client> client, std::string game_version, DropPins drop_pins,
+lib::Task<void> run_into(std::shared_ptr<http::Client> client, paths::DropId game_version, DropPins drop_pins,
                          std::shared_ptr<Settings> copy, std::shared_ptr<lib::Completion<std::optional<bool>>> done,
                          StopFlag stop, std::shared_ptr<std::atomic<int>> runs) {
   bool changed = co_await resolve_until(client, game_version, drop_pins, copy.get(), stop);
@@ -139,7 +139,7 @@ lib::Task<void> deadline(std::chrono::steady_clock::duration after,
 
 }  // namespace
 
-lib::Task<bool> resolve_extra_mods(std::shared_ptr<http::Client> client, std::string game_version,
+lib::Task<bool> resolve_extra_mods(std::shared_ptr<http::Client> client, paths::DropId game_version,
                                    Settings* settings) {
   StopFlag never;
   auto pins = drops::pins_for_version(game_version);
@@ -154,7 +154,7 @@ namespace {
 
 // The run; once `stop` is set (the caller's deadline passed) it ends at its next step without
 // sending anything more. What it changed then belongs to nobody.
-lib::Task<bool> resolve_until(std::shared_ptr<http::Client> client, std::string game_version, DropPins drop_pins,
+lib::Task<bool> resolve_until(std::shared_ptr<http::Client> client, paths::DropId game_version, DropPins drop_pins,
                               Settings* settings, StopFlag stop) {
   std::vector<ExtraMod>& mods = settings->extra_mods;
   if (mods.empty()) co_return false;
@@ -334,7 +334,7 @@ lib::Task<bool> resolve_until(std::shared_ptr<http::Client> client, std::string 
 }  // namespace
 
 lib::Task<bool> refresh_extra_mods(lib::AppState& state, std::shared_ptr<http::Client> client,
-                                   std::string game_version, std::vector<drops::ModPin> drop_pins,
+                                   paths::DropId game_version, std::vector<drops::ModPin> drop_pins,
                                    Settings* settings) {
   if (settings->extra_mods.empty()) co_return false;
   auto ex = co_await asio::this_coro::executor;

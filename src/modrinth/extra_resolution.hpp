@@ -15,6 +15,7 @@
 #include "core/result.hpp"
 #include "core/task.hpp"
 #include "mod_deps/resolution.hpp"
+#include "paths/drop_id.hpp"
 #include "settings/record.hpp"
 
 namespace lib {
@@ -30,7 +31,7 @@ inline constexpr std::size_t kVersionRequestsInFlight = 4;
 
 // The run. `settings` is the caller's working copy, changed in place; it must outlive the run.
 // True when it changed. Never fails: failures drop the mod or step they concern.
-lib::Task<bool> resolve_extra_mods(std::shared_ptr<http::Client> client, std::string game_version,
+lib::Task<bool> resolve_extra_mods(std::shared_ptr<http::Client> client, paths::DropId game_version,
                                    settings::Settings* settings);
 
 // The caller's side as the preparation does it: nothing to do without added mods; otherwise the
@@ -40,7 +41,7 @@ lib::Task<bool> resolve_extra_mods(std::shared_ptr<http::Client> client, std::st
 // True when `settings` changed. `drop_pins` are the drop's catalogue entries (the mod plan's
 // drop_pins); the run alone looks them up in the built-in catalogue.
 lib::Task<bool> refresh_extra_mods(lib::AppState& state, std::shared_ptr<http::Client> client,
-                                   std::string game_version, std::vector<drops::ModPin> drop_pins,
+                                   paths::DropId game_version, std::vector<drops::ModPin> drop_pins,
                                    settings::Settings* settings);
 
 // The count of the state's runs started by refresh_extra_mods that have not ended yet (an

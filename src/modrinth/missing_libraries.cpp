@@ -75,7 +75,7 @@ struct Requirer {
 };
 
 lib::Task<void> repair_missing(std::shared_ptr<http::Client> client, modrinth::SearchCache& cache,
-                               std::string game_version, DepProblem dep,
+                               paths::DropId game_version, DepProblem dep,
                                Requirer requirer, std::shared_ptr<const std::set<std::string>> curated,
                                Settings* copy, ResolutionUndo* undo) {
   std::vector<std::string> candidates;
@@ -143,7 +143,7 @@ lib::Task<void> repair_missing(std::shared_ptr<http::Client> client, modrinth::S
   }
 }
 
-lib::Task<void> repair_unfitting(std::shared_ptr<http::Client> client, std::string game_version, DepProblem dep,
+lib::Task<void> repair_unfitting(std::shared_ptr<http::Client> client, paths::DropId game_version, DepProblem dep,
                                  Requirer requirer, std::shared_ptr<const std::vector<drops::ModPin>> planned,
                                  Settings* copy, ResolutionUndo* undo) {
   const drops::ModPin* entry = nullptr;
@@ -202,7 +202,7 @@ lib::Task<void> repair_unfitting(std::shared_ptr<http::Client> client, std::stri
 
 lib::Task<std::optional<MissingLibraryFix>> resolve_missing_libraries(std::shared_ptr<http::Client> client,
                                                                      modrinth::SearchCache& cache,
-                                                                     std::string game_version,
+                                                                     paths::DropId game_version,
                                                                      std::vector<DepProblem> unmet,
                                                                      std::vector<drops::ModPin> planned,
                                                                      std::set<std::string> curated_slugs,

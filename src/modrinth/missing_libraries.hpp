@@ -18,6 +18,7 @@
 #include "modrinth/folder_scan.hpp"
 #include "modrinth/search_cache.hpp"
 #include "mod_deps/resolution.hpp"
+#include "paths/drop_id.hpp"
 #include "settings/record.hpp"
 
 namespace lib {
@@ -49,7 +50,7 @@ struct MissingLibraryFix {
 // entries (the mod plan's curated_slugs), never added as libraries.
 lib::Task<std::optional<MissingLibraryFix>> resolve_missing_libraries(std::shared_ptr<http::Client> client,
                                                                      modrinth::SearchCache& cache,
-                                                                     std::string game_version,
+                                                                     paths::DropId game_version,
                                                                      std::vector<modrinth::DepProblem> unmet,
                                                                      std::vector<drops::ModPin> planned,
                                                                      std::set<std::string> curated,

@@ -14,10 +14,11 @@ lib::Task<lib::Result<util::json::Json>> search_mods(std::shared_ptr<http::Clien
                                                      std::string drop_id,
                                                      std::string query, std::uint32_t offset, std::string sort,
                                                      std::optional<std::string> category) {
-  if (!is_safe_drop_id(drop_id))
+  std::optional<paths::DropId> game_version = paths::DropId::check(drop_id);
+  if (!game_version)
     co_return lib::fail(lib::CommandError::state(fmt::format("{} is not a game version Ostrel can search for", json_string(drop_id))));
   lib::Result<SearchResponse> page =
-      co_await search(client, cache, std::move(drop_id), std::move(query), std::move(sort), std::move(category), offset);
+      co_await search(client, cache, std::move(*game_version), std::move(query), std::move(sort), std::move(category), offset);
   if (!page.ok()) co_return lib::fail(std::move(page).error());
   util::json::Json hits = util::json::Json::array();
   for (const SearchHit& h : page->hits) hits.push_back(to_json(h));

@@ -152,7 +152,7 @@ std::optional<InstanceMeta> check_deps_state(std::string_view drop_id, const mod
 
 lib::Task<lib::Result<std::vector<drops::ModPin>>> prepare_mods(lib::AppState& state, std::shared_ptr<SetupSink> sink,
                                                                 std::shared_ptr<http::Client> client,
-                                                                std::string drop_id, settings::Settings given,
+                                                                paths::DropId drop_id, settings::Settings given,
                                                                 fs::path instance_dir, fs::path mods_dir,
                                                                 const drops::ModCatalogue* catalogue,
                                                                 std::optional<modrinth::ModPlan> given_plan) {
@@ -238,12 +238,12 @@ lib::Task<lib::Result<std::vector<drops::ModPin>>> prepare_mods(lib::AppState& s
 }
 
 lib::Task<lib::Result<InstanceMeta>> prepare_instance(lib::AppState& state, std::shared_ptr<SetupSink> sink,
-                                                      std::shared_ptr<http::Client> client, std::string drop_id,
+                                                      std::shared_ptr<http::Client> client, paths::DropId drop_id,
                                                       settings::Settings settings,
                                                       const drops::ModCatalogue* catalogue,
-                                                      std::optional<modrinth::ModPlan> mod_plan) {
-  if (!paths::is_safe_name(drop_id)) co_return lib::fail(lib::CommandError::state("Invalid version id: " + drop_id));
-  const fs::path instance_dir = paths::instances_dir() / drop_id;
+                                                      std::optional<modrinth::ModPlan> mod_plan,
+                                                      std::optional<InstanceMeta> previous) {
+  const fs::path instance_dir = paths::instances_dir() / drop_id.str();
   const fs::path mods_dir = instance_dir / "mods";
   auto folders_job = [instance_dir, mods_dir]() -> lib::Status {
     std::error_code ec;
@@ -270,7 +270,7 @@ lib::Task<lib::Result<InstanceMeta>> prepare_instance(lib::AppState& state, std:
       Spawned<lib::Result<fabric::Resolution>>::start(ex, fabric::resolve_fabric(client, drop_id), "fabric resolve");
   OSTREL_CO_TRY(piston::VersionManifest manifest, co_await piston::fetch_version_manifest(client));
   const piston::ManifestEntry* found = piston::find_manifest_entry(manifest, drop_id);
-  if (!found) co_return lib::fail(lib::CommandError::state("Unknown Minecraft version: " + drop_id));
+  if (!found) co_return lib::fail(lib::CommandError::state("Unknown Minecraft version: " + drop_id.str()));
   OSTREL_CO_TRY(std::string body, co_await fetch_version_json(client, *found));
   OSTREL_CO_TRY(piston::VersionJson version, piston::parse_version_json(body));
   OSTREL_CO_CHECK(piston::check_version_names(version, drop_id));
@@ -318,9 +318,7 @@ lib::Task<lib::Result<InstanceMeta>> prepare_instance(lib::AppState& state, std:
   OSTREL_CO_TRY(piston::AssetIndex index,
              co_await asset_task.join("Couldn't work out which textures and sounds to fetch — press Play again.",
                                       "asset index"));
-  auto previous_job = [drop_id] { return load_instance_meta(drop_id); };
-  auto previous = co_await lib::run_blocking(std::move(previous_job));
-  std::optional<std::string> marker = take_assets_marker(previous.ok() ? std::move(*previous) : std::nullopt);
+  std::optional<std::string> marker = take_assets_marker(std::move(previous));
   bool spot_ok = false;
   if (marker_matches(marker, version.asset_index.sha1)) {
     std::vector<fs::path> sample;
@@ -419,7 +417,7 @@ lib::Task<lib::Result<InstanceMeta>> prepare_instance(lib::AppState& state, std:
 }
 
 lib::Task<lib::Result<InstanceMeta>> ensure_instance_ready(lib::AppState& state, std::shared_ptr<SetupSink> sink,
-                                                           std::shared_ptr<http::Client> client, std::string drop_id,
+                                                           std::shared_ptr<http::Client> client, paths::DropId drop_id,
                                                            settings::Settings settings,
                                                            const drops::ModCatalogue* catalogue) {
   auto guard = co_await prepare_lock(state).lock();
@@ -451,7 +449,7 @@ lib::Task<lib::Result<InstanceMeta>> ensure_instance_ready(lib::AppState& state,
     ready = checked->ready;
   }
   if (ready) {
-    const fs::path instance_dir = paths::instances_dir() / drop_id;
+    const fs::path instance_dir = paths::instances_dir() / drop_id.str();
     auto instant_job = [instance_dir, drop_id, settings]() -> lib::Status {
       OSTREL_CHECK(client_mod::deploy_client_mod(instance_dir / "mods"));
       OSTREL_CHECK(cosmetics::write_cosmetics_file(instance_dir, settings));
@@ -463,11 +461,11 @@ lib::Task<lib::Result<InstanceMeta>> ensure_instance_ready(lib::AppState& state,
     sink->phase("ready");
     co_return std::move(*record);
   }
-  auto prepared = co_await prepare_instance(state, sink, client, drop_id, settings, catalogue, std::move(mod_plan));
+  auto prepared = co_await prepare_instance(state, sink, client, drop_id, settings, catalogue, std::move(mod_plan), record);
   if (prepared.ok() || prepared.error().kind != lib::ErrorKind::http) co_return prepared;
   // Offline: the installed drop still starts, unless the failed run already changed its mods.
   if (!record) co_return prepared;
-  auto fallback_job = [mods_dir = paths::instances_dir() / drop_id / "mods"] {
+  auto fallback_job = [mods_dir = paths::instances_dir() / drop_id.str() / "mods"] {
     return mod_deps::deps_state_matches(mods_dir);
   };
   auto unchanged = co_await lib::run_blocking(std::move(fallback_job));

@@ -12,6 +12,7 @@
 #include "http/client.hpp"
 #include "instance/meta.hpp"
 #include "modrinth/mod_plan.hpp"
+#include "paths/drop_id.hpp"
 #include "prepare/sink.hpp"
 #include "core/async/semaphore.hpp"
 #include "core/result.hpp"
@@ -52,26 +53,31 @@ lib::Result<modrinth::ModPlan> plan_instance_mods(std::string_view drop_id, cons
 
 // The full pipeline; the caller holds prepare_lock. Writes the record last. `plan` is the mod plan
 // made for these settings already (by the quick check); without one the mods phase makes it.
+// `previous` is the drop's record as the caller loaded it under the lock (none: not installed, and
+// every asset is checked).
 lib::Task<lib::Result<InstanceMeta>> prepare_instance(lib::AppState& state, std::shared_ptr<SetupSink> sink,
-                                                      std::shared_ptr<http::Client> client, std::string drop_id,
+                                                      std::shared_ptr<http::Client> client, paths::DropId drop_id,
                                                       settings::Settings settings,
                                                       const drops::ModCatalogue* catalogue = nullptr,
-                                                      std::optional<modrinth::ModPlan> plan = std::nullopt);
+                                                      std::optional<modrinth::ModPlan> plan = std::nullopt,
+                                                      std::optional<InstanceMeta> previous = std::nullopt);
 
 // The mods phase: mods folder to the plan, client mod, libraries the mods need (one resolution
 // round), cosmetics file. The mod plan. A given `plan` is used while the settings stay as given;
 // the phase plans again only when the added mods' refresh or a resolution changed them.
 lib::Task<lib::Result<std::vector<drops::ModPin>>> prepare_mods(lib::AppState& state, std::shared_ptr<SetupSink> sink,
                                                                 std::shared_ptr<http::Client> client,
-                                                                std::string drop_id, settings::Settings settings,
+                                                                paths::DropId drop_id, settings::Settings settings,
                                                                 fs::path instance_dir, fs::path mods_dir,
                                                                 const drops::ModCatalogue* catalogue = nullptr,
                                                                 std::optional<modrinth::ModPlan> plan = std::nullopt);
 
 // Under prepare_lock: the instant path when the quick check passes, else the pipeline, falling
 // back to the existing record on a network failure while the mods folder is still as recorded.
+// The drop id was checked where it came in (the launch's instance step); the record is loaded once
+// and handed to the pipeline.
 lib::Task<lib::Result<InstanceMeta>> ensure_instance_ready(lib::AppState& state, std::shared_ptr<SetupSink> sink,
-                                                           std::shared_ptr<http::Client> client, std::string drop_id,
+                                                           std::shared_ptr<http::Client> client, paths::DropId drop_id,
                                                            settings::Settings settings,
                                                            const drops::ModCatalogue* catalogue = nullptr);
 

@@ -13,6 +13,7 @@
 #include "commands/app_state.hpp"
 #include "commands/events.hpp"
 #include "commands/settle_request.hpp"
+#include "paths/drop_id.hpp"
 #include "paths/paths.hpp"
 #include "paths/safe_name.hpp"
 #include "settings/file.hpp"
@@ -117,8 +118,13 @@ SettleHost make_host(lib::AppState& app) {
   h.game_running = [state] { return state->running_games.any_running(); };
   h.load_settings = [] { return settings::load(); };
   h.prepare = [state](std::string drop_id, settings::Settings settings) -> lib::Task<lib::Result<instance::InstanceMeta>> {
+    std::optional<paths::DropId> id = paths::DropId::check(drop_id);
+    if (!id) co_return lib::fail(lib::CommandError::state("Invalid version id: " + drop_id));
+    auto previous_job = [drop_id] { return instance::load_instance_meta(drop_id); };
+    auto previous = co_await lib::run_blocking(std::move(previous_job));
     co_return co_await instance::prepare_instance(*state, std::make_shared<instance::SilentSink>(), state->http_client,
-                                                  std::move(drop_id), std::move(settings));
+                                                  std::move(*id), std::move(settings), nullptr, std::nullopt,
+                                                  previous.ok() ? std::move(*previous) : std::nullopt);
   };
   h.check = [](const std::string& drop_id, const settings::Settings& settings, std::int64_t now) {
     return instance::check_deps_state(drop_id, settings, now);

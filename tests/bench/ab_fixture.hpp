@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "drop_ids.hpp"
 #include "auth/store.hpp"
 #include "commands/app_state.hpp"
 #include "drop_fixture.hpp"
@@ -69,7 +70,7 @@ inline std::filesystem::path install(lib::AppState& (*program_state)(), const st
   state.runtime().spawn(
       [](lib::AppState& st, std::shared_ptr<std::promise<bool>> p) -> lib::Task<void> {
         auto sink = std::make_shared<instance::AppSink>(st.events);
-        auto meta = co_await instance::ensure_instance_ready(st, sink, st.http_client, drop_fixture::kDrop,
+        auto meta = co_await instance::ensure_instance_ready(st, sink, st.http_client, fakes::drop(drop_fixture::kDrop),
                                                              settings::load(), launch::play_catalogue(st));
         if (!meta.ok()) ADD_FAILURE() << meta.error().message;
         p->set_value(meta.ok());

@@ -219,3 +219,19 @@ TEST(LaunchPlan, AFiredStopTokenEndsThePlanBeforeItsNextStep) {
 }
 
 }  // namespace
+
+TEST(LaunchPlan, TheInstanceStepRefusesADropIdThatIsNoPlainVersion) {
+  // Checked once here, before the preparation makes a folder or an address of it.
+  for (const char* bad : {"..", "a/b", "26.1\"]", "CON"}) {
+    SCOPED_TRACE(bad);
+    Trace trace;
+    launch::Launch l(fakes::test_state(), bad);
+    l.has = Has::drop;
+    auto done = run(l, {recording(trace, "settings", "setup", true, Has::nothing, Has::settings),
+                        launch::steps::instance_ready(nullptr)});
+    ASSERT_FALSE(done.ok());
+    EXPECT_EQ(done.error().kind, lib::ErrorKind::state);
+    EXPECT_EQ(done.error().message, std::string("Invalid version id: ") + bad);
+    EXPECT_EQ(l.stage, "setup");
+  }
+}

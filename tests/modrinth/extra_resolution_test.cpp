@@ -2,6 +2,7 @@
 // request bound, the deadline, and libraries other drops still need.
 #include <gtest/gtest.h>
 
+#include "drop_ids.hpp"
 #include "test_state.hpp"
 
 #include <algorithm>
@@ -71,8 +72,8 @@ class ExtraResolution : public ::testing::Test {
 TEST_F(ExtraResolution, NothingAddedSendsNothing) {
   mr::FakeModrinth fake(server);
   Settings s;
-  EXPECT_FALSE(block_on(resolve_extra_mods(client, "26.1", &s)));
-  EXPECT_FALSE(block_on(refresh_extra_mods(fakes::test_state(), client, "26.1", builtin_pins("26.1"), &s)));
+  EXPECT_FALSE(block_on(resolve_extra_mods(client, fakes::drop("26.1"), &s)));
+  EXPECT_FALSE(block_on(refresh_extra_mods(fakes::test_state(), client, fakes::drop("26.1"), builtin_pins("26.1"), &s)));
   EXPECT_TRUE(fake.api_log().empty());
 }
 
@@ -87,7 +88,7 @@ TEST_F(ExtraResolution, TwoModsShareOneNewLibrary) {
   s.extra_mods = {added("alpha", {"26.1"}), added("beta", {"26.1"})};
   s.optional_mods = {{"alpha", true}, {"beta", true}};
   Settings before = s;
-  ASSERT_TRUE(block_on(resolve_extra_mods(client, "26.1", &s)));
+  ASSERT_TRUE(block_on(resolve_extra_mods(client, fakes::drop("26.1"), &s)));
 
   ASSERT_EQ(s.extra_mods.size(), 3u);
   const ExtraMod* lib = find(s, "shared-lib");
@@ -129,7 +130,7 @@ TEST_F(ExtraResolution, NeverMoreThanFourVersionRequestsInFlight) {
     fake.add(mr::project(slug, "Mod " + std::to_string(i)).with(mr::release("1", "26.1")));
     s.extra_mods.push_back(added(slug, {"26.1"}));
   }
-  ASSERT_TRUE(block_on(resolve_extra_mods(client, "26.1", &s)));
+  ASSERT_TRUE(block_on(resolve_extra_mods(client, fakes::drop("26.1"), &s)));
   EXPECT_LE(server.max_in_flight(), 4);
   EXPECT_GE(server.max_in_flight(), 2);
   EXPECT_EQ(count_prefix(fake.api_log(), "/v2/project/"), 7u);
@@ -148,7 +149,7 @@ TEST_F(ExtraResolution, StalledServiceEndsAtTheDeadlineWithSettingsUntouched) {
   // The stall outlasts the deadline: it ends when the test releases it.
   fake.stall_versions("slow", support::kEventCeiling);
   Settings working = s;
-  EXPECT_FALSE(block_on(refresh_extra_mods(fakes::test_state(), client, "26.1", builtin_pins("26.1"), &working)));
+  EXPECT_FALSE(block_on(refresh_extra_mods(fakes::test_state(), client, fakes::drop("26.1"), builtin_pins("26.1"), &working)));
   EXPECT_EQ(working, s);
   auto file_after = util::read_file(settings::settings_path());
   ASSERT_TRUE(file_after.ok());
@@ -184,7 +185,7 @@ TEST_F(ExtraResolution, LibraryAnotherDropStillNeedsIsKept) {
   };
 
   Settings both = make({"26.1", "26.2"});
-  ASSERT_TRUE(block_on(resolve_extra_mods(client, "26.2", &both)));
+  ASSERT_TRUE(block_on(resolve_extra_mods(client, fakes::drop("26.2"), &both)));
   ASSERT_NE(find(both, "old-lib"), nullptr);
   EXPECT_EQ(find(both, "old-lib")->required_by, std::vector<std::string>{"needs-lib"});
   EXPECT_EQ(find(both, "needs-lib")->requires_, std::vector<std::string>{"old-lib"});
@@ -192,7 +193,7 @@ TEST_F(ExtraResolution, LibraryAnotherDropStillNeedsIsKept) {
 
   // Pinned for this drop alone: the library is orphaned and leaves with its switch.
   Settings one = make({"26.2"});
-  ASSERT_TRUE(block_on(resolve_extra_mods(client, "26.2", &one)));
+  ASSERT_TRUE(block_on(resolve_extra_mods(client, fakes::drop("26.2"), &one)));
   EXPECT_EQ(find(one, "old-lib"), nullptr);
   EXPECT_FALSE(one.optional_mods.count("old-lib"));
   EXPECT_TRUE(find(one, "needs-lib")->requires_.empty());
@@ -208,7 +209,7 @@ TEST_F(ExtraResolution, FailuresHoldBackOnlyWhatTheyConcern) {
   Settings s;
   s.extra_mods = {added("held", {"26.1"}), added("fine", {"26.1"}), added("gone", {"26.1"})};
   fake.script_versions("missing", {404});
-  ASSERT_TRUE(block_on(resolve_extra_mods(client, "26.1", &s)));
+  ASSERT_TRUE(block_on(resolve_extra_mods(client, fakes::drop("26.1"), &s)));
   EXPECT_EQ(find(s, "held")->pins.at("26.1"), old_pin("held"));
   EXPECT_EQ(find(s, "fine")->pins.at("26.1").version_number, "5");
   EXPECT_EQ(find(s, "gone")->pins.at("26.1"), old_pin("gone"));
@@ -219,7 +220,7 @@ TEST_F(ExtraResolution, FailuresHoldBackOnlyWhatTheyConcern) {
   t.extra_mods = {added("held", {"26.1"}), added("fine", {"26.1"})};
   Settings t_before = t;
   fake.script_projects({500, 500, 500});
-  EXPECT_FALSE(block_on(resolve_extra_mods(client, "26.1", &t)));
+  EXPECT_FALSE(block_on(resolve_extra_mods(client, fakes::drop("26.1"), &t)));
   EXPECT_EQ(t, t_before);
 }
 

@@ -5,6 +5,7 @@
 
 #include <set>
 
+#include "drop_ids.hpp"
 #include "test_state.hpp"
 
 #include "drops/catalogue.hpp"
@@ -81,18 +82,18 @@ TEST_F(MissingLibraries, CandidateOrderAndSearchHitsThatDoNotProvideTheId) {
   std::vector<DepProblem> unmet = {missing("modmenu-18.jar", "Mod Menu", "cloth_config"),
                                    missing("other.jar", "Other", "cloth_config")};
   std::vector<drops::ModPin> planned = {planned_pin("modmenu", "Mod Menu", "modmenu-18.jar")};
-  auto fix = block_on(mod_deps::resolve_missing_libraries(client, fakes::test_state().subsystem<modrinth::SearchCache>(), "26.1", unmet, planned, curated_26_1(), s));
+  auto fix = block_on(mod_deps::resolve_missing_libraries(client, fakes::test_state().subsystem<modrinth::SearchCache>(), fakes::drop("26.1"), unmet, planned, curated_26_1(), s));
   ASSERT_TRUE(fix.has_value());
 
   std::vector<std::string> expected = {
-      target(modrinth::versions_url("modmenu", "26.1")),
+      target(modrinth::versions_url("modmenu", fakes::drop("26.1"))),
       target(modrinth::projects_url({some_dep_id})),
-      target(modrinth::search_url("26.1", "cloth config", "relevance", std::nullopt, 0)),
-      target(modrinth::versions_url("some-dep", "26.1")),
-      target(modrinth::versions_url("cloth_config", "26.1")),
-      target(modrinth::versions_url("cloth-config", "26.1")),
-      target(modrinth::versions_url("impostor", "26.1")),
-      target(modrinth::versions_url("real-cloth", "26.1")),
+      target(modrinth::search_url(fakes::drop("26.1"), "cloth config", "relevance", std::nullopt, 0)),
+      target(modrinth::versions_url("some-dep", fakes::drop("26.1"))),
+      target(modrinth::versions_url("cloth_config", fakes::drop("26.1"))),
+      target(modrinth::versions_url("cloth-config", fakes::drop("26.1"))),
+      target(modrinth::versions_url("impostor", fakes::drop("26.1"))),
+      target(modrinth::versions_url("real-cloth", fakes::drop("26.1"))),
       target(modrinth::projects_url({"real-cloth"})),
   };
   EXPECT_EQ(fake.api_log(), expected);
@@ -120,7 +121,7 @@ TEST_F(MissingLibraries, NoFittingCandidateGivesTheSentence) {
   fake.add(mr::project("lookalike", "Lookalike").with(mr::release("1", "26.1")));
   fake.set_search("bar", {"lookalike"});
   std::vector<DepProblem> unmet = {missing("foo.jar", "Foo", "bar")};
-  auto fix = block_on(mod_deps::resolve_missing_libraries(client, fakes::test_state().subsystem<modrinth::SearchCache>(), "26.1", unmet, {}, curated_26_1(), Settings{}));
+  auto fix = block_on(mod_deps::resolve_missing_libraries(client, fakes::test_state().subsystem<modrinth::SearchCache>(), fakes::drop("26.1"), unmet, {}, curated_26_1(), Settings{}));
   EXPECT_FALSE(fix.has_value());
   EXPECT_EQ(fake.cdn_log().size(), 1u);  // the hit's jar was read and did not declare "bar"
 
@@ -139,7 +140,7 @@ TEST_F(MissingLibraries, AliasesAndCuratedCandidatesAreSkippedWithoutRequests) {
   mr::FakeModrinth fake(server);
   fake.add(mr::project("fabric", "Not The API").with(mr::release("1", "26.1")));
   std::vector<DepProblem> unmet = {missing("x.jar", "X", "fabric")};
-  auto fix = block_on(mod_deps::resolve_missing_libraries(client, fakes::test_state().subsystem<modrinth::SearchCache>(), "26.1", unmet, {}, curated_26_1(), Settings{}));
+  auto fix = block_on(mod_deps::resolve_missing_libraries(client, fakes::test_state().subsystem<modrinth::SearchCache>(), fakes::drop("26.1"), unmet, {}, curated_26_1(), Settings{}));
   // "fabric-api" is curated for the drop: skipped; "fabric" itself is tried next.
   ASSERT_TRUE(fix.has_value());
   EXPECT_EQ(fix->undo.added, std::vector<std::string>{"fabric"});
@@ -160,7 +161,7 @@ TEST_F(MissingLibraries, UnfittingCuratedBuildGetsAnOverride) {
   dep.requirement_text = ">=2.5";
   std::vector<drops::ModPin> planned = {planned_pin("itemphysic-lite", "ItemPhysic Lite", "itemphysic.jar"),
                                         planned_pin("creativecore", "CreativeCore", "creativecore-2.0.jar")};
-  auto fix = block_on(mod_deps::resolve_missing_libraries(client, fakes::test_state().subsystem<modrinth::SearchCache>(), "26.1", {dep}, planned, curated_26_1(), Settings{}));
+  auto fix = block_on(mod_deps::resolve_missing_libraries(client, fakes::test_state().subsystem<modrinth::SearchCache>(), fakes::drop("26.1"), {dep}, planned, curated_26_1(), Settings{}));
   ASSERT_TRUE(fix.has_value());
   ASSERT_EQ(fix->undo.added, std::vector<std::string>{"creativecore"});
   const ExtraMod& e = fix->settings.extra_mods[0];
@@ -177,7 +178,7 @@ TEST_F(MissingLibraries, UnfittingCuratedBuildGetsAnOverride) {
   existing.name = "CreativeCore";
   existing.forced = false;
   s.extra_mods = {existing};
-  auto again = block_on(mod_deps::resolve_missing_libraries(client, fakes::test_state().subsystem<modrinth::SearchCache>(), "26.1", {dep}, planned, curated_26_1(), s));
+  auto again = block_on(mod_deps::resolve_missing_libraries(client, fakes::test_state().subsystem<modrinth::SearchCache>(), fakes::drop("26.1"), {dep}, planned, curated_26_1(), s));
   ASSERT_TRUE(again.has_value());
   EXPECT_TRUE(again->undo.added.empty());
   ASSERT_EQ(again->undo.replaced, std::vector<ExtraMod>{existing});
@@ -187,7 +188,7 @@ TEST_F(MissingLibraries, UnfittingCuratedBuildGetsAnOverride) {
   // The curated file already is the fitting build: no change.
   std::vector<drops::ModPin> same = planned;
   same[1].sha512 = fake.file_of("creativecore", "2.6").sha512.value();
-  EXPECT_FALSE(block_on(mod_deps::resolve_missing_libraries(client, fakes::test_state().subsystem<modrinth::SearchCache>(), "26.1", {dep}, same, curated_26_1(), Settings{})).has_value());
+  EXPECT_FALSE(block_on(mod_deps::resolve_missing_libraries(client, fakes::test_state().subsystem<modrinth::SearchCache>(), fakes::drop("26.1"), {dep}, same, curated_26_1(), Settings{})).has_value());
 }
 
 TEST_F(MissingLibraries, UndoneResolutionLeavesSettingsFileToo) {

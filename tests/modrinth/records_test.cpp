@@ -1,6 +1,7 @@
 // Modrinth records, request addresses, the search cache and the small list operations.
 #include <gtest/gtest.h>
 
+#include "drop_ids.hpp"
 #include "modrinth/mod_commands.hpp"
 #include "modrinth/address.hpp"
 #include "modrinth/api.hpp"
@@ -113,13 +114,12 @@ TEST(ModrinthRecords, SearchHitArgumentReader) {
 
 TEST(ModrinthAddresses, ExamplesByteExact) {
   EXPECT_EQ(projects_url({"a", "b"}), "https://api.modrinth.com/v2/projects?ids=%5B%22a%22%2C%22b%22%5D");
-  auto s = search_url("26.1", "sodium extra", search_index("relevance"), std::string("optimization"), 40);
-  ASSERT_TRUE(s.ok());
-  EXPECT_EQ(*s,
+  auto s = search_url(fakes::drop("26.1"), "sodium extra", search_index("relevance"), std::string("optimization"), 40);
+  EXPECT_EQ(s,
             "https://api.modrinth.com/v2/search?query=sodium+extra&facets=%5B%5B%22project_type%3Amod%22%5D%2C%5B%22"
             "categories%3Afabric%22%5D%2C%5B%22versions%3A26.1%22%5D%2C%5B%22categories%3Aoptimization%22%5D%5D&"
             "index=relevance&limit=20&offset=40");
-  auto v = versions_url("sodium", "26.1.2");
+  auto v = versions_url("sodium", fakes::drop("26.1.2"));
   ASSERT_TRUE(v.ok());
   EXPECT_EQ(*v,
             "https://api.modrinth.com/v2/project/sodium/version?game_versions=%5B%2226.1.2%22%5D&loaders=%5B%22fabric%22%5D");
@@ -129,38 +129,30 @@ TEST(ModrinthAddresses, OutsideTextCannotBreakOut) {
   // An id with a quotation mark is escaped inside the JSON array, then percent-encoded.
   EXPECT_EQ(projects_url({"a\"b"}), "https://api.modrinth.com/v2/projects?ids=%5B%22a%5C%22b%22%5D");
   // A slug becomes one path segment.
-  auto v = versions_url("../x/y?z#", "26.1");
+  auto v = versions_url("../x/y?z#", fakes::drop("26.1"));
   ASSERT_TRUE(v.ok());
   EXPECT_EQ(v->substr(0, v->find('?')), "https://api.modrinth.com/v2/project/..%2Fx%2Fy%3Fz%23/version");
   EXPECT_EQ(path_segment(".."), "%2E%2E");
-  // A drop id that is not a plain version id is refused before anything is sent.
-  for (std::string bad : std::vector<std::string>{"26.1\"],[\"x", "", "a/b", "CON", std::string(65, '1'), "26 1"}) {
-    auto r = versions_url("sodium", bad);
-    ASSERT_FALSE(r.ok()) << bad;
-    EXPECT_EQ(r.error().kind, lib::ErrorKind::state);
-    EXPECT_EQ(r.error().message.rfind("bad version url: ", 0), 0u);
-    auto q = search_url(bad, "q", "downloads", std::nullopt, 0);
-    ASSERT_FALSE(q.ok());
-    EXPECT_EQ(q.error().message.rfind("bad search url: ", 0), 0u);
-  }
-  EXPECT_TRUE(is_safe_drop_id("26.1.2"));
-  EXPECT_TRUE(is_safe_drop_id("26.2-snapshot-1"));
+  // An empty project is refused before anything is sent.
+  auto none = versions_url("", fakes::drop("26.1"));
+  ASSERT_FALSE(none.ok());
+  EXPECT_EQ(none.error().message, "bad version url: no project given");
 }
 
 TEST(ModrinthAddresses, CategoryRuleSortMappingAndEdges) {
-  auto plain = search_url("26.1", "", "downloads", std::nullopt, 0);
-  auto empty = search_url("26.1", "", "downloads", std::string(), 0);
-  auto spaced = search_url("26.1", "", "downloads", std::string("two words"), 0);
-  auto accented = search_url("26.1", "", "downloads", std::string("caf\xc3\xa9"), 0);
-  auto quoted = search_url("26.1", "", "downloads", std::string("a\"]"), 0);
-  EXPECT_EQ(*plain, *empty);
-  EXPECT_EQ(*plain, *spaced);
-  EXPECT_EQ(*plain, *accented);
-  EXPECT_EQ(*plain, *quoted);
-  EXPECT_NE(plain->find("search?query=&facets="), std::string::npos);
-  EXPECT_NE(plain->find("&offset=0"), std::string::npos);
-  auto max = search_url("26.1", "", "downloads", std::nullopt, 4294967295u);
-  EXPECT_NE(max->find("&offset=4294967295"), std::string::npos);
+  auto plain = search_url(fakes::drop("26.1"), "", "downloads", std::nullopt, 0);
+  auto empty = search_url(fakes::drop("26.1"), "", "downloads", std::string(), 0);
+  auto spaced = search_url(fakes::drop("26.1"), "", "downloads", std::string("two words"), 0);
+  auto accented = search_url(fakes::drop("26.1"), "", "downloads", std::string("caf\xc3\xa9"), 0);
+  auto quoted = search_url(fakes::drop("26.1"), "", "downloads", std::string("a\"]"), 0);
+  EXPECT_EQ(plain, empty);
+  EXPECT_EQ(plain, spaced);
+  EXPECT_EQ(plain, accented);
+  EXPECT_EQ(plain, quoted);
+  EXPECT_NE(plain.find("search?query=&facets="), std::string::npos);
+  EXPECT_NE(plain.find("&offset=0"), std::string::npos);
+  auto max = search_url(fakes::drop("26.1"), "", "downloads", std::nullopt, 4294967295u);
+  EXPECT_NE(max.find("&offset=4294967295"), std::string::npos);
   for (std::string s : std::vector<std::string>{"Relevance", "", "stars", "downloads"}) EXPECT_EQ(search_index(s), "downloads") << s;
   for (std::string s : std::vector<std::string>{"relevance", "follows", "newest", "updated"}) EXPECT_EQ(search_index(s), s);
   // Keys: no category and the empty category share one; a refused category has its own.

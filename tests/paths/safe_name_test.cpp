@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "paths/drop_id.hpp"
 #include "paths/safe_name.hpp"
 
 namespace {
@@ -80,4 +81,38 @@ TEST(SafeName, TableOfCases) {
       {"0f1e2d3c4b5a69788796a5b4c3d2e1f0", true},
   };
   for (const auto& c : cases) EXPECT_EQ(paths::is_safe_name(c.name), c.safe) << "name: \"" << c.name << "\"";
+}
+
+TEST(DropId, OnlyPlainVersionIdsPass) {
+  struct Case {
+    std::string text;
+    bool passes;
+  } cases[] = {
+      {"26.1", true},
+      {"26.1.2", true},
+      {"26.2-snapshot-1", true},
+      {"1.21.5+build_3", true},
+      {std::string(64, '1'), true},
+      {std::string(65, '1'), false},
+      {"", false},
+      // What would change an address or a path.
+      {"26.1\"],[\"x", false},
+      {"a/b", false},
+      {"a\\b", false},
+      {"26 1", false},
+      {"26.1?x=1", false},
+      {"26.1#", false},
+      {"caf\xC3\xA9", false},
+      // Allowed letters that still make no safe folder name.
+      {".", false},
+      {"..", false},
+      {"26.", false},
+      {"CON", false},
+      {"nul.1", false},
+  };
+  for (const Case& c : cases) {
+    auto id = paths::DropId::check(c.text);
+    EXPECT_EQ(id.has_value(), c.passes) << c.text;
+    if (id) EXPECT_EQ(id->str(), c.text);
+  }
 }

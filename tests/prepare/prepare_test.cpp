@@ -9,6 +9,7 @@
 #include <mutex>
 #include <set>
 
+#include "drop_ids.hpp"
 #include "drop_fixture.hpp"
 #include "test_state.hpp"
 #include "fake_versions.hpp"
@@ -58,7 +59,7 @@ class Prepare : public ::testing::Test {
   }
   static fakes::Server& server() { return fakes::shared(); }
   lib::Result<InstanceMeta> ready(std::shared_ptr<RecordingSink> sink) {
-    return run(instance::ensure_instance_ready(fakes::test_state(), sink, client_, drop_fixture::kDrop, settings_, &drop_.catalogue));
+    return run(instance::ensure_instance_ready(fakes::test_state(), sink, client_, fakes::drop(drop_fixture::kDrop), settings_, &drop_.catalogue));
   }
   void age_record(std::uint64_t seconds) {
     auto meta = instance::load_instance_meta(drop_fixture::kDrop);
@@ -218,7 +219,7 @@ TEST_F(Prepare, RefusesAVersionDescriptionAndLibrariesItCannotTrust) {
     server().serve(fakes::versions::kFabricMetaHost, profile_path, fakes::Reply::ok(c.profile, "application/json"));
     server().clear_log();
     auto r = run(instance::prepare_instance(fakes::test_state(), std::make_shared<instance::SilentSink>(), client_,
-                                            drop_fixture::kDrop, settings_, &drop_.catalogue));
+                                            fakes::drop(drop_fixture::kDrop), settings_, &drop_.catalogue));
     ASSERT_FALSE(r.ok());
     EXPECT_EQ(r.error().kind, c.kind) << r.error().message;
     if (!c.message.empty()) EXPECT_EQ(r.error().message, c.message);
@@ -252,9 +253,9 @@ TEST_F(Prepare, TwoCallsAtOnceRunThePipelineOnce) {
   run([&]() -> lib::Task<bool> {
     const asio::any_io_executor ex = co_await asio::this_coro::executor;
     auto first = instance::Spawned<lib::Result<InstanceMeta>>::start(
-        ex, instance::ensure_instance_ready(fakes::test_state(), a, client_, "26.1", settings_, &drop_.catalogue), "first");
+        ex, instance::ensure_instance_ready(fakes::test_state(), a, client_, fakes::drop("26.1"), settings_, &drop_.catalogue), "first");
     auto second = instance::Spawned<lib::Result<InstanceMeta>>::start(
-        ex, instance::ensure_instance_ready(fakes::test_state(), b, client_, "26.1", settings_, &drop_.catalogue), "second");
+        ex, instance::ensure_instance_ready(fakes::test_state(), b, client_, fakes::drop("26.1"), settings_, &drop_.catalogue), "second");
     ra.emplace(co_await first.join("x", "first"));
     rb.emplace(co_await second.join("x", "second"));
     co_return true;
@@ -265,13 +266,8 @@ TEST_F(Prepare, TwoCallsAtOnceRunThePipelineOnce) {
   EXPECT_EQ(phases, (std::multiset<std::vector<std::string>>{kAllPhases, {"ready"}}));
 }
 
-TEST_F(Prepare, RefusesUnsafeAndUnknownDrops) {
-  for (const char* id : {"..", "a\\b"}) {
-    auto r = run(instance::prepare_instance(fakes::test_state(), std::make_shared<instance::SilentSink>(), client_, id, settings_));
-    ASSERT_FALSE(r.ok());
-    EXPECT_EQ(r.error().message, std::string("Invalid version id: ") + id);
-  }
-  auto r = run(instance::prepare_instance(fakes::test_state(), std::make_shared<instance::SilentSink>(), client_, "9.9", settings_));
+TEST_F(Prepare, RefusesAnUnknownDrop) {
+  auto r = run(instance::prepare_instance(fakes::test_state(), std::make_shared<instance::SilentSink>(), client_, fakes::drop("9.9"), settings_));
   ASSERT_FALSE(r.ok());
   EXPECT_EQ(r.error().message, "Unknown Minecraft version: 9.9");
 }

@@ -9,6 +9,7 @@
 #include "http/client.hpp"
 #include "core/runtime.hpp"
 #include "modrinth/api.hpp"
+#include "paths/drop_id.hpp"
 #include "pin_catalogue/pin_catalogue.hpp"
 #include "util/fs.hpp"
 
@@ -29,6 +30,13 @@ T wait(lib::Runtime& runtime, lib::Task<T> task) {
   return future.get();
 }
 
+// The catalogue's drop ids go into the service's addresses.
+lib::Result<paths::DropId> checked(const std::string& game_version) {
+  auto id = paths::DropId::check(game_version);
+  if (!id) return lib::fail(lib::CommandError::state(game_version + " is not a game version"));
+  return std::move(*id);
+}
+
 class ModrinthSource : public pin_catalogue::PinSource {
  public:
   ModrinthSource(lib::Runtime& runtime, std::shared_ptr<http::Client> client)
@@ -36,7 +44,8 @@ class ModrinthSource : public pin_catalogue::PinSource {
 
   lib::Result<std::vector<pin_catalogue::RemoteVersion>> versions(const std::string& slug,
                                                                   const std::string& game_version) override {
-    auto answer = wait(runtime_, modrinth::get_project_versions(client_, slug, game_version));
+    OSTREL_TRY(paths::DropId drop, checked(game_version));
+    auto answer = wait(runtime_, modrinth::get_project_versions(client_, slug, drop));
     if (!answer.ok()) return lib::fail(std::move(answer).error());
     std::vector<pin_catalogue::RemoteVersion> out;
     for (const auto& v : *answer) {
@@ -49,7 +58,8 @@ class ModrinthSource : public pin_catalogue::PinSource {
 
   lib::Result<std::optional<std::string>> icon(const std::string& slug, const std::string& game_version) override {
     // The search hit of the project carries its icon address.
-    auto page = wait(runtime_, modrinth::search(client_, cache_, game_version, slug, "relevance", std::nullopt, 0));
+    OSTREL_TRY(paths::DropId drop, checked(game_version));
+    auto page = wait(runtime_, modrinth::search(client_, cache_, drop, slug, "relevance", std::nullopt, 0));
     if (!page.ok()) return lib::fail(std::move(page).error());
     for (const auto& hit : page->hits)
       if (hit.slug == slug) return hit.icon_url;

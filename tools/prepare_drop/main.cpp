@@ -8,6 +8,7 @@
 #include <string>
 
 #include "http/client.hpp"
+#include "paths/drop_id.hpp"
 #include "prepare/prepare.hpp"
 #include "commands/app_state.hpp"
 #include "settings/file.hpp"
@@ -23,7 +24,7 @@ class PrintingSink final : public instance::SetupSink {
   }
 };
 
-lib::Task<void> prepare(lib::AppState& state, std::string drop, std::promise<lib::Result<instance::InstanceMeta>>* out) {
+lib::Task<void> prepare(lib::AppState& state, paths::DropId drop, std::promise<lib::Result<instance::InstanceMeta>>* out) {
   auto result = co_await instance::ensure_instance_ready(state, std::make_shared<PrintingSink>(), state.http_client,
                                                          std::move(drop), settings::load());
   out->set_value(std::move(result));
@@ -37,13 +38,18 @@ int main(int argc, char** argv) {
     return 2;
   }
   const int runs = argc == 3 ? std::atoi(argv[2]) : 1;
+  const std::optional<paths::DropId> drop = paths::DropId::check(argv[1]);
+  if (!drop) {
+    std::fprintf(stderr, "ostrel-prepare: %s is not a drop id\n", argv[1]);
+    return 2;
+  }
   bool ok = true;
   lib::AppState state(std::make_shared<lib::PresenceChannel>(), http::build_client());
   for (int i = 0; i < runs; ++i) {
     std::promise<lib::Result<instance::InstanceMeta>> done;
     auto result = done.get_future();
     const auto started = std::chrono::steady_clock::now();
-    state.runtime().spawn(prepare(state, argv[1], &done), "prepare");
+    state.runtime().spawn(prepare(state, *drop, &done), "prepare");
     auto r = result.get();
     double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
     if (r.ok()) {
