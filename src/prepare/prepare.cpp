@@ -242,7 +242,7 @@ lib::Task<lib::Result<InstanceMeta>> prepare_instance(lib::AppState& state, std:
                                                       settings::Settings settings,
                                                       const drops::ModCatalogue* catalogue,
                                                       std::optional<modrinth::ModPlan> mod_plan,
-                                                      std::optional<InstanceMeta> previous) {
+                                                      std::optional<std::string> assets_marker) {
   const fs::path instance_dir = paths::instances_dir() / drop_id.str();
   const fs::path mods_dir = instance_dir / "mods";
   auto folders_job = [instance_dir, mods_dir]() -> lib::Status {
@@ -318,7 +318,7 @@ lib::Task<lib::Result<InstanceMeta>> prepare_instance(lib::AppState& state, std:
   OSTREL_CO_TRY(piston::AssetIndex index,
              co_await asset_task.join("Couldn't work out which textures and sounds to fetch — press Play again.",
                                       "asset index"));
-  std::optional<std::string> marker = take_assets_marker(std::move(previous));
+  std::optional<std::string> marker = std::move(assets_marker);
   bool spot_ok = false;
   if (marker_matches(marker, version.asset_index.sha1)) {
     std::vector<fs::path> sample;
@@ -461,7 +461,9 @@ lib::Task<lib::Result<InstanceMeta>> ensure_instance_ready(lib::AppState& state,
     sink->phase("ready");
     co_return std::move(*record);
   }
-  auto prepared = co_await prepare_instance(state, sink, client, drop_id, settings, catalogue, std::move(mod_plan), record);
+  std::optional<std::string> assets_marker = record ? record->assets_complete_sha1 : std::nullopt;
+  auto prepared = co_await prepare_instance(state, sink, client, drop_id, settings, catalogue, std::move(mod_plan),
+                                            std::move(assets_marker));
   if (prepared.ok() || prepared.error().kind != lib::ErrorKind::http) co_return prepared;
   // Offline: the installed drop still starts, unless the failed run already changed its mods.
   if (!record) co_return prepared;

@@ -53,14 +53,14 @@ lib::Result<modrinth::ModPlan> plan_instance_mods(std::string_view drop_id, cons
 
 // The full pipeline; the caller holds prepare_lock. Writes the record last. `plan` is the mod plan
 // made for these settings already (by the quick check); without one the mods phase makes it.
-// `previous` is the drop's record as the caller loaded it under the lock (none: not installed, and
-// every asset is checked).
+// `assets_marker` is the assets mark of the drop's record as the caller loaded it under the lock
+// (none: every asset is checked).
 lib::Task<lib::Result<InstanceMeta>> prepare_instance(lib::AppState& state, std::shared_ptr<SetupSink> sink,
                                                       std::shared_ptr<http::Client> client, paths::DropId drop_id,
                                                       settings::Settings settings,
                                                       const drops::ModCatalogue* catalogue = nullptr,
                                                       std::optional<modrinth::ModPlan> plan = std::nullopt,
-                                                      std::optional<InstanceMeta> previous = std::nullopt);
+                                                      std::optional<std::string> assets_marker = std::nullopt);
 
 // The mods phase: mods folder to the plan, client mod, libraries the mods need (one resolution
 // round), cosmetics file. The mod plan. A given `plan` is used while the settings stay as given;

@@ -41,11 +41,6 @@ lib::Result<fs::path> require_safe_path(const std::optional<fs::path>& path, std
   return *path;
 }
 
-std::optional<std::string> take_assets_marker(std::optional<InstanceMeta> record) {
-  if (!record) return std::nullopt;
-  return std::move(record->assets_complete_sha1);
-}
-
 bool marker_matches(const std::optional<std::string>& marker, std::string_view sha1) {
   return marker && iequal(*marker, sha1);
 }

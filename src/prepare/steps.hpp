@@ -32,7 +32,6 @@ std::optional<fs::path> safe_join(const fs::path& base, std::string_view relativ
 lib::Result<std::string> require_maven_path(const std::optional<std::string>& path, std::string_view name);
 lib::Result<fs::path> require_safe_path(const std::optional<fs::path>& path, std::string_view relative);
 
-std::optional<std::string> take_assets_marker(std::optional<InstanceMeta> record);
 bool marker_matches(const std::optional<std::string>& marker, std::string_view sha1);
 
 // A repository address (trailing slashes removed) equal to the trusted one, without case.

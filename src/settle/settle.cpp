@@ -120,11 +120,15 @@ SettleHost make_host(lib::AppState& app) {
   h.prepare = [state](std::string drop_id, settings::Settings settings) -> lib::Task<lib::Result<instance::InstanceMeta>> {
     std::optional<paths::DropId> id = paths::DropId::check(drop_id);
     if (!id) co_return lib::fail(lib::CommandError::state("Invalid version id: " + drop_id));
-    auto previous_job = [drop_id] { return instance::load_instance_meta(drop_id); };
-    auto previous = co_await lib::run_blocking(std::move(previous_job));
+    auto marker_job = [drop_id]() -> std::optional<std::string> {
+      auto record = instance::load_instance_meta(drop_id);
+      return record ? record->assets_complete_sha1 : std::nullopt;
+    };
+    auto marker = co_await lib::run_blocking(std::move(marker_job));
+    std::optional<std::string> assets_marker = marker.ok() ? std::move(*marker) : std::nullopt;
     co_return co_await instance::prepare_instance(*state, std::make_shared<instance::SilentSink>(), state->http_client,
                                                   std::move(*id), std::move(settings), nullptr, std::nullopt,
-                                                  previous.ok() ? std::move(*previous) : std::nullopt);
+                                                  std::move(assets_marker));
   };
   h.check = [](const std::string& drop_id, const settings::Settings& settings, std::int64_t now) {
     return instance::check_deps_state(drop_id, settings, now);
