@@ -122,6 +122,12 @@ class TitleBar : public ::testing::Test {
     app->create_main_window();
     win = app->gtk_window("main");
     view = app->web_view("main");
+    web_process_ended = false;
+    g_signal_connect(view, "web-process-terminated",
+                     G_CALLBACK(+[](WebKitWebView*, WebKitWebProcessTerminationReason, gpointer ended) {
+                       *static_cast<bool*>(ended) = true;
+                     }),
+                     &web_process_ended);
     ASSERT_TRUE(run_until([&] { return gtk_widget_get_mapped(GTK_WIDGET(win)) && !webkit_web_view_is_loading(view); }));
     ASSERT_TRUE(run_until([&] { return sent(view) == 0; }));
     settle(200);
@@ -145,6 +151,7 @@ class TitleBar : public ::testing::Test {
   std::unique_ptr<shell::WebKitShell> app;
   GtkWindow* win = nullptr;
   WebKitWebView* view = nullptr;
+  bool web_process_ended = false;
   Pointer pointer{};
 };
 
@@ -202,7 +209,10 @@ TEST_F(TitleBar, ADoubleClickMaximisesAndRestores) {
     pointer.button(false);
     pointer.button(true);
     pointer.button(false);
-    ASSERT_TRUE(run_until([&] { return sent(view) == 2 * round; })) << "round " << round;
+    ASSERT_TRUE(run_until([&] { return sent(view) == 2 * round; }))
+        << "round " << round << ": the page counts " << sent(view) << " answered requests, the window is "
+        << (gtk_window_is_maximized(win) ? "maximised" : "not maximised")
+        << (web_process_ended ? ", the page's web process ended" : "");
     bool want = round % 2 == 1;
     EXPECT_TRUE(run_until([&] { return static_cast<bool>(gtk_window_is_maximized(win)) == want; }))
         << "round " << round;
