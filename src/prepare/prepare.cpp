@@ -318,9 +318,8 @@ lib::Task<lib::Result<InstanceMeta>> prepare_instance(lib::AppState& state, std:
   OSTREL_CO_TRY(piston::AssetIndex index,
              co_await asset_task.join("Couldn't work out which textures and sounds to fetch — press Play again.",
                                       "asset index"));
-  std::optional<std::string> marker = std::move(assets_marker);
   bool spot_ok = false;
-  if (marker_matches(marker, version.asset_index.sha1)) {
+  if (marker_matches(assets_marker, version.asset_index.sha1)) {
     std::vector<fs::path> sample;
     for (std::size_t i = 0; i < index.size() && sample.size() < kAssetSpotCheck; ++i)
       if (index[i].hash.size() >= 2) sample.push_back(piston::asset_object_path(index[i].hash));
@@ -461,6 +460,8 @@ lib::Task<lib::Result<InstanceMeta>> ensure_instance_ready(lib::AppState& state,
     sink->phase("ready");
     co_return std::move(*record);
   }
+  // A named value, not a temporary in the call: GCC 12 frees a temporary argument of a coroutine
+  // twice under AddressSanitizer.
   std::optional<std::string> assets_marker = record ? record->assets_complete_sha1 : std::nullopt;
   auto prepared = co_await prepare_instance(state, sink, client, drop_id, settings, catalogue, std::move(mod_plan),
                                             std::move(assets_marker));

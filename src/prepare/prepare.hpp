@@ -74,8 +74,8 @@ lib::Task<lib::Result<std::vector<drops::ModPin>>> prepare_mods(lib::AppState& s
 
 // Under prepare_lock: the instant path when the quick check passes, else the pipeline, falling
 // back to the existing record on a network failure while the mods folder is still as recorded.
-// The drop id was checked where it came in (the launch's instance step); the record is loaded once
-// and handed to the pipeline.
+// The drop id was checked where it came in (the launch's instance step); the record is loaded once,
+// by the quick check, and the pipeline gets its assets mark.
 lib::Task<lib::Result<InstanceMeta>> ensure_instance_ready(lib::AppState& state, std::shared_ptr<SetupSink> sink,
                                                            std::shared_ptr<http::Client> client, paths::DropId drop_id,
                                                            settings::Settings settings,
