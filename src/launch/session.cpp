@@ -73,7 +73,9 @@ void LineCutter::deliver() {
 
 std::string lossy_utf8(std::string_view s) { return util::lossy_utf8(s); }
 
-bool is_crash_line(std::string_view line) { return line.starts_with(kCrashMarker); }
+// The game writes its standard output through its logging library, which puts a time and thread
+// prefix before the marker: the marker counts wherever it sits in the line.
+bool is_crash_line(std::string_view line) { return line.find(kCrashMarker) != std::string_view::npos; }
 
 std::optional<std::uint64_t> startup_ms(std::string_view line) {
   std::size_t at = line.find(kStartupNeedle);

@@ -5,6 +5,7 @@
 #include <signal.h>
 
 #include <fstream>
+#include <map>
 #include <mutex>
 #include <set>
 #include <thread>
@@ -116,23 +117,27 @@ TEST_F(Game, LinesAreCutAtLineFeedsWhateverTheBytes) {
   }
 }
 
-TEST_F(Game, TheCrashMarkerCountsOncePerRunAndOnlyAtTheStartOfALine) {
+TEST_F(Game, TheCrashMarkerCountsOncePerRunWhereverItSitsInTheLine) {
   launch_test::Events events(fakes::test_state());
   start("marker", {"crash", "err #@!@# Game crashed! again", "crash", "exit 0"});
-  start("chat", {"out <Steve> look: #@!@# Game crashed!", "exit 0"});
+  // The game's logging library writes a time and thread prefix before the marker.
+  start("prefixed", {"out [12:00:01] [Render thread/INFO]: #@!@# Game crashed! Crash report saved", "exit 0"});
+  start("clean", {"out [12:00:01] [Render thread/INFO]: # @!@# Game crashed?", "exit 0"});
   // A line that is not valid UTF-8 does not end the stream's reading: the marker after it counts.
   start("after-bad-bytes", {"raw-out \\xff\\xfe\\n", "crash", "exit 0"});
   auto crashed = exit_of(events, "marker");
-  auto chat = exit_of(events, "chat");
+  auto prefixed = exit_of(events, "prefixed");
+  auto clean = exit_of(events, "clean");
   auto after_bad = exit_of(events, "after-bad-bytes");
   EXPECT_TRUE(after_bad["crash_report"].is_string());
-  std::size_t marker = 0, chat_crashes = 0;
-  for (const auto& e : events.named("game://crashed"))
-    if (e.payload != "after-bad-bytes") (e.payload == "marker" ? marker : chat_crashes)++;
-  EXPECT_EQ(marker, 1u);
-  EXPECT_EQ(chat_crashes, 0u);
+  std::map<std::string, int> crashes;
+  for (const auto& e : events.named("game://crashed")) crashes[e.payload.get<std::string>()]++;
+  EXPECT_EQ(crashes["marker"], 1);
+  EXPECT_EQ(crashes["prefixed"], 1);
+  EXPECT_EQ(crashes["clean"], 0);
   EXPECT_TRUE(crashed["crash_report"].is_string()) << "exit 0 after the marker is a crash";
-  EXPECT_TRUE(chat["crash_report"].is_null());
+  EXPECT_TRUE(prefixed["crash_report"].is_string()) << "a prefixed marker followed by exit 0 is a crash";
+  EXPECT_TRUE(clean["crash_report"].is_null());
 }
 
 TEST_F(Game, TheExitIsNotHeldByAChildThatKeepsThePipes) {
