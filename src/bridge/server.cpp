@@ -7,6 +7,7 @@
 #include <csignal>
 #include <deque>
 #include <list>
+#include <mutex>
 
 #include <asio/ip/tcp.hpp>
 #include <asio/read.hpp>
@@ -51,6 +52,8 @@ struct Conn {
   explicit Conn(std::shared_ptr<http_server::Connection> l) : link(std::move(l)) {}
   std::shared_ptr<http_server::Connection> link;
   bool past_head = false;   // its current request passed the checks: it is not shed for newcomers
+  bool trusted = false;     // it showed the token in a whole head: it is served to its end
+  bool answered = false;    // it sent a whole head: a client, not an idle or endless head
   bool listed = false;
   std::list<Conn*>::iterator pos;
   std::size_t held = 0;     // request bytes it holds
@@ -73,6 +76,15 @@ struct Server::Impl {
   std::size_t in_flight = 0;       // request bytes held by all connections
   std::atomic<std::size_t> peak{0};
   int spare_fd = -1;               // given up to accept and drop one connection when none are left
+
+  // Whether this server's loop still exists, for the answers of commands that end on other
+  // threads: an answer that comes after the server is gone must not touch its destroyed loop. An
+  // answer is handed over under the lock, so the loop outlives the hand-over.
+  struct Liveness {
+    std::mutex m;
+    bool alive = true;
+  };
+  std::shared_ptr<Liveness> liveness = std::make_shared<Liveness>();
 
   std::string origin() const { return fmt::format("http://127.0.0.1:{}", port); }
 
@@ -106,13 +118,18 @@ struct Server::Impl {
     c.listed = false;
   }
 
-  // Closes the oldest connection still waiting for (or reading) a head; false when there is none.
+  // Closes a connection still waiting for (or reading) a head; false when there is none. A
+  // connection that showed the token is never closed; one that never had a request answered (an
+  // idle or endless head) goes before one between the requests of a client (such as ostrel-ipc
+  // after its challenge, about to send its token), the oldest first in each.
   bool shed_oldest() {
-    for (Conn* c : conns) {
-      if (c->past_head) continue;
-      unlist(*c);
-      c->link->close();  // frees its descriptor now; its session ends on the aborted read
-      return true;
+    for (bool answered : {false, true}) {
+      for (Conn* c : conns) {
+        if (c->past_head || c->trusted || c->answered != answered) continue;
+        unlist(*c);
+        c->link->close();  // frees its descriptor now; its session ends on the aborted read
+        return true;
+      }
     }
     return false;
   }
@@ -207,6 +224,9 @@ struct Server::Impl {
         bool keep = !req.wants_close();
         std::string response;
         Route r = self->route(req, keep, response);
+        // Marked before any answer is written: the accept loop may shed while the write waits.
+        c.answered = true;
+        if (r == Route::ipc || r == Route::shell || r == Route::events) c.trusted = true;
         if (r == Route::refuse || r == Route::asset) {
           // A body nobody reads ends the connection: its bytes would be taken for the next request.
           bool unread = length > link.buffered().size();
@@ -331,7 +351,14 @@ struct Server::Impl {
       co_return false;
     }
     auto done = lib::Completion<lib::Outcome>::create(co_await asio::this_coro::executor);
-    start_call(req, r == Route::shell, [done](lib::Outcome o) { done->set(std::move(o)); });
+    // The answer holds the completion only weakly: this coroutine holds it, so it never outlives
+    // the loop its channel belongs to.
+    std::weak_ptr<lib::Completion<lib::Outcome>> answer = done;
+    start_call(req, r == Route::shell, [answer, liveness = liveness](lib::Outcome o) {
+      std::lock_guard lock(liveness->m);
+      if (!liveness->alive) return;
+      if (auto waiting = answer.lock()) waiting->set(std::move(o));
+    });
     lib::Outcome out = co_await done->wait();
     std::string response = make_response(req, keep, out.resolved ? 200 : 422,
                                          out.content_type.empty() ? "application/json" : out.content_type, out.body);
@@ -422,6 +449,10 @@ void Server::stop() {
 
 Server::~Server() {
   stop();
+  {
+    std::lock_guard lock(impl_->liveness->m);
+    impl_->liveness->alive = false;
+  }
   if (impl_->spare_fd >= 0) ::close(impl_->spare_fd);
 }
 

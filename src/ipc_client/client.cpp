@@ -7,6 +7,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <thread>
+
 #include <fmt/format.h>
 #include <openssl/crypto.h>
 
@@ -76,16 +79,22 @@ bool send_all(int fd, const std::string& data) {
 }
 
 // Reads one response (head and a body of its Content-Length) from a connection kept open.
-std::optional<std::pair<http_server::ResponseHead, std::string>> read_one_response(int fd) {
+// `whole` tells whether the peer sent a whole head before it ended or failed the checks.
+std::optional<std::pair<http_server::ResponseHead, std::string>> read_one_response(int fd, bool* whole) {
+  *whole = false;
   std::string got;
   char buf[4096];
   std::size_t end;
   while ((end = got.find("\r\n\r\n")) == std::string::npos) {
-    if (got.size() > 65536) return std::nullopt;
+    if (got.size() > 65536) {
+      *whole = true;  // no bridge sends such a head
+      return std::nullopt;
+    }
     ssize_t n = ::recv(fd, buf, sizeof buf, 0);
     if (n <= 0) return std::nullopt;
     got.append(buf, static_cast<std::size_t>(n));
   }
+  *whole = true;
   auto head = http_server::parse_response_head(got.substr(0, end + 4));
   if (!head) return std::nullopt;
   auto length_text = head->header("content-length");
@@ -104,30 +113,61 @@ std::optional<std::pair<http_server::ResponseHead, std::string>> read_one_respon
 
 }  // namespace
 
-bool server_knows_token(int fd, const BridgeInfo& b) {
+Proof server_knows_token(int fd, const BridgeInfo& b) {
   std::string nonce = util::to_hex(util::random_bytes(32));
   std::string req = fmt::format("GET /challenge?nonce={} HTTP/1.1\r\nHost: 127.0.0.1:{}\r\n\r\n", nonce, b.port);
-  if (!send_all(fd, req)) return false;
-  auto answer = read_one_response(fd);
-  if (!answer || answer->first.status != 200) return false;
+  if (!send_all(fd, req)) return Proof::busy;
+  bool whole = false;
+  auto answer = read_one_response(fd, &whole);
+  if (!answer) return whole ? Proof::impostor : Proof::busy;
+  if (answer->first.status == 503) return Proof::busy;
+  if (answer->first.status != 200) return Proof::impostor;
   std::string want = bridge_access::challenge_answer(b.token, nonce);
-  return !want.empty() && answer->second.size() == want.size() &&
-         CRYPTO_memcmp(answer->second.data(), want.data(), want.size()) == 0;
+  bool same = !want.empty() && answer->second.size() == want.size() &&
+              CRYPTO_memcmp(answer->second.data(), want.data(), want.size()) == 0;
+  return same ? Proof::proven : Proof::impostor;
 }
+
+namespace {
+
+constexpr const char* kImpostor = "the program on the bridge's port is not the launcher that wrote the bridge file";
+constexpr const char* kBusy = "the launcher's bridge was busy (too many connections) — try again in a moment";
+
+// A connection to a server that proved it knows the token, or -1 with `why` set. A connection
+// the bridge closed before its proof (it sheds waiting connections when flooded) is made again,
+// with a growing pause, for a few seconds.
+int proven_connection(const BridgeInfo& b, std::string& why) {
+  auto pause = std::chrono::milliseconds(20);
+  const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  for (;;) {
+    int fd = connect_to(b);
+    if (fd < 0) {
+      why = "the launcher's bridge could not be reached";
+      return -1;
+    }
+    Proof proof = server_knows_token(fd, b);
+    if (proof == Proof::proven) return fd;
+    ::close(fd);
+    if (proof == Proof::impostor) {
+      why = kImpostor;
+      return -1;
+    }
+    if (std::chrono::steady_clock::now() + pause > give_up) {
+      why = kBusy;
+      return -1;
+    }
+    std::this_thread::sleep_for(pause);
+    pause = std::min(pause * 2, std::chrono::milliseconds(500));
+  }
+}
+
+}  // namespace
 
 CallResult call(const BridgeInfo& b, const std::string& command, const std::string& args_json) {
   CallResult r;
-  int fd = connect_to(b);
-  if (fd < 0) {
-    r.body = "the launcher's bridge could not be reached";
-    return r;
-  }
   // The token goes only to a server that proves it already knows it.
-  if (!server_knows_token(fd, b)) {
-    ::close(fd);
-    r.body = "the program on the bridge's port is not the launcher that wrote the bridge file";
-    return r;
-  }
+  int fd = proven_connection(b, r.body);
+  if (fd < 0) return r;
   std::string target;
   for (unsigned char c : command) {
     if (std::isalnum(c) || c == '_' || c == '-' || c == '.') target.push_back(char(c));
@@ -164,12 +204,9 @@ CallResult call(const BridgeInfo& b, const std::string& command, const std::stri
 }
 
 bool follow_events(const BridgeInfo& b, const std::function<bool(const std::string&)>& on_event) {
-  int fd = connect_to(b);
+  std::string why;
+  int fd = proven_connection(b, why);
   if (fd < 0) return false;
-  if (!server_knows_token(fd, b)) {
-    ::close(fd);
-    return false;
-  }
   std::string req = fmt::format("GET /events?token={} HTTP/1.1\r\nHost: 127.0.0.1:{}\r\n\r\n", b.token, b.port);
   if (!send_all(fd, req)) {
     ::close(fd);

@@ -16,8 +16,12 @@ struct BridgeInfo {
 // lock any more (the file is then removed).
 std::optional<BridgeInfo> read_bridge_info();
 
-// Asks the server on an open connection to prove it knows the token (it stays open for the call).
-bool server_knows_token(int fd, const BridgeInfo& bridge);
+// What the server on an open connection answered when asked to prove it knows the token (the
+// connection stays open for the call): proven; busy when the connection ended before a whole
+// answer (a bridge under a flood of connections closes waiting ones); impostor when the answer
+// was wrong.
+enum class Proof { proven, busy, impostor };
+Proof server_knows_token(int fd, const BridgeInfo& bridge);
 
 struct CallResult {
   enum Status { resolved, rejected, unreachable } status = unreachable;
@@ -25,7 +29,8 @@ struct CallResult {
 };
 
 // Every call first checks the server with server_knows_token; a server that fails is never sent
-// the token nor the arguments (the result is then unreachable).
+// the token nor the arguments (the result is then unreachable). A connection closed before the
+// proof is tried again on a new one for a few seconds, then reported as a busy bridge.
 CallResult call(const BridgeInfo& bridge, const std::string& command, const std::string& args_json);
 // Calls on_event with each event's JSON line until the stream ends; false when unreachable.
 bool follow_events(const BridgeInfo& bridge, const std::function<bool(const std::string&)>& on_event);

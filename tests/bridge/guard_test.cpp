@@ -6,6 +6,7 @@
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
@@ -338,6 +339,65 @@ TEST(BridgeGuard, ThousandsOfIdleConnectionsDoNotStopAValidCall) {
     for (int fd : idle) ::close(fd);
   }
   ::setrlimit(RLIMIT_NOFILE, &saved);
+}
+
+// Another local program floods the bridge with connections that never show the token (idle ones
+// and heads of 64 KiB that never end), reconnecting each one the bridge sheds, while ostrel-ipc
+// calls it from several threads: every call is answered, none is taken for an impostor.
+TEST(BridgeGuard, AFloodOfTokenlessConnectionsDoesNotFailTheClient) {
+  Running r;
+  std::atomic<bool> stop{false};
+  std::atomic<int> reconnects{0};
+  auto open_flood_connection = [&](int i) {
+    int fd = connect_to(r.server->port());
+    if (fd >= 0 && i % 2) {
+      // A head that never ends: 64 KiB of one header, sent without its blank line.
+      timeval brief{0, 200000};
+      ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &brief, sizeof brief);
+      std::string head = "POST /ipc/get_settings HTTP/1.1\r\nHost: " + r.host() + "\r\nX-Pad: ";
+      head += std::string(64 * 1024 - head.size() - 8, 'a');
+      ::send(fd, head.data(), head.size(), MSG_NOSIGNAL);
+    }
+    return fd;
+  };
+  std::vector<std::thread> flood;
+  for (int t = 0; t < 4; ++t) {
+    flood.emplace_back([&, t] {
+      std::vector<pollfd> fds;
+      for (int i = 0; i < 50; ++i) fds.push_back({open_flood_connection(t * 50 + i), POLLIN, 0});
+      while (!stop) {
+        ::poll(fds.data(), fds.size(), 20);
+        for (std::size_t i = 0; i < fds.size(); ++i) {
+          if (fds[i].fd >= 0 && !(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+          if (fds[i].fd >= 0) ::close(fds[i].fd);
+          fds[i] = {open_flood_connection(static_cast<int>(i)), POLLIN, 0};
+          reconnects++;
+        }
+      }
+      for (auto& p : fds)
+        if (p.fd >= 0) ::close(p.fd);
+    });
+  }
+  // The flood fills the bridge before the first call.
+  ASSERT_TRUE(support::wait_until([&] { return reconnects.load() > 0; })) << "the bridge never shed a connection";
+  std::atomic<int> answered{0};
+  std::vector<std::string> failures(40);
+  std::vector<std::thread> callers;
+  for (int t = 0; t < 8; ++t) {
+    callers.emplace_back([&, t] {
+      for (int i = 0; i < 5; ++i) {
+        auto result = ipc_client::call(r.info(), "analytics_track", R"({"name":"x"})");
+        if (result.status == ipc_client::CallResult::resolved) answered++;
+        else failures[t * 5 + i] = result.body;
+      }
+    });
+  }
+  for (auto& c : callers) c.join();
+  stop = true;
+  for (auto& f : flood) f.join();
+  EXPECT_EQ(answered.load(), 40);
+  for (const auto& f : failures)
+    if (!f.empty()) ADD_FAILURE() << f;
 }
 
 // The listening socket and every accepted connection are close-on-exec.
