@@ -46,6 +46,8 @@ class SwitchBackingTest {
 
     /** Every hook class the two configurations list, by simple name. */
     static final List<String> LISTED = new ArrayList<>();
+    /** The hook classes some switch needs. */
+    static final Set<String> CANDIDATES = new HashSet<>();
     /** The hook classes switches need none of whose injections said it is not bound to this game. */
     static final Set<String> SEEN_BOUND = new HashSet<>();
 
@@ -65,7 +67,7 @@ class SwitchBackingTest {
             }
         }
         // Only the hooks a switch can stand on are called: the others feed shared instruments other tests read.
-        Set<String> candidates = new HashSet<>();
+        Set<String> candidates = CANDIDATES;
         for (Switch s : Switch.values()) {
             for (boolean sodium : new boolean[] {false, true}) {
                 SwitchBacking.Needs n = SwitchBacking.needs(s, sodium);
@@ -211,6 +213,17 @@ class SwitchBackingTest {
             }
             assertEquals(List.of(), problems, p.log.toString());
         }
+    }
+
+    @Test
+    void theHookClassesCodeSaysWhatTheirInjectionsSayWhenCalled() {
+        List<String> disagree = new ArrayList<>();
+        for (String hook : CANDIDATES) {
+            if (dev.ostrel.client.hook.HookBindings.bound(hook) != SEEN_BOUND.contains(hook)) {
+                disagree.add(hook);
+            }
+        }
+        assertEquals(List.of(), disagree);
     }
 
     @Test
