@@ -77,9 +77,9 @@ public final class HookGuard {
     }
 
     /**
-     * The game's own call inside a hook body that replaces it. The body makes the call through {@link #get}
-     * (at most once is the rule of the game's code); the guard learns from it whether the call ran, what it
-     * answered and what it threw, so a failure of the game's code is never taken for the hook's.
+     * The game's own call inside a hook body that replaces it. The body makes the call through {@link #get},
+     * at most once, or leaves it out; the guard learns from it whether the call ran, what it answered and
+     * what it threw, so a failure of the game's code is never taken for the hook's.
      */
     public static final class Game<T> {
         private final Supplier<T> call;
