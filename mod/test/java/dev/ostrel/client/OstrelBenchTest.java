@@ -7,9 +7,12 @@ import static org.junit.jupiter.api.Assertions.assertTrue;
 import com.google.gson.JsonObject;
 import com.google.gson.JsonParser;
 import dev.ostrel.client.bench.BenchGame;
+import dev.ostrel.client.fabric.SwitchBacking;
 import dev.ostrel.client.perf.ChunkCoalesce;
 import dev.ostrel.client.perf.DistantHorizonsProbe;
+import dev.ostrel.client.perf.OstrelEntityCull;
 import dev.ostrel.client.perf.OstrelJfr;
+import dev.ostrel.client.perf.PerfTweaks;
 import dev.ostrel.client.perf.TerrainSpike;
 import dev.ostrel.testing.TestPlatform;
 import java.io.IOException;
@@ -44,7 +47,7 @@ class OstrelBenchTest {
             "metricDefinitions", "renderDistance", "os", "java");
     static final List<String> OPTIONAL_BLOCKS = List.of("terrainSpike", "terrainMultiDraw", "chunkChurn",
             "chunkCoalesce", "distantHorizons", "entityCull", "adaptive", "jvm");
-    static final List<String> DISPLAY_KEYS = List.of("requested", "achieved", "attempts", "widthAtMeasure",
+    static final List<String> DISPLAY_KEYS = List.of("requested", "attempts", "achieved", "widthAtMeasure",
             "heightAtMeasure", "widthAtReport", "heightAtReport", "fullscreenAtReport", "monitorWidth", "monitorHeight");
 
     @BeforeEach
@@ -300,6 +303,38 @@ class OstrelBenchTest {
     }
 
     @Test
+    void aSwitchWithNothingBehindItPutsNoBlockInTheReport() throws IOException {
+        // Every hook in place and bound, but the culling worker was never given the game's level.
+        OstrelEntityCull.install(null);
+        SwitchBacking.Game running = SwitchBacking.running(getClass().getClassLoader(), false);
+        platform.ports.put("unboundSwitches", SwitchBacking.unbound(new SwitchBacking.Game() {
+            @Override public boolean taken(String hook) { return true; }
+            @Override public boolean bound(String hook) { return true; }
+            @Override public boolean sodium() { return false; }
+            @Override public boolean installed(SwitchBacking.Backend b) { return running.installed(b); }
+        }));
+        try {
+            PerfTweaks.reset();
+            PerfTweaks.tick();
+            PerfTweaks.refreshFrom((module, key, fallback) -> key.equals("ostrelEntityCull") ? "true" : fallback);
+            assertEquals(1, PerfTweaks.configured(PerfTweaks.Switch.OSTREL_ENTITY_CULL));
+            assertFalse(PerfTweaks.ostrelEntityCull());
+            OstrelBench b = bench();
+            for (int i = 0; i < 2000 && !game.stopped; i++) {
+                now += 50_000_000L;
+                b.tick();
+                OstrelEntityCull.publishCamera(100.5, 64, -40.5); // the visible-entity extraction's hook
+                b.noteFrame(16_000_000L, now, 1_000_000L, 0);
+            }
+            assertTrue(game.stopped);
+            assertFalse(report().has("entityCull"), "the report claims no culling: " + report().keySet());
+            assertEquals(1, platform.count("Ostrel perf: ostrelEntityCull unavailable ("), platform.log.toString());
+        } finally {
+            PerfTweaks.reset();
+        }
+    }
+
+    @Test
     void anOptionalBlockAppearsOnlyWithItsMeasuredGroup() throws IOException {
         OstrelBench b = bench();
         run(b, 16_000_000L, 0);
@@ -346,6 +381,7 @@ class OstrelBenchTest {
             want.add("sceneStage");
         }
         assertEquals(want, List.copyOf(r.keySet()));
+        assertEquals(DISPLAY_KEYS, List.copyOf(r.getAsJsonObject("display").keySet()), "the same display block");
         assertTrue(game.stopped, "an abort always quits");
     }
 

@@ -666,8 +666,8 @@ public final class OstrelBench {
             h = -1;
         }
         d.addProperty("requested", settings.fullscreen());
-        d.addProperty("achieved", settings.fullscreen() && fullscreenSatisfied(fs, w, h, mode));
         d.addProperty("attempts", attempts);
+        d.addProperty("achieved", settings.fullscreen() && fullscreenSatisfied(fs, w, h, mode));
         d.addProperty("widthAtMeasure", widthAtMeasure);
         d.addProperty("heightAtMeasure", heightAtMeasure);
         d.addProperty("widthAtReport", w);

@@ -8,6 +8,9 @@ import static org.junit.jupiter.api.Assertions.assertTrue;
 import dev.ostrel.testing.TestPlatform;
 import java.util.concurrent.atomic.AtomicInteger;
 import org.junit.jupiter.api.Test;
+import org.junit.jupiter.params.ParameterizedTest;
+import org.junit.jupiter.params.provider.EnumSource;
+import org.junit.jupiter.params.provider.ValueSource;
 
 class HookGuardTest {
     @Test
@@ -77,6 +80,176 @@ class HookGuardTest {
                 throw new NoSuchMethodError("gone");
             }, () -> "game's own"));
             assertTrue(HookGuard.switchedOff("GuardTestFileMixin.broken"));
+        }
+    }
+
+    /** Where the replacing hook body fails, if anywhere, and what the guard must then do. */
+    enum Fault {
+        /** The game's call throws and the body lets it pass. */
+        GAME_THROWS,
+        /** The game's call throws and the body catches it and answers something of its own. */
+        GAME_THROWS_BODY_SWALLOWS,
+        /** The game's call throws and the body throws something else in its place. */
+        GAME_THROWS_BODY_REPLACES,
+        /** The hook's own code fails before it makes the game's call. */
+        HOOK_FAILS_BEFORE,
+        /** The hook's own code fails after the game's call answered. */
+        HOOK_FAILS_AFTER
+    }
+
+    @ParameterizedTest
+    @EnumSource(Fault.class)
+    void aReplacedCallRunsTheGamesCallOnceAndOnlyTheHooksOwnFailureSwitchesItOff(Fault fault) throws Exception {
+        try (TestPlatform p = TestPlatform.install("Linux")) {
+            String key = "GuardTestReplacedMixin." + fault;
+            IllegalStateException gameError = new IllegalStateException("the game's upload failed");
+            boolean gameThrows = fault.name().startsWith("GAME_THROWS");
+            AtomicInteger gameCalls = new AtomicInteger();
+            java.util.function.Supplier<String> game = () -> {
+                gameCalls.incrementAndGet();
+                if (gameThrows) {
+                    throw gameError;
+                }
+                return "game's answer";
+            };
+            HookGuard.Replacement<String> body = g -> {
+                if (fault == Fault.HOOK_FAILS_BEFORE) {
+                    throw new NoSuchFieldError("ostrel$state");
+                }
+                String answer;
+                try {
+                    answer = g.get();
+                } catch (IllegalStateException e) {
+                    if (fault == Fault.GAME_THROWS_BODY_SWALLOWS) {
+                        return "hook's own answer";
+                    }
+                    if (fault == Fault.GAME_THROWS_BODY_REPLACES) {
+                        throw new IllegalArgumentException("wrapped", e);
+                    }
+                    throw e;
+                }
+                if (fault == Fault.HOOK_FAILS_AFTER) {
+                    throw new ClassCastException("not a pooled state");
+                }
+                return answer;
+            };
+            if (gameThrows) {
+                IllegalStateException thrown = assertThrows(IllegalStateException.class,
+                        () -> HookGuard.call(key, body, game));
+                assertEquals(gameError, thrown, "the caller sees the game's own error");
+                assertTrue(HookGuard.on(key), "the game's failure is not the hook's");
+                assertFalse(p.log.stream().anyMatch(l -> l.contains(key)), p.log.toString());
+            } else {
+                assertEquals("game's answer", HookGuard.call(key, body, game));
+                assertTrue(HookGuard.switchedOff(key), "the hook's own failure switches it off");
+                assertEquals(1, p.count("hook " + key + " failed and is switched off"), p.log.toString());
+            }
+            assertEquals(1, gameCalls.get(), "the game's call ran exactly once");
+            if (!gameThrows) {
+                assertEquals("game's answer", HookGuard.call(key, body, game), "off: the game's call alone");
+                assertEquals(2, gameCalls.get());
+            }
+        }
+    }
+
+    @Test
+    void aReplacedCallWithoutAResultLetsTheGamesFailureThroughAndStaysOn() throws Exception {
+        try (TestPlatform p = TestPlatform.install("Linux")) {
+            AtomicInteger gameCalls = new AtomicInteger();
+            IllegalStateException gameError = new IllegalStateException("setupAnim failed");
+            Runnable game = () -> {
+                gameCalls.incrementAndGet();
+                throw gameError;
+            };
+            assertEquals(gameError, assertThrows(IllegalStateException.class,
+                    () -> HookGuard.replace("GuardTestVoidMixin.setupAnim", g -> g.run(), game)));
+            assertEquals(1, gameCalls.get());
+            assertTrue(HookGuard.on("GuardTestVoidMixin.setupAnim"));
+            AtomicInteger skipped = new AtomicInteger();
+            HookGuard.replace("GuardTestVoidMixin.skip", g -> skipped.incrementAndGet(), game);
+            assertEquals(1, skipped.get(), "a body may leave the game's call out");
+            assertEquals(1, gameCalls.get());
+        }
+    }
+
+    @Test
+    void theGamesUploadFailingInsideTheJoinBurstHookReachesTheGameOnce() throws Exception {
+        try (TestPlatform p = TestPlatform.install("Linux")) {
+            String key = "SectionUploadBurstMixin.uploadStagedAllocations";
+            java.util.Set<String> before = HookGuard.switchedOffKeys();
+            AtomicInteger uploads = new AtomicInteger();
+            IllegalStateException gameError = new IllegalStateException("buffer lost");
+            net.minecraft.client.renderer.UberGpuBuffer buffer = new net.minecraft.client.renderer.UberGpuBuffer() {
+                @Override
+                public boolean uploadStagedAllocations() {
+                    uploads.incrementAndGet();
+                    throw gameError;
+                }
+            };
+            try {
+                assertEquals(gameError, assertThrows(IllegalStateException.class,
+                        () -> dev.ostrel.standin.game.Woven.call("SectionUploadBurstMixin", "ostrel$uploadStagedAllocations", buffer)));
+                assertEquals(1, uploads.get(), "the game's upload ran once");
+                assertTrue(HookGuard.on(key), "the hook stays on");
+            } finally {
+                HookGuard.restore(before);
+            }
+        }
+    }
+
+    /** A standard file operation that fails with something other than an I/O error. */
+    private static final class RefusingFiles implements dev.ostrel.client.files.FileCalls {
+        final SecurityException refusal = new SecurityException("write access denied by the security manager");
+        final AtomicInteger calls = new AtomicInteger();
+
+        private <T> T refuse() {
+            calls.incrementAndGet();
+            throw refusal;
+        }
+
+        @Override public java.nio.file.Path createDirectories(java.nio.file.Path path, java.nio.file.attribute.FileAttribute<?>... attrs) { return refuse(); }
+        @Override public java.nio.file.Path createDirectory(java.nio.file.Path path, java.nio.file.attribute.FileAttribute<?>... attrs) { return refuse(); }
+        @Override public java.nio.file.Path createFile(java.nio.file.Path path, java.nio.file.attribute.FileAttribute<?>... attrs) { return refuse(); }
+        @Override public java.nio.file.Path createTempFile(java.nio.file.Path dir, String prefix, String suffix, java.nio.file.attribute.FileAttribute<?>... attrs) { return refuse(); }
+        @Override public java.nio.file.Path toRealPath(java.nio.file.Path path) { return refuse(); }
+        @Override public boolean mkdirs(java.io.File file) { return refuse(); }
+        @Override public boolean createNewFile(java.io.File file) { return refuse(); }
+    }
+
+    @ParameterizedTest
+    @ValueSource(strings = {"FileUtilDirectoriesMixin", "compat.DhRepoFileMixin"})
+    void aFileOperationsOwnFailureThatIsNoInputOutputErrorReachesTheGameUnchangedAndOnce(String hook) throws Exception {
+        try (TestPlatform p = TestPlatform.install("Linux")) {
+            java.util.Set<String> before = HookGuard.switchedOffKeys();
+            RefusingFiles files = new RefusingFiles();
+            dev.ostrel.client.files.JunctionSafeFiles.setCalls(files);
+            AtomicInteger gameCalls = new AtomicInteger();
+            String key;
+            try {
+                java.nio.file.Path path = java.nio.file.Path.of("saves", "linked", "data");
+                Throwable thrown;
+                if (hook.equals("FileUtilDirectoriesMixin")) {
+                    key = "FileUtilDirectoriesMixin.createDirectories";
+                    thrown = assertThrows(SecurityException.class, () -> HookGuard.io(key,
+                            () -> FileUtilDirectoriesHook.createDirectories(path),
+                            () -> {
+                                gameCalls.incrementAndGet();
+                                return path;
+                            }));
+                } else {
+                    key = "DhRepoFileMixin.mkdirs";
+                    thrown = assertThrows(SecurityException.class, () -> HookGuard.file(key,
+                            () -> dev.ostrel.client.hook.compat.DhRepoFileHook.mkdirs(path.toFile()),
+                            () -> gameCalls.incrementAndGet() > 0));
+                }
+                assertEquals(files.refusal, thrown, "the caller sees the operation's own failure");
+                assertEquals(1, files.calls.get(), "the operation ran once");
+                assertEquals(0, gameCalls.get(), "the game's call is not made a second time");
+                assertTrue(HookGuard.on(key), "the operation's failure is not the hook's");
+            } finally {
+                dev.ostrel.client.files.JunctionSafeFiles.setCalls(null);
+                HookGuard.restore(before);
+            }
         }
     }
 }

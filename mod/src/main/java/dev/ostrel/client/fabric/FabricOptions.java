@@ -13,7 +13,7 @@ import net.minecraft.client.Options;
  * and any option not listed here answer as the fallback does; so does every call before the options
  * exist or once a member is missing in this game.
  */
-final class FabricOptions implements OptionStore {
+final class FabricOptions implements OptionStore, PartlyBound {
     private static final Map<String, Function<Options, OptionInstance<Double>>> NUMBERS = Map.of(
             CHAT_SCALE, Options::chatScale,
             CHAT_HEIGHT_UNFOCUSED, Options::chatHeightUnfocused,
@@ -26,6 +26,11 @@ final class FabricOptions implements OptionStore {
     FabricOptions(OptionStore fallback, LogPort log) {
         this.fallback = fallback;
         this.calls = new GameCalls("options", log);
+    }
+
+    @Override
+    public java.util.List<String> leftToFallback() {
+        return java.util.List.of("option choices and ranges");
     }
 
     private static Options options() {

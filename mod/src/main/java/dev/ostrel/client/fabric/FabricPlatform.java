@@ -25,8 +25,11 @@ import dev.ostrel.client.platform.ScreenPort;
 import dev.ostrel.client.platform.TextureRegistry;
 import dev.ostrel.client.platform.VideoPort;
 import dev.ostrel.client.platform.WindowPort;
+import java.util.ArrayList;
 import java.util.List;
+import java.util.Map;
 import java.util.Optional;
+import java.util.function.Function;
 import net.fabricmc.loader.api.FabricLoader;
 
 /**
@@ -34,26 +37,30 @@ import net.fabricmc.loader.api.FabricLoader;
  * through the game's logging library), client events, payload channels, key
  * bindings, window, resource reload listeners, clipboard, chat, client commands, server connections,
  * particle types and the numeric options are bound to the public API; every other port answers as the
- * detached platform does (its features stay off), and says so once in the log. A port whose API member
+ * detached platform does (its features stay off), and the log names them once, as read off the ports
+ * themselves. The performance switches with nothing behind them on this game read as off
+ * ({@link SwitchBacking}). A port whose API member
  * is missing in this game falls back the same way, with one line naming it.
  */
 final class FabricPlatform implements GamePlatform {
-    /** The ports that are not bound to the real game yet. */
-    static final List<String> UNBOUND = List.of("HUD layers", "option choices and ranges", "textures",
-            "render submission", "screens", "level view", "block shapes", "client state", "video",
-            "resource packs");
-
     /**
-     * The performance switches whose only hook has no binding here: the game objects they work on (the
-     * item model resolver's arguments, the terrain draw lists and shaders, the packet queue, Sodium's
-     * build budget) are not in the declared surface.
+     * The ports by the names the log gives them, each read from a platform: a port this binding answers
+     * with the fallback's own object is not bound to this game (never bound here, or fallen back when its
+     * API was missing).
      */
-    static final java.util.Map<String, String> UNBOUND_SWITCHES = java.util.Map.of(
-            "guiItemResolveCache", "the item model resolver's call is not bound to this game",
-            "terrainSpike", "the terrain draw list is not bound to this game",
-            "terrainMultiDraw", "the terrain draw groups and shader are not bound to this game",
-            "packetBudget", "the game's packet queue is not bound to this game",
-            "joinMeshBurst", "Sodium's chunk build budget is not bound to this game");
+    private static final List<Map.Entry<String, Function<GamePlatform, Object>>> PORTS = List.of(
+            Map.entry("loader", GamePlatform::loader), Map.entry("log", GamePlatform::logs),
+            Map.entry("client events", GamePlatform::events), Map.entry("payload channels", GamePlatform::networking),
+            Map.entry("key bindings", GamePlatform::keys), Map.entry("HUD layers", GamePlatform::hud),
+            Map.entry("options", GamePlatform::options), Map.entry("textures", GamePlatform::textures),
+            Map.entry("render submission", GamePlatform::render), Map.entry("screens", GamePlatform::screens),
+            Map.entry("clipboard", GamePlatform::clipboard), Map.entry("window", GamePlatform::window),
+            Map.entry("resource reloads", GamePlatform::reloads), Map.entry("particle types", GamePlatform::particles),
+            Map.entry("level view", GamePlatform::world), Map.entry("block shapes", GamePlatform::blockShapes),
+            Map.entry("client state", GamePlatform::state), Map.entry("video", GamePlatform::video),
+            Map.entry("containers", GamePlatform::containers), Map.entry("chat", GamePlatform::chat),
+            Map.entry("client commands", GamePlatform::commands), Map.entry("server connections", GamePlatform::connections),
+            Map.entry("resource packs", GamePlatform::packs));
 
     private final GamePlatform fallback;
     private final LoaderPort loader;
@@ -85,8 +92,28 @@ final class FabricPlatform implements GamePlatform {
         this.options = new FabricOptions(fallback.options(), logs);
         this.commands = PortBinding.bind("client commands", () -> new FabricCommands(logs), fallback.commands(), logs);
         this.connections = new FabricConnections(logs);
-        logs.log("ostrel", LogPort.Level.INFO, "Ostrel: ports not bound to this game (their features are off): "
-                + String.join(", ", UNBOUND), null);
+        List<String> unbound = unboundPorts(this, fallback);
+        if (!unbound.isEmpty()) {
+            logs.log("ostrel", LogPort.Level.INFO, "Ostrel: ports not bound to this game (their features are off): "
+                    + String.join(", ", unbound), null);
+        }
+    }
+
+    /**
+     * The ports the platform leaves to the fallback, by name: those it answers with the fallback's own
+     * object, and the parts a bound port still answers as the fallback does.
+     */
+    static List<String> unboundPorts(GamePlatform platform, GamePlatform fallback) {
+        List<String> names = new ArrayList<>();
+        for (Map.Entry<String, Function<GamePlatform, Object>> port : PORTS) {
+            Object bound = port.getValue().apply(platform);
+            if (bound == port.getValue().apply(fallback)) {
+                names.add(port.getKey());
+            } else if (bound instanceof PartlyBound part) {
+                names.addAll(part.leftToFallback());
+            }
+        }
+        return names;
     }
 
     /** The loader's ports, or empty when the loader's API is not there (no loader, or not yet started). */
@@ -192,7 +219,8 @@ final class FabricPlatform implements GamePlatform {
 
     @Override
     public java.util.Map<String, String> unboundSwitches() {
-        return UNBOUND_SWITCHES;
+        return SwitchBacking.unbound(SwitchBacking.running(FabricPlatform.class.getClassLoader(),
+                loader.isModLoaded("sodium")));
     }
 
     @Override

@@ -19,14 +19,32 @@ import java.util.concurrent.atomic.AtomicBoolean;
 public final class JunctionSafeFiles {
     private static final OstrelLog LOG = new OstrelLog("ostrel");
     private static final AtomicBoolean NOTICE_LOGGED = new AtomicBoolean();
-    private static volatile FileCalls calls = FileCalls.STANDARD;
+    private static volatile FileCalls calls = new Noted(FileCalls.STANDARD);
+    /** The last failure other than an I/O error that a standard operation raised on this thread. */
+    private static final ThreadLocal<Throwable> OPERATION_FAILURE = new ThreadLocal<>();
 
     private JunctionSafeFiles() {}
 
     /** Replaces the standard operations (null restores them) and forgets the one-time notice. */
     public static void setCalls(FileCalls replacement) {
-        calls = replacement == null ? FileCalls.STANDARD : replacement;
+        calls = new Noted(replacement == null ? FileCalls.STANDARD : replacement);
         NOTICE_LOGGED.set(false);
+    }
+
+    /**
+     * Whether the throwable is one a standard file operation raised (other than an I/O error) since the last
+     * {@link #forgetFailure} on this thread: the operation's own failure, which callers get unchanged, as
+     * opposed to a fault of the routing around it.
+     */
+    public static boolean failedWith(Throwable t) {
+        Throwable noted = OPERATION_FAILURE.get();
+        OPERATION_FAILURE.remove();
+        return noted != null && noted == t;
+    }
+
+    /** Forgets the failure noted on this thread. */
+    public static void forgetFailure() {
+        OPERATION_FAILURE.remove();
     }
 
     private static void notice(Path path, Path real) {
@@ -163,6 +181,110 @@ public final class JunctionSafeFiles {
             return real.equals(parent) ? null : real;
         } catch (IOException e) {
             return null;
+        }
+    }
+
+    /** The standard operations, noting on this thread each failure other than an I/O error they raise. */
+    private static final class Noted implements FileCalls {
+        private final FileCalls calls;
+
+        Noted(FileCalls calls) {
+            this.calls = calls;
+        }
+
+        private static void noted(Throwable t) {
+            OPERATION_FAILURE.set(t);
+        }
+
+        @Override
+        public Path createDirectories(Path path, FileAttribute<?>... attrs) throws IOException {
+            try {
+                return calls.createDirectories(path, attrs);
+            } catch (RuntimeException | Error e) {
+                noted(e);
+                throw e;
+            }
+        }
+
+        @Override
+        public Path createDirectory(Path path, FileAttribute<?>... attrs) throws IOException {
+            try {
+                return calls.createDirectory(path, attrs);
+            } catch (RuntimeException | Error e) {
+                noted(e);
+                throw e;
+            }
+        }
+
+        @Override
+        public Path createFile(Path path, FileAttribute<?>... attrs) throws IOException {
+            try {
+                return calls.createFile(path, attrs);
+            } catch (RuntimeException | Error e) {
+                noted(e);
+                throw e;
+            }
+        }
+
+        @Override
+        public Path createTempFile(Path dir, String prefix, String suffix, FileAttribute<?>... attrs)
+                throws IOException {
+            try {
+                return calls.createTempFile(dir, prefix, suffix, attrs);
+            } catch (RuntimeException | Error e) {
+                noted(e);
+                throw e;
+            }
+        }
+
+        @Override
+        public Path toRealPath(Path path) throws IOException {
+            try {
+                return calls.toRealPath(path);
+            } catch (RuntimeException | Error e) {
+                noted(e);
+                throw e;
+            }
+        }
+
+        @Override
+        public boolean mkdirs(File file) {
+            try {
+                return calls.mkdirs(file);
+            } catch (RuntimeException | Error e) {
+                noted(e);
+                throw e;
+            }
+        }
+
+        @Override
+        public boolean createNewFile(File file) throws IOException {
+            try {
+                return calls.createNewFile(file);
+            } catch (RuntimeException | Error e) {
+                noted(e);
+                throw e;
+            }
+        }
+
+        @Override
+        public boolean isDirectory(Path path) {
+            try {
+                return calls.isDirectory(path);
+            } catch (RuntimeException | Error e) {
+                noted(e);
+                throw e;
+            }
+        }
+
+        @Override
+        public boolean exists(Path path) {
+            try {
+                return calls.exists(path);
+            } catch (RuntimeException | Error e) {
+                noted(e);
+                throw e;
+            }
         }
     }
 }

@@ -39,6 +39,15 @@ public final class AppliedHooks {
     }
 
     /**
+     * Whether the hook is in place on this game: a plugin chose it and the hook system applied it, or one
+     * of the targets it was chosen for is a class of the game (it applies when that class loads).
+     */
+    public static boolean taken(String hook, Predicate<String> gameHasClass) {
+        Set<String> targets = CHOSEN.get(hook);
+        return APPLIED.contains(hook) || targets != null && targets.stream().anyMatch(gameHasClass);
+    }
+
+    /**
      * The chosen hooks that were not applied and none of whose targets the game has, sorted. A hook whose
      * target exists but is not loaded yet still applies when it loads, so it is not named.
      */

@@ -17,13 +17,13 @@ public abstract class EntityRendererStatePoolMixin {
     @Redirect(method = "createRenderState(Lnet/minecraft/world/entity/Entity;F)Lnet/minecraft/client/renderer/entity/state/EntityRenderState;", at = @At(value = "INVOKE", target = "Lnet/minecraft/client/renderer/entity/EntityRenderer;createRenderState()Lnet/minecraft/client/renderer/entity/state/EntityRenderState;"))
     @SuppressWarnings("unchecked")
     private EntityRenderState ostrel$createRenderState(EntityRenderer<?, ?> self) {
-        return HookGuard.call("EntityRendererStatePoolMixin.createRenderState", () -> {
+        return HookGuard.<EntityRenderState>call("EntityRendererStatePoolMixin.createRenderState", game -> {
             if (ostrel$stateType == null) {
-                EntityRenderState first = self.createRenderState();
+                EntityRenderState first = game.get();
                 ostrel$stateType = (Class<EntityRenderState>) first.getClass();
                 return first;
             }
-            return EntityRendererStatePoolHook.createRenderState(ostrel$stateType, self::createRenderState);
+            return EntityRendererStatePoolHook.createRenderState(ostrel$stateType, game::get);
         }, () -> self.createRenderState());
     }
 }

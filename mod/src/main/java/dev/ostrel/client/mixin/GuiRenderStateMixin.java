@@ -17,9 +17,9 @@ import org.spongepowered.asm.mixin.injection.callback.CallbackInfo;
 public abstract class GuiRenderStateMixin {
     @Redirect(method = "navigateToAboveHighestElementWithIntersectingBounds", at = @At(value = "INVOKE", target = "Lnet/minecraft/client/gui/render/state/GuiRenderState;hasIntersection(Lnet/minecraft/client/gui/render/state/GuiRenderState$Node;Lnet/minecraft/client/gui/navigation/ScreenRectangle;)Z"))
     private boolean ostrel$hasIntersection(GuiRenderState self, GuiRenderState.Node node, ScreenRectangle bounds) {
-        return HookGuard.call("GuiRenderStateMixin.hasIntersection", () -> {
+        return HookGuard.call("GuiRenderStateMixin.hasIntersection", game -> {
             List<?> elements = GameRenderReads.guiElements(node);
-            return elements == GameRenderReads.UNREADABLE ? self.hasIntersection(node, bounds)
+            return elements == GameRenderReads.UNREADABLE ? game.get()
                     : GuiRenderStateHook.hasIntersection(self, elements, bounds.left(), bounds.top(), bounds.right(),
                             bounds.bottom(), GameRenderReads.GUI_BOUNDS);
         }, () -> self.hasIntersection(node, bounds));

@@ -13,6 +13,6 @@ import org.spongepowered.asm.mixin.injection.Redirect;
 public abstract class GuiRendererTargetMixin {
     @Redirect(method = "draw", at = @At(value = "INVOKE", target = "Lnet/minecraft/client/renderer/GameRenderer;mainRenderTarget()Lcom/mojang/blaze3d/pipeline/RenderTarget;"))
     private RenderTarget ostrel$mainRenderTarget(GameRenderer renderer) {
-        return HookGuard.call("GuiRendererTargetMixin.mainRenderTarget", () -> GuiRendererTargetHook.mainRenderTarget(renderer.mainRenderTarget()), () -> renderer.mainRenderTarget());
+        return HookGuard.call("GuiRendererTargetMixin.mainRenderTarget", game -> GuiRendererTargetHook.mainRenderTarget(game.get()), () -> renderer.mainRenderTarget());
     }
 }

@@ -13,6 +13,6 @@ import org.spongepowered.asm.mixin.injection.Redirect;
 public abstract class LivingEntityRendererMixin {
     @Redirect(method = "shouldShowName", at = @At(value = "INVOKE", target = "Lnet/minecraft/client/Minecraft;getCameraEntity()Lnet/minecraft/world/entity/Entity;"))
     private Entity ostrel$getCameraEntity(Minecraft client) {
-        return HookGuard.call("LivingEntityRendererMixin.getCameraEntity", () -> LivingEntityRendererHook.getCameraEntity(client.getCameraEntity(), client.getCameraEntity() == client.player), () -> client.getCameraEntity());
+        return HookGuard.call("LivingEntityRendererMixin.getCameraEntity", game -> LivingEntityRendererHook.getCameraEntity(game.get(), client.getCameraEntity() == client.player), () -> client.getCameraEntity());
     }
 }

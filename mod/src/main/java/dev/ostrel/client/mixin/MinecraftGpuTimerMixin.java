@@ -13,6 +13,6 @@ import org.spongepowered.asm.mixin.injection.Redirect;
 public abstract class MinecraftGpuTimerMixin {
     @Redirect(method = "renderFrame", at = @At(value = "INVOKE", target = "Lnet/minecraft/client/gui/components/debug/DebugScreenEntryList;isCurrentlyEnabled(Lnet/minecraft/resources/Identifier;)Z"))
     private boolean ostrel$gpuTimerGate(DebugScreenEntryList entries, Identifier entry) {
-        return HookGuard.call("MinecraftGpuTimerMixin.gpuTimerGate", () -> MinecraftGpuTimerHook.gpuTimerGate(entries.isCurrentlyEnabled(entry)), () -> entries.isCurrentlyEnabled(entry));
+        return HookGuard.call("MinecraftGpuTimerMixin.gpuTimerGate", game -> MinecraftGpuTimerHook.gpuTimerGate(game.get()), () -> entries.isCurrentlyEnabled(entry));
     }
 }

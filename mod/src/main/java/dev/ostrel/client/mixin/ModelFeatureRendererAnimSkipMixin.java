@@ -23,17 +23,14 @@ public abstract class ModelFeatureRendererAnimSkipMixin {
 
     @Redirect(method = "prepareModel", at = @At(value = "INVOKE", target = "Lnet/minecraft/client/model/Model;setupAnim(Ljava/lang/Object;)V"))
     private void ostrel$setupAnim(Model<Object> model, Object state) {
-        boolean done = HookGuard.run("ModelFeatureRendererAnimSkipMixin.setupAnim", () -> {
+        HookGuard.replace("ModelFeatureRendererAnimSkipMixin.setupAnim", game -> {
             if (state instanceof EntityRenderState s) {
                 ModelFeatureRendererAnimSkipHook.setupAnim(ostrel$POSE.of(model), true, s.x, s.y, s.z,
-                        () -> model.setupAnim(state));
+                        game::run);
             } else {
                 ModelFeatureRendererAnimSkipHook.setupAnim(ostrel$POSE.of(model), false, 0, 0, 0,
-                        () -> model.setupAnim(state));
+                        game::run);
             }
-        });
-        if (!done) {
-            model.setupAnim(state);
-        }
+        }, () -> model.setupAnim(state));
     }
 }

@@ -12,6 +12,6 @@ import org.spongepowered.asm.mixin.injection.Redirect;
 public abstract class SectionUploadBurstMixin {
     @Redirect(method = {"uploadTerrainBuffersToGpu", "uploadGlobalGeomBuffersToGPU"}, at = @At(value = "INVOKE", target = "Lnet/minecraft/client/renderer/UberGpuBuffer;uploadStagedAllocations()Z"))
     private boolean ostrel$uploadStagedAllocations(UberGpuBuffer buffer) {
-        return HookGuard.call("SectionUploadBurstMixin.uploadStagedAllocations", () -> SectionUploadBurstHook.uploadStagedAllocations(true) && buffer.uploadStagedAllocations(), () -> buffer.uploadStagedAllocations());
+        return HookGuard.call("SectionUploadBurstMixin.uploadStagedAllocations", game -> SectionUploadBurstHook.uploadStagedAllocations(true) && game.get(), () -> buffer.uploadStagedAllocations());
     }
 }

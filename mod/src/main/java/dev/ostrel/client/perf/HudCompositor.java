@@ -105,6 +105,11 @@ public final class HudCompositor {
         backend = b;
     }
 
+    /** Whether a GPU side is installed: without one the compositor never takes a frame. */
+    public boolean installed() {
+        return backend != null;
+    }
+
     /**
      * Start of the game's GUI extraction; {@code eligible} is every other condition of an active
      * compositor (a level and player, no screen or overlay, HUD shown, window not minimised...).

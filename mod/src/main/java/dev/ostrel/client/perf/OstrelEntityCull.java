@@ -53,6 +53,11 @@ public final class OstrelEntityCull {
         world = level;
     }
 
+    /** Whether the level is installed: without it the worker has nothing to read and culls nothing. */
+    public static boolean installed() {
+        return world != null;
+    }
+
     /** Replaces the check for the other culling mod (tests). */
     static void otherModCheck(BooleanSupplier check) {
         otherModLoaded = check;

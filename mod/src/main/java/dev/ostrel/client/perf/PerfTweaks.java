@@ -138,7 +138,11 @@ public final class PerfTweaks {
             unavailableLogged = true;
             readUnbound();
             UNAVAILABLE.forEach((s, why) -> LOG.info("Ostrel perf: {} unavailable ({}), off", s.key, why));
-            unboundWhy.forEach((s, why) -> LOG.info("Ostrel perf: {} unavailable ({}), off", s.key, why));
+            unboundWhy.forEach((s, why) -> {
+                if (!UNAVAILABLE.containsKey(s)) {
+                    LOG.info("Ostrel perf: {} unavailable ({}), off", s.key, why);
+                }
+            });
         }
         Options config = options.get();
         if (config != null) {
@@ -189,7 +193,10 @@ public final class PerfTweaks {
         shadowAnimSkipEffective = c[Switch.SHADOW_ANIM_SKIP.ordinal()] != 0 || rung >= 2;
     }
 
-    /** The switches the platform names as unbound: they read as off from now on. */
+    /**
+     * The switches the platform names as having nothing behind them on this game (read at the first
+     * refresh, once the plugins have chosen the hooks): they read as off from now on.
+     */
     private static void readUnbound() {
         Map<String, String> named = Platform.get().unboundSwitches();
         boolean[] off = new boolean[SWITCHES.length];

@@ -65,6 +65,11 @@ public final class RenderScale {
         targets = t;
     }
 
+    /** Whether the game's targets are installed: without them the world always renders at full size. */
+    public boolean installed() {
+        return targets != null;
+    }
+
     /** Start of world rendering: true when the world now renders into the reduced target. */
     public boolean beginWorld() {
         Targets t = targets;

@@ -41,8 +41,9 @@ public interface GamePlatform {
     HostSystem host();
 
     /**
-     * Performance switches (their option keys in the "perf" entry) whose hooks this game's binding cannot
-     * reach, each with why: they read as off whatever features.json says. None by default.
+     * Performance switches (their option keys in the "perf" entry) with nothing behind them on this game
+     * (no hook in place and bound, or no backend installed), each with why: they read as off whatever
+     * features.json says. Asked once, at the first switch refresh. None by default.
      */
     default java.util.Map<String, String> unboundSwitches() {
         return java.util.Map.of();

@@ -13,7 +13,7 @@ import java.io.IOException;
 public abstract class DhRepoFileMixin {
     @Redirect(method = "<init>", at = @At(value = "INVOKE", target = "Ljava/io/File;mkdirs()Z"))
     private boolean ostrel$mkdirs(File file) {
-        return HookGuard.call("DhRepoFileMixin.mkdirs", () -> DhRepoFileHook.mkdirs(file), () -> file.mkdirs());
+        return HookGuard.file("DhRepoFileMixin.mkdirs", () -> DhRepoFileHook.mkdirs(file), () -> file.mkdirs());
     }
 
     @Redirect(method = "<init>", at = @At(value = "INVOKE", target = "Ljava/io/File;createNewFile()Z"))

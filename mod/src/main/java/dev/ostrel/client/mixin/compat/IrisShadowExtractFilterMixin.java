@@ -32,9 +32,9 @@ public abstract class IrisShadowExtractFilterMixin {
     @Redirect(method = "extractVisibleEntities", at = @At(value = "INVOKE", target = "Lnet/minecraft/client/renderer/entity/EntityRenderDispatcher;shouldRender(Lnet/minecraft/world/entity/Entity;Lnet/minecraft/client/renderer/culling/Frustum;DDD)Z"))
     private boolean ostrel$shouldRender(EntityRenderDispatcher dispatcher, Entity entity, Frustum frustum, double camX,
                                         double camY, double camZ) {
-        return HookGuard.call("IrisShadowExtractFilterMixin.shouldRender", () -> {
+        return HookGuard.call("IrisShadowExtractFilterMixin.shouldRender", game -> {
             return IrisShadowExtractFilterHook.shouldRender(ostrel$CASTER.of(entity), camX, camY, camZ,
-                    () -> dispatcher.shouldRender(entity, frustum, camX, camY, camZ));
+                    game::get);
         }, () -> dispatcher.shouldRender(entity, frustum, camX, camY, camZ));
     }
 }

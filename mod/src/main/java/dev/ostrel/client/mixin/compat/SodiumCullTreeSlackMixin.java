@@ -11,6 +11,6 @@ import org.spongepowered.asm.mixin.injection.Redirect;
 public abstract class SodiumCullTreeSlackMixin {
     @Redirect(method = "isValidFor", at = @At(value = "INVOKE", target = "Ljava/lang/Math;abs(I)I"))
     private int ostrel$abs(int d) {
-        return HookGuard.call("SodiumCullTreeSlackMixin.abs", () -> SodiumCullTreeSlackHook.abs(d), () -> Math.abs(d));
+        return HookGuard.call("SodiumCullTreeSlackMixin.abs", game -> SodiumCullTreeSlackHook.abs(d), () -> Math.abs(d));
     }
 }

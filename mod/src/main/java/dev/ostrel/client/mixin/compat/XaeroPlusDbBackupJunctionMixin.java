@@ -12,6 +12,6 @@ import java.io.File;
 public abstract class XaeroPlusDbBackupJunctionMixin {
     @Redirect(method = "backupDatabase", at = @At(value = "INVOKE", target = "Ljava/io/File;mkdirs()Z"))
     private boolean ostrel$mkdirs(File file) {
-        return HookGuard.call("XaeroPlusDbBackupJunctionMixin.mkdirs", () -> XaeroPlusDbBackupJunctionHook.mkdirs(file), () -> file.mkdirs());
+        return HookGuard.file("XaeroPlusDbBackupJunctionMixin.mkdirs", () -> XaeroPlusDbBackupJunctionHook.mkdirs(file), () -> file.mkdirs());
     }
 }
