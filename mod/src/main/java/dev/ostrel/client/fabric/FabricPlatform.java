@@ -117,7 +117,7 @@ final class FabricPlatform implements GamePlatform {
 
     @Override
     public MonotonicClock clock() {
-        return MonotonicClock.SYSTEM;
+        return fallback.clock();
     }
 
     @Override
