@@ -10,11 +10,11 @@ public interface PayloadTypeRegistry<B> {
     <T extends CustomPacketPayload> CustomPacketPayload.TypeAndCodec<? super B, T> register(
             CustomPacketPayload.Type<T> id, StreamCodec<? super B, T> codec);
 
-    static PayloadTypeRegistry<RegistryFriendlyByteBuf> playC2S() {
+    static PayloadTypeRegistry<RegistryFriendlyByteBuf> serverboundPlay() {
         return StandinClient.payloadTypes(true);
     }
 
-    static PayloadTypeRegistry<RegistryFriendlyByteBuf> playS2C() {
+    static PayloadTypeRegistry<RegistryFriendlyByteBuf> clientboundPlay() {
         return StandinClient.payloadTypes(false);
     }
 }

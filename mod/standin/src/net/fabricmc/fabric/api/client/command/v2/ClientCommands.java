@@ -6,8 +6,8 @@ import com.mojang.brigadier.builder.RequiredArgumentBuilder;
 import dev.ostrel.standin.game.GameInternals;
 
 /** The event API's builders of client command nodes. */
-public final class ClientCommandManager {
-    private ClientCommandManager() {}
+public final class ClientCommands {
+    private ClientCommands() {}
 
     public static LiteralArgumentBuilder<FabricClientCommandSource> literal(String name) {
         return new LiteralArgumentBuilder<>(name) {};
