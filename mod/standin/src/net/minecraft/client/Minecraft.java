@@ -3,9 +3,11 @@ package net.minecraft.client;
 import com.mojang.blaze3d.platform.Window;
 import dev.ostrel.standin.game.GameInternals;
 import dev.ostrel.standin.game.StandinClient;
+import net.minecraft.client.gui.Font;
 import net.minecraft.client.gui.Gui;
 import net.minecraft.client.multiplayer.ClientLevel;
 import net.minecraft.client.player.LocalPlayer;
+import net.minecraft.client.renderer.texture.TextureManager;
 import net.minecraft.world.entity.Entity;
 
 /** The stand-in's client: one per game, made when the game starts; its level is set while a world is open. */
@@ -17,7 +19,9 @@ public class Minecraft {
     public Options options;
     public final KeyboardHandler keyboardHandler;
     public final Gui gui;
+    public final Font font = new Font();
     private final Window window;
+    private final TextureManager textureManager = new TextureManager() {};
 
     protected Minecraft() {
         keyboardHandler = new KeyboardHandler();
@@ -34,6 +38,10 @@ public class Minecraft {
 
     public static Minecraft getInstance() {
         return instance;
+    }
+
+    public TextureManager getTextureManager() {
+        return textureManager;
     }
 
     public Window getWindow() {

@@ -1,21 +1,29 @@
 package dev.ostrel.standin.game;
 
+import com.mojang.blaze3d.platform.NativeImage;
 import dev.ostrel.client.platform.LogPort;
+import dev.ostrel.client.platform.RenderSubmission;
 import java.util.LinkedHashMap;
 import java.util.List;
 import java.util.Locale;
 import java.util.Map;
 import java.util.Optional;
 import java.util.concurrent.ConcurrentHashMap;
+import java.util.function.Function;
 import net.fabricmc.fabric.api.client.networking.v1.ClientPlayNetworking;
+import net.fabricmc.fabric.api.client.rendering.v1.hud.HudElement;
 import net.fabricmc.fabric.api.networking.v1.PayloadTypeRegistry;
 import net.fabricmc.fabric.api.resource.IdentifiableResourceReloadListener;
+import net.minecraft.client.DeltaTracker;
 import net.minecraft.client.KeyMapping;
+import net.minecraft.client.gui.GuiGraphicsExtractor;
 import net.minecraft.client.gui.screens.Screen;
 import net.minecraft.client.gui.screens.TitleScreen;
 import net.minecraft.client.gui.screens.multiplayer.JoinMultiplayerScreen;
 import net.minecraft.client.multiplayer.ServerData;
 import net.minecraft.client.multiplayer.resolver.ServerAddress;
+import net.minecraft.client.renderer.texture.AbstractTexture;
+import net.minecraft.client.renderer.texture.DynamicTexture;
 import net.minecraft.network.RegistryFriendlyByteBuf;
 import net.minecraft.network.chat.Component;
 import net.minecraft.network.codec.StreamCodec;
@@ -36,6 +44,27 @@ public final class StandinClient {
             new ConcurrentHashMap<>();
     private static final Map<String, IdentifiableResourceReloadListener> RELOADS = new LinkedHashMap<>();
 
+    /** The HUD's elements by id, in the order the game draws them: its own, then the mods'. */
+    private static final Map<Identifier, HudElement> HUD = new LinkedHashMap<>();
+    private static final DeltaTracker FRAME = ignoreFrozenGame -> 0f;
+
+    static {
+        HUD.put(Identifier.parse("minecraft:crosshair"),
+                (g, d) -> g.text(null, "+", g.guiWidth() / 2, g.guiHeight() / 2, 0xFFFFFFFF, false));
+        HUD.put(Identifier.parse("minecraft:boss_bar"), (g, d) -> {
+            if (platform().state.bossBars > 0) {
+                g.text(null, "boss bars " + platform().state.bossBars, 0, 0, 0xFFFFFFFF, false);
+            }
+        });
+        HUD.put(Identifier.parse("minecraft:scoreboard"), (g, d) -> {
+            if (platform().state.sidebarTitle != null) {
+                g.text(null, platform().state.sidebarTitle, 0, 0, 0xFFFFFFFF, false);
+            }
+        });
+        HUD.put(Identifier.parse("minecraft:overlay_message"), (g, d) -> {});
+        HUD.put(Identifier.parse("minecraft:title"), (g, d) -> {});
+    }
+
     private StandinClient() {}
 
     private static StandinPlatform platform() {
@@ -53,6 +82,55 @@ public final class StandinClient {
             return;
         }
         game.platform().logLine(logger, level, message, error);
+    }
+
+    // --- the HUD ---
+
+    public static synchronized void addHudElement(Identifier id, HudElement element) {
+        if (HUD.putIfAbsent(id, element) != null) {
+            throw new IllegalArgumentException("HUD element " + id + " is registered already");
+        }
+    }
+
+    public static synchronized void replaceHudElement(Identifier id, Function<HudElement, HudElement> replacer) {
+        HudElement old = HUD.get(id);
+        if (old == null) {
+            throw new IllegalArgumentException("no HUD element " + id);
+        }
+        HUD.put(id, replacer.apply(old));
+    }
+
+    /** The frame's HUD: every element in order, on one frame's GUI graphics. */
+    static synchronized void extractHud() {
+        GuiGraphicsExtractor graphics = new GuiGraphicsExtractor();
+        for (HudElement element : List.copyOf(HUD.values())) {
+            element.extractRenderState(graphics, FRAME);
+        }
+    }
+
+    /** What the frame's GUI graphics draw into: the frame the stand-in records. */
+    public static RenderSubmission.Canvas guiRenderState() {
+        return platform().canvas;
+    }
+
+    // --- textures ---
+
+    /** A texture the game's texture manager now holds: its pixels are what the GUI blits under that id. */
+    public static void registerTexture(Identifier id, AbstractTexture texture) {
+        int[] pixels = new int[0];
+        if (texture instanceof DynamicTexture dynamic) {
+            NativeImage image = (NativeImage) GameInternals.field(dynamic, "image");
+            int width = (Integer) GameInternals.field(image, "width");
+            int height = (Integer) GameInternals.field(image, "height");
+            platform().textureSizes.put(id.toString(), new int[] {width, height});
+            pixels = ((int[]) GameInternals.field(image, "pixels")).clone();
+        }
+        platform().textures.put(id.toString(), pixels);
+    }
+
+    public static void releaseTexture(Identifier id) {
+        platform().textures.remove(id.toString());
+        platform().textureSizes.remove(id.toString());
     }
 
     // --- window and input ---

@@ -3,9 +3,9 @@ package dev.ostrel.standin.game;
 import com.google.gson.JsonElement;
 import com.google.gson.JsonObject;
 import com.google.gson.JsonParser;
+import dev.ostrel.client.bench.BenchPorts;
 import dev.ostrel.client.hook.HookGuard;
 import dev.ostrel.client.hook.SetScreenHook;
-import dev.ostrel.client.bench.BenchPorts;
 import dev.ostrel.client.perf.PerfFrames;
 import dev.ostrel.client.platform.LogPort;
 import dev.ostrel.client.platform.MonotonicClock;
@@ -24,6 +24,7 @@ import java.nio.file.Files;
 import java.nio.file.Path;
 import java.nio.file.StandardCopyOption;
 import java.nio.file.attribute.FileAttribute;
+import java.time.Instant;
 import java.util.ArrayList;
 import java.util.LinkedHashSet;
 import java.util.List;
@@ -34,20 +35,19 @@ import java.util.UUID;
 import java.util.function.Consumer;
 import java.util.zip.ZipEntry;
 import java.util.zip.ZipFile;
-import java.time.Instant;
 import net.fabricmc.api.ClientModInitializer;
 import net.fabricmc.fabric.api.client.event.lifecycle.v1.ClientLifecycleEvents;
 import net.fabricmc.fabric.api.client.event.lifecycle.v1.ClientTickEvents;
 import net.fabricmc.fabric.api.client.message.v1.ClientReceiveMessageEvents;
 import net.fabricmc.fabric.api.client.networking.v1.ClientPlayConnectionEvents;
 import net.fabricmc.fabric.api.networking.v1.PacketSender;
+import net.fabricmc.loader.api.entrypoint.PreLaunchEntrypoint;
 import net.minecraft.client.Minecraft;
 import net.minecraft.client.multiplayer.ClientLevel;
 import net.minecraft.client.multiplayer.ClientPacketListener;
 import net.minecraft.network.chat.Component;
 import net.minecraft.network.protocol.game.ClientboundSetTimePacket;
 import org.lwjgl.glfw.GLFW;
-import net.fabricmc.loader.api.entrypoint.PreLaunchEntrypoint;
 import org.spongepowered.asm.mixin.extensibility.IMixinConfigPlugin;
 import org.spongepowered.asm.mixin.injection.callback.CallbackInfoReturnable;
 
@@ -288,8 +288,7 @@ public final class StandinGame implements GameControl {
             }
         }
         platform.canvas.clear();
-        platform.gameElements.values().forEach(layer -> layer.render(platform.canvas, 0));
-        platform.hudLayers.values().forEach(layer -> layer.render(platform.canvas, 0));
+        StandinClient.extractHud();
         if (platform.screen.isPresent() && platform.screen.get() instanceof ScreenPort.ModScreen shown) {
             shown.render(platform.canvas, 0, 0);
         }
@@ -492,6 +491,18 @@ public final class StandinGame implements GameControl {
         if (woven.contains("OptionsSaveMixin")) {
             Woven.inject("OptionsSaveMixin", "ostrel$saveReturn");
         }
+    }
+
+    @Override
+    public java.util.Map<String, String> textures() {
+        java.util.Map<String, String> out = new java.util.TreeMap<>();
+        platform.textureSizes.forEach((id, size) -> out.put(id, size[0] + "x" + size[1]));
+        return out;
+    }
+
+    @Override
+    public List<String> guiFrame() {
+        return List.copyOf(platform.canvas.ops());
     }
 
     @Override

@@ -31,17 +31,16 @@ import net.fabricmc.loader.api.FabricLoader;
 
 /**
  * The ports on the real mod loader and game. The loader, log (with listening to another logger's lines
- * through the game's logging library), client events, payload channels, key
- * bindings, window, resource reload listeners, clipboard, chat, client commands, server connections,
- * particle types and the numeric options are bound to the public API; every other port answers as the
+ * through the game's logging library), client events, payload channels, key bindings, window, resource
+ * reload listeners, clipboard, chat, client commands, server connections, particle types, the numeric
+ * options, the HUD layers and textures are bound to the public API; every other port answers as the
  * detached platform does (its features stay off), and says so once in the log. A port whose API member
  * is missing in this game falls back the same way, with one line naming it.
  */
 final class FabricPlatform implements GamePlatform {
     /** The ports that are not bound to the real game yet. */
-    static final List<String> UNBOUND = List.of("HUD layers", "option choices and ranges", "textures",
-            "render submission", "screens", "level view", "block shapes", "client state", "video",
-            "resource packs");
+    static final List<String> UNBOUND = List.of("option choices and ranges", "render submission",
+            "screens", "level view", "block shapes", "client state", "video", "resource packs");
 
     /**
      * The performance switches whose only hook has no binding here: the game objects they work on (the
@@ -69,6 +68,8 @@ final class FabricPlatform implements GamePlatform {
     private final OptionStore options;
     private final ClientCommands commands;
     private final ConnectPort connections;
+    private final HudLayers hud;
+    private final TextureRegistry textures;
 
     private FabricPlatform(GamePlatform fallback, FabricLoader fabric) {
         this.fallback = fallback;
@@ -85,6 +86,8 @@ final class FabricPlatform implements GamePlatform {
         this.options = new FabricOptions(fallback.options(), logs);
         this.commands = PortBinding.bind("client commands", () -> new FabricCommands(logs), fallback.commands(), logs);
         this.connections = new FabricConnections(logs);
+        this.hud = new FabricHud(logs);
+        this.textures = new FabricTextures(fallback.textures(), logs);
         logs.log("ostrel", LogPort.Level.INFO, "Ostrel: ports not bound to this game (their features are off): "
                 + String.join(", ", UNBOUND), null);
     }
@@ -137,7 +140,7 @@ final class FabricPlatform implements GamePlatform {
 
     @Override
     public HudLayers hud() {
-        return fallback.hud();
+        return hud;
     }
 
     @Override
@@ -147,7 +150,7 @@ final class FabricPlatform implements GamePlatform {
 
     @Override
     public TextureRegistry textures() {
-        return fallback.textures();
+        return textures;
     }
 
     @Override
