@@ -24,10 +24,18 @@ class LoadCheckTest {
         return LoadCheck.surface(TestConfig.outDir().resolve("compileonly.jar"));
     }
 
+    /** Builds the fixture and checks it against the declarations and the fixture's own declared classes. */
+    private List<String> check(ModJarFixture f) throws Exception {
+        Path jar = f.build(dir);
+        return LoadCheck.check(jar, LoadCheck.declarations(f.declarations(dir)));
+    }
+
     @Test
     void theBuiltJarAndTheValidFixturePass() throws Exception {
+        assertEquals(List.of(), LoadCheck.check(TestConfig.modJar(),
+                LoadCheck.declarations(TestConfig.outDir().resolve("compileonly.jar"))));
         assertEquals(List.of(), LoadCheck.check(TestConfig.modJar(), surface()));
-        assertEquals(List.of(), LoadCheck.check(ModJarFixture.valid().build(dir), surface()));
+        assertEquals(List.of(), check(ModJarFixture.valid()));
     }
 
     @Test
@@ -95,7 +103,9 @@ class LoadCheckTest {
                                 @org.spongepowered.asm.mixin.Mixin(targets = "net.minecraft.client.Minecraft")
                                 public abstract class TickMixin {
                                     @Inject(at = @At("HEAD"))
-                                    private void ostrel$tick(org.spongepowered.asm.mixin.injection.callback.CallbackInfo ci) {}
+                                    private void ostrel$tick(org.spongepowered.asm.mixin.injection.callback.CallbackInfo ci) {
+                                        dev.ostrel.client.hook.HookGuard.run("TickMixin.tick", () -> {});
+                                    }
                                 }"""),
                         "the hook method t.mixin.TickMixin.ostrel$tick names no target method"),
                 broken("hook method without the prefix",
@@ -105,7 +115,9 @@ class LoadCheckTest {
                                 @org.spongepowered.asm.mixin.Mixin(targets = "net.minecraft.client.Minecraft")
                                 public abstract class TickMixin {
                                     @Inject(method = "tick", at = @At("HEAD"))
-                                    private void onTick(org.spongepowered.asm.mixin.injection.callback.CallbackInfo ci) {}
+                                    private void onTick(org.spongepowered.asm.mixin.injection.callback.CallbackInfo ci) {
+                                        dev.ostrel.client.hook.HookGuard.run("TickMixin.onTick", () -> {});
+                                    }
                                 }"""),
                         "the hook method t.mixin.TickMixin.onTick lacks the ostrel$ prefix"),
                 broken("invoker written as a class",
@@ -166,6 +178,139 @@ class LoadCheckTest {
             throws Exception {
         ModJarFixture f = ModJarFixture.valid();
         breakIt.accept(f);
-        assertEquals(List.of(sentence), LoadCheck.check(f.build(dir), surface()));
+        assertEquals(List.of(sentence), check(f));
+    }
+
+    /**
+     * A declared game class whose "render" is overloaded (as a renderer's state factory is), and a hook on
+     * it: each case writes the hook's selectors; the hook system would bind a bare overloaded name to the
+     * first method of that name.
+     */
+    private static ModJarFixture overloaded(String method, String atTarget) {
+        ModJarFixture f = ModJarFixture.valid();
+        f.declared.put("net.minecraft.client.Fixture", """
+                package net.minecraft.client;
+                public abstract class Fixture {
+                    public abstract Object render();
+                    public Object render(int light, float partialTick) { return render(); }
+                    public void tick() {}
+                }""");
+        String at = atTarget == null ? "@At(\"HEAD\")" : "@At(value = \"INVOKE\", target = \"" + atTarget + "\")";
+        f.sources.put("t.mixin.RenderMixin", """
+                package t.mixin;
+                import org.spongepowered.asm.mixin.Mixin;
+                import org.spongepowered.asm.mixin.injection.At;
+                import org.spongepowered.asm.mixin.injection.Inject;
+                import org.spongepowered.asm.mixin.injection.callback.CallbackInfo;
+                @Mixin(targets = "net.minecraft.client.Fixture")
+                public abstract class RenderMixin {
+                    @Inject(method = "%s", at = %s)
+                    private void ostrel$render(CallbackInfo ci) {
+                        dev.ostrel.client.hook.HookGuard.run("RenderMixin.render", () -> {});
+                    }
+                }""".formatted(method, at));
+        f.hooks.add("RenderMixin");
+        return f;
+    }
+
+    static Stream<Arguments> selectors() {
+        String fixture = "Lnet/minecraft/client/Fixture;";
+        return Stream.of(
+                Arguments.of("overloaded target method with its descriptor", "render(IF)Ljava/lang/Object;", null, null),
+                Arguments.of("name declared once, bare", "tick", null, null),
+                Arguments.of("name the declarations do not give, bare", "frame", null, null),
+                Arguments.of("overloaded call with its descriptor", "render(IF)Ljava/lang/Object;",
+                        fixture + "render()Ljava/lang/Object;", null),
+                Arguments.of("overloaded target method, bare", "render", null,
+                        "the hook method t.mixin.RenderMixin.ostrel$render selects net.minecraft.client.Fixture.render "
+                                + "without a descriptor, and the declarations give net.minecraft.client.Fixture 2 "
+                                + "methods of that name [()Ljava/lang/Object;, (IF)Ljava/lang/Object;]"),
+                Arguments.of("target method with a descriptor the class does not declare", "render(I)Ljava/lang/Object;",
+                        null, "the hook method t.mixin.RenderMixin.ostrel$render selects "
+                                + "net.minecraft.client.Fixture.render(I)Ljava/lang/Object;, which the declarations do "
+                                + "not declare (they give [()Ljava/lang/Object;, (IF)Ljava/lang/Object;])"),
+                Arguments.of("overloaded call, bare", "tick", fixture + "render",
+                        "the hook method t.mixin.RenderMixin.ostrel$render points at net.minecraft.client.Fixture.render "
+                                + "without a descriptor, and the declarations give net.minecraft.client.Fixture 2 "
+                                + "methods of that name [()Ljava/lang/Object;, (IF)Ljava/lang/Object;]"),
+                Arguments.of("call with a descriptor the owner does not declare", "tick",
+                        fixture + "render(F)Ljava/lang/Object;",
+                        "the hook method t.mixin.RenderMixin.ostrel$render points at "
+                                + "net.minecraft.client.Fixture.render(F)Ljava/lang/Object;, which the declarations do "
+                                + "not declare (they give [()Ljava/lang/Object;, (IF)Ljava/lang/Object;])"));
+    }
+
+    @ParameterizedTest(name = "{0}")
+    @MethodSource("selectors")
+    void aSelectorOnAnOverloadedNameCarriesADeclaredDescriptor(String name, String method, String atTarget,
+            String sentence) throws Exception {
+        assertEquals(sentence == null ? List.of() : List.of(sentence), check(overloaded(method, atTarget)));
+    }
+
+    /** A second hook class on the game's tick whose injection's body is the given statement. */
+    private static Consumer<ModJarFixture> secondHook(String methods) {
+        return f -> {
+            f.sources.put("t.mixin.OtherMixin", """
+                    package t.mixin;
+                    import dev.ostrel.client.hook.HookGuard;
+                    import org.spongepowered.asm.mixin.Mixin;
+                    import org.spongepowered.asm.mixin.injection.At;
+                    import org.spongepowered.asm.mixin.injection.Inject;
+                    import org.spongepowered.asm.mixin.injection.callback.CallbackInfo;
+                    import org.spongepowered.asm.mixin.injection.callback.CallbackInfoReturnable;
+                    @Mixin(targets = "net.minecraft.client.Minecraft")
+                    public abstract class OtherMixin {
+                    %s
+                    }""".formatted(methods));
+            f.hooks.add("OtherMixin");
+        };
+    }
+
+    static Stream<Arguments> guardKeys() {
+        String inject = "@Inject(method = \"tick\", at = @At(\"HEAD\"))\n";
+        return Stream.of(
+                Arguments.of("its own key", secondHook(inject
+                        + "private void ostrel$tick(CallbackInfo ci) { HookGuard.run(\"OtherMixin.tick\", () -> {}); }"),
+                        List.of()),
+                Arguments.of("a value hook whose fallback is a string",
+                        secondHook("@org.spongepowered.asm.mixin.injection.ModifyArg(method = \"tick\", at = @At(value = "
+                                + "\"INVOKE\", target = \"Ljava/io/PrintStream;println(Ljava/lang/String;)V\"))\n"
+                                + "private String ostrel$line(String s) { return HookGuard.value(\"OtherMixin.line\", "
+                                + "\"fallback\", () -> s + \"!\"); }"),
+                        List.of()),
+                Arguments.of("a line copied from the other hook class", secondHook(inject
+                        + "private void ostrel$tick(CallbackInfo ci) { HookGuard.run(\"TickMixin.tick\", () -> {}); }"),
+                        List.of("the hook method t.mixin.OtherMixin.ostrel$tick calls the guard's run under the key "
+                                + "\"TickMixin.tick\", not \"OtherMixin.tick\"")),
+                Arguments.of("a line copied from a sibling injection", secondHook(inject
+                        + "private void ostrel$start(CallbackInfo ci) { HookGuard.run(\"OtherMixin.start\", () -> {}); }\n"
+                        + inject
+                        + "private void ostrel$end(CallbackInfo ci) { HookGuard.run(\"OtherMixin.start\", () -> {}); }"),
+                        List.of("the hook method t.mixin.OtherMixin.ostrel$end calls the guard's run under the key "
+                                + "\"OtherMixin.start\", not \"OtherMixin.end\"")),
+                Arguments.of("two injections of one name", secondHook(inject
+                        + "private void ostrel$tick(CallbackInfo ci) { HookGuard.run(\"OtherMixin.tick\", () -> {}); }\n"
+                        + inject
+                        + "private void ostrel$tick(CallbackInfoReturnable<Object> ci) { HookGuard.run(\"OtherMixin.tick\", () -> {}); }"),
+                        List.of("the hook methods t.mixin.OtherMixin.ostrel$tick(Lorg/spongepowered/asm/mixin/injection/"
+                                + "callback/CallbackInfo;)V and t.mixin.OtherMixin.ostrel$tick(Lorg/spongepowered/asm/"
+                                + "mixin/injection/callback/CallbackInfoReturnable;)V share the guard key \"OtherMixin.tick\"")),
+                Arguments.of("a key made at run time", secondHook(inject
+                        + "private void ostrel$tick(CallbackInfo ci) { HookGuard.run(getClass().getSimpleName() + \".tick\", () -> {}); }"),
+                        List.of("the hook method t.mixin.OtherMixin.ostrel$tick calls the guard's run with a key that is "
+                                + "not a constant")),
+                Arguments.of("an injection outside the guard", secondHook(inject
+                        + "private void ostrel$tick(CallbackInfo ci) { System.out.println(\"tick\"); }"),
+                        List.of("the hook method t.mixin.OtherMixin.ostrel$tick does not call through "
+                                + "dev.ostrel.client.hook.HookGuard")));
+    }
+
+    @ParameterizedTest(name = "{0}")
+    @MethodSource("guardKeys")
+    void eachInjectionCallsTheGuardUnderItsOwnKey(String name, Consumer<ModJarFixture> hook, List<String> sentences)
+            throws Exception {
+        ModJarFixture f = ModJarFixture.valid();
+        hook.accept(f);
+        assertEquals(sentences, check(f));
     }
 }

@@ -1,5 +1,6 @@
 package dev.ostrel.standin;
 
+import static org.junit.jupiter.api.Assertions.assertEquals;
 import static org.junit.jupiter.api.Assertions.assertFalse;
 import static org.junit.jupiter.api.Assertions.assertThrows;
 import static org.junit.jupiter.api.Assertions.assertTrue;
@@ -27,6 +28,27 @@ class StandinRefusalTest {
         Path mods = Files.createDirectories(game.resolve("mods"));
         Files.copy(f.build(Files.createDirectories(game.resolve("fixture"))), mods.resolve("fixture.jar"));
         return StandinLoader.launch(LaunchOptions.forTest(game));
+    }
+
+    /** A plugin whose constructor, onLoad and shouldApplyMixin run the given statements. */
+    private static Consumer<ModJarFixture> plugin(String constructor, String onLoad, String shouldApply) {
+        return f -> f.sources.put("t.mixin.Plugin", """
+                package t.mixin;
+                import java.util.List;
+                import java.util.Set;
+                import org.objectweb.asm.tree.ClassNode;
+                import org.spongepowered.asm.mixin.extensibility.IMixinConfigPlugin;
+                import org.spongepowered.asm.mixin.extensibility.IMixinInfo;
+                public class Plugin implements IMixinConfigPlugin {
+                    public Plugin() { %s }
+                    public void onLoad(String p) { %s }
+                    public String getRefMapperConfig() { return null; }
+                    public boolean shouldApplyMixin(String target, String mixin) { %s return true; }
+                    public void acceptTargets(Set<String> mine, Set<String> others) {}
+                    public List<String> getMixins() { return null; }
+                    public void preApply(String t, ClassNode n, String m, IMixinInfo i) {}
+                    public void postApply(String t, ClassNode n, String m, IMixinInfo i) {}
+                }""".formatted(constructor, onLoad, shouldApply));
     }
 
     static Stream<Arguments> refused() {
@@ -64,6 +86,18 @@ class StandinRefusalTest {
                                 }"""),
                         "the plugin t.mixin.Plugin of fixture.mixins.json loaded net.minecraft.client.Options "
                                 + "before any hook could apply"),
+                Arguments.of("plugin that loads a game class from onLoad",
+                        plugin("", "System.out.println(net.minecraft.client.Options.class.getName());", ""),
+                        "the plugin t.mixin.Plugin of fixture.mixins.json loaded net.minecraft.client.Options "
+                                + "before any hook could apply"),
+                Arguments.of("plugin that loads a game class when asked whether a hook applies",
+                        plugin("", "", "System.out.println(net.minecraft.client.Options.class.getName());"),
+                        "the plugin t.mixin.Plugin of fixture.mixins.json loaded net.minecraft.client.Options while "
+                                + "asked whether t.mixin.TickMixin applies, before any hook could apply"),
+                Arguments.of("plugin that fails when asked whether a hook applies",
+                        plugin("", "", "if (mixin.endsWith(\"WindowAccessor\")) throw new IllegalStateException(\"no\");"),
+                        "the plugin t.mixin.Plugin of fixture.mixins.json failed while asked about "
+                                + "t.mixin.WindowAccessor: java.lang.IllegalStateException: no"),
                 Arguments.of("required configuration listing a missing class",
                         (Consumer<ModJarFixture>) f -> {
                             f.required = true;
@@ -79,6 +113,31 @@ class StandinRefusalTest {
         breakIt.accept(f);
         StandinLoader.LaunchException e = assertThrows(StandinLoader.LaunchException.class, () -> launch(f));
         assertTrue(e.getMessage().contains(reason), e.getMessage());
+    }
+
+    /**
+     * The hook system asks the plugins while it prepares the configurations, before the game's first
+     * class and before the pre-launch entry points: the plugin and the entry point note their turn.
+     */
+    @Test
+    void thePluginIsAskedBeforeThePreLaunchEntryPointRuns() throws Exception {
+        String note = "System.setProperty(\"fixture.order\", System.getProperty(\"fixture.order\", \"\") + ";
+        ModJarFixture f = ModJarFixture.valid();
+        plugin("", "", note + "\"ask \" + mixin + \" on \" + target + \";\");").accept(f);
+        f.sources.put("t.PreLaunch", """
+                package t;
+                public class PreLaunch implements net.fabricmc.loader.api.entrypoint.PreLaunchEntrypoint {
+                    public void onPreLaunch() { %s"preLaunch;"); }
+                }""".formatted(note));
+        System.clearProperty("fixture.order");
+        try {
+            launch(f);
+            assertEquals("ask t.mixin.TickMixin on net.minecraft.client.Minecraft;"
+                    + "ask t.mixin.WindowAccessor on com.mojang.blaze3d.platform.Window;preLaunch;",
+                    System.getProperty("fixture.order"));
+        } finally {
+            System.clearProperty("fixture.order");
+        }
     }
 
     @Test

@@ -19,11 +19,14 @@ import javax.tools.ToolProvider;
  * A small mod jar made in a test: Java sources compiled against the compile-only declarations, a
  * fabric.mod.json and one hook configuration. It starts as a jar the loader accepts; each test breaks one
  * thing. "extra" sources are compiled beside it but left out of the jar (types the jar refers to that
- * neither it nor the declared surface provides).
+ * neither it nor the declared surface provides); "declared" sources are compiled beside it too and stand
+ * as declarations of the platform ({@link #declarations}). The jar carries a small guard of its own under
+ * the mod's guard name, so its hook calls through a guard as the mod's hooks do.
  */
 public final class ModJarFixture {
     public final Map<String, String> sources = new LinkedHashMap<>();
     public final Map<String, String> extra = new LinkedHashMap<>();
+    public final Map<String, String> declared = new LinkedHashMap<>();
     public final Map<String, String> files = new LinkedHashMap<>();
     public String client = "t.Client";
     public String preLaunch = "t.PreLaunch";
@@ -74,7 +77,15 @@ public final class ModJarFixture {
                 @Mixin(targets = "net.minecraft.client.Minecraft")
                 public abstract class TickMixin {
                     @Inject(method = "tick", at = @At("HEAD"))
-                    private void ostrel$tick(CallbackInfo ci) {}
+                    private void ostrel$tick(CallbackInfo ci) {
+                        dev.ostrel.client.hook.HookGuard.run("TickMixin.tick", () -> {});
+                    }
+                }""");
+        f.sources.put("dev.ostrel.client.hook.HookGuard", """
+                package dev.ostrel.client.hook;
+                public final class HookGuard {
+                    public static boolean run(String key, Runnable body) { body.run(); return true; }
+                    public static <T> T value(String key, T fallback, java.util.function.Supplier<T> body) { return body.get(); }
                 }""");
         f.sources.put("t.mixin.WindowAccessor", """
                 package t.mixin;
@@ -124,11 +135,16 @@ public final class ModJarFixture {
         Path src = Files.createDirectories(dir.resolve("src"));
         Path classes = Files.createDirectories(dir.resolve("classes"));
         Path extraClasses = Files.createDirectories(dir.resolve("extra-classes"));
+        Path declaredClasses = Files.createDirectories(dir.resolve("declared-classes"));
         List<String> args = new ArrayList<>(List.of("--release", "17", "-nowarn", "-proc:none", "-cp",
-                TestConfig.outDir().resolve("compileonly.jar") + java.io.File.pathSeparator + extraClasses,
+                TestConfig.outDir().resolve("compileonly.jar") + java.io.File.pathSeparator + extraClasses
+                        + java.io.File.pathSeparator + declaredClasses,
                 "-d", classes.toString()));
         if (!extra.isEmpty()) {
             compile(src.resolve("extra"), extra, List.of("--release", "17", "-d", extraClasses.toString()));
+        }
+        if (!declared.isEmpty()) {
+            compile(src.resolve("declared"), declared, List.of("--release", "17", "-d", declaredClasses.toString()));
         }
         compile(src.resolve("main"), sources, args);
         Map<String, byte[]> nestedJars = new LinkedHashMap<>();
@@ -163,6 +179,36 @@ public final class ModJarFixture {
             }
             for (Path p : all) {
                 put(zip, classes.relativize(p).toString().replace('\\', '/'), Files.readAllBytes(p));
+            }
+        }
+        return jar;
+    }
+
+    /**
+     * The declarations a built fixture is checked against: the compile-only declarations and the
+     * "declared" sources, as one jar beside the fixture's.
+     */
+    public Path declarations(Path dir) throws IOException {
+        Path jar = dir.resolve("declarations.jar");
+        Path declaredClasses = dir.resolve("declared-classes");
+        try (ZipOutputStream zip = new ZipOutputStream(Files.newOutputStream(jar));
+                java.util.zip.ZipFile base = new java.util.zip.ZipFile(TestConfig.outDir().resolve("compileonly.jar").toFile())) {
+            for (java.util.Enumeration<? extends ZipEntry> e = base.entries(); e.hasMoreElements();) {
+                ZipEntry entry = e.nextElement();
+                if (!entry.isDirectory()) {
+                    try (java.io.InputStream in = base.getInputStream(entry)) {
+                        put(zip, entry.getName(), in.readAllBytes());
+                    }
+                }
+            }
+            if (Files.isDirectory(declaredClasses)) {
+                List<Path> all;
+                try (Stream<Path> s = Files.walk(declaredClasses)) {
+                    all = s.filter(Files::isRegularFile).sorted().toList();
+                }
+                for (Path p : all) {
+                    put(zip, declaredClasses.relativize(p).toString().replace('\\', '/'), Files.readAllBytes(p));
+                }
             }
         }
         return jar;

@@ -26,6 +26,11 @@ import java.util.zip.ZipInputStream;
  * "ostrel$" prefix, accessors and invokers are interfaces, every configuration has a minVersion, a plugin
  * reaches no class of the game, its event API or another mod, every nested jar is a mod of its own, and
  * no class refers to a platform type outside the declared public surface (the compile-only declarations).
+ * Against the declarations' members it also holds every selector a hook names (the target method and each
+ * call an injection points at): a name the declared class has more than once must carry its descriptor,
+ * or the hook system binds the first method of that name; a descriptor must be one the class declares
+ * for that name. Each injection's guard key must be its hook class's simple name, ".", and the injection
+ * method's name without the prefix, and no two injections share one.
  *
  * <pre>java -cp standin.jar:gson.jar dev.ostrel.loadcheck.LoadCheck ostrel-mod.jar compileonly.jar</pre>
  */
@@ -48,16 +53,41 @@ public final class LoadCheck {
             "com/google/gson/");
 
     /** What a plugin may reach besides the jar and the runtime: the loader's API and the hook system. */
+    /** The guard every injection calls through; its calls take the injection's key first. */
+    public static final String GUARD = "dev/ostrel/client/hook/HookGuard";
+
     static final List<String> PLUGIN_MAY_REACH = List.of("net/fabricmc/loader/api/", "org/spongepowered/asm/",
             "org/objectweb/asm/");
 
     private final Map<String, ClassFile> classes = new HashMap<>();
     private final Set<String> nested = new LinkedHashSet<>();
     private final Set<String> surface;
+    /** The declared classes whose members are known (internal name to class); may be fewer than surface. */
+    private final Map<String, ClassFile> declared;
+    /** Guard key to the injection that first used it. */
+    private final Map<String, String> keys = new HashMap<>();
     private final List<String> problems = new ArrayList<>();
 
-    private LoadCheck(Set<String> surface) {
+    private LoadCheck(Set<String> surface, Map<String, ClassFile> declared) {
         this.surface = surface;
+        this.declared = declared;
+    }
+
+    /** The classes of a jar of declarations, read: internal name to class. */
+    public static Map<String, ClassFile> declarations(Path declarations) throws IOException {
+        Map<String, ClassFile> found = new java.util.TreeMap<>();
+        try (ZipFile zip = new ZipFile(declarations.toFile())) {
+            for (Enumeration<? extends ZipEntry> e = zip.entries(); e.hasMoreElements();) {
+                ZipEntry entry = e.nextElement();
+                String n = entry.getName();
+                if (n.endsWith(".class")) {
+                    try (InputStream in = zip.getInputStream(entry)) {
+                        found.put(n.substring(0, n.length() - 6), ClassFile.read(in.readAllBytes()));
+                    }
+                }
+            }
+        }
+        return found;
     }
 
     /** The internal names of the classes in a jar of declarations. */
@@ -76,7 +106,14 @@ public final class LoadCheck {
 
     /** Every problem of the jar, one sentence each; empty when the loader would accept it. */
     public static List<String> check(Path jar, Set<String> surface) throws IOException {
-        LoadCheck c = new LoadCheck(surface);
+        LoadCheck c = new LoadCheck(surface, Map.of());
+        c.run(jar);
+        return List.copyOf(c.problems);
+    }
+
+    /** The same, with the declarations' members: the selectors are held against them too. */
+    public static List<String> check(Path jar, Map<String, ClassFile> declared) throws IOException {
+        LoadCheck c = new LoadCheck(declared.keySet(), declared);
         c.run(jar);
         return List.copyOf(c.problems);
     }
@@ -262,6 +299,15 @@ public final class LoadCheck {
         if (isEmpty(mixin.values().get("targets")) && isEmpty(mixin.values().get("value"))) {
             problems.add("the hook class " + cls + " names no target class");
         }
+        List<String> targets = new ArrayList<>();
+        for (String key : List.of("value", "targets")) {
+            if (mixin.values().get(key) instanceof List<?> list) {
+                for (Object t : list) {
+                    targets.add(internal(String.valueOf(t)));
+                }
+            }
+        }
+        String simple = cls.substring(cls.lastIndexOf('.') + 1);
         boolean accessor = false;
         for (ClassFile.Method m : c.methods) {
             if ((m.access() & ClassFile.ACC_SYNTHETIC) != 0 || m.name().startsWith("<")) {
@@ -274,6 +320,10 @@ public final class LoadCheck {
                 if (INJECTORS.contains(a.type()) && isEmpty(a.values().get("method"))) {
                     problems.add("the hook method " + cls + "." + m.name() + " names no target method");
                 }
+                if (INJECTORS.contains(a.type())) {
+                    selectors(cls + "." + m.name(), targets, a);
+                    guardKey(cls, simple, m);
+                }
                 if (ACCESSORS.contains(a.type())) {
                     accessor = true;
                 }
@@ -282,6 +332,110 @@ public final class LoadCheck {
         if (accessor && !c.isInterface()) {
             problems.add("the accessor or invoker " + cls + " is not an interface");
         }
+    }
+
+    /** A member selector: owner (internal name) when it names one, the name, and the descriptor when given. */
+    record Selector(String owner, String name, String descriptor) {
+        static Selector parse(String text) {
+            String s = text.strip();
+            String owner = null;
+            if (s.startsWith("L") && s.indexOf(';') > 0 && (s.indexOf('(') < 0 || s.indexOf(';') < s.indexOf('('))) {
+                owner = s.substring(1, s.indexOf(';'));
+                s = s.substring(s.indexOf(';') + 1);
+            }
+            int paren = s.indexOf('(');
+            return paren < 0 ? new Selector(owner, s, null) : new Selector(owner, s.substring(0, paren), s.substring(paren));
+        }
+
+        String shown(String ownerName) {
+            return ownerName.replace('/', '.') + "." + name + (descriptor == null ? "" : descriptor);
+        }
+    }
+
+    /**
+     * Holds the injection's target methods (in each declared target class) and the calls its injection
+     * points name (in their declared owner) against the declared members.
+     */
+    private void selectors(String where, List<String> targets, ClassFile.Annotation injector) {
+        for (Object text : list(injector.values().get("method"))) {
+            Selector sel = Selector.parse(String.valueOf(text));
+            for (String target : sel.owner() != null ? List.of(sel.owner()) : targets) {
+                member(where, "selects", target, sel);
+            }
+        }
+        for (Object at : list(injector.values().get("at"))) {
+            if (at instanceof ClassFile.Annotation a && a.values().get("target") instanceof String t) {
+                Selector sel = Selector.parse(t);
+                String value = String.valueOf(a.values().getOrDefault("value", ""));
+                if (sel.owner() != null && value.startsWith("INVOKE")) {
+                    member(where, "points at", sel.owner(), sel);
+                }
+            }
+        }
+    }
+
+    private void member(String where, String verb, String owner, Selector sel) {
+        ClassFile c = declared.get(owner);
+        if (c == null || sel.name().contains("*")) {
+            return;
+        }
+        List<String> descriptors = c.methods.stream().filter(m -> m.name().equals(sel.name()))
+                .map(ClassFile.Method::descriptor).toList();
+        // A declaration that states no constructor has only the implicit one, which says nothing of the game's.
+        if (descriptors.isEmpty() || (sel.name().equals("<init>") && descriptors.equals(List.of("()V")))) {
+            return;
+        }
+        if (sel.descriptor() == null && descriptors.size() > 1) {
+            problems.add("the hook method " + where + " " + verb + " " + sel.shown(owner) + " without a descriptor, "
+                    + "and the declarations give " + owner.replace('/', '.') + " " + descriptors.size()
+                    + " methods of that name " + descriptors);
+        } else if (sel.descriptor() != null && !descriptors.contains(sel.descriptor())) {
+            problems.add("the hook method " + where + " " + verb + " " + sel.shown(owner)
+                    + ", which the declarations do not declare (they give " + descriptors + ")");
+        }
+    }
+
+    /**
+     * Every guard call of an injection passes, as its first argument, the constant key of the injection:
+     * the hook class's simple name, ".", the injection method's name without the prefix. Keys are unique.
+     */
+    private void guardKey(String cls, String simple, ClassFile.Method m) {
+        String expected = simple + "." + (m.name().startsWith(PREFIX) ? m.name().substring(PREFIX.length()) : m.name());
+        String where = cls + "." + m.name();
+        String pending = null;
+        boolean called = false;
+        for (ClassFile.Step step : m.steps()) {
+            if (step.isString()) {
+                if (pending == null) {
+                    pending = step.string();
+                }
+                continue;
+            }
+            if (!step.owner().equals(GUARD) || !step.descriptor().startsWith("(Ljava/lang/String;")) {
+                continue;
+            }
+            called = true;
+            if (pending == null) {
+                problems.add("the hook method " + where + " calls the guard's " + step.name() + " with a key that is not a constant");
+            } else if (!pending.equals(expected)) {
+                problems.add("the hook method " + where + " calls the guard's " + step.name() + " under the key \""
+                        + pending + "\", not \"" + expected + "\"");
+            }
+            pending = null;
+        }
+        if (!called) {
+            problems.add("the hook method " + where + " does not call through " + GUARD.replace('/', '.'));
+            return;
+        }
+        String first = keys.putIfAbsent(expected, where + m.descriptor());
+        if (first != null) {
+            problems.add("the hook methods " + first + " and " + where + m.descriptor() + " share the guard key \""
+                    + expected + "\"");
+        }
+    }
+
+    private static List<?> list(Object value) {
+        return value == null ? List.of() : value instanceof List<?> l ? l : List.of(value);
     }
 
     private static boolean isEmpty(Object value) {
@@ -307,7 +461,7 @@ public final class LoadCheck {
             System.err.println("usage: LoadCheck MOD.jar DECLARATIONS.jar");
             System.exit(2);
         }
-        List<String> problems = check(Path.of(args[0]), surface(Path.of(args[1])));
+        List<String> problems = check(Path.of(args[0]), declarations(Path.of(args[1])));
         for (String p : problems) {
             System.out.println("load check: " + p);
         }

@@ -5,4 +5,8 @@ import net.minecraft.world.entity.Entity;
 
 public abstract class EntityRenderer<T extends Entity, S extends EntityRenderState> {
     public abstract S createRenderState();
+
+    public S createRenderState(T entity, float partialTick) {
+        throw new UnsupportedOperationException("compile-only");
+    }
 }

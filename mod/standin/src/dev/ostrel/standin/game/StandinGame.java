@@ -11,11 +11,10 @@ import dev.ostrel.client.platform.LogPort;
 import dev.ostrel.client.platform.MonotonicClock;
 import dev.ostrel.client.platform.Platform;
 import dev.ostrel.client.platform.ScreenPort;
-import dev.ostrel.loadcheck.ClassFile;
-import dev.ostrel.loadcheck.LoadCheck;
 import dev.ostrel.standin.loader.GameControl;
 import dev.ostrel.standin.loader.LaunchOptions;
 import dev.ostrel.standin.loader.ModMetadata;
+import dev.ostrel.standin.loader.PreparedHook;
 import dev.ostrel.standin.loader.StandinLoader;
 import java.io.IOException;
 import java.io.InputStream;
@@ -66,13 +65,16 @@ public final class StandinGame implements GameControl {
     private final List<ModMetadata> mods;
     /** The hook configurations' plugins the loader built before the game (by {@link StandinLoader#pluginKey}). */
     private final Map<String, Object> plugins;
+    /** The hooks of each configuration as the loader prepared them (same keys as the plugins). */
+    private final Map<String, List<PreparedHook>> prepared;
     private final Set<String> absentClasses = StandinLoader.absentClasses();
     private final Set<String> woven = new LinkedHashSet<>();
     private final UUID localId;
 
     private StandinGame(StandinPlatform platform, ManualClock manualClock, boolean frameClock, List<ModMetadata> mods,
-                        Map<String, Object> plugins) {
+                        Map<String, Object> plugins, Map<String, List<PreparedHook>> prepared) {
         this.plugins = plugins;
+        this.prepared = prepared;
         this.platform = platform;
         this.manualClock = manualClock;
         this.frameClock = frameClock;
@@ -92,13 +94,14 @@ public final class StandinGame implements GameControl {
 
     /** Called by the loader inside the game class loader. */
     public static GameControl start(LaunchOptions options, List<ModMetadata> mods, Map<String, String> versions,
-                                    Map<String, Object> plugins) throws Exception {
+                                    Map<String, Object> plugins, Map<String, List<PreparedHook>> prepared)
+            throws Exception {
         boolean frameClock = !options.manualClock() && Boolean.getBoolean(StandinLoader.FRAME_CLOCK);
         ManualClock manual = options.manualClock() || frameClock ? new ManualClock() : null;
         MonotonicClock clock = manual != null ? manual : MonotonicClock.SYSTEM;
         StandinPlatform platform = new StandinPlatform(options, versions, clock);
         Platform.install(platform);
-        StandinGame game = new StandinGame(platform, manual, frameClock, mods, plugins);
+        StandinGame game = new StandinGame(platform, manual, frameClock, mods, plugins, prepared);
         BenchPorts.install(new StandinBench(game, platform));
         current = game;
         GameInternals.call(Minecraft.class, null, "start", new Class<?>[0]);
@@ -119,7 +122,6 @@ public final class StandinGame implements GameControl {
         }
         info("Loading " + mods.size() + " mods: " + String.join(", ", loaded) + " (game " + platform.options.gameVersion()
                 + ", java " + platform.options.javaVersion() + ")");
-        ClassLoader loader = getClass().getClassLoader();
         List<Config> configs = new ArrayList<>();
         for (ModMetadata m : mods) {
             for (String name : m.mixinConfigs()) {
@@ -129,7 +131,7 @@ public final class StandinGame implements GameControl {
         }
         runEntrypoints("preLaunch", PreLaunchEntrypoint.class, e -> ((PreLaunchEntrypoint) e).onPreLaunch());
         for (Config c : configs) {
-            weave(c, loader);
+            weave(c);
         }
         info("Woven " + woven.size() + " hooks");
         // The game's window: default hints, then the hooks just before the window is created.
@@ -143,36 +145,20 @@ public final class StandinGame implements GameControl {
         setScreen(Optional.of(new StandinPlatform.StandinScreen("title", "Title")));
     }
 
-    private void weave(Config c, ClassLoader loader) throws Exception {
-        String pkg = c.json().get("package").getAsString();
-        boolean required = c.json().has("required") && c.json().get("required").getAsBoolean();
-        List<String> names = new ArrayList<>();
-        for (String key : List.of("mixins", "client")) {
-            if (c.json().has(key)) {
-                for (JsonElement e : c.json().getAsJsonArray(key)) {
-                    names.add(e.getAsString());
-                }
-            }
-        }
-        for (String name : names) {
-            String full = pkg + "." + name;
-            List<String> targets = new ArrayList<>();
-            String refusal = hookRefusal(full, loader, targets);
-            if (refusal != null) {
-                if (required) {
-                    throw new IllegalStateException("hook " + full + " of " + c.name() + " " + refusal);
-                }
-                info("Dropped hook " + full + " of " + c.name() + ": " + refusal);
+    /**
+     * Weaves the hooks the loader prepared for this configuration: a refused one is dropped with a line,
+     * a target the game lacks is skipped, and postApply is called for each target applied.
+     */
+    private void weave(Config c) {
+        for (PreparedHook h : prepared.getOrDefault(StandinLoader.pluginKey(c.mod(), c.name()), List.of())) {
+            if (h.refusal() != null) {
+                info("Dropped hook " + h.className() + " of " + c.name() + ": " + h.refusal());
                 continue;
             }
-            // As the hook system does: the plugin is asked per target; a target the game lacks is skipped.
             List<String> taken = new ArrayList<>();
-            for (String target : targets) {
-                if (c.plugin() != null && !c.plugin().shouldApplyMixin(target, full)) {
-                    continue;
-                }
+            for (String target : h.accepted()) {
                 if (absentClasses.contains(target)) {
-                    info("Hook " + full + " of " + c.name() + ": target " + target + " was not found");
+                    info("Hook " + h.className() + " of " + c.name() + ": target " + target + " was not found");
                     continue;
                 }
                 taken.add(target);
@@ -180,43 +166,13 @@ public final class StandinGame implements GameControl {
             if (taken.isEmpty()) {
                 continue;
             }
-            woven.add(name);
+            woven.add(h.name());
             if (c.plugin() != null) {
                 for (String target : taken) {
-                    c.plugin().postApply(target, null, full, null);
+                    c.plugin().postApply(target, null, h.className(), null);
                 }
             }
         }
-    }
-
-    /**
-     * Why the hook system would refuse a listed hook class, or null: it must be in the jar and carry the
-     * hook annotation naming its target, as the real hook system demands. Adds the target classes'
-     * binary names to targets.
-     */
-    private static String hookRefusal(String className, ClassLoader loader, List<String> targets) throws IOException {
-        byte[] bytes;
-        try (InputStream in = loader.getResourceAsStream(className.replace('.', '/') + ".class")) {
-            if (in == null) {
-                return "is missing";
-            }
-            bytes = in.readAllBytes();
-        }
-        ClassFile.Annotation mixin = ClassFile.read(bytes).annotation(LoadCheck.MIXIN);
-        if (mixin == null) {
-            return "is not a hook class (no @Mixin)";
-        }
-        for (String key : List.of("value", "targets")) {
-            if (mixin.values().get(key) instanceof List<?> list) {
-                for (Object t : list) {
-                    targets.add(String.valueOf(t).replace('/', '.'));
-                }
-            }
-        }
-        if (targets.isEmpty()) {
-            return "names no target class";
-        }
-        return null;
     }
 
     /** Runs one kind of entry point through the interface the loader requires for it. */

@@ -1,7 +1,10 @@
 package dev.ostrel.standin.loader;
 
+import com.google.gson.JsonElement;
 import com.google.gson.JsonObject;
 import com.google.gson.JsonParser;
+import dev.ostrel.loadcheck.ClassFile;
+import dev.ostrel.loadcheck.LoadCheck;
 import java.io.IOException;
 import java.io.InputStream;
 import java.lang.reflect.InvocationTargetException;
@@ -25,7 +28,8 @@ import java.util.zip.ZipFile;
  * The stand-in's mod loader: reads fabric.mod.json from every jar in the mods folder, unpacks nested
  * jars onto the class path (a nested jar without its own fabric.mod.json is skipped, as the real loader
  * does), checks dependencies, builds the hook configurations' plugins and starts the game with the mods
- * in one class loader.
+ * in one class loader. As the hook system does, it prepares every configuration before the game's first
+ * class is defined: each plugin is asked then, per hook and target, whether the hook applies.
  */
 public final class StandinLoader {
     public static final String LOADER_VERSION = "0.19.3";
@@ -108,9 +112,10 @@ public final class StandinLoader {
             GameClassLoader loader = new GameClassLoader(urls, StandinLoader.class.getClassLoader(), versions,
                     options.gameDir(), absentClasses());
             Map<String, Object> plugins = plugins(mods, loader);
+            Map<String, List<PreparedHook>> prepared = prepare(mods, loader, plugins);
             Class<?> game = Class.forName(GAME_CLASS, true, loader);
-            return (GameControl) game.getMethod("start", LaunchOptions.class, List.class, Map.class, Map.class)
-                    .invoke(null, options, List.copyOf(mods), Map.copyOf(versions), plugins);
+            return (GameControl) game.getMethod("start", LaunchOptions.class, List.class, Map.class, Map.class, Map.class)
+                    .invoke(null, options, List.copyOf(mods), Map.copyOf(versions), plugins, prepared);
         } catch (InvocationTargetException e) {
             Throwable cause = e.getCause();
             if (cause instanceof Error err) {
@@ -188,6 +193,109 @@ public final class StandinLoader {
             }
         }
         return plugins;
+    }
+
+    /**
+     * Prepares every configuration as the hook system does once the plugins are built and before any
+     * class of the game is defined: each listed hook class is read (not loaded) for its targets, and its
+     * configuration's plugin is asked per target whether the hook applies. A plugin that makes a class of
+     * the game, its event API or another mod load while it answers refuses the launch, as does a hook a
+     * required configuration cannot have. Keyed like the plugins ({@link #pluginKey}).
+     */
+    private static Map<String, List<PreparedHook>> prepare(List<ModMetadata> mods, GameClassLoader loader,
+            Map<String, Object> plugins) throws LaunchException, IOException {
+        Map<String, List<PreparedHook>> prepared = new LinkedHashMap<>();
+        for (ModMetadata m : mods) {
+            for (String name : m.mixinConfigs()) {
+                JsonObject json = JsonParser.parseString(readFromJar(m.jar(), name)).getAsJsonObject();
+                String pkg = json.has("package") ? json.get("package").getAsString() : "";
+                boolean required = json.has("required") && json.get("required").getAsBoolean();
+                Object plugin = plugins.get(pluginKey(m, name));
+                List<PreparedHook> hooks = new ArrayList<>();
+                for (String key : List.of("mixins", "client")) {
+                    if (!json.has(key)) {
+                        continue;
+                    }
+                    for (JsonElement e : json.getAsJsonArray(key)) {
+                        String listed = e.getAsString();
+                        String full = pkg.isEmpty() ? listed : pkg + "." + listed;
+                        List<String> targets = new ArrayList<>();
+                        String refusal = hookRefusal(full, loader, targets);
+                        if (refusal != null && required) {
+                            throw new LaunchException("hook " + full + " of " + name + " " + refusal);
+                        }
+                        List<String> accepted = refusal == null ? ask(plugin, name, full, targets, m, loader) : List.of();
+                        hooks.add(new PreparedHook(listed, full, refusal, accepted));
+                    }
+                }
+                prepared.put(pluginKey(m, name), List.copyOf(hooks));
+            }
+        }
+        return prepared;
+    }
+
+    /** The targets for which the plugin (if any) applies the hook, watching what it loads meanwhile. */
+    private static List<String> ask(Object plugin, String config, String hook, List<String> targets, ModMetadata m,
+            GameClassLoader loader) throws LaunchException {
+        if (plugin == null) {
+            return targets;
+        }
+        List<String> accepted = new ArrayList<>();
+        List<GameClassLoader.Defined> defined;
+        try {
+            java.lang.reflect.Method should = Class.forName(CONFIG_PLUGIN, false, loader)
+                    .getMethod("shouldApplyMixin", String.class, String.class);
+            defined = loader.definedWhile(() -> {
+                for (String target : targets) {
+                    if (Boolean.TRUE.equals(should.invoke(plugin, target, hook))) {
+                        accepted.add(target);
+                    }
+                }
+            });
+        } catch (InvocationTargetException e) {
+            throw new LaunchException("the plugin " + plugin.getClass().getName() + " of " + config
+                    + " failed while asked about " + hook + ": " + e.getCause(), e.getCause());
+        } catch (Exception e) {
+            throw new LaunchException("the plugin " + plugin.getClass().getName() + " of " + config
+                    + " cannot be asked about " + hook + ": " + e, e);
+        }
+        for (GameClassLoader.Defined d : defined) {
+            if (!fromJar(d, m.jar()) && PLUGIN_MAY_LOAD.stream().noneMatch(d.name()::startsWith)) {
+                throw new LaunchException("the plugin " + plugin.getClass().getName() + " of " + config + " loaded "
+                        + d.name() + " while asked whether " + hook + " applies, before any hook could apply");
+            }
+        }
+        return accepted;
+    }
+
+    /**
+     * Why the hook system would refuse a listed hook class, or null: it must be in the jar and carry the
+     * hook annotation naming its target. Adds the target classes' binary names to targets. The class is
+     * read as bytes, never defined.
+     */
+    private static String hookRefusal(String className, ClassLoader loader, List<String> targets) throws IOException {
+        byte[] bytes;
+        try (InputStream in = loader.getResourceAsStream(className.replace('.', '/') + ".class")) {
+            if (in == null) {
+                return "is missing";
+            }
+            bytes = in.readAllBytes();
+        }
+        ClassFile.Annotation mixin = ClassFile.read(bytes).annotation(LoadCheck.MIXIN);
+        if (mixin == null) {
+            return "is not a hook class (no @Mixin)";
+        }
+        for (String key : List.of("value", "targets")) {
+            if (mixin.values().get(key) instanceof List<?> list) {
+                for (Object t : list) {
+                    targets.add(String.valueOf(t).replace('/', '.'));
+                }
+            }
+        }
+        if (targets.isEmpty()) {
+            return "names no target class";
+        }
+        return null;
     }
 
     private static boolean fromJar(GameClassLoader.Defined d, Path jar) {

@@ -14,7 +14,7 @@ public abstract class EntityRendererStatePoolMixin {
     /** The class of this renderer's states, learnt from its first one: the pool hands out only those. */
     private Class<EntityRenderState> ostrel$stateType;
 
-    @Redirect(method = "createRenderState", at = @At(value = "INVOKE", target = "Lnet/minecraft/client/renderer/entity/EntityRenderer;createRenderState()Lnet/minecraft/client/renderer/entity/state/EntityRenderState;"))
+    @Redirect(method = "createRenderState(Lnet/minecraft/world/entity/Entity;F)Lnet/minecraft/client/renderer/entity/state/EntityRenderState;", at = @At(value = "INVOKE", target = "Lnet/minecraft/client/renderer/entity/EntityRenderer;createRenderState()Lnet/minecraft/client/renderer/entity/state/EntityRenderState;"))
     @SuppressWarnings("unchecked")
     private EntityRenderState ostrel$createRenderState(EntityRenderer<?, ?> self) {
         return HookGuard.call("EntityRendererStatePoolMixin.createRenderState", () -> {

@@ -10,7 +10,7 @@ import org.spongepowered.asm.mixin.injection.callback.CallbackInfo;
 /** Applies the emote base pose. */
 @Mixin(targets = "net.minecraft.client.model.HumanoidModel")
 public abstract class HumanoidModelMixin {
-    @Inject(method = "setupAnim", at = @At("TAIL"))
+    @Inject(method = "setupAnim(Lnet/minecraft/client/renderer/entity/state/HumanoidRenderState;)V", at = @At("TAIL"))
     private void ostrel$setupAnim(CallbackInfo ci) {
         HookGuard.run("HumanoidModelMixin.setupAnim", () -> HumanoidModelHook.setupAnim(this));
     }

@@ -14,9 +14,9 @@ import org.spongepowered.asm.mixin.injection.callback.CallbackInfo;
 import org.spongepowered.asm.mixin.injection.callback.CallbackInfoReturnable;
 
 /** Publishes the camera to the culling worker and hides entities it found occluded. */
-@Mixin(targets = "net.minecraft.client.renderer.LevelExtractor")
+@Mixin(targets = "net.minecraft.client.renderer.extract.LevelExtractor")
 public abstract class LevelExtractorEntityCullMixin {
-    @Inject(method = "extractVisibleEntities", at = @At("HEAD"))
+    @Inject(method = "extractVisibleEntities(Lnet/minecraft/client/Camera;Lnet/minecraft/client/renderer/culling/Frustum;Lnet/minecraft/client/DeltaTracker;Lnet/minecraft/client/renderer/state/level/LevelRenderState;)V", at = @At("HEAD"))
     private void ostrel$extractVisibleEntities(Camera camera, Frustum frustum, DeltaTracker deltaTracker, LevelRenderState state, CallbackInfo ci) {
         HookGuard.run("LevelExtractorEntityCullMixin.extractVisibleEntities", () -> LevelExtractorEntityCullHook.extractVisibleEntities(camera.position().x, camera.position().y, camera.position().z));
     }

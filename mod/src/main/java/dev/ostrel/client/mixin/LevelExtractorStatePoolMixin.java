@@ -5,18 +5,21 @@ import dev.ostrel.client.hook.LevelExtractorStatePoolHook;
 import org.spongepowered.asm.mixin.Mixin;
 import org.spongepowered.asm.mixin.injection.At;
 import org.spongepowered.asm.mixin.injection.Inject;
-import org.spongepowered.asm.mixin.injection.callback.CallbackInfo;
+import org.spongepowered.asm.mixin.injection.callback.CallbackInfoReturnable;
 
-/** Arms the render-state pool for the extracting thread while an entity is extracted. */
-@Mixin(targets = "net.minecraft.client.renderer.LevelExtractor")
+/**
+ * Arms the render-state pool for the extracting thread while an entity is extracted. The extraction
+ * returns the entity's state, so the callbacks are the returnable kind.
+ */
+@Mixin(targets = "net.minecraft.client.renderer.extract.LevelExtractor")
 public abstract class LevelExtractorStatePoolMixin {
-    @Inject(method = "extractEntity", at = @At("HEAD"))
-    private void ostrel$extractEntityStart(CallbackInfo ci) {
+    @Inject(method = "extractEntity(Lnet/minecraft/world/entity/Entity;F)Lnet/minecraft/client/renderer/entity/state/EntityRenderState;", at = @At("HEAD"))
+    private void ostrel$extractEntityStart(CallbackInfoReturnable<?> cir) {
         HookGuard.run("LevelExtractorStatePoolMixin.extractEntityStart", () -> LevelExtractorStatePoolHook.extractEntityStart());
     }
 
-    @Inject(method = "extractEntity", at = @At("RETURN"))
-    private void ostrel$extractEntityReturn(CallbackInfo ci) {
+    @Inject(method = "extractEntity(Lnet/minecraft/world/entity/Entity;F)Lnet/minecraft/client/renderer/entity/state/EntityRenderState;", at = @At("RETURN"))
+    private void ostrel$extractEntityReturn(CallbackInfoReturnable<?> cir) {
         HookGuard.run("LevelExtractorStatePoolMixin.extractEntityReturn", () -> LevelExtractorStatePoolHook.extractEntityReturn());
     }
 }

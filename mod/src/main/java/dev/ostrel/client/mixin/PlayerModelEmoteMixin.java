@@ -10,7 +10,7 @@ import org.spongepowered.asm.mixin.injection.callback.CallbackInfo;
 /** Lets armour follow the body root, then applies the emote pose last. */
 @Mixin(targets = "net.minecraft.client.model.player.PlayerModel", priority = 2000)
 public abstract class PlayerModelEmoteMixin {
-    @Inject(method = "setupAnim", at = @At("TAIL"))
+    @Inject(method = "setupAnim(Lnet/minecraft/client/renderer/entity/state/AvatarRenderState;)V", at = @At("TAIL"))
     private void ostrel$setupAnim(CallbackInfo ci) {
         HookGuard.run("PlayerModelEmoteMixin.setupAnim", () -> PlayerModelEmoteHook.setupAnim(this));
     }

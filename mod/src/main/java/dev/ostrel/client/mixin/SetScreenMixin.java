@@ -11,7 +11,7 @@ import org.spongepowered.asm.mixin.injection.ModifyVariable;
 /** Passes every new screen through the takeovers and the per-server filter. */
 @Mixin(targets = {"net.minecraft.client.Minecraft", "net.minecraft.client.gui.Gui"})
 public abstract class SetScreenMixin {
-    @ModifyVariable(method = "setScreen", at = @At("HEAD"), argsOnly = true)
+    @ModifyVariable(method = "setScreen(Lnet/minecraft/client/gui/screens/Screen;)V", at = @At("HEAD"), argsOnly = true)
     private Screen ostrel$setScreen(Screen screen) {
         return HookGuard.value("SetScreenMixin.setScreen", screen, () -> GameScreens.filter(screen, SetScreenHook::setScreen));
     }
