@@ -1,9 +1,11 @@
 package net.minecraft.client;
 
 import com.mojang.blaze3d.platform.Window;
+import net.minecraft.client.gui.Font;
 import net.minecraft.client.gui.Gui;
 import net.minecraft.client.multiplayer.ClientLevel;
 import net.minecraft.client.player.LocalPlayer;
+import net.minecraft.client.renderer.texture.TextureManager;
 import net.minecraft.world.entity.Entity;
 
 public class Minecraft {
@@ -12,13 +14,19 @@ public class Minecraft {
     public Options options;
     public final KeyboardHandler keyboardHandler;
     public final Gui gui;
+    public final Font font;
 
     protected Minecraft() {
         keyboardHandler = null;
         gui = null;
+        font = null;
     }
 
     public static Minecraft getInstance() {
+        throw new UnsupportedOperationException("compile-only");
+    }
+
+    public TextureManager getTextureManager() {
         throw new UnsupportedOperationException("compile-only");
     }
 

@@ -77,6 +77,16 @@ class StandinLoadTest {
     }
 
     @Test
+    void theModRunsOnTheFabricBindingOfTheGame() throws Exception {
+        GameControl g = StandinLoader.launch(LaunchOptions.forTest(game));
+        Object platform = g.callStatic("dev.ostrel.client.platform.Platform", "get");
+        assertEquals("dev.ostrel.client.fabric.FabricPlatform", platform.getClass().getName());
+        List<String> log = g.log();
+        assertEquals(-1, indexOf(log, "port is off"), String.join("\n", log));
+        assertEquals(-1, indexOf(log, "is off on this game"), String.join("\n", log));
+    }
+
+    @Test
     void namesOnceEachHookWhoseTargetTheGameLacks() throws Exception {
         List<String> log;
         System.setProperty(StandinLoader.ABSENT_CLASSES, "net.minecraft.client.Camera,net.minecraft.client.gui.Hud");

@@ -3,9 +3,9 @@ package dev.ostrel.standin.game;
 import com.google.gson.JsonElement;
 import com.google.gson.JsonObject;
 import com.google.gson.JsonParser;
+import dev.ostrel.client.bench.BenchPorts;
 import dev.ostrel.client.hook.HookGuard;
 import dev.ostrel.client.hook.SetScreenHook;
-import dev.ostrel.client.bench.BenchPorts;
 import dev.ostrel.client.perf.PerfFrames;
 import dev.ostrel.client.platform.LogPort;
 import dev.ostrel.client.platform.MonotonicClock;
@@ -23,6 +23,7 @@ import java.nio.file.Files;
 import java.nio.file.Path;
 import java.nio.file.StandardCopyOption;
 import java.nio.file.attribute.FileAttribute;
+import java.time.Instant;
 import java.util.ArrayList;
 import java.util.LinkedHashSet;
 import java.util.List;
@@ -34,9 +35,18 @@ import java.util.function.Consumer;
 import java.util.zip.ZipEntry;
 import java.util.zip.ZipFile;
 import net.fabricmc.api.ClientModInitializer;
+import net.fabricmc.fabric.api.client.event.lifecycle.v1.ClientLifecycleEvents;
+import net.fabricmc.fabric.api.client.event.lifecycle.v1.ClientTickEvents;
+import net.fabricmc.fabric.api.client.message.v1.ClientReceiveMessageEvents;
+import net.fabricmc.fabric.api.client.networking.v1.ClientPlayConnectionEvents;
+import net.fabricmc.fabric.api.networking.v1.PacketSender;
+import net.fabricmc.loader.api.entrypoint.PreLaunchEntrypoint;
+import net.minecraft.client.Minecraft;
+import net.minecraft.client.multiplayer.ClientLevel;
+import net.minecraft.client.multiplayer.ClientPacketListener;
+import net.minecraft.network.chat.Component;
 import net.minecraft.network.protocol.game.ClientboundSetTimePacket;
 import org.lwjgl.glfw.GLFW;
-import net.fabricmc.loader.api.entrypoint.PreLaunchEntrypoint;
 import org.spongepowered.asm.mixin.extensibility.IMixinConfigPlugin;
 import org.spongepowered.asm.mixin.injection.callback.CallbackInfoReturnable;
 
@@ -77,6 +87,11 @@ public final class StandinGame implements GameControl {
         return current;
     }
 
+    /** The stand-in's own side of the client: what its game classes answer from and what the ports left to it do. */
+    StandinPlatform platform() {
+        return platform;
+    }
+
     /** Called by the loader inside the game class loader. */
     public static GameControl start(LaunchOptions options, List<ModMetadata> mods, Map<String, String> versions,
                                     Map<String, Object> plugins, Map<String, List<PreparedHook>> prepared)
@@ -89,6 +104,7 @@ public final class StandinGame implements GameControl {
         StandinGame game = new StandinGame(platform, manual, frameClock, mods, plugins, prepared);
         BenchPorts.install(new StandinBench(game, platform));
         current = game;
+        GameInternals.call(Minecraft.class, null, "start", new Class<?>[0]);
         game.boot();
         return game;
     }
@@ -119,15 +135,13 @@ public final class StandinGame implements GameControl {
         }
         info("Woven " + woven.size() + " hooks");
         // The game's window: default hints, then the hooks just before the window is created.
-        GLFW.glfwDefaultWindowHints();
+        GameInternals.call(GLFW.class, null, "defaultWindowHints", new Class<?>[0]);
         if (woven.contains("WindowHiddenMixin")) {
             Woven.inject("WindowHiddenMixin", "ostrel$hintsBeforeCreate");
         }
-        info(GLFW.windowHint(GLFW.GLFW_VISIBLE) == 0 ? "Window created hidden" : "Window created");
+        info((Integer) GameInternals.call(GLFW.class, null, "windowHint", new Class<?>[] {int.class}, 0x20004) == 0 ? "Window created hidden" : "Window created");
         runEntrypoints("client", ClientModInitializer.class, e -> ((ClientModInitializer) e).onInitializeClient());
-        for (Runnable r : platform.started) {
-            r.run();
-        }
+        ClientLifecycleEvents.CLIENT_STARTED.invoker().onClientStarted(Minecraft.getInstance());
         setScreen(Optional.of(new StandinPlatform.StandinScreen("title", "Title")));
     }
 
@@ -197,16 +211,17 @@ public final class StandinGame implements GameControl {
             if (manualClock != null && !frameClock) {
                 manualClock.advanceMillis(50);
             }
-            platform.startTick.forEach(Runnable::run);
+            ClientTickEvents.START_CLIENT_TICK.invoker().onStartTick(Minecraft.getInstance());
             if (platform.levelLoaded) {
                 platform.levelTicks++;
                 platform.state.playerTicks++;
                 if (platform.levelTicks % 20 == 0 && woven.contains("ClientPacketListenerMixin")) {
                     Woven.inject("ClientPacketListenerMixin", "ostrel$handleSetTime",
-                            new ClientboundSetTimePacket(platform.levelTicks));
+                            GameInternals.construct(ClientboundSetTimePacket.class,
+                                    new Class<?>[] {long.class}, platform.levelTicks));
                 }
             }
-            platform.endTick.forEach(Runnable::run);
+            ClientTickEvents.END_CLIENT_TICK.invoker().onEndTick(Minecraft.getInstance());
             if (platform.screen.isPresent() && platform.screen.get() instanceof ScreenPort.ModScreen shown) {
                 shown.tick();
             }
@@ -229,8 +244,7 @@ public final class StandinGame implements GameControl {
             }
         }
         platform.canvas.clear();
-        platform.gameElements.values().forEach(layer -> layer.render(platform.canvas, 0));
-        platform.hudLayers.values().forEach(layer -> layer.render(platform.canvas, 0));
+        StandinClient.extractHud();
         if (platform.screen.isPresent() && platform.screen.get() instanceof ScreenPort.ModScreen shown) {
             shown.render(platform.canvas, 0, 0);
         }
@@ -335,12 +349,22 @@ public final class StandinGame implements GameControl {
         platform.state.singleplayer = true;
         platform.state.connected = true;
         platform.state.worldDir = platform.options.gameDir().resolve("saves").resolve(name);
-        platform.joins.forEach(Runnable::run);
+        Minecraft.getInstance().level = GameInternals.construct(ClientLevel.class, new Class<?>[0]);
+        ClientPlayConnectionEvents.JOIN.invoker().onPlayReady(connection(), new PacketSender() {}, Minecraft.getInstance());
         setScreen(Optional.empty());
         currentWorld = name;
     }
 
     private String currentWorld;
+    private ClientPacketListener connection;
+
+    /** The play connection of the world open now (the stand-in's worlds are local). */
+    private ClientPacketListener connection() {
+        if (connection == null) {
+            connection = GameInternals.construct(ClientPacketListener.class, new Class<?>[0]);
+        }
+        return connection;
+    }
 
     @Override
     public synchronized void leaveWorld() {
@@ -354,7 +378,8 @@ public final class StandinGame implements GameControl {
         platform.state.singleplayer = false;
         platform.state.connected = false;
         platform.state.worldDir = null;
-        platform.disconnects.forEach(Runnable::run);
+        Minecraft.getInstance().level = null;
+        ClientPlayConnectionEvents.DISCONNECT.invoker().onPlayDisconnect(connection(), Minecraft.getInstance());
         currentWorld = null;
         setScreen(Optional.of(new StandinPlatform.StandinScreen("title", "Title")));
     }
@@ -425,31 +450,41 @@ public final class StandinGame implements GameControl {
     }
 
     @Override
+    public java.util.Map<String, String> textures() {
+        java.util.Map<String, String> out = new java.util.TreeMap<>();
+        platform.textureSizes.forEach((id, size) -> out.put(id, size[0] + "x" + size[1]));
+        return out;
+    }
+
+    @Override
+    public List<String> guiFrame() {
+        return List.copyOf(platform.canvas.ops());
+    }
+
+    @Override
     public List<String> wovenHooks() {
         return List.copyOf(woven);
     }
 
     @Override
     public synchronized void reloadResources() {
-        for (Runnable[] listener : platform.reloadListeners.values()) {
-            listener[0].run();
-            listener[1].run();
-        }
+        StandinClient.reload();
     }
 
     @Override
     public synchronized void chat(String text) {
-        platform.chat.forEach(c -> c.accept(text));
+        ClientReceiveMessageEvents.CHAT.invoker().onReceiveChatMessage(Component.literal(text), null, null, null,
+                Instant.ofEpochMilli(platform.clock.currentTimeMillis()));
     }
 
     @Override
     public synchronized List<String> command(String line) {
-        return platform.commands.type(line);
+        return StandinCommandLine.build().type(line);
     }
 
     @Override
     public synchronized List<String> suggest(String line) {
-        return platform.commands.suggest(line);
+        return StandinCommandLine.build().suggest(line);
     }
 
     @Override
@@ -488,6 +523,6 @@ public final class StandinGame implements GameControl {
 
     @Override
     public synchronized void shutdown() {
-        platform.stopping.forEach(Runnable::run);
+        ClientLifecycleEvents.CLIENT_STOPPING.invoker().onClientStopping(Minecraft.getInstance());
     }
 }

@@ -41,7 +41,12 @@ import java.util.UUID;
 import java.util.concurrent.CopyOnWriteArrayList;
 import java.util.function.Consumer;
 
-/** The stand-in game's side of every port: an in-memory, deterministic client. */
+/**
+ * The stand-in game's own ports, installed before the mod's Fabric binding goes over them: they answer
+ * for the ports the binding leaves unbound (and for the host and clock), and hold the in-memory client's
+ * state the stand-in's game classes answer from. The ports the binding binds are reached only when a
+ * binding fails.
+ */
 final class StandinPlatform implements GamePlatform {
     private static final DateTimeFormatter TIME = DateTimeFormatter.ofPattern("HH:mm:ss");
     private static final Set<String> KEY_NAMES = Set.of("key.keyboard.right.shift", "key.keyboard.c",
@@ -89,6 +94,8 @@ final class StandinPlatform implements GamePlatform {
     }
     final Map<String, Double> gameOptions = new LinkedHashMap<>();
     final Map<String, int[]> textures = new LinkedHashMap<>();
+    /** The size of each texture the game's texture manager holds, by id. */
+    final Map<String, int[]> textureSizes = new LinkedHashMap<>();
     final Map<String, Runnable[]> reloadListeners = new LinkedHashMap<>();
     final Set<String> particleTypes = new LinkedHashSet<>();
     final RecordingCanvas canvas = new RecordingCanvas(1920, 1080);

@@ -83,7 +83,11 @@ public final class Woven {
     /** A callback with the target method's result, for an injection at a return. */
     public static <R> CallbackInfoReturnable<R> returnable(Method injection, R value) {
         Inject inject = injection.getAnnotation(Inject.class);
-        return new CallbackInfoReturnable<>(injection.getName(), inject != null && inject.cancellable(), value);
+        @SuppressWarnings("unchecked")
+        CallbackInfoReturnable<R> cir = GameInternals.construct(CallbackInfoReturnable.class,
+                new Class<?>[] {String.class, boolean.class, Object.class}, injection.getName(),
+                inject != null && inject.cancellable(), value);
+        return cir;
     }
 
     /** An injection at a point of a method without a result: its arguments, then the callback it got. */

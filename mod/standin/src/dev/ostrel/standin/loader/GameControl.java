@@ -36,6 +36,15 @@ public interface GameControl {
     /** Saves the options to options.txt. */
     void saveOptions();
 
+    /**
+     * What the last frame drew into the GUI, in order: "fill x,y wxh #argb", "text x,y text",
+     * "blit texture x,y wxh" (GUI coordinates).
+     */
+    List<String> guiFrame();
+
+    /** The textures the game's texture manager holds, by id, with their size ("wxh"). */
+    java.util.Map<String, String> textures();
+
     /** The simple names of the hooks that were woven. */
     List<String> wovenHooks();
 

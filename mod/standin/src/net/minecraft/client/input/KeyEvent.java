@@ -6,7 +6,11 @@ public final class KeyEvent {
     private final int scancode;
     private final int modifiers;
 
-    public KeyEvent(int key, int scancode, int modifiers) {
+    public KeyEvent() {
+        this(0, 0, 0);
+    }
+
+    private KeyEvent(int key, int scancode, int modifiers) {
         this.key = key;
         this.scancode = scancode;
         this.modifiers = modifiers;
@@ -14,13 +18,5 @@ public final class KeyEvent {
 
     public int key() {
         return key;
-    }
-
-    public int scancode() {
-        return scancode;
-    }
-
-    public int modifiers() {
-        return modifiers;
     }
 }

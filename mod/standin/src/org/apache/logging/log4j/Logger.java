@@ -3,6 +3,4 @@ package org.apache.logging.log4j;
 /** A logger of the stand-in's logging library. */
 public interface Logger {
     String getName();
-
-    void info(String message);
 }

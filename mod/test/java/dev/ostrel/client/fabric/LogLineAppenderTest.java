@@ -3,9 +3,9 @@ package dev.ostrel.client.fabric;
 import static org.junit.jupiter.api.Assertions.assertEquals;
 import static org.junit.jupiter.api.Assertions.assertTrue;
 
+import dev.ostrel.standin.game.StandinLogging;
 import java.util.ArrayList;
 import java.util.List;
-import org.apache.logging.log4j.LogManager;
 import org.junit.jupiter.api.Test;
 
 class LogLineAppenderTest {
@@ -13,8 +13,8 @@ class LogLineAppenderTest {
     void aListenerGetsEveryLineOfItsLoggerAndNoOtherOnes() {
         List<String> lines = new ArrayList<>();
         assertTrue(LogLineAppender.attach("e4mc-test", "ostrel-e4mc-domain", lines::add));
-        LogManager.getLogger("e4mc-test").info("Domain assigned: quiet-fox.e4mc.link");
-        LogManager.getLogger("other-test").info("Domain assigned: not.this.one");
+        StandinLogging.info("e4mc-test", "Domain assigned: quiet-fox.e4mc.link");
+        StandinLogging.info("other-test", "Domain assigned: not.this.one");
         assertEquals(List.of("Domain assigned: quiet-fox.e4mc.link"), lines);
     }
 
@@ -25,8 +25,8 @@ class LogLineAppenderTest {
             throw new IllegalStateException("listener");
         }));
         assertTrue(LogLineAppender.attach("e4mc-failing", "kept", lines::add));
-        LogManager.getLogger("e4mc-failing").info("one");
-        LogManager.getLogger("e4mc-failing").info("two");
+        StandinLogging.info("e4mc-failing", "one");
+        StandinLogging.info("e4mc-failing", "two");
         assertEquals(List.of("one", "two"), lines);
     }
 }

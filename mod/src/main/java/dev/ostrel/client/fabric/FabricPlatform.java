@@ -36,7 +36,7 @@ import net.fabricmc.loader.api.FabricLoader;
  * The ports on the real mod loader and game. The loader, log (with listening to another logger's lines
  * through the game's logging library), client events, payload channels, key
  * bindings, window, resource reload listeners, clipboard, chat, client commands, server connections,
- * particle types and the numeric options are bound to the public API; every other port answers as the
+ * particle types, the numeric options, the HUD layers and textures are bound to the public API; every other port answers as the
  * detached platform does (its features stay off), and the log names them once, as read off the ports
  * themselves. The performance switches with nothing behind them on this game read as off
  * ({@link SwitchBacking}). A port whose API member
@@ -76,6 +76,8 @@ final class FabricPlatform implements GamePlatform {
     private final OptionStore options;
     private final ClientCommands commands;
     private final ConnectPort connections;
+    private final HudLayers hud;
+    private final TextureRegistry textures;
 
     private FabricPlatform(GamePlatform fallback, FabricLoader fabric) {
         this.fallback = fallback;
@@ -92,6 +94,8 @@ final class FabricPlatform implements GamePlatform {
         this.options = new FabricOptions(fallback.options(), logs);
         this.commands = PortBinding.bind("client commands", () -> new FabricCommands(logs), fallback.commands(), logs);
         this.connections = new FabricConnections(logs);
+        this.hud = new FabricHud(logs);
+        this.textures = new FabricTextures(fallback.textures(), logs);
         List<String> unbound = unboundPorts(this, fallback);
         if (!unbound.isEmpty()) {
             logs.log("ostrel", LogPort.Level.INFO, "Ostrel: ports not bound to this game (their features are off): "
@@ -144,7 +148,7 @@ final class FabricPlatform implements GamePlatform {
 
     @Override
     public MonotonicClock clock() {
-        return MonotonicClock.SYSTEM;
+        return fallback.clock();
     }
 
     @Override
@@ -164,7 +168,7 @@ final class FabricPlatform implements GamePlatform {
 
     @Override
     public HudLayers hud() {
-        return fallback.hud();
+        return hud;
     }
 
     @Override
@@ -174,7 +178,7 @@ final class FabricPlatform implements GamePlatform {
 
     @Override
     public TextureRegistry textures() {
-        return fallback.textures();
+        return textures;
     }
 
     @Override

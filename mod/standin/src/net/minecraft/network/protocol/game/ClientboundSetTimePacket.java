@@ -4,7 +4,11 @@ package net.minecraft.network.protocol.game;
 public final class ClientboundSetTimePacket {
     private final long gameTime;
 
-    public ClientboundSetTimePacket(long gameTime) {
+    public ClientboundSetTimePacket() {
+        this(0);
+    }
+
+    private ClientboundSetTimePacket(long gameTime) {
         this.gameTime = gameTime;
     }
 

@@ -9,7 +9,11 @@ public class Logger implements org.apache.logging.log4j.Logger {
     private final String name;
     private final List<Appender> appenders = new CopyOnWriteArrayList<>();
 
-    public Logger(String name) {
+    public Logger() {
+        this("");
+    }
+
+    private Logger(String name) {
         this.name = name;
     }
 
@@ -22,8 +26,19 @@ public class Logger implements org.apache.logging.log4j.Logger {
         appenders.add(appender);
     }
 
-    @Override
-    public void info(String message) {
+    private static boolean started(org.apache.logging.log4j.core.appender.AbstractAppender appender) {
+        try {
+            java.lang.reflect.Method m = org.apache.logging.log4j.core.appender.AbstractAppender.class
+                    .getDeclaredMethod("isStarted");
+            m.setAccessible(true);
+            return (Boolean) m.invoke(appender);
+        } catch (ReflectiveOperationException e) {
+            throw new IllegalStateException(e);
+        }
+    }
+
+    /** A line another mod logs at INFO through this logger; the stand-in's logging emits it here. */
+    private void info(String message) {
         Message m = () -> message;
         LogEvent event = new LogEvent() {
             @Override
@@ -38,7 +53,7 @@ public class Logger implements org.apache.logging.log4j.Logger {
         };
         for (Appender a : appenders) {
             // as the real library does, an appender that was never started gets nothing
-            if (!(a instanceof org.apache.logging.log4j.core.appender.AbstractAppender base) || base.isStarted()) {
+            if (!(a instanceof org.apache.logging.log4j.core.appender.AbstractAppender base) || started(base)) {
                 a.append(event);
             }
         }

@@ -23,7 +23,7 @@ public abstract class AbstractAppender implements Appender {
         started = true;
     }
 
-    public boolean isStarted() {
+    private boolean isStarted() {
         return started;
     }
 }

@@ -8,7 +8,7 @@ public class CallbackInfoReturnable<R> extends CallbackInfo {
         super(name, cancellable);
     }
 
-    public CallbackInfoReturnable(String name, boolean cancellable, R returnValue) {
+    private CallbackInfoReturnable(String name, boolean cancellable, R returnValue) {
         super(name, cancellable);
         this.returnValue = returnValue;
     }

@@ -1,0 +1,4 @@
+package net.minecraft.client.renderer.texture;
+
+public abstract class AbstractTexture {
+}

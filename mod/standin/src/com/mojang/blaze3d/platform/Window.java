@@ -1,0 +1,28 @@
+package com.mojang.blaze3d.platform;
+
+import dev.ostrel.standin.game.StandinClient;
+
+/** The stand-in's game window: its size, mode and refresh rate as the game's window has them. */
+public final class Window {
+    private Window() {}
+
+    public int getWidth() {
+        return StandinClient.windowWidth();
+    }
+
+    public int getHeight() {
+        return StandinClient.windowHeight();
+    }
+
+    public boolean isFullscreen() {
+        return StandinClient.fullscreen();
+    }
+
+    public boolean isMinimized() {
+        return false;
+    }
+
+    public int getRefreshRate() {
+        return 60;
+    }
+}

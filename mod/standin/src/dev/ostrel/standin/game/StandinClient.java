@@ -1,0 +1,298 @@
+package dev.ostrel.standin.game;
+
+import com.mojang.blaze3d.platform.NativeImage;
+import dev.ostrel.client.platform.LogPort;
+import dev.ostrel.client.platform.RenderSubmission;
+import java.util.LinkedHashMap;
+import java.util.List;
+import java.util.Locale;
+import java.util.Map;
+import java.util.Optional;
+import java.util.concurrent.ConcurrentHashMap;
+import java.util.function.Function;
+import net.fabricmc.fabric.api.client.networking.v1.ClientPlayNetworking;
+import net.fabricmc.fabric.api.client.rendering.v1.hud.HudElement;
+import net.fabricmc.fabric.api.networking.v1.PayloadTypeRegistry;
+import net.fabricmc.fabric.api.resource.IdentifiableResourceReloadListener;
+import net.minecraft.client.DeltaTracker;
+import net.minecraft.client.KeyMapping;
+import net.minecraft.client.gui.GuiGraphicsExtractor;
+import net.minecraft.client.gui.screens.Screen;
+import net.minecraft.client.gui.screens.TitleScreen;
+import net.minecraft.client.gui.screens.multiplayer.JoinMultiplayerScreen;
+import net.minecraft.client.multiplayer.ServerData;
+import net.minecraft.client.multiplayer.resolver.ServerAddress;
+import net.minecraft.client.renderer.texture.AbstractTexture;
+import net.minecraft.client.renderer.texture.DynamicTexture;
+import net.minecraft.network.RegistryFriendlyByteBuf;
+import net.minecraft.network.chat.Component;
+import net.minecraft.network.codec.StreamCodec;
+import net.minecraft.network.protocol.common.custom.CustomPacketPayload;
+import net.minecraft.resources.Identifier;
+import net.minecraft.server.packs.PackType;
+import net.minecraft.server.packs.resources.ResourceManager;
+import net.minecraft.server.packs.resources.ResourceManagerReloadListener;
+
+/**
+ * The running stand-in client that the stand-in's game and event-API classes answer from: its log,
+ * window, clipboard, options, controls, chat, connection, payload channels and reload listeners.
+ */
+public final class StandinClient {
+    private static final Map<Boolean, Map<Identifier, StreamCodec<?, ?>>> PAYLOADS = Map.of(
+            true, new ConcurrentHashMap<>(), false, new ConcurrentHashMap<>());
+    private static final Map<Identifier, ClientPlayNetworking.PlayPayloadHandler<?>> RECEIVERS =
+            new ConcurrentHashMap<>();
+    private static final Map<String, IdentifiableResourceReloadListener> RELOADS = new LinkedHashMap<>();
+
+    /** The HUD's elements by id, in the order the game draws them: its own, then the mods'. */
+    private static final Map<Identifier, HudElement> HUD = new LinkedHashMap<>();
+    private static final DeltaTracker FRAME = ignoreFrozenGame -> 0f;
+
+    static {
+        HUD.put(Identifier.parse("minecraft:crosshair"),
+                (g, d) -> g.text(null, "+", g.guiWidth() / 2, g.guiHeight() / 2, 0xFFFFFFFF, false));
+        HUD.put(Identifier.parse("minecraft:boss_bar"), (g, d) -> {
+            if (platform().state.bossBars > 0) {
+                g.text(null, "boss bars " + platform().state.bossBars, 0, 0, 0xFFFFFFFF, false);
+            }
+        });
+        HUD.put(Identifier.parse("minecraft:scoreboard"), (g, d) -> {
+            if (platform().state.sidebarTitle != null) {
+                g.text(null, platform().state.sidebarTitle, 0, 0, 0xFFFFFFFF, false);
+            }
+        });
+        HUD.put(Identifier.parse("minecraft:overlay_message"), (g, d) -> {});
+        HUD.put(Identifier.parse("minecraft:title"), (g, d) -> {});
+    }
+
+    private StandinClient() {}
+
+    private static StandinPlatform platform() {
+        StandinGame game = StandinGame.current();
+        if (game == null) {
+            throw new IllegalStateException("the stand-in game is not running");
+        }
+        return game.platform();
+    }
+
+    public static void log(String logger, LogPort.Level level, String message, Throwable error) {
+        StandinGame game = StandinGame.current();
+        if (game == null) {
+            System.err.println("[" + level + "] (" + logger + ") " + message);
+            return;
+        }
+        game.platform().logLine(logger, level, message, error);
+    }
+
+    // --- the HUD ---
+
+    public static synchronized void addHudElement(Identifier id, HudElement element) {
+        if (HUD.putIfAbsent(id, element) != null) {
+            throw new IllegalArgumentException("HUD element " + id + " is registered already");
+        }
+    }
+
+    public static synchronized void replaceHudElement(Identifier id, Function<HudElement, HudElement> replacer) {
+        HudElement old = HUD.get(id);
+        if (old == null) {
+            throw new IllegalArgumentException("no HUD element " + id);
+        }
+        HUD.put(id, replacer.apply(old));
+    }
+
+    /** The frame's HUD: every element in order, on one frame's GUI graphics. */
+    static synchronized void extractHud() {
+        GuiGraphicsExtractor graphics = new GuiGraphicsExtractor();
+        for (HudElement element : List.copyOf(HUD.values())) {
+            element.extractRenderState(graphics, FRAME);
+        }
+    }
+
+    /** What the frame's GUI graphics draw into: the frame the stand-in records. */
+    public static RenderSubmission.Canvas guiRenderState() {
+        return platform().canvas;
+    }
+
+    // --- textures ---
+
+    /** A texture the game's texture manager now holds: its pixels are what the GUI blits under that id. */
+    public static void registerTexture(Identifier id, AbstractTexture texture) {
+        int[] pixels = new int[0];
+        if (texture instanceof DynamicTexture dynamic) {
+            NativeImage image = (NativeImage) GameInternals.field(dynamic, "image");
+            int width = (Integer) GameInternals.field(image, "width");
+            int height = (Integer) GameInternals.field(image, "height");
+            platform().textureSizes.put(id.toString(), new int[] {width, height});
+            pixels = ((int[]) GameInternals.field(image, "pixels")).clone();
+        }
+        platform().textures.put(id.toString(), pixels);
+    }
+
+    public static void releaseTexture(Identifier id) {
+        platform().textures.remove(id.toString());
+        platform().textureSizes.remove(id.toString());
+    }
+
+    // --- window and input ---
+
+    public static int windowWidth() {
+        return platform().canvas.width();
+    }
+
+    public static int windowHeight() {
+        return platform().canvas.height();
+    }
+
+    public static boolean fullscreen() {
+        return platform().fullscreen;
+    }
+
+    public static boolean windowFocused() {
+        return true;
+    }
+
+    public static String clipboard() {
+        return platform().clipboardText;
+    }
+
+    public static void setClipboard(String text) {
+        platform().clipboardText = text;
+    }
+
+    public static void registerKey(KeyMapping mapping) {
+        String name = (String) GameInternals.field(mapping, "name");
+        StandinPlatform p = platform();
+        if (p.keys.containsKey(name)) {
+            throw new IllegalArgumentException("key mapping " + name + " is registered already");
+        }
+        p.keys.put(name, new StandinPlatform.StandinKey("", Optional.empty()));
+    }
+
+    public static boolean consumeClick(String name) {
+        StandinPlatform.StandinKey key = platform().keys.get(name);
+        return key != null && key.consumeClick();
+    }
+
+    public static boolean keyDown(String name) {
+        StandinPlatform.StandinKey key = platform().keys.get(name);
+        return key != null && key.isDown();
+    }
+
+    // --- options ---
+
+    public static double option(String key, double otherwise) {
+        return platform().gameOptions.getOrDefault(key, otherwise);
+    }
+
+    public static void setOption(String key, double value) {
+        platform().gameOptions.put(key, value);
+    }
+
+    public static void saveOptions() {
+        StandinGame.current().saveOptions();
+    }
+
+    // --- chat ---
+
+    /** A local chat line as the chat shows it. */
+    public static void chatLine(Component message) {
+        platform().chatLines.add(StandinText.line(message));
+    }
+
+    public static void actionBar(Component message) {
+        platform().chatLines.add("[action bar] " + message.getString());
+    }
+
+    // --- the connection ---
+
+    public static boolean singleplayer() {
+        return platform().state.singleplayer;
+    }
+
+    public static void levelClosed(String reason) {
+        platform().connections.events.add("leave: " + reason);
+    }
+
+    /** Back to the title screen once the level is closed. */
+    public static void disconnect() {
+        StandinGame.current().leaveWorld();
+    }
+
+    public static void connect(Screen parent, ServerAddress address, ServerData data) {
+        String type = String.valueOf(GameInternals.field(data, "type")).toLowerCase(Locale.ROOT);
+        platform().connections.events.add("connect: " + GameInternals.field(address, "text") + " as "
+                + GameInternals.field(data, "name") + " (" + type + "), back to " + screens(parent));
+    }
+
+    private static String screens(Screen screen) {
+        if (screen instanceof JoinMultiplayerScreen multiplayer) {
+            return "multiplayer over " + screens((Screen) GameInternals.field(multiplayer, "lastScreen"));
+        }
+        if (screen instanceof TitleScreen) {
+            return "title";
+        }
+        return screen == null ? "nothing" : screen.getClass().getSimpleName();
+    }
+
+    // --- payloads ---
+
+    /** The payload types of one direction (serverbound or clientbound). */
+    public static PayloadTypeRegistry<RegistryFriendlyByteBuf> payloadTypes(boolean serverbound) {
+        Map<Identifier, StreamCodec<?, ?>> codecs = PAYLOADS.get(serverbound);
+        return new PayloadTypeRegistry<>() {
+            @Override
+            public <T extends CustomPacketPayload> CustomPacketPayload.TypeAndCodec<? super RegistryFriendlyByteBuf, T>
+                    register(CustomPacketPayload.Type<T> id, StreamCodec<? super RegistryFriendlyByteBuf, T> codec) {
+                if (codecs.putIfAbsent(id.id(), codec) != null) {
+                    throw new IllegalArgumentException("Packet type " + id.id() + " is already registered");
+                }
+                return new CustomPacketPayload.TypeAndCodec<>(id, codec);
+            }
+        };
+    }
+
+    public static boolean registerReceiver(CustomPacketPayload.Type<?> type,
+                                           ClientPlayNetworking.PlayPayloadHandler<?> handler) {
+        return RECEIVERS.putIfAbsent(type.id(), handler) == null;
+    }
+
+    /** Whether the server joined takes payloads of that type. */
+    public static boolean canSend(CustomPacketPayload.Type<?> type) {
+        StandinPlatform p = platform();
+        return p.serverAddress != null && p.serverChannels.contains(type.id().toString());
+    }
+
+    /** Encodes the payload with its serverbound codec and notes its channel and size. */
+    @SuppressWarnings("unchecked")
+    public static void send(CustomPacketPayload payload) {
+        Identifier id = payload.type().id();
+        StreamCodec<?, ?> codec = PAYLOADS.get(true).get(id);
+        if (codec == null) {
+            throw new IllegalArgumentException("Payload type " + id + " is not registered for the server");
+        }
+        if (!canSend(payload.type())) {
+            throw new IllegalStateException("the server does not take " + id);
+        }
+        RegistryFriendlyByteBuf buf = new RegistryFriendlyByteBuf() {};
+        ((StandinCodec<RegistryFriendlyByteBuf, CustomPacketPayload>) codec).encode(buf, payload);
+        platform().sent.add(id + " " + buf.readableBytes());
+    }
+
+    // --- resource reloads ---
+
+    public static synchronized void addReloadListener(PackType type, IdentifiableResourceReloadListener listener) {
+        if (type == PackType.CLIENT_RESOURCES) {
+            RELOADS.put(listener.getFabricId().toString(), listener);
+        }
+    }
+
+    /** The client's reload: each listener that reloads with the resource manager, in order. */
+    static synchronized void reload() {
+        ResourceManager manager = new ResourceManager() {};
+        for (IdentifiableResourceReloadListener l : List.copyOf(RELOADS.values())) {
+            if (l instanceof ResourceManagerReloadListener r) {
+                r.onResourceManagerReload(manager);
+            }
+        }
+    }
+}

@@ -1,0 +1,70 @@
+package net.minecraft.client;
+
+import com.mojang.blaze3d.platform.Window;
+import dev.ostrel.standin.game.GameInternals;
+import dev.ostrel.standin.game.StandinClient;
+import net.minecraft.client.gui.Font;
+import net.minecraft.client.gui.Gui;
+import net.minecraft.client.multiplayer.ClientLevel;
+import net.minecraft.client.player.LocalPlayer;
+import net.minecraft.client.renderer.texture.TextureManager;
+import net.minecraft.world.entity.Entity;
+
+/** The stand-in's client: one per game, made when the game starts; its level is set while a world is open. */
+public class Minecraft {
+    private static volatile Minecraft instance;
+
+    public LocalPlayer player;
+    public ClientLevel level;
+    public Options options;
+    public final KeyboardHandler keyboardHandler;
+    public final Gui gui;
+    public final Font font = new Font();
+    private final Window window;
+    private final TextureManager textureManager = new TextureManager() {};
+
+    protected Minecraft() {
+        keyboardHandler = new KeyboardHandler();
+        gui = GameInternals.construct(Gui.class, new Class<?>[0]);
+        window = GameInternals.construct(Window.class, new Class<?>[0]);
+        options = new Options();
+    }
+
+    /** The game makes its client once, before the mods' client entry points run. */
+    private static Minecraft start() {
+        instance = new Minecraft();
+        return instance;
+    }
+
+    public static Minecraft getInstance() {
+        return instance;
+    }
+
+    public TextureManager getTextureManager() {
+        return textureManager;
+    }
+
+    public Window getWindow() {
+        return window;
+    }
+
+    public boolean isWindowActive() {
+        return StandinClient.windowFocused();
+    }
+
+    public Entity getCameraEntity() {
+        return null;
+    }
+
+    public boolean isLocalServer() {
+        return StandinClient.singleplayer();
+    }
+
+    public void disconnectWithSavingScreen() {
+        StandinClient.disconnect();
+    }
+
+    public void disconnectWithProgressScreen() {
+        StandinClient.disconnect();
+    }
+}

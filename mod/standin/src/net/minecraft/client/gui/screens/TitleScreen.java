@@ -1,0 +1,6 @@
+package net.minecraft.client.gui.screens;
+
+/** The stand-in's title screen, as a screen others return to. */
+public class TitleScreen extends Screen {
+    public TitleScreen() {}
+}

@@ -1,0 +1,20 @@
+package net.minecraft.client.multiplayer;
+
+/** The stand-in's server list entry: its name, address and kind. */
+public class ServerData {
+    private final String name;
+    private final String ip;
+    private final Type type;
+
+    public ServerData(String name, String ip, Type type) {
+        this.name = name;
+        this.ip = ip;
+        this.type = type;
+    }
+
+    public enum Type {
+        LAN,
+        REALM,
+        OTHER
+    }
+}
