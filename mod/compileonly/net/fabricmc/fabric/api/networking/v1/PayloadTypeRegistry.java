@@ -8,11 +8,11 @@ public interface PayloadTypeRegistry<B> {
     <T extends CustomPacketPayload> CustomPacketPayload.TypeAndCodec<? super B, T> register(
             CustomPacketPayload.Type<T> id, StreamCodec<? super B, T> codec);
 
-    static PayloadTypeRegistry<RegistryFriendlyByteBuf> playC2S() {
+    static PayloadTypeRegistry<RegistryFriendlyByteBuf> serverboundPlay() {
         throw new UnsupportedOperationException("compile-only");
     }
 
-    static PayloadTypeRegistry<RegistryFriendlyByteBuf> playS2C() {
+    static PayloadTypeRegistry<RegistryFriendlyByteBuf> clientboundPlay() {
         throw new UnsupportedOperationException("compile-only");
     }
 }

@@ -13,7 +13,6 @@ import dev.ostrel.client.platform.LogPort;
 import java.util.List;
 import java.util.Locale;
 import java.util.concurrent.CopyOnWriteArrayList;
-import net.fabricmc.fabric.api.client.command.v2.ClientCommandManager;
 import net.fabricmc.fabric.api.client.command.v2.ClientCommandRegistrationCallback;
 import net.fabricmc.fabric.api.client.command.v2.FabricClientCommandSource;
 
@@ -32,7 +31,8 @@ final class FabricCommands implements ClientCommands {
         ClientCommandRegistrationCallback.EVENT.register((dispatcher, registryAccess) -> {
             for (Node root : roots) {
                 calls.get(() -> {
-                    LiteralArgumentBuilder<FabricClientCommandSource> b = ClientCommandManager.literal(root.name());
+                    LiteralArgumentBuilder<FabricClientCommandSource> b =
+                            net.fabricmc.fabric.api.client.command.v2.ClientCommands.literal(root.name());
                     attach(b, root);
                     dispatcher.register(b);
                     return Boolean.TRUE;
@@ -50,7 +50,7 @@ final class FabricCommands implements ClientCommands {
         for (Node child : node.children()) {
             ArgumentBuilder<FabricClientCommandSource, ?> c;
             if (child.argument()) {
-                c = ClientCommandManager.argument(child.name(), StringArgumentType.word()).suggests((ctx, sb) -> {
+                c = net.fabricmc.fabric.api.client.command.v2.ClientCommands.argument(child.name(), StringArgumentType.word()).suggests((ctx, sb) -> {
                     String typed = sb.getRemainingLowerCase();
                     for (String s : child.suggestions()) {
                         if (s.toLowerCase(Locale.ROOT).startsWith(typed)) {
@@ -60,7 +60,7 @@ final class FabricCommands implements ClientCommands {
                     return sb.buildFuture();
                 });
             } else {
-                c = ClientCommandManager.literal(child.name());
+                c = net.fabricmc.fabric.api.client.command.v2.ClientCommands.literal(child.name());
             }
             attach(c, child);
             b.then(c);

@@ -6,7 +6,7 @@ import dev.ostrel.client.platform.LogPort;
 import java.util.Map;
 import java.util.Optional;
 import java.util.concurrent.ConcurrentHashMap;
-import net.fabricmc.fabric.api.client.keybinding.v1.KeyBindingHelper;
+import net.fabricmc.fabric.api.client.keymapping.v1.KeyMappingHelper;
 import net.minecraft.client.KeyMapping;
 import net.minecraft.resources.Identifier;
 
@@ -48,7 +48,7 @@ final class FabricKeyBindings implements KeyBindings {
                 type = key.getType();
                 code = key.getValue();
             }
-            KeyMapping mapping = KeyBindingHelper.registerKeyBinding(new KeyMapping(translationKey, type, code, c));
+            KeyMapping mapping = KeyMappingHelper.registerKeyMapping(new KeyMapping(translationKey, type, code, c));
             return new KeyHandle() {
                 @Override
                 public boolean consumeClick() {

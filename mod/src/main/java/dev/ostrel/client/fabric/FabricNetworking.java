@@ -41,8 +41,8 @@ final class FabricNetworking implements Networking {
                         buf.readBytes(data);
                         return new RawPayload(type, data);
                     });
-            PayloadTypeRegistry.playS2C().register(type, codec);
-            PayloadTypeRegistry.playC2S().register(type, codec);
+            PayloadTypeRegistry.clientboundPlay().register(type, codec);
+            PayloadTypeRegistry.serverboundPlay().register(type, codec);
             List<PayloadListener> listeners = new CopyOnWriteArrayList<>();
             ClientPlayNetworking.registerGlobalReceiver(type, (payload, context) -> {
                 for (PayloadListener l : listeners) {

@@ -8,7 +8,7 @@ import org.spongepowered.asm.mixin.injection.Inject;
 import org.spongepowered.asm.mixin.injection.callback.CallbackInfo;
 
 /** Hands the frame's entity render states back to the pool. */
-@Mixin(targets = "net.minecraft.client.renderer.state.LevelRenderState")
+@Mixin(targets = "net.minecraft.client.renderer.state.level.LevelRenderState")
 public abstract class LevelRenderStateStatePoolMixin {
     @Inject(method = "reset", at = @At("HEAD"))
     private void ostrel$reset(CallbackInfo ci) {

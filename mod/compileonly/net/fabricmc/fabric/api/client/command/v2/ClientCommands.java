@@ -4,8 +4,8 @@ import com.mojang.brigadier.arguments.ArgumentType;
 import com.mojang.brigadier.builder.LiteralArgumentBuilder;
 import com.mojang.brigadier.builder.RequiredArgumentBuilder;
 
-public final class ClientCommandManager {
-    private ClientCommandManager() {}
+public final class ClientCommands {
+    private ClientCommands() {}
 
     public static LiteralArgumentBuilder<FabricClientCommandSource> literal(String name) {
         throw new UnsupportedOperationException("compile-only");

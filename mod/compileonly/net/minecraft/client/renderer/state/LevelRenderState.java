@@ -1,4 +1,0 @@
-package net.minecraft.client.renderer.state;
-
-public class LevelRenderState {
-}

@@ -1,0 +1,4 @@
+package net.minecraft.client.renderer.state.level;
+
+public class LevelRenderState {
+}
