@@ -46,7 +46,7 @@ class ModJarTest {
             "LivingEntityRendererInvoker", "OptionInstanceAccessor", "OptionsSubScreenAccessor",
             "PackSelectionModelAccessor", "PackSelectionScreenAccessor", "PacketProcessorListenerAndPacketInvoker",
             "WindowInvoker", "ClientInputAccessor", "ContainerScreenSlotInvoker", "FramerateLimitTrackerAccessor",
-            "MouseHandlerAccessor", "PacketProcessorAccessor");
+            "MouseHandlerAccessor", "PacketProcessorAccessor", "TntRendererMixin", "EntityRendererMixin", "PlayerTabOverlayMixin");
     static final List<String> COMPAT_HOOKS = List.of(
             "SodiumBakedQuadFastPathMixin", "EmfCubeSodiumFastPathMixin", "PunchyOutlineScanCacheMixin",
             "SodiumChunkChurnStatsMixin", "SodiumChunkEventsStatsMixin", "SodiumChunkCloneCacheMixin",
@@ -131,11 +131,11 @@ class ModJarTest {
         try (ZipFile zip = new ZipFile(TestConfig.modJar().toFile())) {
             JsonObject client = json(zip, "ostrel.client.mixins.json");
             JsonObject compat = json(zip, "ostrel.compat.mixins.json");
-            assertEquals(63, CLIENT_HOOKS.size());
+            assertEquals(66, CLIENT_HOOKS.size());
             assertEquals(21, COMPAT_HOOKS.size());
             assertEquals(new TreeSet<>(CLIENT_HOOKS), names(client.getAsJsonArray("client")));
             assertEquals(new TreeSet<>(COMPAT_HOOKS), names(compat.getAsJsonArray("client")));
-            assertEquals(63, client.getAsJsonArray("client").size(), "no duplicates");
+            assertEquals(66, client.getAsJsonArray("client").size(), "no duplicates");
             assertEquals(21, compat.getAsJsonArray("client").size(), "no duplicates");
 
             // Neither configuration is required and no injection must match: a hook whose target moved in

@@ -115,6 +115,9 @@ public final class OstrelClient implements ClientModInitializer {
                     FeaturesManager.useScreenKeys(GameMainScreen.KEYS);
                     FeaturesManager.init(platform, ModuleCatalogue.create());
                     Freecam.hook();
+                    if (UnboundInjections.FEATURES.containsKey("CameraMixin.alignWithEntity")) {
+                        Freecam.noCamera();
+                    }
                 }),
                 new Step("session summary", () -> {
                     FeaturesManager.onFeatureUse(SessionSummary::feature);

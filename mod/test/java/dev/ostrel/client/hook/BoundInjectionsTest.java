@@ -25,6 +25,15 @@ import java.util.ArrayList;
 import java.util.List;
 import java.util.Optional;
 import java.util.Set;
+import java.util.UUID;
+import com.mojang.authlib.GameProfile;
+import dev.ostrel.client.presence.OstrelUsers;
+import dev.ostrel.standin.game.Woven;
+import net.minecraft.client.multiplayer.PlayerInfo;
+import net.minecraft.client.renderer.entity.state.TntRenderState;
+import net.minecraft.network.chat.Component;
+import net.minecraft.world.entity.Entity;
+import net.minecraft.world.entity.item.PrimedTnt;
 import net.minecraft.world.entity.player.Input;
 import net.minecraft.world.inventory.ContainerInput;
 import net.minecraft.world.inventory.Slot;
@@ -255,7 +264,7 @@ class BoundInjectionsTest {
         tracker.framerateLimit = 260;
         CallbackInfoReturnable<Integer> start = tracker.getFramerateLimitStart();
         assertFalse(start.isCancelled(), "unarmed, the game decides");
-        assertEquals(OstrelIdleThrottle.UNFOCUSED_FPS, dev.ostrel.standin.game.Woven.injectReturn("FramerateThrottleMixin",
+        assertEquals(OstrelIdleThrottle.UNFOCUSED_FPS, Woven.injectReturn("FramerateThrottleMixin",
                 "ostrel$getFramerateLimitReturn", 260).getReturnValue(), "and the idle throttle lowers the result");
 
         PerfFrames.setBenchListener((frame, present, fence) -> {});
@@ -315,5 +324,86 @@ class BoundInjectionsTest {
         assertStillOn("PacketProcessorMixin.processQueuedPackets");
         assertTrue(packets.processQueuedPackets().isCancelled(), "the next frame drains through the hook again");
         assertEquals(List.of("first", "broken", "third"), handled);
+    }
+
+    private static final UUID USER = UUID.fromString("00000000-0000-0000-0000-0000000000aa");
+    private static final UUID STRANGER = UUID.fromString("00000000-0000-0000-0000-0000000000bb");
+
+    /** A text the game built, as the label hooks receive it. */
+    private record GameText(String text) implements Component {
+        @Override
+        public String getString() {
+            return text;
+        }
+    }
+
+    private void productUser() {
+        FeaturesConfig.get().setEnabled(OstrelUsers.MODULE, true);
+        FeaturesConfig.get().setEnabled("namebadge", true);
+        OstrelUsers.markOstrelUsers(List.of(USER));
+    }
+
+    @ParameterizedTest(name = "{0} with tag \"{1}\": badge {2}")
+    @CsvSource({"user, Steve, true", "stranger, Steve, false", "user, '', false"})
+    void theNameTagBadgeGoesBeforeTheTagOfAProductUserOnly(String who, String tag, boolean badged) {
+        productUser();
+        try {
+            UUID id = who.equals("user") ? USER : STRANGER;
+            assertEquals(badged ? OstrelUsers.BADGE : "", EntityRendererHook.badgePrefix(id, tag));
+            PlayerTabOverlayHook.Around around = PlayerTabOverlayHook.around(id, tag.isEmpty() ? "Alex" : tag);
+            assertEquals(who.equals("user") ? OstrelUsers.BADGE : "", around.before(), "the tab list badges every user");
+            assertEquals("", around.after(), "no hosting mark without a hosted world");
+        } finally {
+            OstrelUsers.roster().clear();
+        }
+    }
+
+    @Test
+    void theLabelHooksLeaveTheGamesTextAloneWhenTheyHaveNothingToAdd() {
+        productUser();
+        try {
+            Entity stranger = new PrimedTnt() {
+                @Override
+                public UUID getUUID() {
+                    return STRANGER;
+                }
+            };
+            GameText tag = new GameText("Steve");
+            CallbackInfoReturnable<Component> nameTag = Woven.injectReturn("EntityRendererMixin", "ostrel$getNameTag",
+                    (Component) tag, stranger);
+            assertSame(tag, nameTag.getReturnValue());
+            assertFalse(nameTag.isCancelled());
+            assertSame(null, Woven.injectReturn("EntityRendererMixin", "ostrel$getNameTag", (Component) null,
+                    stranger).getReturnValue(), "an entity without a tag keeps none");
+
+            PlayerInfo info = new PlayerInfo() {
+                @Override
+                public GameProfile getProfile() {
+                    return new GameProfile(STRANGER, "Steve");
+                }
+            };
+            CallbackInfoReturnable<Component> tab = Woven.injectReturn("PlayerTabOverlayMixin",
+                    "ostrel$getNameForDisplay", (Component) tag, info);
+            assertSame(tag, tab.getReturnValue());
+            assertFalse(tab.isCancelled());
+
+            int[] fuseReads = {0};
+            PrimedTnt tnt = new PrimedTnt() {
+                @Override
+                public int getFuse() {
+                    fuseReads[0]++;
+                    return 30;
+                }
+            };
+            TntRenderState state = new TntRenderState();
+            state.nameTag = tag;
+            Woven.inject("TntRendererMixin", "ostrel$extractRenderState", tnt, state, 0.5f);
+            assertSame(tag, state.nameTag, "with the TNT timer off the tag is the game's");
+            assertEquals(1, fuseReads[0], "the fuse is read from the primed TNT");
+            assertStillOn("EntityRendererMixin.getNameTag", "PlayerTabOverlayMixin.getNameForDisplay",
+                    "TntRendererMixin.extractRenderState");
+        } finally {
+            OstrelUsers.roster().clear();
+        }
     }
 }

@@ -32,9 +32,6 @@ public final class UnboundInjections {
         m.put("AvatarRendererMixin.constructed", "cosmetics and emote layers on players");
         m.put("AvatarRendererMixin.extractRenderState", "cosmetic hat, cape and custom cape");
         m.put("WingsLayerMixin.submit", "elytra hidden under a back cosmetic");
-        m.put("TntRendererMixin.extractRenderState", "TNT fuse timer");
-        m.put("EntityRendererMixin.getNameTag", "name-tag badge");
-        m.put("PlayerTabOverlayMixin.getNameForDisplay", "tab-list badge and hosting mark");
         return java.util.Collections.unmodifiableMap(m);
     }
 
