@@ -115,9 +115,7 @@ public final class OstrelClient implements ClientModInitializer {
                     FeaturesManager.useScreenKeys(GameMainScreen.KEYS);
                     FeaturesManager.init(platform, ModuleCatalogue.create());
                     Freecam.hook();
-                    if (UnboundInjections.FEATURES.containsKey("CameraMixin.alignWithEntity")) {
-                        Freecam.noCamera();
-                    }
+                    Freecam.cameraHandedOver(!UnboundInjections.FEATURES.containsKey("CameraMixin.alignWithEntity"));
                 }),
                 new Step("session summary", () -> {
                     FeaturesManager.onFeatureUse(SessionSummary::feature);

@@ -57,12 +57,14 @@ public final class Freecam extends Module implements FeaturesManager.KeyedModule
     }
 
     /**
-     * The game's camera cannot be handed to freecam on this game: the key does nothing, so the player is never
-     * left frozen with a camera that does not move.
+     * Whether the game's camera can be handed to freecam on this game; without it the key does nothing, so the
+     * player is never left frozen with a camera that does not move.
      */
-    public static void noCamera() {
-        noCamera = true;
-        exit();
+    public static void cameraHandedOver(boolean bound) {
+        noCamera = !bound;
+        if (!bound) {
+            exit();
+        }
     }
 
     public static void onKey() {
