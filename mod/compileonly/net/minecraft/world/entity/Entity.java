@@ -1,5 +1,6 @@
 package net.minecraft.world.entity;
 
+import java.util.UUID;
 import net.minecraft.world.phys.AABB;
 
 public abstract class Entity {
@@ -22,6 +23,18 @@ public abstract class Entity {
     }
 
     public int getId() {
+        throw new UnsupportedOperationException("compile-only");
+    }
+
+    public UUID getUUID() {
+        throw new UnsupportedOperationException("compile-only");
+    }
+
+    public EntityAttachments getAttachments() {
+        throw new UnsupportedOperationException("compile-only");
+    }
+
+    public float getYRot(float partialTick) {
         throw new UnsupportedOperationException("compile-only");
     }
 }

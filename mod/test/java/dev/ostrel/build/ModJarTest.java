@@ -30,31 +30,27 @@ import org.junit.jupiter.api.io.TempDir;
 
 class ModJarTest {
     static final List<String> CLIENT_HOOKS = List.of(
-            "EntityRendererStatePoolMixin", "LevelExtractorStatePoolMixin", "LevelRenderStateStatePoolMixin",
-            "GuiGraphicsExtractorItemMixin", "GuiRenderStateMixin", "LevelRendererTerrainSpikeMixin",
-            "ChunkSectionsToRenderSpikeMixin", "ShaderManagerTerrainPatchMixin", "GameRendererGuiCompositorMixin",
+            "EntityRendererStatePoolMixin", "LevelExtractorStatePoolMixin", "LevelRenderStateStatePoolMixin", "GuiRenderStateMixin", "GameRendererGuiCompositorMixin",
             "GuiExtractCompositorMixin", "GuiRenderStateDivertMixin", "GuiRendererTargetMixin",
             "LevelExtractorEntityCullMixin", "GameRendererRenderScaleMixin", "ModelFeatureRendererAnimSkipMixin",
             "CommandEncoderSubmitMixin", "GpuSurfacePresentMixin", "MinecraftGpuTimerMixin", "DebugScreenOverlayMixin",
-            "WorldOpenFlowsMixin", "SetScreenMixin", "PacketProcessorMixin", "PassengerRetryMixin",
+            "WorldOpenFlowsMixin", "SetScreenMixin", "PacketProcessorMixin",
             "LevelLoadTrackerMixin", "PrepareSpawnRadiusMixin", "SectionUploadBurstMixin", "ClientPacketListenerMixin",
             "FileUtilDirectoriesMixin", "LevelStorageTempFileMixin", "PlayerDataTempFileMixin",
-            "GuiExtractEditorSpoofMixin", "HudExtractEditorSpoofMixin", "GuiScreenEditorSpoofMixin",
-            "AvatarRendererMixin", "AvatarRenderStateMixin", "WingsLayerMixin", "HumanoidModelMixin",
-            "PlayerModelEmoteMixin", "LivingEntityRendererEmoteLayerMixin", "EntityRendererMixin",
-            "PlayerTabOverlayMixin", "LivingEntityRendererMixin", "TntRendererMixin", "CameraMixin",
+            "GuiExtractEditorSpoofMixin", "HudExtractEditorSpoofMixin", "GuiScreenEditorSpoofMixin", "AvatarRenderStateMixin", "HumanoidModelMixin",
+            "PlayerModelEmoteMixin", "LivingEntityRendererEmoteLayerMixin", "LivingEntityRendererMixin", "CameraMixin",
             "FreecamActionMixin", "KeyboardInputMixin", "MouseHandlerMixin", "ContainerScreenMixin", "DebugGizmoMixin",
             "OptionsSaveMixin", "ScreenEffectFireMixin", "ItemInHandRendererMixin", "FirstPersonHandsRendererMixin",
             "ChatScreenMixin", "ScreenshotMixin", "WindowBorderlessMixin", "WindowHiddenMixin",
             "FramerateThrottleMixin", "BossHealthOverlayAccessor", "EntityRendererCullInvoker", "HudCrosshairInvoker",
             "LivingEntityRendererInvoker", "OptionInstanceAccessor", "OptionsSubScreenAccessor",
             "PackSelectionModelAccessor", "PackSelectionScreenAccessor", "PacketProcessorListenerAndPacketInvoker",
-            "WindowInvoker");
+            "WindowInvoker", "ClientInputAccessor", "ContainerScreenSlotInvoker", "FramerateLimitTrackerAccessor",
+            "MouseHandlerAccessor", "PacketProcessorAccessor", "TntRendererMixin", "EntityRendererMixin", "PlayerTabOverlayMixin");
     static final List<String> COMPAT_HOOKS = List.of(
             "SodiumBakedQuadFastPathMixin", "EmfCubeSodiumFastPathMixin", "PunchyOutlineScanCacheMixin",
             "SodiumChunkChurnStatsMixin", "SodiumChunkEventsStatsMixin", "SodiumChunkCloneCacheMixin",
-            "SodiumCullTreeSlackMixin", "SodiumChunkSubmitBudgetMixin", "SodiumRebuildDedupMixin",
-            "SodiumChunkEventBudgetMixin", "SodiumJoinMeshBurstMixin", "IrisResetPipelineMixin",
+            "SodiumCullTreeSlackMixin", "IrisResetPipelineMixin",
             "IrisShadowCullScaleMixin", "IrisShadowExtractFilterMixin", "IrisShadowFrustumMixin", "VoxyEnsurePathMixin",
             "VoxyStorageConfigJunctionMixin", "DhRepoFileMixin", "XaeroMapSaveLoadJunctionMixin",
             "XaeroWorldMapJunctionDirsMixin", "XaeroMinimapJunctionDirsMixin", "XaeroMinimapBackupJunctionMixin",
@@ -135,12 +131,12 @@ class ModJarTest {
         try (ZipFile zip = new ZipFile(TestConfig.modJar().toFile())) {
             JsonObject client = json(zip, "ostrel.client.mixins.json");
             JsonObject compat = json(zip, "ostrel.compat.mixins.json");
-            assertEquals(68, CLIENT_HOOKS.size());
-            assertEquals(25, COMPAT_HOOKS.size());
+            assertEquals(66, CLIENT_HOOKS.size());
+            assertEquals(21, COMPAT_HOOKS.size());
             assertEquals(new TreeSet<>(CLIENT_HOOKS), names(client.getAsJsonArray("client")));
             assertEquals(new TreeSet<>(COMPAT_HOOKS), names(compat.getAsJsonArray("client")));
-            assertEquals(68, client.getAsJsonArray("client").size(), "no duplicates");
-            assertEquals(25, compat.getAsJsonArray("client").size(), "no duplicates");
+            assertEquals(66, client.getAsJsonArray("client").size(), "no duplicates");
+            assertEquals(21, compat.getAsJsonArray("client").size(), "no duplicates");
 
             // Neither configuration is required and no injection must match: a hook whose target moved in
             // another game version drops alone instead of stopping the game.

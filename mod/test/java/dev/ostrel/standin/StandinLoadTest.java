@@ -67,6 +67,9 @@ class StandinLoadTest {
         }
         int initialized = indexOf(log, "INFO ostrel: Ostrel mod 0.1.0 initialized");
         assertTrue(initialized > last);
+        assertEquals(1, log.stream().filter(l -> l.contains("INFO ostrel: Ostrel: not bound to this game (these features "
+                + "are off): freecam's camera, terrain draw list (terrainSpike),")).count(),
+                "the features whose injections have no binding are named once\n" + String.join("\n", log));
         assertTrue(indexOf(log, "INFO ostrel: Ostrel features initialized (") > 0);
         assertEquals(-1, indexOf(log, "failed"), String.join("\n", log));
         assertTrue(indexOf(log, "startup: game-to-title") > initialized, "the title screen reached the start-up span");
@@ -112,10 +115,10 @@ class StandinLoadTest {
     void weavesTheHooksOfItsGameVersion() throws Exception {
         List<String> on262 = StandinLoader.launch(LaunchOptions.forTest(game)).wovenHooks();
         assertTrue(on262.contains("GuiExtractCompositorMixin"));
-        assertTrue(on262.contains("LevelRendererTerrainSpikeMixin"));
+        assertTrue(on262.contains("HudExtractEditorSpoofMixin"));
         assertFalse(on262.contains("GuiExtractEditorSpoofMixin"));
         assertFalse(on262.contains("SodiumChunkCloneCacheMixin"), "no compatibility hook without its mod");
-        assertEquals(66, on262.size());
+        assertEquals(64, on262.size());
         List<String> on261 = StandinLoader.launch(LaunchOptions.forTest(game).withGameVersion("26.1.2")).wovenHooks();
         assertTrue(on261.contains("GuiExtractEditorSpoofMixin"));
         assertFalse(on261.contains("GuiExtractCompositorMixin"));

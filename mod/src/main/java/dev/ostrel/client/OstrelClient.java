@@ -22,6 +22,7 @@ import dev.ostrel.client.features.WorldLocks;
 import dev.ostrel.client.modules.Freecam;
 import dev.ostrel.client.modules.ModuleCatalogue;
 import dev.ostrel.client.hook.AppliedHooks;
+import dev.ostrel.client.hook.UnboundInjections;
 import dev.ostrel.client.perf.GuiItemResolveCache;
 import dev.ostrel.client.perf.HudCompositorSignals;
 import dev.ostrel.client.perf.JoinSpan;
@@ -68,6 +69,7 @@ public final class OstrelClient implements ClientModInitializer {
             }
         }
         logHooksNotTaken(OstrelClient.class.getClassLoader());
+        LOGGER.info(UnboundInjections.logLine());
         String version = platform.loader().modVersion(MOD_ID).orElse("?");
         LOGGER.info("Ostrel mod {} initialized", version);
     }
@@ -113,6 +115,7 @@ public final class OstrelClient implements ClientModInitializer {
                     FeaturesManager.useScreenKeys(GameMainScreen.KEYS);
                     FeaturesManager.init(platform, ModuleCatalogue.create());
                     Freecam.hook();
+                    Freecam.cameraHandedOver(!UnboundInjections.FEATURES.containsKey("CameraMixin.alignWithEntity"));
                 }),
                 new Step("session summary", () -> {
                     FeaturesManager.onFeatureUse(SessionSummary::feature);

@@ -229,13 +229,19 @@ public final class StandinGame implements GameControl {
         }
     }
 
+    /** The game's frame-rate limit tracker as the limit hooks see it; made on the first frame that weaves them. */
+    private WovenTargets.FrameLimit frameLimit;
+
     private void frame() {
         // The game's frame-rate limit: options.txt's maxFps (the game's default of 120 without one).
         int limit = (int) Math.max(1, Math.min(260, platform.gameOptions.getOrDefault("maxFps", 120.0)));
         if (woven.contains("FramerateThrottleMixin")) {
             int configured = limit;
-            CallbackInfoReturnable<Integer> start = Woven.injectReturn("FramerateThrottleMixin",
-                    "ostrel$getFramerateLimitStart", null);
+            if (frameLimit == null) {
+                frameLimit = new WovenTargets.FrameLimit();
+            }
+            frameLimit.framerateLimit = configured;
+            CallbackInfoReturnable<Integer> start = frameLimit.getFramerateLimitStart();
             if (start.isCancelled()) {
                 limit = start.getReturnValue();
             } else {

@@ -10,6 +10,7 @@ import com.google.gson.JsonParser;
 import dev.ostrel.client.platform.WindowPort;
 import dev.ostrel.client.video.OstrelIdleThrottle;
 import dev.ostrel.standin.game.Woven;
+import dev.ostrel.standin.game.WovenTargets;
 import dev.ostrel.testing.TestPlatform;
 import java.io.InputStream;
 import java.lang.reflect.Method;
@@ -119,7 +120,29 @@ class HookInjectionsTest {
     }
 
     @Test
-    void theBackgroundFrameLimitStillAppliesAtReturnWhenTheStartIsNotBound() throws Exception {
+    void noListedHookAttachesToDoNothingAndEveryLeftOutInjectionIsOutOfTheConfigurations() throws Exception {
+        List<String> listed = hookClasses();
+        for (String hook : listed) {
+            Class<?> c = Woven.hookClass(hook);
+            byte[] bytes;
+            try (InputStream in = c.getClassLoader().getResourceAsStream(c.getName().replace('.', '/') + ".class")) {
+                bytes = in.readAllBytes();
+            }
+            assertFalse(new String(bytes, StandardCharsets.ISO_8859_1).contains("unported"),
+                    hook + " calls the guard's unbound form: an injection that attaches to do nothing");
+        }
+        for (String key : UnboundInjections.FEATURES.keySet()) {
+            String hook = key.substring(0, key.indexOf('.'));
+            String method = "ostrel$" + key.substring(key.indexOf('.') + 1);
+            if (listed.contains(hook)) {
+                assertTrue(Woven.injections(Woven.hookClass(hook)).stream().noneMatch(m -> m.getName().equals(method)),
+                        key + " is named as not bound but is in the configuration");
+            }
+        }
+    }
+
+    @Test
+    void theBackgroundFrameLimitAppliesAtReturnWhenTheStartLeavesTheLimitToTheGame() throws Exception {
         Set<String> before = HookGuard.switchedOffKeys();
         try (TestPlatform p = TestPlatform.install("Linux")) {
             p.ports.put("window", Proxy.newProxyInstance(WindowPort.class.getClassLoader(), new Class<?>[] {WindowPort.class},
@@ -129,15 +152,15 @@ class HookInjectionsTest {
                         default -> defaultOf(method.getReturnType());
                     }));
             OstrelIdleThrottle.init();
+            WovenTargets.FrameLimit tracker = new WovenTargets.FrameLimit();
             for (int frame = 0; frame < 3; frame++) {
-                CallbackInfoReturnable<Integer> start = Woven.injectReturn("FramerateThrottleMixin",
-                        "ostrel$getFramerateLimitStart", null);
-                assertFalse(start.isCancelled(), "the start is not bound on the real game and leaves the limit alone");
+                CallbackInfoReturnable<Integer> start = tracker.getFramerateLimitStart();
+                assertFalse(start.isCancelled(), "no benchmark and no throttle to bypass: the game's limit stands");
                 assertEquals(OstrelIdleThrottle.UNFOCUSED_FPS, Woven.injectReturn("FramerateThrottleMixin",
                         "ostrel$getFramerateLimitReturn", 120).getReturnValue(), "frame " + frame);
             }
-            assertTrue(HookGuard.switchedOff("FramerateThrottleMixin.getFramerateLimitStart"));
-            assertEquals(1, p.log.stream().filter(l -> l.contains("FramerateThrottleMixin.getFramerateLimitStart is not bound")).count());
+            assertTrue(HookGuard.on("FramerateThrottleMixin.getFramerateLimitStart"), "the start is bound and ran");
+            assertEquals(0, p.log.stream().filter(l -> l.contains("FramerateThrottleMixin.getFramerateLimitStart")).count());
         } finally {
             HookGuard.restore(before);
         }

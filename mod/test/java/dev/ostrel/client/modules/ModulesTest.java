@@ -118,6 +118,24 @@ class ModulesTest {
     }
 
     @Test
+    void freecamDoesNotStartWhereTheGamesCameraCannotBeHandedToIt() {
+        on("freecam");
+        try {
+            Freecam.onKey();
+            assertTrue(Freecam.active());
+            Freecam.cameraHandedOver(false);
+            assertFalse(Freecam.active(), "a running freecam ends");
+            Freecam.onKey();
+            assertFalse(Freecam.active(), "and the key does not start it: the player would stand frozen");
+            assertEquals("first", game.state.perspective, "the view is the player's own again");
+        } finally {
+            Freecam.cameraHandedOver(true);
+        }
+        Freecam.onKey();
+        assertTrue(Freecam.active());
+    }
+
+    @Test
     void freecamEndsOnDamageAndRestoresTheView() {
         on("freecam");
         game.state.perspective = "third_front";

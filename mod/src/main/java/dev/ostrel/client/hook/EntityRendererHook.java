@@ -10,4 +10,11 @@ public final class EntityRendererHook {
     public static String getNameTag(UUID player, String tag) {
         return NameTags.badged(player, tag);
     }
+
+    /** What goes in front of the game's tag: the badge, or nothing. */
+    public static String badgePrefix(UUID player, String tag) {
+        String badged = getNameTag(player, tag);
+        return badged != null && tag != null && badged.length() > tag.length() && badged.endsWith(tag)
+                ? badged.substring(0, badged.length() - tag.length()) : "";
+    }
 }

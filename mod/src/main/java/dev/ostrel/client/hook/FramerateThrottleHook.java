@@ -11,6 +11,20 @@ public final class FramerateThrottleHook {
 
     public enum ThrottleReason { NONE, WINDOW_ICONIFIED, AFK, LONG_AFK, OTHER }
 
+    /** The game's throttle reason by its name; a reason this mod does not know (or none given) is OTHER. */
+    public static ThrottleReason reason(Enum<?> gameReason) {
+        if (gameReason == null) {
+            return ThrottleReason.OTHER;
+        }
+        return switch (gameReason.name()) {
+            case "NONE" -> ThrottleReason.NONE;
+            case "WINDOW_ICONIFIED" -> ThrottleReason.WINDOW_ICONIFIED;
+            case "AFK" -> ThrottleReason.AFK;
+            case "LONG_AFK" -> ThrottleReason.LONG_AFK;
+            default -> ThrottleReason.OTHER;
+        };
+    }
+
     /** At start: the configured limit when no throttle should apply, else empty (the game decides). */
     public static OptionalInt getFramerateLimitStart(int configuredLimit, ThrottleReason reason) {
         if (PerfFrames.benchArmed()) {

@@ -2,20 +2,28 @@ package dev.ostrel.client.mixin;
 
 import dev.ostrel.client.hook.FramerateThrottleHook;
 import dev.ostrel.client.hook.HookGuard;
+import java.util.OptionalInt;
 import org.spongepowered.asm.mixin.Mixin;
 import org.spongepowered.asm.mixin.injection.At;
 import org.spongepowered.asm.mixin.injection.Inject;
 import org.spongepowered.asm.mixin.injection.callback.CallbackInfoReturnable;
 
 /** The frame-rate limit while the benchmark runs and while the game is inactive. */
-@Mixin(targets = "net.minecraft.client.FramerateLimitTracker")
+@Mixin(targets = "com.mojang.blaze3d.platform.FramerateLimitTracker")
 public abstract class FramerateThrottleMixin {
-    @Inject(method = "getFramerateLimit", at = @At("HEAD"), cancellable = true)
+    @Inject(method = "getFramerateLimit()I", at = @At("HEAD"), cancellable = true)
     private void ostrel$getFramerateLimitStart(CallbackInfoReturnable<Integer> cir) {
-        HookGuard.unported("FramerateThrottleMixin.getFramerateLimitStart");
+        HookGuard.run("FramerateThrottleMixin.getFramerateLimitStart", () -> {
+            FramerateLimitTrackerAccessor tracker = (FramerateLimitTrackerAccessor) this;
+            OptionalInt limit = FramerateThrottleHook.getFramerateLimitStart(tracker.ostrel$framerateLimit(),
+                    FramerateThrottleHook.reason(tracker.ostrel$getThrottleReason()));
+            if (limit.isPresent()) {
+                cir.setReturnValue(limit.getAsInt());
+            }
+        });
     }
 
-    @Inject(method = "getFramerateLimit", at = @At("RETURN"), cancellable = true)
+    @Inject(method = "getFramerateLimit()I", at = @At("RETURN"), cancellable = true)
     private void ostrel$getFramerateLimitReturn(CallbackInfoReturnable<Integer> cir) {
         HookGuard.run("FramerateThrottleMixin.getFramerateLimitReturn", () -> cir.setReturnValue(FramerateThrottleHook.getFramerateLimitReturn(cir.getReturnValue())));
     }

@@ -1,6 +1,8 @@
 package dev.ostrel.client.mixin;
 
 import dev.ostrel.client.hook.HookGuard;
+import dev.ostrel.client.hook.MouseHandlerHook;
+import net.minecraft.client.input.MouseButtonInfo;
 import org.spongepowered.asm.mixin.Mixin;
 import org.spongepowered.asm.mixin.injection.At;
 import org.spongepowered.asm.mixin.injection.Inject;
@@ -9,23 +11,44 @@ import org.spongepowered.asm.mixin.injection.callback.CallbackInfo;
 /** Input tracking, freecam and zoom on the mouse. */
 @Mixin(targets = "net.minecraft.client.MouseHandler")
 public abstract class MouseHandlerMixin {
-    @Inject(method = "onButton", at = @At("HEAD"))
-    private void ostrel$onButton(CallbackInfo ci) {
-        HookGuard.unported("MouseHandlerMixin.onButton");
+    /** GLFW's action code of a press (a release is 0). */
+    private static final int PRESS = 1;
+
+    @Inject(method = "onButton(JLnet/minecraft/client/input/MouseButtonInfo;I)V", at = @At("HEAD"))
+    private void ostrel$onButton(long window, MouseButtonInfo info, int action, CallbackInfo ci) {
+        HookGuard.run("MouseHandlerMixin.onButton", () -> MouseHandlerHook.onButton(info.button(), action == PRESS));
     }
 
-    @Inject(method = "onScroll", at = @At("HEAD"), cancellable = true)
-    private void ostrel$onScroll(CallbackInfo ci) {
-        HookGuard.unported("MouseHandlerMixin.onScroll");
+    /** The vertical offset is the wheel; freecam, then zoom, may take it while the mouse is grabbed. */
+    @Inject(method = "onScroll(JDD)V", at = @At("HEAD"), cancellable = true)
+    private void ostrel$onScroll(long window, double xOffset, double yOffset, CallbackInfo ci) {
+        HookGuard.run("MouseHandlerMixin.onScroll", () -> {
+            if (MouseHandlerHook.onScroll(((MouseHandlerAccessor) this).ostrel$isMouseGrabbed(), yOffset)) {
+                ci.cancel();
+            }
+        });
     }
 
-    @Inject(method = "handleAccumulatedMovement", at = @At("HEAD"))
+    /** Zoom scales the movement gathered since the last frame on both axes before the game uses it. */
+    @Inject(method = "handleAccumulatedMovement()V", at = @At("HEAD"))
     private void ostrel$handleAccumulatedMovement(CallbackInfo ci) {
-        HookGuard.unported("MouseHandlerMixin.handleAccumulatedMovement");
+        HookGuard.run("MouseHandlerMixin.handleAccumulatedMovement", () -> {
+            MouseHandlerAccessor mouse = (MouseHandlerAccessor) this;
+            mouse.ostrel$setAccumulatedDX(MouseHandlerHook.handleAccumulatedMovement(mouse.ostrel$accumulatedDX()));
+            mouse.ostrel$setAccumulatedDY(MouseHandlerHook.handleAccumulatedMovement(mouse.ostrel$accumulatedDY()));
+        });
     }
 
-    @Inject(method = "turnPlayer", at = @At("HEAD"), cancellable = true)
-    private void ostrel$turnPlayer(CallbackInfo ci) {
-        HookGuard.unported("MouseHandlerMixin.turnPlayer");
+    /** Freecam turns the camera by the gathered movement instead of the player; the movement is used up. */
+    @Inject(method = "turnPlayer(D)V", at = @At("HEAD"), cancellable = true)
+    private void ostrel$turnPlayer(double timeDelta, CallbackInfo ci) {
+        HookGuard.run("MouseHandlerMixin.turnPlayer", () -> {
+            MouseHandlerAccessor mouse = (MouseHandlerAccessor) this;
+            if (MouseHandlerHook.turnPlayer(mouse.ostrel$accumulatedDX(), mouse.ostrel$accumulatedDY())) {
+                mouse.ostrel$setAccumulatedDX(0);
+                mouse.ostrel$setAccumulatedDY(0);
+                ci.cancel();
+            }
+        });
     }
 }

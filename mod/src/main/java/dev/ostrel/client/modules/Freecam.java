@@ -22,6 +22,7 @@ public final class Freecam extends Module implements FeaturesManager.KeyedModule
     private static long lastNanos = Long.MIN_VALUE;
     private static boolean parked;
     private static volatile Freecam instance;
+    private static volatile boolean noCamera;
 
     public Freecam() {
         super("freecam", "Freecam", "Fly the camera freely through your world; your body stays put. Meant for "
@@ -55,10 +56,24 @@ public final class Freecam extends Module implements FeaturesManager.KeyedModule
         return active;
     }
 
+    /**
+     * Whether the game's camera can be handed to freecam on this game; without it the key does nothing, so the
+     * player is never left frozen with a camera that does not move.
+     */
+    public static void cameraHandedOver(boolean bound) {
+        noCamera = !bound;
+        if (!bound) {
+            exit();
+        }
+    }
+
     public static void onKey() {
         Freecam m = instance;
         if (active) {
             exit();
+            return;
+        }
+        if (noCamera) {
             return;
         }
         ClientState st = Platform.get().state();

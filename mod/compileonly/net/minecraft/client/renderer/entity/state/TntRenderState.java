@@ -1,0 +1,4 @@
+package net.minecraft.client.renderer.entity.state;
+
+public class TntRenderState extends EntityRenderState {
+}

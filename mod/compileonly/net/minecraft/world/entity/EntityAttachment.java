@@ -1,0 +1,5 @@
+package net.minecraft.world.entity;
+
+public enum EntityAttachment {
+    NAME_TAG
+}

@@ -1,0 +1,5 @@
+package net.minecraft.world.inventory;
+
+public enum ContainerInput {
+    PICKUP, QUICK_MOVE;
+}

@@ -1,0 +1,47 @@
+package dev.ostrel.client.hook;
+
+import java.util.LinkedHashMap;
+import java.util.List;
+import java.util.Map;
+
+/**
+ * The injections this mod has no binding for on the real game: no public description of the game's (or
+ * the other mod's) members they would need was found, so they are left out of the hook configurations
+ * rather than attached to do nothing. Their features are off; the client start names them once.
+ */
+public final class UnboundInjections {
+    private UnboundInjections() {}
+
+    /** Guard key of each left-out injection, and the feature it serves, in the order they are named. */
+    public static final Map<String, String> FEATURES = features();
+
+    private static Map<String, String> features() {
+        Map<String, String> m = new LinkedHashMap<>();
+        m.put("CameraMixin.alignWithEntity", "freecam's camera");
+        m.put("LevelRendererTerrainSpikeMixin.prepareChunkRenders", "terrain draw list (terrainSpike)");
+        m.put("ChunkSectionsToRenderSpikeMixin.renderGroup", "terrain multi-draw (terrainMultiDraw)");
+        m.put("ShaderManagerTerrainPatchMixin.getShader", "terrain multi-draw shader (terrainMultiDraw)");
+        m.put("GuiGraphicsExtractorItemMixin.updateForTopItem", "GUI item model cache (guiItemResolveCache)");
+        m.put("SodiumRebuildDedupMixin.scheduleRebuild", "Sodium rebuild parking (chunkRebuildDedup)");
+        m.put("SodiumRebuildDedupMixin.prepareRender", "Sodium rebuild parking (chunkRebuildDedup)");
+        m.put("SodiumChunkSubmitBudgetMixin.submitDeferredSectionTasks", "Sodium submit budget (chunkSubmitBudget)");
+        m.put("SodiumChunkEventBudgetMixin.forEachEvent", "Sodium chunk event budget (chunkEventBudget)");
+        m.put("SodiumJoinMeshBurstMixin.updateChunks", "Sodium join mesh burst (joinMeshBurst)");
+        m.put("PassengerRetryMixin.setEntityPassengers", "passenger retry");
+        m.put("PassengerRetryMixin.addEntity", "passenger retry");
+        m.put("AvatarRendererMixin.constructed", "cosmetics and emote layers on players");
+        m.put("AvatarRendererMixin.extractRenderState", "cosmetic hat, cape and custom cape");
+        m.put("WingsLayerMixin.submit", "elytra hidden under a back cosmetic");
+        return java.util.Collections.unmodifiableMap(m);
+    }
+
+    /** The features these injections serve, each once, in order. */
+    public static List<String> featuresOff() {
+        return FEATURES.values().stream().distinct().toList();
+    }
+
+    /** The start-up line that names them. */
+    public static String logLine() {
+        return "Ostrel: not bound to this game (these features are off): " + String.join(", ", featuresOff());
+    }
+}
