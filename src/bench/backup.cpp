@@ -166,6 +166,13 @@ void remove_journal(const fs::path& journal) {
   fs::remove(journal, ec);
 }
 
+// Removes the journal that was read as `text`; a journal that changed since (a run that began
+// meanwhile wrote its own) is that run's and stays.
+void remove_journal_read_as(const fs::path& journal, std::string_view text) {
+  auto now = util::read_file(journal);
+  if (now.ok() && *now == text) remove_journal(journal);
+}
+
 }  // namespace
 
 fs::path backup_journal_path() { return paths::data_dir() / "bench-settings-backup.json"; }
@@ -262,7 +269,7 @@ void restore_pending_backup(const fs::path& journal, const fs::path& root) {
   auto parsed = parse_journal(*text, root);
   if (!parsed) {
     std::fprintf(stderr, "ostrel: bench backup journal \u2014 not a settings backup, removed\n");
-    remove_journal(journal);
+    remove_journal_read_as(journal, *text);
     return;
   }
   if (parsed->game && !end_left_game(*parsed->game)) {
@@ -273,7 +280,7 @@ void restore_pending_backup(const fs::path& journal, const fs::path& root) {
     std::fprintf(stderr, "ostrel bench: %s\n", r.error().message.c_str());
     return;
   }
-  remove_journal(journal);
+  remove_journal_read_as(journal, *text);
 }
 
 }  // namespace bench
