@@ -74,15 +74,31 @@ std::optional<std::uint64_t> process_started(std::int64_t pid) {
   return std::nullopt;
 }
 
-// Ends the journalled game when that very process still runs; false when it would not end.
+// Whether the journal's pid can be a side's game at all. A side's game is started by the launcher
+// in a session of its own, so it is never the first process, nor this launcher, nor anything in
+// the launcher's own process group: signalling such a pid (or its group: kill(-1) reaches every
+// process it may) would hit what the journal never named.
+bool may_be_side_game(pid_t pid) {
+  if (pid <= 1 || pid == ::getpid() || pid == ::getpgrp()) return false;
+  const pid_t group = ::getpgid(pid);
+  return group > 1 && group != ::getpgrp();
+}
+
+// Ends the journalled game when that very process (pid, start time and boot) still runs; false
+// when it would not end.
 bool end_left_game(const GameMark& game) {
   auto same = [&] {
     auto started = process_started(game.pid);
     return started && *started == game.started;
   };
-  if (game.pid <= 0 || game.boot != boot_id() || !same()) return true;
+  if (game.pid <= 1 || game.pid > 0x7FFFFFFF || game.boot != boot_id() || !same()) return true;
   const pid_t pid = static_cast<pid_t>(game.pid);
-  const bool leads_group = ::getpgid(pid) == pid;  // the game runs in a session of its own
+  if (!may_be_side_game(pid)) {
+    std::fprintf(stderr, "ostrel bench: the journal names pid %d, which is no side's game \u2014 nothing is signalled\n", pid);
+    return true;
+  }
+  // The group is signalled only when the game itself leads it (it runs in a session of its own).
+  const bool leads_group = ::getpgid(pid) == pid;
   for (int sig : {SIGTERM, SIGKILL}) {
     std::fprintf(stderr, "ostrel bench: a side's game (pid %d) outlived the last run — ending it\n", pid);
     ::kill(leads_group ? -pid : pid, sig);
@@ -148,6 +164,13 @@ std::optional<Journal> parse_journal(std::string_view text, const fs::path& root
 void remove_journal(const fs::path& journal) {
   std::error_code ec;
   fs::remove(journal, ec);
+}
+
+// Removes the journal that was read as `text`; a journal that changed since (a run that began
+// meanwhile wrote its own) is that run's and stays.
+void remove_journal_read_as(const fs::path& journal, std::string_view text) {
+  auto now = util::read_file(journal);
+  if (now.ok() && *now == text) remove_journal(journal);
 }
 
 }  // namespace
@@ -246,7 +269,7 @@ void restore_pending_backup(const fs::path& journal, const fs::path& root) {
   auto parsed = parse_journal(*text, root);
   if (!parsed) {
     std::fprintf(stderr, "ostrel: bench backup journal \u2014 not a settings backup, removed\n");
-    remove_journal(journal);
+    remove_journal_read_as(journal, *text);
     return;
   }
   if (parsed->game && !end_left_game(*parsed->game)) {
@@ -257,7 +280,7 @@ void restore_pending_backup(const fs::path& journal, const fs::path& root) {
     std::fprintf(stderr, "ostrel bench: %s\n", r.error().message.c_str());
     return;
   }
-  remove_journal(journal);
+  remove_journal_read_as(journal, *text);
 }
 
 }  // namespace bench

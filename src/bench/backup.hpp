@@ -58,11 +58,14 @@ class SettingsBackup {
 lib::Result<SettingsBackup> backup_settings(const std::vector<std::filesystem::path>& paths,
                                             const std::filesystem::path& journal);
 
-// At start: a journal left by a run that never finished is restored, then removed. The game it
-// names, when that very process still runs, is ended first (SIGTERM to its process group, SIGKILL
-// after a grace), so that its exit cannot write over what is put back; one that will not end keeps
-// the journal for a later start. A journal that cannot be read is kept for a later start; one that
-// is not a journal, or names a file outside `root` (the instances folder), is removed.
+// At start: a journal left by a run that never finished is restored, then removed (unless a run
+// wrote a journal of its own meanwhile). The game it names, when that very process (pid, start
+// time, boot) still runs, is ended first (SIGTERM, SIGKILL after a grace; to its process group
+// when it leads one), so that its exit cannot write over what is put back; one that will not end
+// keeps the journal for a later start. A pid that can be no side's game (1 or below, this
+// process, a process of this process's group) is never signalled. A journal that cannot be read
+// is kept for a later start; one that is not a journal, or names a file outside `root` (the
+// instances folder), is removed.
 void restore_pending_backup(const std::filesystem::path& journal, const std::filesystem::path& root);
 
 }  // namespace bench

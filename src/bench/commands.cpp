@@ -10,6 +10,7 @@
 #include "bench/settings_files.hpp"
 #include "commands/app_state.hpp"
 #include "commands/command.hpp"
+#include "commands/settings_restore.hpp"
 #include "core/runtime.hpp"
 #include "core/user_error.hpp"
 #include "fps_doctor/readers.hpp"
@@ -118,6 +119,8 @@ namespace bench::cmd {
 
 lib::Task<lib::CommandResult> bench_ab_options(lib::CommandContext ctx) {
   std::optional<std::string> drop = ctx.args.opt_str("dropId");
+  // The video settings it shows are the player's once a cut benchmark's are put back.
+  co_await lib::settings_restored(*ctx.state);
   bool running = ctx.state->running_games.any_running();
   // The job is a named local: a lambda made inside the awaited expression is destroyed twice by
   // this compiler's coroutines.

@@ -23,6 +23,7 @@
 #include "bench_tier/tier.hpp"
 #include "commands/app_state.hpp"
 #include "commands/command.hpp"
+#include "commands/settings_restore.hpp"
 #include "util/fs.hpp"
 #include "core/completion.hpp"
 #include "core/user_error.hpp"
@@ -334,6 +335,8 @@ lib::Task<lib::Result<BenchReport>> run_ab_benchmark(lib::AppState& state, Bench
                                                      std::optional<std::string> drop_id,
                                                      std::optional<std::string> tier_text,
                                                      std::optional<std::uint32_t> measure_secs) {
+  // The start-up restore of a cut run's journal owns the settings files until it is done.
+  co_await lib::settings_restored(state);
   if (state.benchmark_running.exchange(true))
     co_return lib::fail(state_error("A benchmark is already running \u2014 wait for it to finish."));
   RunFlagGuard flag{state.benchmark_running};
@@ -361,6 +364,18 @@ lib::Task<lib::Result<BenchReport>> run_ab_benchmark(lib::AppState& state, Bench
   const std::string& renderer = facts.first;
   const bool world_missing = facts.second;
 
+  // A journal the start-up restore could not finish (its game would not end, a file would not be
+  // written) still holds the player's own files: it is tried once more, and while it stays a new
+  // backup would save a side's leftovers over it.
+  auto leftover_job = [] {
+    std::error_code ec;
+    if (fs::exists(backup_journal_path(), ec)) restore_pending_backup(backup_journal_path(), paths::instances_dir());
+    return lib::Result<bool>(fs::exists(backup_journal_path(), ec));
+  };
+  OSTREL_CO_TRY(const bool leftover, co_await lib::run_blocking(std::move(leftover_job)));
+  if (leftover)
+    co_return lib::fail(state_error(
+        "Your settings from the last benchmark aren't back yet \u2014 close any game it left open, then try again."));
   OSTREL_CO_TRY(SettingsBackup backup, backup_settings(collect_settings_files(game_dir), backup_journal_path()));
   OSTREL_CO_TRY(std::unique_ptr<bench_tier::TierGuard> guard,
                 co_await bench_tier::apply_tier_job(*tier, jre::javaw_path(meta.java_component).string()));

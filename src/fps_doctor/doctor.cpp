@@ -5,6 +5,7 @@
 #include "analytics/analytics.hpp"
 #include "commands/app_state.hpp"
 #include "commands/game_processes.hpp"
+#include "commands/settings_restore.hpp"
 #include "core/completion.hpp"
 #include "core/user_error.hpp"
 
@@ -94,6 +95,8 @@ namespace fps_doctor::cmd {
 lib::Task<lib::CommandResult> fps_doctor_run(lib::CommandContext ctx) {
   std::optional<std::string> drop = ctx.args.opt_str("dropId");
   analytics::track(ctx.state->subsystem<analytics::Analytics>(), "feature.use", {{"id", "fps_doctor"}});
+  // It reads the video settings: the player's, once a cut benchmark's are put back.
+  co_await lib::settings_restored(*ctx.state);
   fps_doctor::DoctorHooks hooks;
   lib::GameProcesses* games = &ctx.state->subsystem<lib::GameProcesses>();
   hooks.diagnose = [games](const std::optional<std::string>& requested) {

@@ -1,9 +1,11 @@
 // The import commands: scan_import, import_settings and import_client_layout. Each runs its file
-// work as one blocking job; the drops whose game runs when the command starts are left out.
+// work as one blocking job; the drops whose game runs when the command starts are left out. The
+// two that write into game folders first wait for the start-up restore of a cut benchmark.
 #include <optional>
 #include <unordered_set>
 
 #include "commands/app_state.hpp"
+#include "commands/settings_restore.hpp"
 #include "import/commands.hpp"
 #include "import/scan.hpp"
 
@@ -35,6 +37,7 @@ lib::Task<lib::CommandResult> scan_import(lib::CommandContext) {
 }
 
 lib::Task<lib::CommandResult> import_settings(lib::CommandContext ctx) {
+  co_await lib::settings_restored(*ctx.state);
   if (auto busy = benchmark_refusal(*ctx.state)) co_return lib::fail(std::move(*busy));
   std::optional<std::string> drop_id = ctx.args.opt_str("dropId");
   import::ImportSwitches sw{.options = ctx.args.boolean("options"), .servers = ctx.args.boolean("servers"),
@@ -47,6 +50,7 @@ lib::Task<lib::CommandResult> import_settings(lib::CommandContext ctx) {
 }
 
 lib::Task<lib::CommandResult> import_client_layout(lib::CommandContext ctx) {
+  co_await lib::settings_restored(*ctx.state);
   if (auto busy = benchmark_refusal(*ctx.state)) co_return lib::fail(std::move(*busy));
   import::LayoutClient client = ctx.args.str("client") == "lunar" ? import::LayoutClient::lunar : import::LayoutClient::labymod;
   std::optional<std::string> drop_id = ctx.args.opt_str("dropId");

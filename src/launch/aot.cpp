@@ -33,16 +33,36 @@ namespace {
 
 bool is_property(const std::string& a) { return a.size() >= 2 && a[0] == '-' && a[1] == 'D'; }
 
-// The training runs counted for this fingerprint (0 for another one or none).
-int training_tries(const fs::path& dir, const std::string& fp) {
+// The tries file's lines "{fingerprint} {count}", in file order; a line that is not one is left
+// out.
+std::vector<std::pair<std::string, int>> read_tries(const fs::path& dir) {
+  std::vector<std::pair<std::string, int>> out;
   auto text = util::read_file(dir / kAotTries);
-  if (!text.ok()) return 0;
-  std::string_view t = util::trim_unicode_space(*text);
-  if (t.size() <= fp.size() + 1 || t.substr(0, fp.size()) != fp || t[fp.size()] != ' ') return 0;
-  int n = 0;
-  std::string_view count = t.substr(fp.size() + 1);
-  auto [end, ec] = std::from_chars(count.data(), count.data() + count.size(), n);
-  return ec == std::errc() && end == count.data() + count.size() && n > 0 ? n : 0;
+  if (!text.ok()) return out;
+  std::string_view rest = *text;
+  while (!rest.empty()) {
+    const std::size_t nl = rest.find('\n');
+    std::string_view line = util::trim_unicode_space(rest.substr(0, nl));
+    rest = nl == std::string_view::npos ? std::string_view() : rest.substr(nl + 1);
+    const std::size_t space = line.find(' ');
+    if (space == 0 || space == std::string_view::npos) continue;
+    int n = 0;
+    std::string_view count = line.substr(space + 1);
+    auto [end, ec] = std::from_chars(count.data(), count.data() + count.size(), n);
+    if (ec == std::errc() && end == count.data() + count.size() && n > 0) out.emplace_back(line.substr(0, space), n);
+  }
+  return out;
+}
+
+// Sets this fingerprint's count (0 drops its line), keeping every other fingerprint's.
+void write_tries(const fs::path& dir, const std::string& fp, int count) {
+  std::string text;
+  for (const auto& [other, n] : read_tries(dir))
+    if (other != fp) text += fmt::format("{} {}\n", other, n);
+  if (count > 0) text += fmt::format("{} {}\n", fp, count);
+  std::error_code ec;
+  if (text.empty()) fs::remove(dir / kAotTries, ec);
+  else (void)util::write_file_atomic(dir / kAotTries, text);
 }
 
 // The training record, keys in their order; null when unreadable.
@@ -62,6 +82,14 @@ struct Training {
 };
 
 }  // namespace
+
+std::string aot_configuration_name(const std::string& fingerprint) { return "ostrel-aot-" + fingerprint + ".aotconf"; }
+
+int aot_training_tries(const fs::path& drop_dir, const std::string& fingerprint) {
+  for (const auto& [fp, n] : read_tries(drop_dir))
+    if (fp == fingerprint) return n;
+  return 0;
+}
 
 int runtime_feature(const fs::path& runtime_dir) {
   std::ifstream in(runtime_dir / "release");
@@ -92,8 +120,8 @@ std::vector<std::string> aot_cache_job(const instance::InstanceMeta& meta, const
                                        const fs::path& java, bool training) {
   if (runtime_feature(jre::runtime_dir(meta.java_component)) < kAotFeature) return {};
   const fs::path dir = paths::instances_dir() / meta.drop_id;
-  const fs::path cache = dir / kAotCache, conf = dir / kAotConf;
   const std::string fp = aot_fingerprint(meta, jvm_args);
+  const fs::path cache = dir / kAotCache, conf = dir / aot_configuration_name(fp);
   auto stored = util::read_file(dir / kAotFingerprint);
   std::string have = stored.ok() ? std::string(util::trim_unicode_space(*stored)) : std::string();
   std::error_code ec;
@@ -107,7 +135,7 @@ std::vector<std::string> aot_cache_job(const instance::InstanceMeta& meta, const
   args.push_back("-XX:AOTCache=" + cache.string());
   // Runs that never became a cache (stopped early, crashed, failed to assemble) are counted, so
   // a drop whose runs keep failing stops recording on every start.
-  const int tries = training_tries(dir, fp);
+  const int tries = aot_training_tries(dir, fp);
   if (tries >= kAotTrainingTries) {
     util::log_line(fmt::format("ostrel: AOT training skipped ({} training runs made no cache)", tries));
     return {};
@@ -121,29 +149,43 @@ std::vector<std::string> aot_cache_job(const instance::InstanceMeta& meta, const
     util::log_line(fmt::format("ostrel: AOT training skipped ({})", lib::fmt_command_error(written.error())));
     return {};
   }
-  (void)util::write_file_atomic(dir / kAotTries, fmt::format("{} {}", fp, tries + 1));
+  write_tries(dir, fp, tries + 1);
+  // The shared recording an earlier version left is assembled by nobody now.
+  fs::remove(dir / kAotConf, ec);
   util::log_line(fmt::format("ostrel: AOT training run for {} — this start records, later starts load faster", meta.drop_id));
   return {"-XX:AOTMode=record", "-XX:AOTConfiguration=" + conf.string()};
 }
 
-void aot_assemble(const std::string& drop_id, bool clean, bool crashed, bool recorded) {
+void aot_assemble(const std::string& drop_id, const std::string& training, bool clean, bool crashed, bool recorded) {
   if (!paths::is_safe_name(drop_id)) return;
   const fs::path dir = paths::instances_dir() / drop_id;
   std::error_code ec;
+  // This run's record and recording; another run's (a later start that trains with another
+  // fingerprint) are left alone.
+  util::json::Json pending = training.empty() ? util::json::Json(nullptr) : read_pending(dir);
+  if (!pending.is_null() && pending["fingerprint"].get<std::string>() != training) pending = nullptr;
+  const fs::path conf = training.empty() ? fs::path() : dir / aot_configuration_name(training);
+  auto drop_own_files = [&] {
+    if (!pending.is_null()) fs::remove(dir / kAotPending, ec);
+    if (!conf.empty()) fs::remove(conf, ec);
+  };
   if (crashed) {
-    for (const char* f : {kAotCache, kAotConf, kAotFingerprint, kAotPending}) fs::remove(dir / f, ec);
+    for (const char* f : {kAotCache, kAotConf, kAotFingerprint}) fs::remove(dir / f, ec);
+    drop_own_files();
     return;
   }
-  util::json::Json pending = read_pending(dir);
   // A stopped training run whose configuration was written while it ran is as good as a clean one.
   if (!clean && !recorded) {
-    fs::remove(dir / kAotPending, ec);
-    fs::remove(dir / kAotConf, ec);
+    drop_own_files();
     return;
   }
-  if (pending.is_null()) return;
+  if (training.empty()) return;
+  if (pending.is_null()) {
+    fs::remove(conf, ec);
+    return;
+  }
   fs::remove(dir / kAotPending, ec);
-  if (!fs::exists(dir / kAotConf, ec)) return;
+  if (!fs::exists(conf, ec)) return;
   // The program comes from the drop's record, never from the file in the instance folder.
   auto meta = instance::load_instance_meta(drop_id);
   bool ok = false;
@@ -168,13 +210,13 @@ void aot_assemble(const std::string& drop_id, bool clean, bool crashed, bool rec
   }
   if (ok) {
     (void)util::write_file_atomic(dir / kAotFingerprint, pending["fingerprint"].get<std::string>());
-    fs::remove(dir / kAotTries, ec);
+    write_tries(dir, training, 0);
     util::log_line(fmt::format("ostrel: AOT cache assembled at {}", (dir / kAotCache).string()));
   } else {
     fs::remove(dir / kAotCache, ec);
     util::log_line(fmt::format("ostrel: AOT cache assembly failed at {} — next start trains again", dir.string()));
   }
-  fs::remove(dir / kAotConf, ec);
+  fs::remove(conf, ec);
 }
 
 bool training_start(const std::vector<std::string>& jvm_args) {
@@ -212,10 +254,27 @@ void release_training(lib::AppState& state, const std::string& drop_id) {
   t.claimed.erase(drop_id);
 }
 
-void spawn_aot_assemble(lib::AppState& state, const std::string& drop_id, bool clean, bool crashed, bool recorded) {
-  if (!state.running_games.is_running(drop_id)) release_training(state, drop_id);
-  asio::post(state.runtime().blocking_pool(),
-             [drop_id, clean, crashed, recorded] { aot_assemble(drop_id, clean, crashed, recorded); });
+bool training_claimed(lib::AppState& state, const std::string& drop_id) {
+  auto& t = state.subsystem<Training>();
+  std::lock_guard lock(t.m);
+  return t.claimed.count(drop_id) > 0;
+}
+
+void spawn_aot_assemble(lib::AppState& state, const std::string& drop_id, const std::string& training, bool clean,
+                        bool crashed, bool recorded) {
+  asio::post(state.runtime().blocking_pool(), [&state, drop_id, training, clean, crashed, recorded] {
+    // The claim is the training run's: it goes once its assembly is done, whatever the outcome,
+    // so no later start trains (and writes the record or the count) while it runs.
+    struct Release {
+      lib::AppState& state;
+      const std::string& drop_id;
+      bool held;
+      ~Release() {
+        if (held) release_training(state, drop_id);
+      }
+    } release{state, drop_id, !training.empty()};
+    aot_assemble(drop_id, training, clean, crashed, recorded);
+  });
 }
 
 }  // namespace launch

@@ -16,11 +16,22 @@ struct AppState;
 namespace launch {
 
 inline constexpr const char* kAotCache = "ostrel-aot.aot";
+// The one recording file an earlier version shared between every training run of a drop; each
+// run now records to a file of its own fingerprint (aot_configuration_name). Nothing reads this
+// one any more: a crash and the next training start remove it.
 inline constexpr const char* kAotConf = "ostrel-aot.aotconf";
 inline constexpr const char* kAotFingerprint = "ostrel-aot.fingerprint";
+// The training record (its fingerprint, javaw and the assembly's arguments) of the drop's latest
+// training start; an assembly uses it only when it names that run's own fingerprint.
 inline constexpr const char* kAotPending = "ostrel-aot.pending.json";
-// The training runs made for one fingerprint since its last cache: "{fingerprint} {count}".
+// The training runs made per fingerprint since its last cache: a line "{fingerprint} {count}"
+// for each (an earlier version wrote one such line alone).
 inline constexpr const char* kAotTries = "ostrel-aot.tries";
+
+// The recording file of a training run with this fingerprint: "ostrel-aot-{fingerprint}.aotconf".
+std::string aot_configuration_name(const std::string& fingerprint);
+// The training runs counted for this fingerprint in the drop folder's tries file (0 for none).
+int aot_training_tries(const std::filesystem::path& drop_dir, const std::string& fingerprint);
 // After this many training runs without a cache, starts with that fingerprint no longer train.
 inline constexpr int kAotTrainingTries = 3;
 
@@ -53,17 +64,23 @@ std::string training_configuration(const std::vector<std::string>& jvm_args);
 bool reports_recorded(std::string_view line, std::string_view configuration);
 
 // After a game of the drop ended: assemble (clean end, or a stop after its runtime reported the
-// configuration written, `recorded`), clear all (crash), or drop the training files (stopped
-// before that). Blocking; the program is the drop's runtime from its record.
-void aot_assemble(const std::string& drop_id, bool clean, bool crashed, bool recorded = false);
+// configuration written, `recorded`), clear the cache (crash), or drop the training files
+// (stopped before that). `training` is the fingerprint of the game's training run, empty for a
+// game that did not train: only that run's record, recording and count are touched, never those
+// of another run. Blocking; the program is the drop's runtime from its record.
+void aot_assemble(const std::string& drop_id, const std::string& training, bool clean, bool crashed,
+                  bool recorded = false);
 
-// Training is claimed for a drop while one of its games could still be the training run: two
-// starts never both train.
+// Training is claimed for a drop by the start that trains, from before its cache job until its
+// run is assembled: two starts never both train, and no start trains while an assembly runs.
 bool claim_training(lib::AppState& state, const std::string& drop_id);
 void release_training(lib::AppState& state, const std::string& drop_id);
+// Whether a start of the drop holds its training claim now (for tests and diagnostics).
+bool training_claimed(lib::AppState& state, const std::string& drop_id);
 
-// Releases the drop's claim and runs aot_assemble on the blocking pool, not waited for.
-void spawn_aot_assemble(lib::AppState& state, const std::string& drop_id, bool clean, bool crashed,
-                        bool recorded = false);
+// Runs aot_assemble on the blocking pool, not waited for; after a training run (`training` set)
+// the drop's training claim is released once the assembly is done.
+void spawn_aot_assemble(lib::AppState& state, const std::string& drop_id, const std::string& training, bool clean,
+                        bool crashed, bool recorded = false);
 
 }  // namespace launch

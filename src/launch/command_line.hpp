@@ -36,6 +36,9 @@ struct LaunchCommand {
   // Logical processors the game may run on (bit n = processor n), set before it starts: a
   // benchmark side simulating a weaker tier. Absent for Play: no restriction.
   std::optional<std::uint64_t> cpu_affinity;
+  // The AOT fingerprint of a start that records a training run (it holds the drop's training
+  // claim until its run is assembled); empty for every other start.
+  std::string aot_training;
 };
 
 struct Identity {

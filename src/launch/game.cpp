@@ -355,7 +355,7 @@ lib::Task<void> watch_game(lib::AppState& state, std::shared_ptr<Session> s, std
     settle::schedule_settle(state, "game exit", std::chrono::milliseconds(1500));
 
   const ExitDecision d = decide_exit(s->crash_seen.load(), killed, exit.code);
-  spawn_aot_assemble(state, s->drop_id, d.clean, d.crashed, s->aot_recorded.load());
+  spawn_aot_assemble(state, s->drop_id, s->aot_training, d.clean, d.crashed, s->aot_recorded.load());
   if (d.crashed) exit.crash_report = co_await crash::write_crash_report(state, s->drop_id, exit.code, s->tail.copy(), s->secrets);
 
   if (s->from_play) {
@@ -426,6 +426,7 @@ lib::Task<lib::Result<std::uint32_t>> spawn_game(lib::AppState& state, LaunchCom
   // The in-game mod ends a training run's recording once the game is up; the runtime's line
   // that it wrote the configuration lets a stop after it keep the run.
   s->aot_configuration = training_configuration(command.jvm_args);
+  s->aot_training = command.aot_training;
   {
     auto& live = state.subsystem<LiveGames>();
     std::lock_guard lock(live.m);

@@ -256,6 +256,14 @@ lib::Task<lib::Status> aot_step(Launch& l) {
     return lib::Result<std::vector<std::string>>(aot_cache_job(m, args, java, training));
   };
   auto aot = co_await lib::run_blocking(std::move(aot_job));
+  const bool trains = aot.ok() && training_start(*aot);
+  // The claim stays with a start that records, until its run is assembled; one that does not
+  // (it uses the cache, or training stopped for its fingerprint) gives it back at once.
+  if (l.training && !trains) {
+    release_training(l.state, l.drop_id);
+    l.training = false;
+  }
+  if (trains) l.command.aot_training = aot_fingerprint(l.meta, l.command.jvm_args);
   if (aot.ok()) l.command.jvm_args.insert(l.command.jvm_args.end(), aot->begin(), aot->end());
   co_return lib::Status{};
 }

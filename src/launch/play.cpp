@@ -3,6 +3,7 @@
 
 #include "analytics/analytics.hpp"
 #include "commands/app_state.hpp"
+#include "commands/settings_restore.hpp"
 #include "core/runtime.hpp"
 #include "core/user_error.hpp"
 #include "http/test_config.hpp"
@@ -65,6 +66,8 @@ Plan play_plan(lib::AppState& state) {
 lib::Task<lib::CommandResult> play(lib::CommandContext ctx) {
   lib::AppState& state = *ctx.state;
   const std::string drop_id = ctx.args.str("dropId");
+  // A cut benchmark's settings are put back before a game may read them.
+  co_await lib::settings_restored(state);
   // A running benchmark owns the game folder's settings files until it has put them back.
   if (state.benchmark_running.load())
     co_return lib::fail(lib::CommandError::state("A benchmark is running — wait for it to finish."));

@@ -72,6 +72,8 @@ struct Session {
   // A training run's configuration file (empty for another start), and whether its runtime has
   // reported it written while the game ran.
   std::string aot_configuration;
+  // The fingerprint of that training run (empty for a start that did not train).
+  std::string aot_training;
   std::atomic<bool> aot_recorded{false};
 };
 

@@ -1,6 +1,7 @@
 #include "lib/boot_tasks.hpp"
 
 #include <chrono>
+#include <optional>
 
 #include "analytics/analytics.hpp"
 #include "auth/auth.hpp"
@@ -11,6 +12,7 @@
 #include "launch/game.hpp"
 #include "paths/paths.hpp"
 #include "commands/app_state.hpp"
+#include "commands/settings_restore.hpp"
 #include "settle/settle.hpp"
 #include "store_ipc/store_link.hpp"
 
@@ -26,10 +28,12 @@ Task<void> replay_tier_undo() {
   (void)done;
 }
 
-// Settings files a benchmark left changed (the launcher ended during the run) are put back.
-Task<void> restore_bench_settings() {
+// Settings files a benchmark left changed (the launcher ended during the run) are put back; the
+// gate stays closed until then.
+Task<void> restore_bench_settings(std::optional<SettingsRestoreGate::Hold> hold) {
   auto done = co_await run_blocking([] { bench::restore_pending_backup(bench::backup_journal_path(), paths::instances_dir()); });
   (void)done;
+  if (hold) hold->release();
 }
 
 // Argument files a previous run left (it ended during a start) hold an account token: gone now,
@@ -76,10 +80,14 @@ Task<void> periodic_refresh(AppState& state) {
   }
 }
 
+void spawn_settings_restore(AppState& state) {
+  state.runtime().spawn(restore_bench_settings(state.subsystem<SettingsRestoreGate>().close()), "bench restore");
+}
+
 void spawn_boot_tasks(AppState& state) {
   Runtime& rt = state.runtime();
   rt.spawn(replay_tier_undo(), "tier undo");
-  rt.spawn(restore_bench_settings(), "bench restore");
+  spawn_settings_restore(state);
   rt.spawn(sweep_argument_files(state), "argument files");
   rt.spawn(token_prewarm(state), "token prewarm");
   rt.spawn(store_ipc::run_store_link_server(state), "store link");

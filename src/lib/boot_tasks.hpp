@@ -16,6 +16,10 @@ namespace lib {
 // every 6 hours. Returns at once; never fails; logs nothing.
 void spawn_boot_tasks(AppState& state);
 
+// Closes the settings-restore gate and starts the restore of a benchmark's settings journal, which
+// opens it again once it is done (the first of the boot tasks that touch files).
+void spawn_settings_restore(AppState& state);
+
 // Task bodies.
 Task<void> preread_after_start();
 Task<void> analytics_upload_loop(AppState& state);

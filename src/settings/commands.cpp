@@ -2,6 +2,7 @@
 #include <chrono>
 
 #include "commands/app_state.hpp"
+#include "commands/settings_restore.hpp"
 #include "settings/commands.hpp"
 #include "commands/settle_request.hpp"
 #include "settings/change.hpp"
@@ -68,6 +69,8 @@ lib::Task<lib::CommandResult> set_settings(lib::CommandContext ctx) {
   std::set<std::string> given = settings::given_keys(ctx.args.record("newSettings"));
   // Named, not a temporary inside the co_await: g++ 12 mishandles such temporaries.
   lib::AppState* state = ctx.state;
+  // A save writes into every game folder: after a cut benchmark's settings are back.
+  co_await lib::settings_restored(*state);
   auto run_job = [state, s = std::move(next), g = std::move(given)]() mutable {
     return settings::set_settings_job(*state, std::move(s), g);
   };

@@ -13,6 +13,7 @@
 #include "commands/app_state.hpp"
 #include "commands/events.hpp"
 #include "commands/settle_request.hpp"
+#include "commands/settings_restore.hpp"
 #include "paths/drop_id.hpp"
 #include "paths/paths.hpp"
 #include "paths/safe_name.hpp"
@@ -120,6 +121,8 @@ SettleHost make_host(lib::AppState& app) {
   h.prepare = [state](std::string drop_id, settings::Settings settings) -> lib::Task<lib::Result<instance::InstanceMeta>> {
     std::optional<paths::DropId> id = paths::DropId::check(drop_id);
     if (!id) co_return lib::fail(lib::CommandError::state("Invalid version id: " + drop_id));
+    // The preparation writes into the game folders: after a cut benchmark's settings are back.
+    co_await lib::settings_restored(*state);
     auto marker_job = [drop_id]() -> std::optional<std::string> {
       auto record = instance::load_instance_meta(drop_id);
       return record ? record->assets_complete_sha1 : std::nullopt;

@@ -7,9 +7,12 @@
 #include <pthread.h>
 #include <sched.h>
 #include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <future>
 #include <map>
 #include <thread>
@@ -20,6 +23,9 @@
 #include "bench/runner.hpp"
 #include "bench_tier/tier.hpp"
 #include "commands/app_state.hpp"
+#include "commands/settings_restore.hpp"
+#include "foreign_installs.hpp"
+#include "lib/boot_tasks.hpp"
 #include "drop_fixture.hpp"
 #include "fake_game.hpp"
 #include "fakes.hpp"
@@ -301,6 +307,141 @@ TEST(BenchAbRun, AGameWhoseEndCannotBeWaitedForIsLostTrackOf) {
   EXPECT_EQ(seen[1].substr(0, 5), "run_a");
   EXPECT_EQ(seen[2].substr(0, 9), "restoring");
   EXPECT_EQ(changed_files(game_dir), std::vector<std::string>{});
+}
+
+// What a launcher that ended during side B leaves: the journal of the player's own files naming
+// side B's game, side B's settings in the files, and that game still running. The game (a
+// process group of its own, as the launcher starts it) holds when it is told to end until `go`
+// exists, then writes side B's options again as it quits, as the game does.
+struct CutRun {
+  pid_t game = -1;
+  fs::path go;
+  CutRun(const fs::path& game_dir, const fs::path& scratch_dir) : go(scratch_dir / "left-game-go") {
+    const fs::path ready = scratch_dir / "left-game-ready";
+    fs::remove(go);
+    fs::remove(ready);
+    const std::string side_b = "maxFps:240\r\nrenderDistance:2\r\n";
+    game = ::fork();
+    if (game == 0) {
+      ::setpgid(0, 0);
+      ::execl("/bin/sh", "sh", "-c",
+              // Each wait has a ceiling far above the test's (10 minutes), so a failed test leaves
+              // nothing running for good.
+              "trap 'i=0; while [ ! -e \"$3\" ] && [ $i -lt 30000 ]; do sleep 0.02; i=$((i+1)); done; "
+              "printf \"$4\" > \"$1\"; exit 0' TERM; : > \"$2\"; i=0; while [ $i -lt 600 ]; do sleep 1; i=$((i+1)); done",
+              "sh", (game_dir / "options.txt").c_str(), ready.c_str(), go.c_str(), side_b.c_str(),
+              static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    EXPECT_TRUE(support::wait_until([&] { return fs::exists(ready); }));
+    // The journal as the run wrote it once side B's game had started. Dropping the backup at the
+    // end of the block puts the player's files back and removes the journal; the journal and side
+    // B's settings are then put in place again, as a launcher that ended during side B left them.
+    std::string journal;
+    {
+      auto backup = bench::backup_settings(bench::collect_settings_files(game_dir), bench::backup_journal_path());
+      EXPECT_TRUE(backup.ok() && backup->note_game(static_cast<std::uint32_t>(game)).ok());
+      journal = bytes_of(bench::backup_journal_path());
+    }
+    put(bench::backup_journal_path(), journal);
+    put(game_dir / "options.txt", side_b);
+    put(game_dir / "config" / "sodium-options.json", "{\"side\": \"B\"}");
+  }
+  ~CutRun() {
+    put(go, "go");
+    ::kill(-game, SIGKILL);
+    ::waitpid(game, nullptr, 0);
+  }
+};
+
+// The restore at start ends a cut run's game (which holds until the test lets it go) and puts the
+// player's files back. A benchmark, a Play and a settings import asked meanwhile wait for it:
+// none backs up, starts with or writes over side B's leftovers, and the restore touches nothing
+// they did; the player's files are theirs byte for byte afterwards (the import's own change
+// aside).
+TEST(BenchAbRun, TheRestoreAtStartGoesFirst) {
+  FAKES_REQUIRE_JDK(jdk);
+  const fs::path game_dir = install(jdk);
+  fakes::foreign::official_install(std::getenv("HOME"));  // the player's official launcher folder
+  const fs::path seen = game_dir / "options-at-start.txt";
+  const std::string player_options = player_files().at("options.txt");
+  struct Case {
+    const char* what;
+    std::vector<std::string> scenario;
+    std::function<lib::Outcome()> ask;
+    std::function<void()> check;
+  } cases[] = {
+      {"a benchmark",
+       {frames_line("A", 1, "20000000"), frames_line("B", 1, "10000000"), "exit 0"},
+       [] {
+         return call("bench_ab_run", R"({"dropId": "26.1", "measureSecs": 20,
+           "configA": {"label": "A", "max_fps": 60}, "configB": {"label": "B", "max_fps": 240}})");
+       },
+       [&] { EXPECT_EQ(changed_files(game_dir), std::vector<std::string>{}); }},
+      {"a Play",
+       {"copy options.txt options-at-start.txt", "exit 0"},
+       [&] {
+         launch_test::Events events(state());
+         auto played = call("play", R"({"dropId": "26.1"})");
+         if (played.resolved) EXPECT_FALSE(events.wait_for("game://exit").is_null());
+         return played;
+       },
+       [&] {
+         EXPECT_EQ(bytes_of(seen), player_options) << "the game started with the player's options";
+         EXPECT_EQ(changed_files(game_dir), std::vector<std::string>{});
+       }},
+      {"a settings import",
+       {"exit 0"},
+       [] { return call("import_settings", R"({"dropId": "26.1", "options": true, "servers": false, "packs": false, "worlds": false})"); },
+       [&] {
+         EXPECT_NE(bytes_of(game_dir / "options.txt").find("fov:0.25"), std::string::npos) << "the import's options stay";
+         EXPECT_EQ(changed_files(game_dir), std::vector<std::string>{"options.txt"}) << "and nothing else changed";
+       }},
+  };
+  auto& gate = state().subsystem<lib::SettingsRestoreGate>();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    seed_player_files(game_dir);
+    fs::remove(seen);
+    scenario(c.scenario);
+    CutRun cut(game_dir, scratch());
+    ASSERT_TRUE(fs::exists(bench::backup_journal_path()));
+
+    lib::spawn_settings_restore(state());
+    ASSERT_TRUE(gate.closed());
+    auto asked = std::async(std::launch::async, c.ask);
+    // The command waits at the gate while the left game holds; only then is the game let go.
+    EXPECT_TRUE(support::wait_until([&] { return gate.waiting() >= 1 || !gate.closed(); }));
+    put(cut.go, "go");
+    auto outcome = asked.get();
+    EXPECT_TRUE(outcome.resolved) << outcome.body;
+    EXPECT_FALSE(gate.closed());
+    c.check();
+    EXPECT_FALSE(fs::exists(bench::backup_journal_path()));
+  }
+}
+
+// A journal the start-up restore could not finish stays the player's only copy of their files: a
+// benchmark tries it once more and, while it still cannot be put back, refuses to start instead
+// of saving a new backup over it.
+TEST(BenchAbRun, AJournalThatCannotBePutBackStopsTheNextRun) {
+  FAKES_REQUIRE_JDK(jdk);
+  const fs::path game_dir = install(jdk);
+  seed_player_files(game_dir);
+  // Nothing can be written below options.txt, a file: the restore fails, as root too.
+  const fs::path blocked = game_dir / "options.txt" / "under-a-file";
+  const std::string journal = R"({"files":[{"path":")" + blocked.string() + R"(","content":"eA=="}]})";
+  put(bench::backup_journal_path(), journal);
+  auto outcome = call("bench_ab_run", R"({"dropId": "26.1", "measureSecs": 20,
+    "configA": {"label": "A", "max_fps": 60}, "configB": {"label": "B", "max_fps": 240}})");
+  EXPECT_FALSE(outcome.resolved);
+  EXPECT_NE(outcome.body.find("Your settings from the last benchmark aren't back yet \u2014 close any game it left open, "
+                              "then try again."),
+            std::string::npos)
+      << outcome.body;
+  EXPECT_EQ(bytes_of(bench::backup_journal_path()), journal) << "kept for a later start";
+  EXPECT_EQ(changed_files(game_dir), std::vector<std::string>{}) << "no side ran";
+  fs::remove(bench::backup_journal_path());
 }
 
 }  // namespace

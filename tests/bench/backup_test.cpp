@@ -1,10 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <sched.h>
 #include <signal.h>
+#include <sys/mount.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <fstream>
+#include <functional>
+#include <iostream>
+#include <sstream>
 
 #include "bench/backup.hpp"
 #include "scratch.hpp"
@@ -196,6 +203,187 @@ TEST(SettingsBackup, AJournalledGameThatIsGoneIsNotWaitedFor) {
     s.put("data/bench-settings-backup.json", files + R"("game":)" + c.game + "}");
     bench::restore_pending_backup(journal, root);
     EXPECT_EQ(read(options), "renderDistance:12\n") << c.what;
+    EXPECT_FALSE(fs::exists(journal)) << c.what;
+  }
+}
+
+namespace {
+
+// Runs `body` in a child process: its exit code, or minus the signal that ended it.
+int in_child(const std::function<int()>& body) {
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(body());
+  int status = 0;
+  while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
+}
+
+// A process that waits to be ended: in the caller's process group, or in a session of its own.
+pid_t canary(bool own_session) {
+  const pid_t p = ::fork();
+  if (p == 0) {
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);  // ends with the process that made it, whatever happens
+    if (own_session) ::setsid();
+    for (;;) ::pause();  // wait-bound: until it is signalled, or its parent ends
+  }
+  return p;
+}
+
+// Whether the canary (a child of this process) still runs; it is ended either way.
+bool survived(pid_t canary) {
+  const bool alive = ::waitpid(canary, nullptr, WNOHANG) == 0;
+  ::kill(canary, SIGKILL);
+  ::waitpid(canary, nullptr, 0);
+  return alive;
+}
+
+// Field 22 of /proc/PID/stat: what the journal records against a reused pid.
+std::string start_time(pid_t pid) {
+  std::ifstream in(fs::path("/proc") / std::to_string(pid) / "stat");
+  const std::string stat{std::istreambuf_iterator<char>(in), {}};
+  const std::size_t close = stat.rfind(')');
+  if (close == std::string::npos) return "0";
+  std::istringstream fields(stat.substr(close + 1));
+  std::string field;
+  for (int i = 3; i <= 22; ++i) fields >> field;
+  return field;
+}
+
+std::string this_boot() {
+  std::string boot;
+  std::getline(std::ifstream("/proc/sys/kernel/random/boot_id"), boot);
+  return boot;
+}
+
+}  // namespace
+
+// A journal whose game is no side's game (the first process, the launcher itself, anything in the
+// launcher's own process group, a process that is not the one recorded) signals nothing, however
+// exactly it names that process: kill(-1) would reach every process the launcher may signal. The
+// files are put back as for a game that has gone. Each case runs the restore in a process of its
+// own, beside canaries that must outlive it.
+TEST(SettingsBackup, AJournalNamingNoSidesGameSignalsNothing) {
+  Scratch s("bench-no-game");
+  const fs::path root = s.dir / "instances", journal = s.dir / "data" / "bench-settings-backup.json";
+  const fs::path options = root / "26.2" / "options.txt";
+  auto write_journal = [&](const std::string& pid, const std::string& started, const std::string& boot) {
+    s.put("instances/26.2/options.txt", "renderDistance:2\n");
+    s.put("data/bench-settings-backup.json",
+          R"({"files":[{"path":")" + options.string() + R"(","content":"cmVuZGVyRGlzdGFuY2U6MTIK"}],"game":{"pid":)" + pid +
+              R"(,"started":)" + started + R"(,"boot":")" + boot + R"("}})");
+  };
+  auto restore = [&] { bench::restore_pending_backup(journal, root); };
+  auto naming = [&](pid_t pid) { write_journal(std::to_string(pid), start_time(pid), this_boot()); };
+  constexpr int kSkipped = 77;
+  struct Case {
+    const char* what;
+    bool restores;  // the files come back (a journal that is not one is only removed)
+    std::function<int()> run;  // 0 when nothing was signalled
+  } cases[] = {
+      {"pid 0, the launcher's own process group", true,
+       [&] {
+         return in_child([&] {
+           ::setpgid(0, 0);
+           const pid_t member = canary(false);
+           write_journal("0", start_time(::getpid()), this_boot());
+           restore();
+           return survived(member) ? 0 : 1;
+         });
+       }},
+      {"a negative pid", false,
+       [&] {
+         return in_child([&] {
+           ::setpgid(0, 0);
+           const pid_t member = canary(false);
+           write_journal("-" + std::to_string(::getpid()), start_time(::getpid()), this_boot());
+           restore();
+           return survived(member) ? 0 : 1;
+         });
+       }},
+      {"the launcher's own pid, leading its group", true,
+       [&] {
+         return in_child([&] {
+           ::setpgid(0, 0);
+           const pid_t member = canary(false);
+           naming(::getpid());
+           restore();
+           return survived(member) ? 0 : 1;
+         });
+       }},
+      {"the leader of the launcher's process group", true,
+       [&] {
+         return in_child([&] {
+           ::setpgid(0, 0);
+           // The launcher is a member of this group; signalling the group would end both.
+           return in_child([&] {
+             naming(::getpgrp());
+             restore();
+             return 0;
+           });
+         });
+       }},
+      {"another member of the launcher's process group", true,
+       [&] {
+         return in_child([&] {
+           ::setpgid(0, 0);
+           const pid_t member = canary(false);
+           naming(member);
+           restore();
+           return survived(member) ? 0 : 1;
+         });
+       }},
+      {"a foreign group leader started at another time", true,
+       [&] {
+         const pid_t foreign = canary(true);
+         write_journal(std::to_string(foreign), std::to_string(std::stoull(start_time(foreign)) + 1), this_boot());
+         const int launcher = in_child([&] {
+           restore();
+           return 0;
+         });
+         return survived(foreign) ? launcher : 1;
+       }},
+      {"a foreign group leader of another boot", true,
+       [&] {
+         const pid_t foreign = canary(true);
+         write_journal(std::to_string(foreign), start_time(foreign), "an-earlier-boot");
+         const int launcher = in_child([&] {
+           restore();
+           return 0;
+         });
+         return survived(foreign) ? launcher : 1;
+       }},
+      // Inside a pid namespace of its own, so that a fault reaches only the namespace: its first
+      // process leads its session, a canary runs in another session, and the launcher names pid 1.
+      {"pid 1, leading its group", true,
+       [&] {
+         return in_child([&] {
+           if (::unshare(CLONE_NEWPID | CLONE_NEWNS) != 0) return kSkipped;
+           if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return kSkipped;
+           return in_child([&] {
+             ::setsid();
+             if (::mount("proc", "/proc", "proc", 0, nullptr) != 0) return kSkipped;
+             const pid_t other_session = canary(true);
+             const int launcher = in_child([&] {
+               naming(1);
+               restore();
+               return 0;
+             });
+             return survived(other_session) ? launcher : 1;
+           });
+         });
+       }},
+  };
+  for (const Case& c : cases) {
+    const int outcome = c.run();
+    if (outcome == kSkipped) {
+      std::cout << "skipped: " << c.what << " (no pid namespace can be made here)\n";
+      continue;
+    }
+    EXPECT_EQ(outcome, 0) << c.what << ": a process was signalled (" << outcome << ")";
+    if (c.restores) {
+      EXPECT_EQ(read(options), "renderDistance:12\n") << c.what;
+    }
     EXPECT_FALSE(fs::exists(journal)) << c.what;
   }
 }

@@ -9,9 +9,13 @@
 #include "launch/aot.hpp"
 #include "launch/nvidia.hpp"
 #include "launch_helpers.hpp"
+#include "paths/data_folders.hpp"
 #include "paths/paths.hpp"
 #include "platform/gpu_pref.hpp"
 #include "store_ipc/store_link.hpp"
+#include "support/wait.hpp"
+#include "instance/meta.hpp"
+#include "util/fs.hpp"
 #include "test_state.hpp"
 #include "versions/fake_versions.hpp"
 
@@ -44,12 +48,14 @@ TEST_F(Aot, OptionsOnlyForARuntimeThatTakesThem) {
   EXPECT_TRUE(launch::aot_cache_job(m, {"-Xmx2G"}, "/j", false).empty()) << "another game of the drop runs";
   auto training = launch::aot_cache_job(m, {"-Xmx2G", "-Dx=1"}, "/j", true);
   ASSERT_EQ(training.size(), 2u);
+  // The run records to a file of its own fingerprint.
+  const fs::path conf = dir / ("ostrel-aot-" + launch::aot_fingerprint(m, {"-Xmx2G"}) + ".aotconf");
   EXPECT_EQ(training[0], "-XX:AOTMode=record");
-  EXPECT_EQ(training[1], "-XX:AOTConfiguration=" + (dir / launch::kAotConf).string());
+  EXPECT_EQ(training[1], "-XX:AOTConfiguration=" + conf.string());
   std::ifstream pending_file(dir / launch::kAotPending);
   auto pending = nlohmann::json::parse(pending_file);
   EXPECT_EQ(pending["args"], (nlohmann::json{"-Xmx2G", "-XX:AOTMode=create",
-                                             "-XX:AOTConfiguration=" + (dir / launch::kAotConf).string(),
+                                             "-XX:AOTConfiguration=" + conf.string(),
                                              "-XX:AOTCache=" + (dir / launch::kAotCache).string()}));
 
   // A cache trained for the same start is used; system properties never change the fingerprint.
@@ -64,21 +70,24 @@ TEST_F(Aot, OptionsOnlyForARuntimeThatTakesThem) {
 TEST_F(Aot, AnEndedGameClearsWhatItsOutcomeAsks) {
   auto m = aot_meta("java-new");
   const fs::path dir = paths::instances_dir() / m.drop_id;
+  const std::string fp = launch::aot_fingerprint(m, {"-Xmx2G"});
+  const std::string own_conf = launch::aot_configuration_name(fp);
   auto put_all = [&] {
-    for (const char* f : {launch::kAotCache, launch::kAotConf, launch::kAotFingerprint, launch::kAotPending})
-      std::ofstream(dir / f) << "x";
+    for (const std::string f : {launch::kAotCache, launch::kAotConf, launch::kAotFingerprint}) std::ofstream(dir / f) << "x";
+    std::ofstream(dir / own_conf) << "x";
+    std::ofstream(dir / launch::kAotPending) << nlohmann::json{{"fingerprint", fp}, {"javaw", "/j"}, {"args", nlohmann::json::array()}};
   };
   put_all();
-  launch::aot_assemble(m.drop_id, false, false);  // stopped
+  launch::aot_assemble(m.drop_id, fp, false, false);  // stopped
   EXPECT_TRUE(fs::exists(dir / launch::kAotCache));
   EXPECT_TRUE(fs::exists(dir / launch::kAotFingerprint));
   EXPECT_FALSE(fs::exists(dir / launch::kAotPending));
-  EXPECT_FALSE(fs::exists(dir / launch::kAotConf));
+  EXPECT_FALSE(fs::exists(dir / own_conf));
   put_all();
-  launch::aot_assemble(m.drop_id, false, true);  // crashed
-  for (const char* f : {launch::kAotCache, launch::kAotConf, launch::kAotFingerprint, launch::kAotPending})
+  launch::aot_assemble(m.drop_id, fp, false, true);  // crashed
+  for (const std::string f : {launch::kAotCache, launch::kAotConf, launch::kAotFingerprint, launch::kAotPending, own_conf.c_str()})
     EXPECT_FALSE(fs::exists(dir / f)) << f;
-  launch::aot_assemble("../escape", false, true);  // not a safe name: nothing happens
+  launch::aot_assemble("../escape", fp, false, true);  // not a safe name: nothing happens
 }
 
 // Training runs that never became a cache (stopped before the game was up, crashed) are counted:
@@ -92,10 +101,11 @@ TEST_F(Aot, TrainingStopsAfterThreeRunsWithoutACache) {
   const struct {
     bool clean, crashed;
   } outcomes[] = {{false, false}, {false, true}, {false, false}};
+  const std::string fp = launch::aot_fingerprint(m, {"-Xmx2G"});
   for (const auto& o : outcomes) {
     EXPECT_EQ(launch::aot_cache_job(m, {"-Xmx2G"}, "/j", true).size(), 2u);
-    std::ofstream(dir / launch::kAotConf) << "half";
-    launch::aot_assemble(m.drop_id, o.clean, o.crashed);
+    std::ofstream(dir / launch::aot_configuration_name(fp)) << "half";
+    launch::aot_assemble(m.drop_id, fp, o.clean, o.crashed);
   }
   EXPECT_TRUE(launch::aot_cache_job(m, {"-Xmx2G"}, "/j", true).empty());
   EXPECT_FALSE(fs::exists(dir / launch::kAotPending));
@@ -130,6 +140,142 @@ TEST_F(Aot, OnlyOneStartOfADropTrains) {
   launch::release_training(state, "claimed");
   EXPECT_TRUE(launch::claim_training(state, "claimed"));
   launch::release_training(state, "claimed");
+}
+
+// The drop's runtime for the assembly: it marks that it started, waits until the test lets it go,
+// then fails when told to or writes the cache file its arguments name.
+struct Assembler {
+  fs::path ctl;
+  explicit Assembler(const instance::InstanceMeta& m) : ctl(paths::instances_dir() / m.drop_id / "assembler") {
+    fs::remove_all(ctl);
+    fs::create_directories(ctl);
+    const fs::path script = ctl / "java";
+    std::ofstream(script) << "#!/bin/sh\nctl='" << ctl.string() << "'\n: > \"$ctl/started\"\n"
+                          // A ceiling far above the test's (10 minutes): a failed test leaves nothing running.
+                          << "i=0; while [ ! -e \"$ctl/go\" ] && [ $i -lt 30000 ]; do sleep 0.02; i=$((i+1)); done\n"
+                          << "[ -e \"$ctl/fail\" ] && exit 1\n"
+                          << "for a; do case \"$a\" in -XX:AOTCache=*) printf cache > \"${a#-XX:AOTCache=}\";; esac; done\n";
+    fs::permissions(script, fs::perms::owner_all);
+    launch_test::install_runtime(m.java_component, script, "25.0.3");
+    // The assembly takes its program from the drop's record, which must load.
+    instance::InstanceMeta record = m;
+    record.version_id = m.drop_id;
+    record.main_class = "net.minecraft.client.main.Main";
+    record.classpath = {(paths::libraries_dir() / "a.jar").string()};
+    EXPECT_TRUE(instance::save_instance_meta(record).ok());
+    EXPECT_TRUE(instance::load_instance_meta(m.drop_id).has_value());
+  }
+  void hold(bool fail) {
+    for (const char* f : {"started", "go", "fail"}) fs::remove(ctl / f);
+    if (fail) std::ofstream(ctl / "fail");
+  }
+  bool started() const { return support::wait_until([&] { return fs::exists(ctl / "started"); }); }
+  void go() const { std::ofstream(ctl / "go"); }
+};
+
+std::string read_text(const fs::path& p) {
+  auto text = util::read_file(p);
+  return text.ok() ? *text : std::string();
+}
+
+void clear_aot_files(const fs::path& dir) {
+  for (const auto& e : fs::directory_iterator(dir))
+    if (e.path().filename().string().starts_with("ostrel-aot")) fs::remove(e.path());
+}
+
+// Two runs of one drop with different memory settings (two fingerprints): B starts training after
+// A's game ended and before A's assembly. A's assembly then touches nothing of B's: its record,
+// its recording and its count survive, and B's own assembly makes the cache. A file an earlier
+// version shared between runs does not get in the way.
+TEST_F(Aot, AnAssemblyTouchesOnlyItsOwnRunsFiles) {
+  auto m = aot_meta("java-assembler");
+  m.drop_id = "aot-own-files";
+  fs::create_directories(paths::instances_dir() / m.drop_id);
+  Assembler assembler(m);
+  assembler.hold(false);
+  assembler.go();
+  const fs::path dir = paths::instances_dir() / m.drop_id;
+  clear_aot_files(dir);
+  const std::string fp_a = launch::aot_fingerprint(m, {"-Xmx2G"}), fp_b = launch::aot_fingerprint(m, {"-Xmx3G"});
+  // What an earlier version left: the shared recording and a count of one line.
+  std::ofstream(dir / launch::kAotConf) << "an earlier version's recording";
+  std::ofstream(dir / launch::kAotTries) << fp_a << " 1";
+
+  ASSERT_EQ(launch::aot_cache_job(m, {"-Xmx2G"}, "/j", true).size(), 2u);
+  EXPECT_FALSE(fs::exists(dir / launch::kAotConf)) << "nothing assembles the shared recording any more";
+  std::ofstream(dir / launch::aot_configuration_name(fp_a)) << "A's recording";
+  ASSERT_EQ(launch::aot_cache_job(m, {"-Xmx3G"}, "/j", true).size(), 2u);
+  std::ofstream(dir / launch::aot_configuration_name(fp_b)) << "B's recording";
+  EXPECT_EQ(launch::aot_training_tries(dir, fp_a), 2) << "the earlier version's count goes on";
+  EXPECT_EQ(launch::aot_training_tries(dir, fp_b), 1);
+
+  launch::aot_assemble(m.drop_id, fp_a, true, false);
+  EXPECT_FALSE(fs::exists(dir / launch::aot_configuration_name(fp_a))) << "A's recording has no record to assemble";
+  EXPECT_FALSE(fs::exists(dir / launch::kAotCache));
+  EXPECT_TRUE(fs::exists(dir / launch::kAotPending)) << "B's record";
+  EXPECT_TRUE(fs::exists(dir / launch::aot_configuration_name(fp_b))) << "B's recording";
+  EXPECT_EQ(launch::aot_training_tries(dir, fp_b), 1) << "B's count";
+  // A game that did not train leaves B's files alone, whatever its end.
+  for (bool clean : {true, false}) launch::aot_assemble(m.drop_id, "", clean, false);
+  EXPECT_TRUE(fs::exists(dir / launch::kAotPending));
+  EXPECT_TRUE(fs::exists(dir / launch::aot_configuration_name(fp_b)));
+
+  launch::aot_assemble(m.drop_id, fp_b, true, false);
+  EXPECT_EQ(read_text(dir / launch::kAotFingerprint), fp_b);
+  EXPECT_TRUE(fs::exists(dir / launch::kAotCache));
+  EXPECT_FALSE(fs::exists(dir / launch::aot_configuration_name(fp_b)));
+  EXPECT_EQ(launch::aot_training_tries(dir, fp_b), 0) << "a cache resets B's count";
+  EXPECT_EQ(launch::aot_training_tries(dir, fp_a), 2) << "and only B's";
+}
+
+// A training run's claim lasts until its assembly is done: a start while the assembly runs does
+// not train (it would write the record and the count the assembly is using), so the count goes
+// up by one per training run however the runs overlap, and after three the next start does not
+// train.
+TEST_F(Aot, TheTrainingClaimLastsUntilTheAssemblyIsDone) {
+  auto& state = fakes::test_state();
+  auto m = aot_meta("java-held-assembler");
+  m.drop_id = "aot-claim";
+  fs::create_directories(paths::instances_dir() / m.drop_id);
+  Assembler assembler(m);
+  const fs::path dir = paths::instances_dir() / m.drop_id;
+  clear_aot_files(dir);
+  const std::string fp = launch::aot_fingerprint(m, {"-Xmx2G"});
+  for (int run = 1; run <= 3; ++run) {
+    ASSERT_TRUE(launch::claim_training(state, m.drop_id)) << "run " << run;
+    ASSERT_EQ(launch::aot_cache_job(m, {"-Xmx2G"}, "/j", true).size(), 2u) << "run " << run;
+    EXPECT_EQ(launch::aot_training_tries(dir, fp), run);
+    std::ofstream(dir / launch::aot_configuration_name(fp)) << "recording";
+    assembler.hold(/*fail=*/true);
+    launch::spawn_aot_assemble(state, m.drop_id, fp, true, false);
+    ASSERT_TRUE(assembler.started()) << "run " << run;
+    // The next start comes while the assembly runs: it does not train.
+    EXPECT_FALSE(launch::claim_training(state, m.drop_id)) << "run " << run;
+    EXPECT_TRUE(launch::aot_cache_job(m, {"-Xmx2G"}, "/j", false).empty());
+    EXPECT_EQ(launch::aot_training_tries(dir, fp), run);
+    assembler.go();
+    ASSERT_TRUE(support::wait_until([&] { return !launch::training_claimed(state, m.drop_id); })) << "run " << run;
+    EXPECT_FALSE(fs::exists(dir / launch::aot_configuration_name(fp)));
+    EXPECT_FALSE(fs::exists(dir / launch::kAotCache)) << "the assembly failed";
+  }
+  ASSERT_TRUE(launch::claim_training(state, m.drop_id));
+  EXPECT_TRUE(launch::aot_cache_job(m, {"-Xmx2G"}, "/j", true).empty()) << "three training runs made no cache";
+  launch::release_training(state, m.drop_id);
+
+  // A run that does become a cache: the claim goes after the cache is in place.
+  fs::remove(dir / launch::kAotTries);
+  ASSERT_TRUE(launch::claim_training(state, m.drop_id));
+  ASSERT_EQ(launch::aot_cache_job(m, {"-Xmx2G"}, "/j", true).size(), 2u);
+  std::ofstream(dir / launch::aot_configuration_name(fp)) << "recording";
+  assembler.hold(/*fail=*/false);
+  launch::spawn_aot_assemble(state, m.drop_id, fp, true, false);
+  ASSERT_TRUE(assembler.started());
+  EXPECT_TRUE(launch::training_claimed(state, m.drop_id));
+  assembler.go();
+  ASSERT_TRUE(support::wait_until([&] { return !launch::training_claimed(state, m.drop_id); }));
+  EXPECT_EQ(read_text(dir / launch::kAotFingerprint), fp);
+  EXPECT_EQ(launch::aot_cache_job(m, {"-Xmx2G"}, "/j", false),
+            (std::vector<std::string>{"-XX:AOTCache=" + (dir / launch::kAotCache).string()}));
 }
 
 // A driver settings database with one predefined profile that lists "predefined-app".

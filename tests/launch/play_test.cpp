@@ -42,6 +42,16 @@ std::string bytes_of(const fs::path& p) {
 lib::AppState& state() { return launch_test::play_state(); }
 using launch_test::call;
 
+// Whether `instance` holds a training run's recording (each has a file of its own fingerprint).
+bool has_recording(const fs::path& instance) {
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator(instance, ec)) {
+    const std::string name = e.path().filename().string();
+    if (name.starts_with("ostrel-aot") && name.ends_with(".aotconf")) return true;
+  }
+  return false;
+}
+
 // Every file under `dir` and every event, searched for `needle`; what holds it.
 std::vector<std::string> holders(const fs::path& dir, const std::string& needle, launch_test::Events& events) {
   std::vector<std::string> out;
@@ -148,11 +158,12 @@ TEST(Play, FromAnEmptyDataFolderToTheFakeGameAndBack) {
   if (ends_recording) {
     // The assembly writes the fingerprint, then removes the configuration as its last step.
     support::wait_until([&] {
-      return fs::exists(instance / launch::kAotFingerprint) && !fs::exists(instance / launch::kAotConf);
+      return fs::exists(instance / launch::kAotFingerprint) && !has_recording(instance) &&
+             !launch::training_claimed(state(), "26.1");
     });
     EXPECT_TRUE(fs::exists(instance / launch::kAotFingerprint)) << "the stopped training run was assembled";
     EXPECT_TRUE(fs::exists(instance / launch::kAotCache));
-    EXPECT_FALSE(fs::exists(instance / launch::kAotConf));
+    EXPECT_FALSE(has_recording(instance));
     EXPECT_FALSE(fs::exists(instance / launch::kAotTries)) << "a cache resets the count of training runs";
   }
   auto again = call("stop_game", R"({"dropId": "26.1"})");
@@ -166,6 +177,8 @@ TEST(Play, FromAnEmptyDataFolderToTheFakeGameAndBack) {
   std::ostringstream table;
   table << "exit after the start-up line | code | crash report | cache\n";
   for (int ms : {300, 800, 1000, 1200, 1500, 2000, 4000, 8000}) {
+    // The last run's assembly is done (it held the drop's training claim until then).
+    support::wait_until([&] { return !launch::training_claimed(state(), "26.1"); });
     for (const char* f : {launch::kAotCache, launch::kAotConf, launch::kAotFingerprint, launch::kAotPending, launch::kAotTries})
       fs::remove(instance / f);
     fakes::game::write_scenario(scenario, {"startup 1.0", "sleep " + std::to_string(ms), "exit 0"});
@@ -181,7 +194,11 @@ TEST(Play, FromAnEmptyDataFolderToTheFakeGameAndBack) {
     EXPECT_TRUE(ended["crash_report"].is_null()) << ms << " ms";
     EXPECT_TRUE(row.named("game://crashed").empty()) << ms << " ms";
     // The assembly consumes the record and removes the configuration as its last step.
-    support::wait_until([&] { return !fs::exists(instance / launch::kAotPending) && !fs::exists(instance / launch::kAotConf); });
+    // The claim goes once the assembly is done: the next row's start may train again.
+    support::wait_until([&] {
+      return !fs::exists(instance / launch::kAotPending) && !has_recording(instance) &&
+             !launch::training_claimed(state(), "26.1");
+    });
     const bool cached = fs::exists(instance / launch::kAotFingerprint) && fs::exists(instance / launch::kAotCache);
     EXPECT_TRUE(cached) << ms << " ms: the training run became a cache";
     bool hs_err = false;

@@ -65,6 +65,7 @@ public final class FakeGame {
       }
       case "sleep" -> Thread.sleep(Long.parseLong(rest.strip()));
       case "write" -> write(rest);
+      case "copy" -> copy(rest);
       case "wait-file" -> waitFile(rest.strip());
       case "child" -> child(rest.strip());
       case "close-stdout" -> OUT.close();
@@ -113,6 +114,15 @@ public final class FakeGame {
     Path target = Paths.get(path);
     if (target.getParent() != null) Files.createDirectories(target.getParent());
     Files.write(target, bytes);
+  }
+
+  // "copy FROM TO": the file FROM, as it is now, to TO (both relative to the working folder), as a
+  // game reads its options at start.
+  private static void copy(String rest) throws IOException {
+    String[] paths = rest.strip().split(" ", 2);
+    Path target = Paths.get(paths[1]);
+    if (target.getParent() != null) Files.createDirectories(target.getParent());
+    Files.copy(Paths.get(paths[0]), target, StandardCopyOption.REPLACE_EXISTING);
   }
 
   // "bench LABEL NANOS...": for the side whose ostrel.bench.label is LABEL, the in-game mod's
