@@ -27,6 +27,8 @@ struct AppState;
 namespace capes {
 
 inline constexpr std::size_t MAX_CAPE_BYTES = 262'144;
+// The largest picture the cape editor's import reads (it is scaled onto the sheet in the page).
+inline constexpr std::size_t MAX_IMPORT_BYTES = 64ull * 1024 * 1024;
 inline constexpr std::string_view SESSION_HEADER = "x-brunde-session";
 inline constexpr std::string_view JOIN_URL = "https://sessionserver.mojang.com/session/minecraft/join";
 inline constexpr const char* UNREACHABLE = "Couldn't reach the Ostrel service — try again in a moment.";

@@ -59,23 +59,30 @@ bool usable_etag(std::string_view v) {
 
 }  // namespace
 
-// The cape editor's import: a .png file the player dropped in this run, refused from its
-// metadata when it is too large, then checked as a cape sheet.
+// The cape editor's import: a .png file the player dropped in this run, read whole for the page,
+// which scales it onto the sheet (a photo as well as a sheet). Only the upload is held to a cape's
+// size and shape; here a file is refused from its metadata only when it is larger than any picture
+// the editor takes. A refusal is logged, as the page shows it only for a moment.
 lib::Result<std::string> import_file_job(const lib::DroppedFiles& dropped, const std::string& path) {
+  auto refused = [&](std::string sentence) {
+    util::log_error("cape import", fmt::format("{} ({})", sentence, path));
+    return lib::fail(refusal(std::move(sentence)));
+  };
   fs::path p(path);
   std::string ext = p.extension().string();
   for (char& c : ext)
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  if (!p.is_absolute() || ext != ".png" || !dropped.delivered(path)) return lib::fail(refusal("That file can't be read."));
+  if (!p.is_absolute() || ext != ".png" || !dropped.delivered(path)) return refused("That file can't be read.");
   struct stat st {};
-  if (::stat(p.c_str(), &st) != 0) return lib::fail(refusal("That file can't be read."));
-  if (!S_ISREG(st.st_mode)) return lib::fail(refusal("That isn't a file."));
+  if (::stat(p.c_str(), &st) != 0) return refused("That file can't be read.");
+  if (!S_ISREG(st.st_mode)) return refused("That isn't a file.");
   std::uint64_t size = static_cast<std::uint64_t>(st.st_size);
-  if (size > MAX_CAPE_BYTES)
-    return lib::fail(refusal(fmt::format("That image is {} — capes have to stay under 256 KB.", size_text(size))));
-  std::optional<std::string> bytes = util::read_regular_file(p, MAX_CAPE_BYTES + 1);
-  if (!bytes) return lib::fail(refusal("That file can't be read."));
-  OSTREL_CHECK(check_cape_png(*bytes));
+  if (size > MAX_IMPORT_BYTES)
+    return refused(fmt::format("That image is {} — the cape editor takes pictures up to 64 MB.", size_text(size)));
+  std::optional<std::string> bytes = util::read_regular_file(p, MAX_IMPORT_BYTES + 1);
+  if (!bytes || bytes->size() > MAX_IMPORT_BYTES) return refused("That file can't be read.");
+  static constexpr std::string_view png_signature = "\x89PNG\r\n\x1a\n";
+  if (!std::string_view(*bytes).starts_with(png_signature)) return refused("That isn't a readable PNG image.");
   return util::base64_encode(*bytes);
 }
 

@@ -86,15 +86,20 @@ TEST_F(Files, ImportReadsOnlyDroppedPngs) {
   fs::path dir = support::home() / "dropped";
   fs::path good = dir / "cape.png";
   support::write(good, fakes::png::pad_to(fakes::png::encode(512, 256, std::string(512 * 256 * 4, '\x7f')), 262'144));
-  fs::path big = dir / "big.png";
-  support::write(big, std::string(300'000, 'x'));
+  fs::path garbage = dir / "garbage.png";
+  support::write(garbage, std::string(300'000, 'x'));
   fs::path text = dir / "text.png";
   support::write(text, "hello");
   fs::create_directories(dir / "folder.png");
+  // Larger than any picture the editor takes, told from its size alone (a sparse file).
+  fs::path huge = dir / "huge.png";
+  support::write(huge, "");
+  fs::resize_file(huge, capes::MAX_IMPORT_BYTES + 1);
 
   EXPECT_EQ(body(call("cape_import_file", {{"path", good.string()}}))["message"], "That file can't be read.");
-  fakes::test_state().subsystem<lib::DroppedFiles>().note(
-      {good.string(), big.string(), text.string(), (dir / "folder.png").string(), (dir / "gone.png").string()});
+  fakes::test_state().subsystem<lib::DroppedFiles>().note({good.string(), garbage.string(), text.string(),
+                                                           (dir / "folder.png").string(), (dir / "gone.png").string(),
+                                                           huge.string()});
   lib::Outcome ok = call("cape_import_file", {{"path", good.string()}});
   ASSERT_TRUE(ok.resolved) << ok.body;
   EXPECT_EQ(body(ok), base64(support::read(good)));
@@ -104,12 +109,37 @@ TEST_F(Files, ImportReadsOnlyDroppedPngs) {
     std::string message;
   };
   std::vector<Case> cases = {
-      {big, "That image is 292 KB — capes have to stay under 256 KB."},
+      {garbage, "That isn't a readable PNG image."},
       {text, "That isn't a readable PNG image."},
       {dir / "folder.png", "That isn't a file."},
       {dir / "gone.png", "That file can't be read."},
+      {huge, "That image is 64.0 MB — the cape editor takes pictures up to 64 MB."},
   };
   for (const Case& c : cases) EXPECT_EQ(body(call("cape_import_file", {{"path", c.path.string()}}))["message"], c.message) << c.path;
+}
+
+// The editor scales an imported picture onto the sheet: pictures of any shape and of more than a
+// cape's 256 KB come back whole; only the upload holds a cape to its size and shape.
+TEST_F(Files, ImportHandsOverPicturesOfAnyShapeAndSize) {
+  fs::path dir = support::home() / "pictures";
+  struct Case {
+    const char* name;
+    std::string png;
+  };
+  std::vector<Case> cases = {
+      {"square.png", fakes::png::image(300, 300, 3)},
+      {"photo.png", fakes::png::image(1600, 1200, 4, {.compression = 0})},
+      {"tall.PNG", fakes::png::image(40, 900, 5)},
+  };
+  for (const Case& c : cases) {
+    fs::path p = dir / c.name;
+    support::write(p, c.png);
+    fakes::test_state().subsystem<lib::DroppedFiles>().note({p.string()});
+    lib::Outcome o = call("cape_import_file", {{"path", p.string()}});
+    ASSERT_TRUE(o.resolved) << c.name << ": " << o.body;
+    EXPECT_EQ(body(o), base64(c.png)) << c.name;
+  }
+  EXPECT_GT(cases[1].png.size(), capes::MAX_CAPE_BYTES);
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // The launcher's own page in window "main" on a private X server with a window manager and a
 // pointer driven by XTest, at the start size and at the smallest size: no view scrolls sideways
-// after sideways wheel input, and what a maximise exposes is never lighter than the page's
-// background, even while the page has not painted it yet.
+// after sideways wheel input, what a maximise exposes is never lighter than the page's
+// background, even while the page has not painted it yet, and a large picture dragged onto the
+// window and taken as the cape ends in the editor's placement.
 #include <gtest/gtest.h>
 
 #include "test_state.hpp"
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -21,6 +23,7 @@
 #include "shell/startup.hpp"
 #include "shell/webkit_shell.hpp"
 #include "gtk_session.hpp"
+#include "skins/png_maker.hpp"
 
 // Xlib's macros last, after every header that uses the same words.
 #include <X11/extensions/XTest.h>
@@ -40,9 +43,16 @@ using testing_x::run_until;
 using testing_x::js;
 using testing_x::settle;
 
+// Set by a test that needs a signed-in player: get_accounts then lists one account.
+bool signed_in = false;
+
 // The real dispatcher, but a version list of its own: this program has no fakes of the outside
 // services, and the Mods view shows its columns only for a listed drop.
 void dispatcher(lib::Call c) {
+  if (c.name == "get_accounts" && signed_in) {
+    return c.respond(lib::resolve_with(lib::Reply(util::json::Json::parse(
+        R"({"accounts":[{"id":"0123456789abcdef0123456789abcdef","name":"Alex"}],"active_id":"0123456789abcdef0123456789abcdef"})"))));
+  }
   if (c.name == "get_versions") {
     return c.respond(lib::resolve_with(lib::Reply(util::json::Json::parse(
         R"([{"id":"26.2","is_latest":true,"installed":false,"running":false,"sessions":0,"mods_pinned":true}])"))));
@@ -93,6 +103,7 @@ class WindowViews : public ::testing::Test {
   void TearDown() override {
     app.reset();
     context.reset();
+    signed_in = false;
   }
 
   std::pair<int, int> origin() {
@@ -217,6 +228,89 @@ TEST_F(WindowViews, AMaximiseExposesNothingLighterThanTheBackground) {
   most = std::max(most, lightest(ox, old_bottom, kSizes[0].width, my + mh - old_bottom));
   // The background is #070707; a pixel of GTK's own light window colour reads about 246.
   EXPECT_LE(most, 7);
+}
+
+// Offers one file to a drag, as a file manager does; the path is the source window's data.
+void offer_file(GtkWidget*, GdkDragContext*, GtkSelectionData* data, guint, guint, gpointer path) {
+  gchar* uri = g_filename_to_uri(static_cast<const char*>(path), nullptr, nullptr);
+  const gchar* uris[] = {uri, nullptr};
+  gtk_selection_data_set_uris(data, const_cast<gchar**>(uris));
+  g_free(uri);
+}
+
+// What the cape editor shows after an import: [its placement bar's name or null, the error toasts].
+constexpr const char* kImportOutcome = R"(
+  const bar = document.querySelector('.editor .notice-name');
+  const errors = [...document.querySelectorAll('.toast[data-kind="error"] .text')].map((t) => t.textContent);
+  if (!bar && errors.length === 0) return null;
+  return [bar ? bar.textContent.trim() : null, errors];
+)";
+
+TEST_F(WindowViews, ALargePictureDroppedOnTheWindowAndTakenAsTheCapeWaitsToBePlaced) {
+  signed_in = true;
+  open();
+  resize(kSizes[0]);
+  show("skins");
+  // A photo-sized picture of about 20 MB: twice as wide as tall, its pixels stored uncompressed.
+  const fs::path big = home / "holiday photo.png";
+  {
+    std::string png = fakes::png::image(3200, 1600, 7, {.compression = 0});
+    ASSERT_GE(png.size(), 20'000'000u);
+    std::ofstream(big, std::ios::binary) << png;
+  }
+
+  GtkWidget* source = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  gtk_window_set_default_size(GTK_WINDOW(source), 150, 90);
+  gtk_window_move(GTK_WINDOW(source), 10, 10);
+  GtkWidget* box = gtk_event_box_new();
+  gtk_container_add(GTK_CONTAINER(source), box);
+  GtkTargetList* targets = gtk_target_list_new(nullptr, 0);
+  gtk_target_list_add_uri_targets(targets, 0);
+  gtk_drag_source_set(box, GDK_BUTTON1_MASK, nullptr, 0, GDK_ACTION_COPY);
+  gtk_drag_source_set_target_list(box, targets);
+  gtk_target_list_unref(targets);
+  const std::string path = big.string();
+  g_signal_connect(box, "drag-data-get", G_CALLBACK(offer_file), const_cast<char*>(path.c_str()));
+  gtk_widget_show_all(source);
+  gtk_window_set_keep_above(GTK_WINDOW(source), TRUE);
+  ASSERT_TRUE(run_until([&] { return gtk_widget_get_mapped(source); }));
+  settle(200);
+
+  // From the middle of the source window to the middle of the launcher's, a step at a time.
+  int sx = 0, sy = 0;
+  gdk_window_get_origin(gtk_widget_get_window(source), &sx, &sy);
+  sx += 75;
+  sy += 45;
+  auto [ox, oy] = origin();
+  const int tx = ox + kSizes[0].width / 2, ty = oy + kSizes[0].height / 2;
+  auto move = [&](int px, int py) {
+    XTestFakeMotionEvent(x, -1, px, py, CurrentTime);
+    XFlush(x);
+    settle(20);
+  };
+  move(sx, sy);
+  XTestFakeButtonEvent(x, 1, True, CurrentTime);
+  XFlush(x);
+  settle(50);
+  for (int step = 1; step <= 16; ++step) move(sx + (tx - sx) * step / 16, sy + (ty - sy) * step / 16);
+  XTestFakeButtonEvent(x, 1, False, CurrentTime);
+  XFlush(x);
+  ASSERT_TRUE(run_until([&] {
+    return js(view, "return !!document.querySelector('.drop-notice') && document.querySelector('.drop-notice').textContent.includes('One PNG dropped')") == "true";
+  })) << "the drop notice never showed";
+  gtk_widget_destroy(source);
+
+  ASSERT_EQ(js(view, "const b = [...document.querySelectorAll('.drop-notice button')].find((b) => b.textContent.trim() === 'Use as cape'); b.click(); return !!b"), "true");
+  ASSERT_TRUE(run_until([&] { return js(view, "return !!document.querySelector('[role=dialog][aria-label=\"Cape editor\"]')") == "true"; }));
+  std::string outcome;
+  ASSERT_TRUE(run_until([&] {
+    outcome = js(view, kImportOutcome);
+    return outcome != "null";
+  })) << "neither the placement nor an error";
+  EXPECT_EQ(outcome, R"(["holiday photo.png",[]])");
+  // Whole sheet, stretched: the picture is twice as wide as tall.
+  EXPECT_EQ(js(view, "return [...document.querySelectorAll('.editor .notice button.on')].map((b) => b.textContent.trim())"),
+            R"(["Whole sheet","Stretch"])");
 }
 
 }  // namespace

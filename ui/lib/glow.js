@@ -24,6 +24,11 @@ export const SIZES = {
 };
 
 const BRIGHTNESS = 1.3;
+// The light moves in steps of 40 ms (25 a second) and its hue every 200 ms, on the same clock:
+// every step repaints the control, and a software-rendered window pays for each one. Held at 25
+// steps a second the soft light looks as it does at the display's rate.
+const STEP_S = 0.04;
+const HUE_STEP_S = 0.2;
 const SATURATION = 1.2;
 const HUE_RANGE = 30;
 const HUE_CYCLE_S = 12;
@@ -145,6 +150,41 @@ export function paletteLayers(size, palette = 'sunset') {
 	return { stroke, inner };
 }
 
+// CSS's ease-in-out, cubic-bezier(0.42, 0, 0.58, 1), at progress t (0..1).
+function easeInOut(t) {
+	const x = (u) => 3 * (1 - u) * (1 - u) * u * 0.42 + 3 * (1 - u) * u * u * 0.58 + u * u * u;
+	let lo = 0;
+	let hi = 1;
+	for (let i = 0; i < 40; i++) {
+		const mid = (lo + hi) / 2;
+		if (x(mid) < t) lo = mid;
+		else hi = mid;
+	}
+	const u = (lo + hi) / 2;
+	return 3 * (1 - u) * u * u + u * u * u;
+}
+
+/**
+ * The hue cycle's keyframes, one per HUE_STEP_S: from -HUE_RANGE to +HUE_RANGE and back, each
+ * half eased in and out, every value held until the next.
+ */
+export function hueKeyframes(prop) {
+	const n = Math.round(HUE_CYCLE_S / HUE_STEP_S);
+	const frames = [];
+	for (let k = 0; k <= n; k++) {
+		const t = k / n;
+		const h = t <= 0.5 ? -HUE_RANGE + 2 * HUE_RANGE * easeInOut(t * 2) : HUE_RANGE - 2 * HUE_RANGE * easeInOut(t * 2 - 1);
+		const at = Math.round(t * 1e6) / 1e4;
+		frames.push(`${at}% { ${prop}: ${Math.round(h * 100) / 100}deg; }`);
+	}
+	return frames.join(' ');
+}
+
+/** The number of steps of one lap of the light. */
+export function lapSteps(lap) {
+	return Math.max(1, Math.round(lap / STEP_S));
+}
+
 function px(value, fallback) {
 	if (value === undefined || value === null || value === '') return fallback;
 	const n = typeof value === 'number' ? value : parseFloat(String(value));
@@ -168,11 +208,10 @@ export function beamCss(id, { size, palette, radius, lap }) {
 	const ri = Math.max(0, r - w);
 	const a = `--${id}-a`;
 	const o = `--${id}-o`;
+	const h = `--${id}-h`;
 	const host = `[data-beam="${id}"]`;
 	const { stroke, inner } = paletteLayers(size, palette);
 	const ringMask = 'linear-gradient(#000 0 0) content-box, linear-gradient(#000 0 0)';
-	const hue = (sign) =>
-		`hue-rotate(calc(var(--beam-hue-base, 0deg) ${sign} ${HUE_RANGE}deg)) brightness(${BRIGHTNESS}) saturate(${SATURATION})`;
 	const band = `${EDGE_BAND}px`;
 	const bandsX = `linear-gradient(to right, #000 0 ${band}, transparent ${band} calc(100% - ${band}), #000 calc(100% - ${band}))`;
 	const bandsY = `linear-gradient(to bottom, #000 0 ${band}, transparent ${band} calc(100% - ${band}), #000 calc(100% - ${band}))`;
@@ -184,29 +223,35 @@ export function beamCss(id, { size, palette, radius, lap }) {
 					webkit: 'source-in, source-over'
 				}
 			: { layers: conic(a, CONICS.innerSweep), std: 'add', webkit: 'source-over' };
-	const spin = `${id}-spin ${lap}s linear infinite`;
+	const spin = `${id}-spin ${lap}s steps(${lapSteps(lap)}) infinite`;
+	// The hue turns on the host, so it runs on through the fades: an animation that stays in the
+	// list by name keeps its time.
+	const hue = `${id}-hue ${HUE_CYCLE_S}s step-end infinite`;
 	const opacity = (share, prop) =>
 		`calc(var(${o}) * ${share} * var(${prop}, 1) * var(--beam-strength, 1))`;
+	const filter = `hue-rotate(calc(var(--beam-hue-base, 0deg) + var(${h}))) brightness(${BRIGHTNESS}) saturate(${SATURATION})`;
 
+	// The host's rounded overflow clips every layer to radius r, and its z-index makes it the
+	// layers' stacking context.
 	return `@property ${a} { syntax: '<angle>'; inherits: true; initial-value: 0deg; }
 @property ${o} { syntax: '<number>'; inherits: true; initial-value: 0; }
+@property ${h} { syntax: '<angle>'; inherits: true; initial-value: 0deg; }
 @keyframes ${id}-spin { from { ${a}: 0deg; } to { ${a}: 360deg; } }
 @keyframes ${id}-fade-in { from { ${o}: 0; } to { ${o}: 1; } }
 @keyframes ${id}-fade-out { from { ${o}: 1; } to { ${o}: 0; } }
-@keyframes ${id}-hue { 0% { filter: ${hue('-')}; } 50% { filter: ${hue('+')}; } 100% { filter: ${hue('-')}; } }
-${host} { position: relative; border-radius: ${r}px; overflow: hidden; isolation: isolate; }
-${host}[data-active] { animation: ${spin}, ${id}-fade-in ${FADE_IN_MS}ms var(--ease-out, ease-out) forwards; }
-${host}[data-fading] { animation: ${spin}, ${id}-fade-out ${FADE_OUT_MS}ms var(--ease-out, ease-out) forwards; }
-${host}::before, ${host}::after { content: ''; position: absolute; inset: 0; pointer-events: none; animation: ${id}-hue ${HUE_CYCLE_S}s ease-in-out infinite; }
-${host}::after { z-index: 2; border-radius: ${ri}px; padding: ${w}px; clip-path: inset(0 round ${r}px); background: ${conic(a, CONICS.highlight)}, ${stroke.join(', ')}; -webkit-mask: ${conic(a, CONICS.ring)}, ${ringMask}; -webkit-mask-composite: source-in, xor; mask: ${conic(a, CONICS.ring)}, ${ringMask}; mask-composite: intersect, exclude; opacity: ${opacity(p.stroke, '--beam-stroke-opacity')}; }
-${host}::before { z-index: 1; border-radius: ${r}px; clip-path: inset(0 round ${r}px); background: ${inner.join(', ')}; box-shadow: inset ${p.shadowSpread} ${p.shadow}; -webkit-mask: ${innerMask.layers}; -webkit-mask-composite: ${innerMask.webkit}; mask: ${innerMask.layers}; mask-composite: ${innerMask.std}; opacity: ${opacity(p.inner, '--beam-inner-opacity')}; }
-${host} > [data-beam-bloom] { position: absolute; inset: 0; z-index: 3; display: none; pointer-events: none; border-radius: ${ri}px; clip-path: inset(0 round ${r}px); filter: blur(${BLOOM_BLUR}px) brightness(${BRIGHTNESS}) saturate(${SATURATION}); opacity: ${opacity(p.bloom, '--beam-bloom-opacity')}; }
+@keyframes ${id}-hue { ${hueKeyframes(h)} }
+${host} { position: relative; border-radius: ${r}px; overflow: hidden; z-index: 0; animation: ${hue}; }
+${host}[data-active] { animation: ${spin}, ${id}-fade-in ${FADE_IN_MS}ms var(--ease-out, ease-out) forwards, ${hue}; }
+${host}[data-fading] { animation: ${spin}, ${id}-fade-out ${FADE_OUT_MS}ms var(--ease-out, ease-out) forwards, ${hue}; }
+${host}::before, ${host}::after { content: ''; position: absolute; inset: 0; pointer-events: none; filter: ${filter}; }
+${host}::after { z-index: 2; border-radius: ${ri}px; padding: ${w}px; background: ${conic(a, CONICS.highlight)}, ${stroke.join(', ')}; -webkit-mask: ${conic(a, CONICS.ring)}, ${ringMask}; -webkit-mask-composite: source-in, xor; mask: ${conic(a, CONICS.ring)}, ${ringMask}; mask-composite: intersect, exclude; opacity: ${opacity(p.stroke, '--beam-stroke-opacity')}; }
+${host}::before { z-index: 1; border-radius: ${r}px; background: ${inner.join(', ')}; box-shadow: inset ${p.shadowSpread} ${p.shadow}; -webkit-mask: ${innerMask.layers}; -webkit-mask-composite: ${innerMask.webkit}; mask: ${innerMask.layers}; mask-composite: ${innerMask.std}; opacity: ${opacity(p.inner, '--beam-inner-opacity')}; }
+${host} > [data-beam-bloom] { position: absolute; inset: 0; z-index: 3; display: none; pointer-events: none; border-radius: ${ri}px; filter: blur(${BLOOM_BLUR}px) brightness(${BRIGHTNESS}) saturate(${SATURATION}); opacity: ${opacity(p.bloom, '--beam-bloom-opacity')}; }
 ${host} > [data-beam-bloom]::before { content: ''; position: absolute; inset: 0; border-radius: ${ri}px; padding: ${w}px; background: ${conic(a, CONICS.bloom)}; -webkit-mask: ${ringMask}; -webkit-mask-composite: xor; mask: ${ringMask}; mask-composite: exclude; }
 ${host}[data-active] > [data-beam-bloom], ${host}[data-fading] > [data-beam-bloom] { display: block; }
-${host}[data-paused], ${host}[data-paused]::before, ${host}[data-paused]::after, ${host}[data-paused] > [data-beam-bloom] { animation-play-state: paused; }
-${host}[data-resting], ${host}[data-resting]::before, ${host}[data-resting]::after { animation: none; }
+${host}[data-paused], ${host}[data-paused] > [data-beam-bloom] { animation-play-state: paused; }
+${host}[data-resting] { animation: none; }
 ${host}[data-resting][data-active] { ${o}: 1; }
-${host}[data-resting]::before, ${host}[data-resting]::after { filter: hue-rotate(var(--beam-hue-base, 0deg)) brightness(${BRIGHTNESS}) saturate(${SATURATION}); }
 `;
 }
 

@@ -43,17 +43,24 @@ export default [
 						innerComposite: before.maskComposite,
 						bloom: getComputedStyle(q('sm').querySelector('[data-beam-bloom]')).display,
 						zeroStroke: getComputedStyle(q('zero'), '::after').opacity,
-						hue: after.animationName
+						hue: s.getPropertyValue('--cb0-h').trim(),
+						strokeFilter: after.filter,
+						layerAnimation: after.animationName
 					};
 				});
 			const first = await read();
-			assert.equal(first.animation, 'cb0-spin, cb0-fade-in');
+			// Every animation runs on the host: the light's turn, its fade and the hue cycle.
+			assert.equal(first.animation, 'cb0-spin, cb0-fade-in, cb0-hue');
+			assert.equal(first.layerAnimation, 'none');
 			// Computed lists repeat to the number of mask layers (three each).
 			assert.equal(first.strokeComposite, 'intersect, exclude, intersect');
 			assert.equal(first.strokeMask, true);
 			assert.equal(first.innerComposite, 'intersect, add, intersect');
 			assert.equal(first.bloom, 'block');
-			assert.equal(first.hue, 'cb0-hue');
+			// The stroke's filter follows the hue the host holds (-30deg to 30deg).
+			assert.match(first.hue, /^-?\d+(\.\d+)?deg$/);
+			assert.ok(Math.abs(parseFloat(first.hue)) <= 30, first.hue);
+			assert.match(first.strokeFilter, /^hue-rotate\(.*\) brightness\(1\.3\) saturate\(1\.2\)$/);
 			// The light fades in and stays; strength 0 hides it while it runs.
 			await t.until(async () => (await read()).opacity === '1', 'the fade-in to finish');
 			assert.equal((await read()).zeroStroke, '0');
@@ -68,9 +75,10 @@ export default [
 			});
 			const state = await page.evaluate(() => {
 				const h = document.getElementById('sm');
-				return [getComputedStyle(h).animationName, getComputedStyle(h).animationPlayState, getComputedStyle(h, '::after').animationPlayState];
+				const bloom = h.querySelector('[data-beam-bloom]');
+				return [getComputedStyle(h).animationName, getComputedStyle(h).animationPlayState, getComputedStyle(bloom).animationPlayState];
 			});
-			assert.deepEqual(state, ['cb0-spin, cb0-fade-out', 'paused', 'paused']);
+			assert.deepEqual(state, ['cb0-spin, cb0-fade-out, cb0-hue', 'paused', 'paused']);
 		}
 	}
 ];

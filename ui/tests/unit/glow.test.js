@@ -1,5 +1,5 @@
 import { describe, it, expect } from 'vitest';
-import { createBeamRegistry, beamStep, beamAnimationEnd, paletteLayers } from '$lib/glow.js';
+import { createBeamRegistry, beamStep, beamAnimationEnd, paletteLayers, hueKeyframes, lapSteps } from '$lib/glow.js';
 
 function fakeDocument() {
 	const head = [];
@@ -42,26 +42,32 @@ describe('glow rule sets', () => {
 		const { css } = createBeamRegistry().ruleSet({ size: 'sm', borderRadius: 48 });
 		expect(css).toContain("@property --cb0-a { syntax: '<angle>'; inherits: true; initial-value: 0deg; }");
 		expect(css).toContain("@property --cb0-o { syntax: '<number>'; inherits: true; initial-value: 0; }");
-		expect(css).toContain('cb0-spin 1.96s linear infinite, cb0-fade-in 600ms');
+		expect(css).toContain('cb0-spin 1.96s steps(49) infinite, cb0-fade-in 600ms');
 		expect(css).toContain('cb0-fade-out 500ms');
+		// The host's rounded overflow clips the layers to 48px; the stroke keeps a 1px ring inside it.
 		expect(css).toContain('[data-beam="cb0"] { position: relative; border-radius: 48px; overflow: hidden;');
-		// The stroke keeps a 1px ring: inner radius 47px, clipped to 48px.
-		expect(css).toMatch(/::after \{ z-index: 2; border-radius: 47px; padding: 1px; clip-path: inset\(0 round 48px\)/);
+		expect(css).toMatch(/::after \{ z-index: 2; border-radius: 47px; padding: 1px;/);
 		expect(css).toContain('calc(var(--cb0-o) * 0.46 * var(--beam-stroke-opacity, 1) * var(--beam-strength, 1))');
 		expect(css).toContain('calc(var(--cb0-o) * 0.24 * var(--beam-inner-opacity, 1) * var(--beam-strength, 1))');
 		expect(css).toContain('calc(var(--cb0-o) * 0.38 * var(--beam-bloom-opacity, 1) * var(--beam-strength, 1))');
 		expect(css).toContain('inset 0 0 5px 1px rgba(255, 255, 255, 0.3)');
 		expect(css).toContain('blur(8px) brightness(1.3) saturate(1.2)');
-		expect(css).toContain('hue-rotate(calc(var(--beam-hue-base, 0deg) - 30deg))');
-		expect(css).toContain('cb0-hue 12s ease-in-out infinite');
-		expect(css).toContain('[data-beam="cb0"][data-paused]::after');
+		expect(css).toContain('hue-rotate(calc(var(--beam-hue-base, 0deg) + var(--cb0-h))) brightness(1.3) saturate(1.2)');
+		expect(css).toContain("@property --cb0-h { syntax: '<angle>'; inherits: true; initial-value: 0deg; }");
+		// The hue runs on the host in every state, so a fade keeps its time.
+		expect(css).toContain('[data-beam="cb0"] { position: relative; border-radius: 48px; overflow: hidden; z-index: 0; animation: cb0-hue 12s step-end infinite; }');
+		expect(css).toMatch(/\[data-active\] \{ animation: [^}]*, cb0-hue 12s step-end infinite; \}/);
+		expect(css).toMatch(/\[data-fading\] \{ animation: [^}]*, cb0-hue 12s step-end infinite; \}/);
+		// Every animation runs on the host, which a pause holds.
+		expect(css).toContain('[data-beam="cb0"][data-paused], [data-beam="cb0"][data-paused] > [data-beam-bloom] { animation-play-state: paused; }');
+		expect(css).not.toMatch(/::(before|after) \{[^}]*animation/);
 		// sm's inner glow uses the small inner sweep alone.
 		expect(css).toMatch(/::before \{[^}]*mask: conic-gradient\(from var\(--cb0-a\), transparent 22%/);
 	});
 
 	it('a radius below the border width leaves an inner radius of 0', () => {
 		const { css } = createBeamRegistry().ruleSet({ size: 'md', borderRadius: 0 });
-		expect(css).toContain('border-radius: 0px; padding: 1px; clip-path: inset(0 round 0px)');
+		expect(css).toContain('border-radius: 0px; padding: 1px;');
 	});
 
 	it('md masks its inner glow with the ring sweep and 28px edge bands', () => {
@@ -69,6 +75,21 @@ describe('glow rule sets', () => {
 		expect(css).toContain('#000 0 28px, transparent 28px calc(100% - 28px), #000 calc(100% - 28px)');
 		expect(css).toContain('mask-composite: intersect, add');
 		expect(css).toContain('inset 0 0 9px 1px rgba(255, 255, 255, 0.27)');
+	});
+
+	it('steps the light 25 times a second and the hue every 200 ms, eased in and out', () => {
+		expect([1.96, 2, 0.5, 0.01].map(lapSteps)).toEqual([49, 50, 13, 1]);
+		const frames = [...hueKeyframes('--h').matchAll(/([\d.]+)% \{ --h: (-?[\d.]+)deg; \}/g)].map((m) => [Number(m[1]), Number(m[2])]);
+		expect(frames).toHaveLength(61);
+		// -30 at both ends, +30 halfway, symmetric about the middle.
+		expect(frames[0]).toEqual([0, -30]);
+		expect(frames[30]).toEqual([50, 30]);
+		expect(frames[60]).toEqual([100, -30]);
+		for (let k = 1; k < 30; k++) expect(frames[k][1]).toBeCloseTo(frames[60 - k][1], 2);
+		// Eased: the hue moves slowly near the turns and fastest midway (ease-in-out at 0.5 is 0.5).
+		expect(frames[15][1]).toBeCloseTo(0, 1);
+		expect(frames[1][1] - frames[0][1]).toBeLessThan(0.5);
+		expect(frames[16][1] - frames[15][1]).toBeGreaterThan(3);
 	});
 
 	it('derives the inner palettes from the stroke rows', () => {
