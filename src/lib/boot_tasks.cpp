@@ -9,9 +9,11 @@
 #include "http/session.hpp"
 #include "http/test_config.hpp"
 #include "launch/game.hpp"
+#include "lib/leftover_temps.hpp"
 #include "paths/paths.hpp"
 #include "commands/app_state.hpp"
 #include "settle/settle.hpp"
+#include "skin/library.hpp"
 #include "store_ipc/store_link.hpp"
 
 namespace lib {
@@ -36,6 +38,16 @@ Task<void> restore_bench_settings() {
 // not at the next Play.
 Task<void> sweep_argument_files(AppState& state) {
   auto done = co_await run_blocking([&state] { launch::sweep_argument_files(state); });
+  (void)done;
+}
+
+// What a run killed mid-save left: the writers' temp files of earlier runs, and skin files the
+// library's index never came to name (or no longer names).
+Task<void> sweep_leftovers() {
+  auto done = co_await run_blocking([] {
+    sweep_leftover_temps(process_start());
+    skin::drop_unlisted_files();
+  });
   (void)done;
 }
 
@@ -81,6 +93,7 @@ void spawn_boot_tasks(AppState& state) {
   rt.spawn(replay_tier_undo(), "tier undo");
   rt.spawn(restore_bench_settings(), "bench restore");
   rt.spawn(sweep_argument_files(state), "argument files");
+  rt.spawn(sweep_leftovers(), "leftover files");
   rt.spawn(token_prewarm(state), "token prewarm");
   rt.spawn(store_ipc::run_store_link_server(state), "store link");
   rt.spawn(preread_after_start(), "pre-read");
