@@ -50,7 +50,8 @@ util::json::Json game_exit_json(const GameExit& e) {
 }
 
 const std::vector<std::string>& dropped_java_variables() {
-  static const std::vector<std::string> names = {"JAVA_TOOL_OPTIONS", "_JAVA_OPTIONS", "JDK_JAVA_OPTIONS", "CLASSPATH"};
+  static const std::vector<std::string> names = {"JAVA_TOOL_OPTIONS", "_JAVA_OPTIONS", "JDK_JAVA_OPTIONS",
+                                                 "JDK_AOT_VM_OPTIONS", "CLASSPATH"};
   return names;
 }
 

@@ -195,13 +195,14 @@ TEST_F(Game, AProgramThatCannotStartRegistersNothing) {
 }
 
 TEST_F(Game, TheGameSeesNoJavaOptionVariablesAndRunsInItsFolder) {
-  for (const char* v : {"JAVA_TOOL_OPTIONS", "_JAVA_OPTIONS", "JDK_JAVA_OPTIONS", "CLASSPATH", "_java_options"})
-    ::setenv(v, "-Dinjected=1", 1);
+  const char* const variables[] = {"JAVA_TOOL_OPTIONS", "_JAVA_OPTIONS", "JDK_JAVA_OPTIONS", "JDK_AOT_VM_OPTIONS",
+                                   "CLASSPATH", "_java_options"};
+  for (const char* v : variables) ::setenv(v, "-Dinjected=1", 1);
   ::setenv("OSTREL_KEPT", "1", 1);
   launch_test::Events events(fakes::test_state());
   start("environment", {"exit 0"});
   ASSERT_FALSE(exit_of(events, "environment").is_null());
-  for (const char* v : {"JAVA_TOOL_OPTIONS", "_JAVA_OPTIONS", "JDK_JAVA_OPTIONS", "CLASSPATH", "_java_options"}) ::unsetenv(v);
+  for (const char* v : variables) ::unsetenv(v);
   std::ifstream in(dir_ / "fake-launch.json");
   auto record = nlohmann::json::parse(in);
   EXPECT_EQ(record["java_variables"], nlohmann::json::array());
