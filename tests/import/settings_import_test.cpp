@@ -191,8 +191,8 @@ TEST_F(Home, LinksInTheDropsFolderAreReplacedNeverWrittenThrough) {
 }
 
 // A FIFO (or any file that is not a regular file) at a path the importers read is never waited
-// on: with ten imports at once (more than the blocking pool's threads) the settings still answer,
-// and a layout that is a FIFO fails with kind "io".
+// on: with twenty imports at once (more than the blocking pool's threads) the settings still
+// answer, and a layout that is a FIFO fails with kind "io".
 TEST_F(Home, AFifoAtAnyPathTheImportersReadNeverHoldsThePool) {
   const fs::path lunar_game = support::home() / ".lunarclient" / "settings" / "game";
   const fs::path laby_hud = dot / "labymod-neo" / "configs" / "labymod" / "hud";
@@ -250,15 +250,17 @@ TEST_F(Home, AFifoAtAnyPathTheImportersReadNeverHoldsThePool) {
       }
     } release{c.fifo};
 
+    // Nine of each client's imports: more than the pool's eight threads if their reads waited.
     std::vector<std::pair<std::string, std::future<lib::Outcome>>> calls;
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < 9; ++i) {
       calls.emplace_back("labymod", support::start_call(fakes::test_state(), "import_client_layout",
                                                         R"({"client":"labymod","overwrite":true})"));
       calls.emplace_back("lunar", support::start_call(fakes::test_state(), "import_client_layout",
                                                       R"({"client":"lunar","overwrite":true})"));
+    }
+    for (int i = 0; i < 2; ++i)
       calls.emplace_back("settings", support::start_call(fakes::test_state(), "import_settings",
                                                          R"({"options":true,"servers":true,"packs":true,"worlds":true})"));
-    }
     calls.emplace_back("scan", support::start_call(fakes::test_state(), "scan_import"));
     auto settings = support::start_call(fakes::test_state(), "get_settings");
     ASSERT_EQ(settings.wait_for(support::kEventCeiling), std::future_status::ready) << "the blocking pool is held";
