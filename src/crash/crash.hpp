@@ -31,7 +31,8 @@ std::optional<std::string> user_name_from_environment();
 
 // The scrubbed lines joined with "\n", capped to the last 12,000 bytes. Beside the session
 // markers, home folders, the user name and addresses, it removes every text of `secrets`,
-// "accessToken=…", token fields of JSON, "Bearer …" and JWT-shaped strings.
+// "accessToken=…", the store link's token after "OSTREL_LAUNCHER_TOKEN=" or in its
+// "x-ostrel-launcher" header, token fields of JSON, "Bearer …" and JWT-shaped strings.
 std::string redact_log(const std::vector<std::string>& lines, const std::optional<std::string>& user_name,
                        const std::vector<std::string>& secrets = {});
 

@@ -202,6 +202,24 @@ std::string value_after(const std::string& s, std::string_view key, bool case_bl
   return out;
 }
 
+// The same after a header name and its colon, blanks between allowed ("x-ostrel-launcher: …").
+std::string header_value(const std::string& s, std::string_view name) {
+  const std::string hay = ascii_lower(s), k = ascii_lower(name) + ":";
+  std::string out;
+  std::size_t pos = 0;
+  for (std::size_t at = hay.find(k, pos); at != std::string::npos; at = hay.find(k, pos)) {
+    std::size_t v = at + k.size();
+    while (v < s.size() && (s[v] == ' ' || s[v] == '\t')) ++v;
+    std::size_t end = v;
+    while (end < s.size() && token_char(s[end])) ++end;
+    out.append(s, pos, v - pos);
+    if (end > v) out += "<redacted>";
+    pos = end;
+  }
+  out.append(s, pos, std::string::npos);
+  return out;
+}
+
 // "key": "value" for keys that name a token or secret, in any case.
 std::string json_token_fields(const std::string& s) {
   const std::string lower = ascii_lower(s);
@@ -288,6 +306,9 @@ std::string redact_log(const std::vector<std::string>& lines, const std::optiona
     line = jwt_shapes(line);
     line = json_token_fields(line);
     line = value_after(line, "accessToken=", true);
+    // The store link's token, as the game's environment and the link's requests carry it.
+    line = value_after(line, "OSTREL_LAUNCHER_TOKEN=", true);
+    line = header_value(line, "x-ostrel-launcher");
     line = value_after(line, "Bearer ", true);
     line = session_markers(std::move(line));
     line = home_segments(line);

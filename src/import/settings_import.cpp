@@ -40,9 +40,11 @@ bool is_plain_file(const fs::path& p) {
   return ::lstat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+// Copies a regular file of the source (not a link to one) over the drop's file: beside it, then
+// renamed over it, so a link the drop's folder holds under that name is replaced, never written
+// through.
 bool copy_file_over(const fs::path& from, const fs::path& to) {
-  std::error_code ec;
-  return fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec) && !ec;
+  return util::copy_regular_file(from, to, {.follow_source_link = false}).ok();
 }
 
 struct DropOutcome {

@@ -16,6 +16,7 @@
 #include "commands/app_state.hpp"
 #include "instance/meta.hpp"
 #include "jre/installer.hpp"
+#include "launch/game.hpp"
 #include "paths/paths.hpp"
 #include "paths/safe_name.hpp"
 #include "platform/spawn.hpp"
@@ -198,7 +199,7 @@ void aot_assemble(const std::string& drop_id, const std::string& training, bool 
     }
     if (args_ok) {
       platform::SpawnOptions options;
-      options.environment = platform::environment_without({"JAVA_TOOL_OPTIONS", "_JAVA_OPTIONS", "JDK_JAVA_OPTIONS", "CLASSPATH"});
+      options.environment = platform::environment_without(dropped_java_variables());
       auto pid = platform::spawn_program(argv, options);
       int status = 0;
       if (pid.ok()) {

@@ -31,6 +31,7 @@
 #include "platform/display.hpp"
 #include "platform/spawn.hpp"
 #include "settle/settle.hpp"
+#include "store_ipc/store_link.hpp"
 #include "core/user_error.hpp"
 #include "util/digest.hpp"
 #include "util/fs.hpp"
@@ -50,7 +51,8 @@ util::json::Json game_exit_json(const GameExit& e) {
 }
 
 const std::vector<std::string>& dropped_java_variables() {
-  static const std::vector<std::string> names = {"JAVA_TOOL_OPTIONS", "_JAVA_OPTIONS", "JDK_JAVA_OPTIONS", "CLASSPATH"};
+  static const std::vector<std::string> names = {"JAVA_TOOL_OPTIONS", "_JAVA_OPTIONS", "JDK_JAVA_OPTIONS",
+                                                 "JDK_AOT_VM_OPTIONS", "CLASSPATH"};
   return names;
 }
 
@@ -356,7 +358,12 @@ lib::Task<void> watch_game(lib::AppState& state, std::shared_ptr<Session> s, std
 
   const ExitDecision d = decide_exit(s->crash_seen.load(), killed, exit.code);
   spawn_aot_assemble(state, s->drop_id, s->aot_training, d.clean, d.crashed, s->aot_recorded.load());
-  if (d.crashed) exit.crash_report = co_await crash::write_crash_report(state, s->drop_id, exit.code, s->tail.copy(), s->secrets);
+  if (d.crashed) {
+    // The store link's token is a secret of this run whatever this start handed the game.
+    std::vector<std::string> secrets = s->secrets;
+    if (auto link = store_ipc::published_endpoint()) secrets.push_back(link->token);
+    exit.crash_report = co_await crash::write_crash_report(state, s->drop_id, exit.code, s->tail.copy(), std::move(secrets));
+  }
 
   if (s->from_play) {
     auto secs = std::chrono::duration_cast<std::chrono::seconds>(Clock::now() - start).count();

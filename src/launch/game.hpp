@@ -64,8 +64,9 @@ class ExitNotifier {
   Notice notice_;
 };
 
-// The environment variables the game never inherits: each one would put options of ours or the
-// player's shell into the game's JVM or class path.
+// The environment variables the game and the runtime's cache assembly never inherit: each one
+// would put options of the player's shell into the game's JVM (the AOT one into its cache
+// assembly step) or class path.
 const std::vector<std::string>& dropped_java_variables();
 
 // The game's environment: the launcher's, without dropped_java_variables() and without the

@@ -10,10 +10,12 @@
 #include "http/session.hpp"
 #include "http/test_config.hpp"
 #include "launch/game.hpp"
+#include "lib/leftover_temps.hpp"
 #include "paths/paths.hpp"
 #include "commands/app_state.hpp"
 #include "commands/settings_restore.hpp"
 #include "settle/settle.hpp"
+#include "skin/library.hpp"
 #include "store_ipc/store_link.hpp"
 
 namespace lib {
@@ -40,6 +42,16 @@ Task<void> restore_bench_settings(std::optional<SettingsRestoreGate::Hold> hold)
 // not at the next Play.
 Task<void> sweep_argument_files(AppState& state) {
   auto done = co_await run_blocking([&state] { launch::sweep_argument_files(state); });
+  (void)done;
+}
+
+// What a run killed mid-save left: the writers' temp files of earlier runs, and skin files the
+// library's index never came to name (or no longer names).
+Task<void> sweep_leftovers() {
+  auto done = co_await run_blocking([] {
+    sweep_leftover_temps(process_start());
+    skin::drop_unlisted_files();
+  });
   (void)done;
 }
 
@@ -89,6 +101,7 @@ void spawn_boot_tasks(AppState& state) {
   rt.spawn(replay_tier_undo(), "tier undo");
   spawn_settings_restore(state);
   rt.spawn(sweep_argument_files(state), "argument files");
+  rt.spawn(sweep_leftovers(), "leftover files");
   rt.spawn(token_prewarm(state), "token prewarm");
   rt.spawn(store_ipc::run_store_link_server(state), "store link");
   rt.spawn(preread_after_start(), "pre-read");

@@ -11,7 +11,8 @@ namespace lib {
 
 // Starts, in this order and detached on the shared runtime: the undo of a hardware tier a
 // previous run left applied, the restore of a benchmark's settings, the sweep of game argument
-// files a previous run left, the token prewarm, the store link, the pre-read 3 s after start,
+// files a previous run left, the sweep of the temp files and unlisted skin files a killed run
+// left, the token prewarm, the store link, the pre-read 3 s after start,
 // the "boot" settle 10 s after start, the analytics upload every 60 s and the settle refresh
 // every 6 hours. Returns at once; never fails; logs nothing.
 void spawn_boot_tasks(AppState& state);

@@ -1,11 +1,13 @@
 #include "skin/library.hpp"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <mutex>
+#include <set>
 #include <system_error>
 
 #include <fmt/format.h>
@@ -228,11 +230,15 @@ lib::Result<LibrarySkin> add_to_library(std::string_view name, std::string_view 
   SkinMeta meta{file, clean_skin_name(name), model, millis / 1000};
   if (sync) entries.push_back(meta);
   else entries.insert(entries.begin(), meta);
+  std::vector<SkinMeta> pushed_out;
   if (entries.size() > LIBRARY_LIMIT) {
-    for (std::size_t i = LIBRARY_LIMIT; i < entries.size(); ++i) fs::remove(dir / entries[i].file, ec);
+    pushed_out.assign(entries.begin() + LIBRARY_LIMIT, entries.end());
     entries.resize(LIBRARY_LIMIT);
   }
+  // The new index first, then the files it no longer names: an end in between leaves a file no
+  // index names (dropped at the next start), never an entry without its file.
   OSTREL_CHECK(write_unlocked(entries));
+  for (const SkinMeta& m : pushed_out) fs::remove(dir / m.file, ec);
   return LibrarySkin{std::move(meta), util::base64_encode(png)};
 }
 
@@ -267,9 +273,10 @@ lib::Status remove_from_library(std::string_view file) {
   std::vector<SkinMeta> entries = read_unlocked();
   std::size_t removed = std::erase_if(entries, [&](const SkinMeta& m) { return m.file == file; });
   if (removed == 0) return {};
+  OSTREL_CHECK(write_unlocked(entries));
   std::error_code ec;
   fs::remove(library_dir() / std::string(file), ec);
-  return write_unlocked(entries);
+  return {};
 }
 
 std::vector<std::pair<SkinMeta, SkinIdentity>> library_identities() {
@@ -293,6 +300,41 @@ void drop_library_entries(const std::vector<std::string>& files) {
   if (!write_unlocked(entries).ok()) return;
   std::error_code ec;
   for (const std::string& f : files) fs::remove(library_dir() / f, ec);
+}
+
+bool is_library_file_name(std::string_view name) {
+  // "skin-{millis}.png" or "skin-{millis}-{n}.png", as the adds name their files.
+  constexpr std::string_view kStart = "skin-", kEnd = ".png";
+  if (!name.starts_with(kStart) || !name.ends_with(kEnd)) return false;
+  std::string_view middle = name.substr(kStart.size(), name.size() - kStart.size() - kEnd.size());
+  auto digits = [](std::string_view part) {
+    return !part.empty() && std::all_of(part.begin(), part.end(), [](char c) { return c >= '0' && c <= '9'; });
+  };
+  std::size_t dash = middle.find('-');
+  if (dash == std::string_view::npos) return digits(middle);
+  return digits(middle.substr(0, dash)) && digits(middle.substr(dash + 1));
+}
+
+std::size_t drop_unlisted_files() {
+  std::lock_guard lock(library_mutex());
+  const fs::path dir = library_dir();
+  // Only against an index that reads whole: a missing or damaged one names nothing for sure.
+  lib::Result<std::string> text = util::read_file(dir / "library.json");
+  if (!text.ok()) return 0;
+  lib::Result<std::vector<SkinMeta>> parsed = util::record::parse<std::vector<SkinMeta>>(*text);
+  if (!parsed.ok()) return 0;
+  std::set<std::string> named;
+  for (const SkinMeta& m : *parsed) named.insert(m.file);
+  std::size_t removed = 0;
+  std::error_code ec;
+  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (!is_library_file_name(name) || named.count(name)) continue;
+    struct stat st {};
+    if (::lstat(it->path().c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+    if (::unlink(it->path().c_str()) == 0) ++removed;
+  }
+  return removed;
 }
 
 util::json::Json library_skin_json(const LibrarySkin& s) {

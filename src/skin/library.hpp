@@ -48,7 +48,8 @@ lib::Result<std::string> parse_variant(std::string_view text);
 std::string clean_skin_name(std::string_view name);
 
 // Adds a checked PNG. A player's import (sync = false) goes first and pushes entries beyond 60
-// out (their files deleted); the sync's adds go last and are refused once 60 are held.
+// out (their files deleted once the new index is written); the sync's adds go last and are
+// refused once 60 are held.
 lib::Result<LibrarySkin> add_to_library(std::string_view name, std::string_view png, std::string_view variant, bool sync);
 // Every entry with its PNG; entries whose file cannot be read are dropped from the index.
 std::vector<LibrarySkin> list_library();
@@ -56,6 +57,12 @@ lib::Status set_library_variant(std::string_view file, std::string_view variant)
 lib::Status remove_from_library(std::string_view file);
 // Each entry whose PNG decodes, with its identity, in library order.
 std::vector<std::pair<SkinMeta, SkinIdentity>> library_identities();
+// True for the names the adds give their files: "skin-{millis}.png", "skin-{millis}-{n}.png".
+bool is_library_file_name(std::string_view name);
+// At start: deletes the library's own PNG files (by name) that the index does not name, left by
+// an add or a push-out that ended between its file work and its index write. Nothing happens
+// when the index is missing or does not read whole. Returns how many were deleted.
+std::size_t drop_unlisted_files();
 // Removes the entries of these files from the index and, once it is written, their files.
 // A failed write is ignored and deletes nothing.
 void drop_library_entries(const std::vector<std::string>& files);

@@ -9,13 +9,7 @@
 namespace util {
 
 lib::Status copy_file_keep_time(const std::filesystem::path& from, const std::filesystem::path& to) {
-  namespace fs = std::filesystem;
-  std::error_code ec;
-  fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec);
-  if (ec) return lib::fail(io_error(ec));
-  auto time = fs::last_write_time(from, ec);
-  if (!ec) fs::last_write_time(to, time, ec);
-  return {};
+  return copy_regular_file(from, to, {.follow_source_link = true, .keep_time = true});
 }
 
 lib::Status copy_dir_tree(const std::filesystem::path& source, const std::filesystem::path& destination) {

@@ -2,6 +2,15 @@
 // throw-away home with the official launcher's folder and the clients' layout files.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <future>
+
+#include <nlohmann/json.hpp>
+
 #include "support/home.hpp"
 #include "foreign_installs.hpp"
 #include "import/locate.hpp"
@@ -10,6 +19,7 @@
 #include "instance/shared_folders.hpp"
 #include "paths/paths.hpp"
 #include "support/call.hpp"
+#include "support/wait.hpp"
 #include "test_state.hpp"
 
 namespace fs = std::filesystem;
@@ -133,6 +143,137 @@ TEST_F(Home, OptionsOnlyDropsFilePacksAndLinkedPacksAreNotCopied) {
   EXPECT_FALSE(fs::exists(game("d") / "resourcepacks" / "Pastel"));
   EXPECT_NE(read(game("d") / "options.txt").find("resourcePacks:[\"vanilla\",\"file/Faithful.zip\"]\r\n"), std::string::npos);
   fs::remove_all(elsewhere);
+}
+
+// The drop's folder may hold links under the names the import writes (to files outside the data
+// folder, or dangling): each is replaced by the copy, never written through, and nothing is made
+// where a dangling one points.
+TEST_F(Home, LinksInTheDropsFolderAreReplacedNeverWrittenThrough) {
+  fakes::foreign::official_install(support::home());
+  const fs::path outside = support::home() / "outside";
+  const struct {
+    const char* name;
+    const char* outside_bytes;  // null: the link dangles
+    std::string imported;
+  } cases[] = {
+      {"hotbar.nbt", "the player's other hotbar", "hotbar"},
+      {"servers.dat", "the player's other servers", fakes::foreign::servers_dat(3)},
+      {"options.txt", "the player's other options", kRewritten},
+      {"resourcepacks/Faithful.zip", nullptr, "zip bytes"},
+      {"resourcepacks/Unused-but-dangling.zip", nullptr, ""},
+  };
+  const fs::path g = game("d");
+  for (const auto& c : cases) {
+    if (c.outside_bytes) put(outside / fs::path(c.name).filename(), c.outside_bytes);
+    fs::create_directories((g / c.name).parent_path());
+    fs::create_symlink(outside / fs::path(c.name).filename(), g / c.name);
+  }
+  auto r = settings_import_body(std::string("d"), all(), nullptr);
+  ASSERT_TRUE(r.ok()) << r.error().message;
+  EXPECT_TRUE(r->hotbar && r->servers && r->options);
+  EXPECT_EQ(r->packs, 2u);
+  std::size_t outside_files = 0;
+  for (const auto& e : fs::directory_iterator(outside)) {
+    (void)e;
+    ++outside_files;
+  }
+  EXPECT_EQ(outside_files, 3u) << "nothing new outside";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path out = outside / fs::path(c.name).filename();
+    if (c.outside_bytes) EXPECT_EQ(read(out), c.outside_bytes);
+    else EXPECT_FALSE(fs::exists(fs::symlink_status(out)));
+    if (c.imported.empty()) continue;  // not enabled: its link is left alone
+    EXPECT_FALSE(fs::is_symlink(g / c.name));
+    EXPECT_EQ(read(g / c.name), c.imported);
+  }
+  fs::remove_all(outside);
+}
+
+// A FIFO (or any file that is not a regular file) at a path the importers read is never waited
+// on: with twenty imports at once (more than the blocking pool's threads) the settings still
+// answer, and a layout that is a FIFO fails with kind "io".
+TEST_F(Home, AFifoAtAnyPathTheImportersReadNeverHoldsThePool) {
+  const fs::path lunar_game = support::home() / ".lunarclient" / "settings" / "game";
+  const fs::path laby_hud = dot / "labymod-neo" / "configs" / "labymod" / "hud";
+  const struct {
+    fs::path fifo;
+    const char* laby_kind;   // how the LabyMod import ends: "ok" or the error kind
+    const char* lunar_kind;  // the same for Lunar Client
+  } cases[] = {
+      {laby_hud / "widgets.json", "io", "ok"},
+      {laby_hud / "default.json", "io", "ok"},
+      {lunar_game / "Profile" / "mods.json", "ok", "io"},
+      {lunar_game / "mods.json", "ok", "ok"},
+      {lunar_game / "profile_manager.json", "ok", "ok"},
+      {dot / "options.txt", "ok", "ok"},
+      {dot / "servers.dat", "ok", "ok"},
+      {dot / "hotbar.nbt", "ok", "ok"},
+      {dot / "resourcepacks" / "Faithful.zip", "ok", "ok"},
+      {dot / "launcher_profiles.json", "ok", "ok"},
+      {dot / "saves" / "Survival" / "level.dat", "ok", "ok"},
+      {dot / "saves" / "Survival" / "region" / "r.0.0.mca", "ok", "ok"},
+  };
+  auto kind_of = [](const lib::Outcome& o) {
+    if (o.resolved) return std::string("ok");
+    auto body = nlohmann::json::parse(o.body, nullptr, false);
+    return body.is_object() && body.contains("kind") ? body["kind"].get<std::string>() : o.body;
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.fifo.string());
+    clear();
+    fakes::foreign::official_install(support::home());
+    install("a");
+    const bool lunar_case = c.fifo.string().find(".lunarclient") != std::string::npos;
+    const bool laby_case = c.fifo.string().find("labymod") != std::string::npos;
+    // The other client's layout is an ordinary file; a Lunar case keeps an older profile, found
+    // as the newest entry when the FIFO is not one.
+    if (!laby_case) fakes::foreign::labymod_layout(dot, R"({"configs":{"fps":{"enabled":true,"areaIdentifier":"TOP_LEFT"}}})");
+    if (!lunar_case) fakes::foreign::lunar_layout(support::home(), fakes::foreign::kLunarFive);
+    if (lunar_case) {
+      put(lunar_game / "Old" / "mods.json", fakes::foreign::kLunarFive);
+      fs::last_write_time(lunar_game / "Old" / "mods.json", fs::file_time_type::clock::now() - std::chrono::hours(1));
+    }
+    fs::remove(c.fifo);
+    fs::create_directories(c.fifo.parent_path());
+    ASSERT_EQ(::mkfifo(c.fifo.c_str(), 0600), 0);
+    // Whatever happens, no reader stays blocked on the FIFO after the case: a writer's open lets
+    // one that waits in open() go on to an empty read.
+    struct Release {
+      fs::path fifo;
+      ~Release() {
+        for (int i = 0; i < 64; ++i) {
+          int fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+          if (fd < 0) break;
+          ::close(fd);
+        }
+      }
+    } release{c.fifo};
+
+    // Nine of each client's imports: more than the pool's eight threads if their reads waited.
+    std::vector<std::pair<std::string, std::future<lib::Outcome>>> calls;
+    for (int i = 0; i < 9; ++i) {
+      calls.emplace_back("labymod", support::start_call(fakes::test_state(), "import_client_layout",
+                                                        R"({"client":"labymod","overwrite":true})"));
+      calls.emplace_back("lunar", support::start_call(fakes::test_state(), "import_client_layout",
+                                                      R"({"client":"lunar","overwrite":true})"));
+    }
+    for (int i = 0; i < 2; ++i)
+      calls.emplace_back("settings", support::start_call(fakes::test_state(), "import_settings",
+                                                         R"({"options":true,"servers":true,"packs":true,"worlds":true})"));
+    calls.emplace_back("scan", support::start_call(fakes::test_state(), "scan_import"));
+    auto settings = support::start_call(fakes::test_state(), "get_settings");
+    ASSERT_EQ(settings.wait_for(support::kEventCeiling), std::future_status::ready) << "the blocking pool is held";
+    EXPECT_TRUE(settings.get().resolved);
+    for (auto& [what, answer] : calls) {
+      ASSERT_EQ(answer.wait_for(support::kEventCeiling), std::future_status::ready) << what;
+      const lib::Outcome o = answer.get();
+      const std::string kind = kind_of(o);
+      if (what == "labymod") EXPECT_EQ(kind, c.laby_kind) << o.body;
+      else if (what == "lunar") EXPECT_EQ(kind, c.lunar_kind) << o.body;
+      else EXPECT_EQ(kind, "ok") << what << ": " << o.body;
+    }
+  }
 }
 
 TEST_F(Home, LegacyOptionsAreNotWrittenButTheHotbarIs) {

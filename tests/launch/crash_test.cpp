@@ -44,6 +44,11 @@ TEST(CrashRedaction, EveryLineIsScrubbed) {
       {"Authorization: Bearer abc.def-ghi", "Authorization: Bearer <redacted>"},
       {"token " + jwt + " end", "token <redacted> end"},
       {"store link says store-link-token-0123456789", "store link says <redacted>"},
+      // The store link's token where the game's environment and the link's requests carry it.
+      {"OSTREL_LAUNCHER_TOKEN=0f1e2d3c4b5a6978 PATH=/usr/bin", "OSTREL_LAUNCHER_TOKEN=<redacted> PATH=/usr/bin"},
+      {"x-ostrel-launcher: 0f1e2d3c4b5a6978\r", "x-ostrel-launcher: <redacted>\r"},
+      {"header X-Ostrel-Launcher:0f1e2d3c,next", "header X-Ostrel-Launcher:<redacted>,next"},
+      {"x-ostrel-launcher: ", "x-ostrel-launcher: "},
   };
   for (const auto& c : cases)
     EXPECT_EQ(crash::redact_log({c.in}, std::string("gamer"), {"store-link-token-0123456789"}), c.out) << c.in;

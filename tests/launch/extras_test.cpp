@@ -6,6 +6,7 @@
 #include <map>
 
 #include "fakes.hpp"
+#include "instance/meta.hpp"
 #include "launch/aot.hpp"
 #include "launch/nvidia.hpp"
 #include "launch_helpers.hpp"
@@ -131,6 +132,45 @@ TEST_F(Aot, OnlyTheRuntimesLineForThisRunsConfigurationCountsAsRecorded) {
   };
   for (const auto& c : cases) EXPECT_EQ(launch::reports_recorded(c.line, "/i/x.aotconf"), c.recorded) << c.line;
   EXPECT_FALSE(launch::reports_recorded(" AOTConfiguration recorded: ", ""));
+}
+
+// The cache assembly runs the drop's runtime with the recorded options only: option variables
+// of the player's shell would reach it and change what it builds.
+TEST_F(Aot, TheAssemblyStepSeesNoJavaOptionVariables) {
+  const fs::path bin = paths::data_dir() / "aot-env-runtime";
+  fs::create_directories(bin);
+  const fs::path seen = bin / "environment.txt", program = bin / "java";
+  fs::remove(seen);
+  // A runtime that keeps its environment and makes the cache it is asked for.
+  std::ofstream(program) << "#!/bin/sh\nenv > '" << seen.string() << "'\n"
+                         << "for a in \"$@\"; do case \"$a\" in -XX:AOTCache=*) : > \"${a#-XX:AOTCache=}\";; esac; done\n";
+  fs::permissions(program, fs::perms::owner_all);
+  launch_test::install_runtime("java-env", program, "25.0.3");
+  instance::InstanceMeta m;
+  m.drop_id = m.version_id = "aot-env";
+  m.java_component = "java-env";
+  m.main_class = "net.minecraft.client.main.Main";
+  m.asset_index_id = "29";
+  ASSERT_TRUE(instance::save_instance_meta(m).ok());
+  const fs::path dir = paths::instances_dir() / m.drop_id;
+  for (const char* f : {launch::kAotCache, launch::kAotConf, launch::kAotFingerprint, launch::kAotPending, launch::kAotTries})
+    fs::remove(dir / f);
+  ASSERT_EQ(launch::aot_cache_job(m, {"-Xmx2G"}, "/j", true).size(), 2u);
+  std::ofstream(dir / launch::kAotConf) << "recorded";
+
+  const char* const variables[] = {"JAVA_TOOL_OPTIONS", "_JAVA_OPTIONS", "JDK_JAVA_OPTIONS", "JDK_AOT_VM_OPTIONS", "CLASSPATH"};
+  for (const char* v : variables) ::setenv(v, "-Dinjected=1", 1);
+  ::setenv("OSTREL_KEPT", "1", 1);
+  launch::aot_assemble(m.drop_id, true, false);
+  for (const char* v : variables) ::unsetenv(v);
+  ::unsetenv("OSTREL_KEPT");
+
+  std::ifstream in(seen);
+  const std::string environment = "\n" + std::string{std::istreambuf_iterator<char>(in), {}};
+  EXPECT_NE(environment.find("\nOSTREL_KEPT=1\n"), std::string::npos) << "the runtime ran with the launcher's environment";
+  for (const char* v : variables)
+    EXPECT_EQ(environment.find("\n" + std::string(v) + "="), std::string::npos) << v << " reached the assembly";
+  EXPECT_TRUE(fs::exists(dir / launch::kAotCache)) << "the assembly ran to its end";
 }
 
 TEST_F(Aot, OnlyOneStartOfADropTrains) {

@@ -17,6 +17,8 @@
 #include "launch_helpers.hpp"
 #include "paths/paths.hpp"
 #include "settings/file.hpp"
+#include "store_ipc/store_link.hpp"
+#include "support/wait.hpp"
 #include "util/digest.hpp"
 #include "test_state.hpp"
 #include "versions/fake_versions.hpp"
@@ -150,6 +152,27 @@ TEST_F(Game, TheExitIsNotHeldByAChildThatKeepsThePipes) {
   EXPECT_EQ(events.lines(), (std::vector<std::string>{"before", "after"}));
 }
 
+// The store link's token is a secret of the whole run: a game that prints it never puts it into
+// the report (here a start that handed the game no secrets, as a benchmark side's hands none),
+// nor a token in the link's header or variable (an earlier run's, say).
+TEST_F(Game, TheStoreLinksTokenNeverReachesTheCrashReport) {
+  auto& state = fakes::test_state();
+  if (!store_ipc::published_endpoint()) state.runtime().spawn(store_ipc::run_store_link_server(state), "store link");
+  ASSERT_TRUE(support::wait_until([] { return store_ipc::published_endpoint().has_value(); }));
+  const std::string token = store_ipc::published_endpoint()->token;
+  launch_test::Events events(state);
+  start("link-token", {"out checkout with " + token + " now", "out X-Ostrel-Launcher: 0f1e2d3c4b5a69788796 (older)",
+                       "out env OSTREL_LAUNCHER_TOKEN=a1b2c3d4e5f60718293a", "halt 1"});
+  auto exit = exit_of(events, "link-token");
+  ASSERT_TRUE(exit["crash_report"].is_string());
+  std::ifstream in(exit["crash_report"].get<std::string>());
+  const std::string tail = nlohmann::json::parse(in)["log_tail"];
+  EXPECT_EQ(tail.find(token), std::string::npos) << tail;
+  EXPECT_NE(tail.find("checkout with <redacted> now"), std::string::npos) << tail;
+  EXPECT_NE(tail.find("X-Ostrel-Launcher: <redacted> (older)"), std::string::npos) << tail;
+  EXPECT_NE(tail.find("env OSTREL_LAUNCHER_TOKEN=<redacted>"), std::string::npos) << tail;
+}
+
 TEST_F(Game, AGameThatDiesLeavesItsLast300LinesInTheCrashReport) {
   launch_test::Events events(fakes::test_state());
   start("halted", {"lines 350 out", "out Setting user: Alex", "out session secret-access-token-123 end", "halt 3"},
@@ -200,13 +223,14 @@ TEST_F(Game, AProgramThatCannotStartRegistersNothing) {
 }
 
 TEST_F(Game, TheGameSeesNoJavaOptionVariablesAndRunsInItsFolder) {
-  for (const char* v : {"JAVA_TOOL_OPTIONS", "_JAVA_OPTIONS", "JDK_JAVA_OPTIONS", "CLASSPATH", "_java_options"})
-    ::setenv(v, "-Dinjected=1", 1);
+  const char* const variables[] = {"JAVA_TOOL_OPTIONS", "_JAVA_OPTIONS", "JDK_JAVA_OPTIONS", "JDK_AOT_VM_OPTIONS",
+                                   "CLASSPATH", "_java_options"};
+  for (const char* v : variables) ::setenv(v, "-Dinjected=1", 1);
   ::setenv("OSTREL_KEPT", "1", 1);
   launch_test::Events events(fakes::test_state());
   start("environment", {"exit 0"});
   ASSERT_FALSE(exit_of(events, "environment").is_null());
-  for (const char* v : {"JAVA_TOOL_OPTIONS", "_JAVA_OPTIONS", "JDK_JAVA_OPTIONS", "CLASSPATH", "_java_options"}) ::unsetenv(v);
+  for (const char* v : variables) ::unsetenv(v);
   std::ifstream in(dir_ / "fake-launch.json");
   auto record = nlohmann::json::parse(in);
   EXPECT_EQ(record["java_variables"], nlohmann::json::array());

@@ -1,7 +1,9 @@
 // The skin library: index, names, the limit of 60, healing and the one lock.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <set>
+#include <sys/resource.h>
 #include <thread>
 
 #include "paths/paths.hpp"
@@ -79,6 +81,84 @@ TEST_F(Library, ImportsGoFirstAndPushTheOldestOutBeyondSixty) {
   ASSERT_FALSE(by_sync.ok());
   EXPECT_EQ(by_sync.error().message, "Your skin library is full (60 skins).");
   EXPECT_EQ(skin::read_library(), lib);
+}
+
+// A push-out deletes the oldest skin's file only after the new index is written: when that write
+// fails (here past a file-size limit the small new PNG stays under), every skin the index names
+// still has its file, and the new PNG is left unlisted for the start-up sweep.
+TEST_F(Library, APushOutDeletesTheOldestFileOnlyOnceTheNewIndexIsWritten) {
+  std::vector<std::string> files;
+  for (std::uint32_t i = 0; i < 60; ++i) {
+    auto added = skin::add_to_library(std::string(40, 'n') + std::to_string(i), png(i), "classic", false);
+    ASSERT_TRUE(added.ok()) << added.error().message;
+    files.push_back(added->meta.file);
+  }
+  const std::string before = index();
+  const std::string small = fakes::png::encode(64, 64, std::string(64 * 64 * 4, '\xff'));
+  constexpr rlim_t kLimit = 2048;
+  ASSERT_LT(small.size(), kLimit);
+  ASSERT_GT(before.size(), 2 * kLimit) << "the index is larger than the limit";
+
+  struct rlimit old {};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+  auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
+  struct rlimit tight = old;
+  tight.rlim_cur = kLimit;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &tight), 0);
+  auto pushing = skin::add_to_library("newest", small, "classic", false);
+  ::setrlimit(RLIMIT_FSIZE, &old);
+  std::signal(SIGXFSZ, old_handler);
+
+  ASSERT_FALSE(pushing.ok()) << "the index write was to fail";
+  EXPECT_EQ(index(), before);
+  for (const std::string& f : files) EXPECT_TRUE(fs::exists(dir() / f)) << f << " lost while its entry stays";
+  EXPECT_EQ(skin::list_library().size(), 60u);
+  // The new PNG no index names goes at the next start; the listed ones stay.
+  EXPECT_EQ(skin::drop_unlisted_files(), 1u);
+  for (const std::string& f : files) EXPECT_TRUE(fs::exists(dir() / f)) << f;
+  std::size_t pngs = 0;
+  for (const auto& e : fs::directory_iterator(dir())) pngs += e.path().extension() == ".png";
+  EXPECT_EQ(pngs, 60u);
+}
+
+// At start, only the library's own PNG names that a readable index does not list are deleted.
+TEST_F(Library, TheStartUpSweepDropsOnlyUnlistedFilesOfItsOwnNames) {
+  auto listed = skin::add_to_library("kept", png(1), "classic", false);
+  ASSERT_TRUE(listed.ok());
+  const fs::path outside = support::home() / "outside-skin.png";
+  support::write(outside, "the player's own");
+  const struct {
+    const char* name;
+    bool dropped;
+  } cases[] = {
+      {"skin-1700000000000.png", true},    {"skin-1700000000000-2.png", true}, {"skin-0.png", true},
+      {"skin-1700000000000.PNG", false},   {"my-skin.png", false},             {"skin-17a.png", false},
+      {"skin-.png", false},                {"skin-1-.png", false},             {"skin-1-2-3.png", false},
+      {"skin-1700000000000.png.bak", false}, {"notes.txt", false},
+  };
+  for (const auto& c : cases) support::write(dir() / c.name, "png bytes");
+  fs::create_directories(dir() / "skin-5.png");              // a folder under an own name
+  fs::create_symlink(outside, dir() / "skin-6.png");         // a link under an own name
+
+  // A missing or damaged index names nothing for sure: nothing goes.
+  const std::string good = index();
+  fs::remove(dir() / "library.json");
+  EXPECT_EQ(skin::drop_unlisted_files(), 0u);
+  support::write(dir() / "library.json", "[{\"file\": ");
+  EXPECT_EQ(skin::drop_unlisted_files(), 0u);
+  for (const auto& c : cases) EXPECT_TRUE(fs::exists(dir() / c.name)) << c.name;
+
+  support::write(dir() / "library.json", good);
+  std::size_t expected = 0;
+  for (const auto& c : cases) expected += c.dropped;
+  EXPECT_EQ(skin::drop_unlisted_files(), expected);
+  for (const auto& c : cases) EXPECT_EQ(fs::exists(dir() / c.name), !c.dropped) << c.name;
+  EXPECT_TRUE(fs::exists(dir() / listed->meta.file));
+  EXPECT_TRUE(fs::is_directory(dir() / "skin-5.png"));
+  EXPECT_TRUE(fs::is_symlink(dir() / "skin-6.png"));
+  EXPECT_EQ(support::read(outside), "the player's own");
+  EXPECT_EQ(skin::list_library().size(), 1u);
+  fs::remove(outside);
 }
 
 TEST_F(Library, SyncAddsGoLast) {

@@ -86,10 +86,12 @@ lib::Result<LayoutImportSummary> clients_import_layout(LayoutClient client, cons
   fs::path game = locate_vanilla_install().value_or(fs::path());
   auto file = clients_layout_file(client, game, home);
   if (!file) return lib::fail(lib::CommandError::state("No " + name + " settings found on this PC"));
-  std::error_code size_ec;
-  std::string bytes;  // a file above the cap reads as no widgets
-  if (fs::file_size(*file, size_ec) <= foreign_json_cap || size_ec) {
-    OSTREL_TRY(std::string read, util::read_file(*file));
+  // Only a regular file is read (a FIFO or device there is an io failure, never waited on); one
+  // above the cap reads as no widgets.
+  OSTREL_TRY(util::RegularFile opened, util::RegularFile::open(*file));
+  std::string bytes;
+  if (opened.size() <= foreign_json_cap) {
+    OSTREL_TRY(std::string read, opened.read_all());
     bytes = std::move(read);
   }
   MappedLayout layout = clients_widget_map(client, clients_parse(client, bytes));

@@ -1,7 +1,7 @@
 // A small native stand-in for `java` for the byte-level cases the Java fake game cannot make
 // exactly: raw bytes written in one write, exact gaps, a crash by SIGSEGV. It records how it was
 // started in fake-launch.json (argv with argument files expanded and the access token hashed, the
-// JAVA_* variables it saw, the working folder) and runs the scenario named by
+// JAVA_* and JDK_* variables it saw, the working folder) and runs the scenario named by
 // OSTREL_FAKE_GAME_SCENARIO with the same commands as the Java fake game where they make sense
 // here, plus "segv".
 #include <openssl/sha.h>
@@ -120,7 +120,7 @@ void write_launch_record(const std::vector<std::string>& args) {
   bool first = true;
   for (char** e = environ; *e; ++e) {
     std::string name(*e, std::strcspn(*e, "="));
-    if (name.rfind("JAVA_", 0) == 0 || name.rfind("_JAVA_", 0) == 0 || name.rfind("JDK_JAVA_", 0) == 0 ||
+    if (name.rfind("JAVA_", 0) == 0 || name.rfind("_JAVA_", 0) == 0 || name.rfind("JDK_", 0) == 0 ||
         name == "CLASSPATH") {
       json += (first ? "" : ", ") + quote(name);
       first = false;

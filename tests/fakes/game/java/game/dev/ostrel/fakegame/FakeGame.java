@@ -350,7 +350,7 @@ public final class FakeGame {
     field(json, "gc_names", list(gcs));
     List<String> javaVars = new ArrayList<>();
     for (String name : new TreeMap<>(System.getenv()).keySet()) {
-      if (name.startsWith("JAVA_") || name.startsWith("_JAVA_") || name.startsWith("JDK_JAVA_") || name.equals("CLASSPATH")) {
+      if (name.startsWith("JAVA_") || name.startsWith("_JAVA_") || name.startsWith("JDK_") || name.equals("CLASSPATH")) {
         javaVars.add(name);
       }
     }
