@@ -156,12 +156,13 @@ TEST_F(Aot, TheAssemblyStepSeesNoJavaOptionVariables) {
   for (const char* f : {launch::kAotCache, launch::kAotConf, launch::kAotFingerprint, launch::kAotPending, launch::kAotTries})
     fs::remove(dir / f);
   ASSERT_EQ(launch::aot_cache_job(m, {"-Xmx2G"}, "/j", true).size(), 2u);
-  std::ofstream(dir / launch::kAotConf) << "recorded";
+  const std::string fp = launch::aot_fingerprint(m, {"-Xmx2G"});
+  std::ofstream(dir / launch::aot_configuration_name(fp)) << "recorded";
 
   const char* const variables[] = {"JAVA_TOOL_OPTIONS", "_JAVA_OPTIONS", "JDK_JAVA_OPTIONS", "JDK_AOT_VM_OPTIONS", "CLASSPATH"};
   for (const char* v : variables) ::setenv(v, "-Dinjected=1", 1);
   ::setenv("OSTREL_KEPT", "1", 1);
-  launch::aot_assemble(m.drop_id, true, false);
+  launch::aot_assemble(m.drop_id, fp, true, false);
   for (const char* v : variables) ::unsetenv(v);
   ::unsetenv("OSTREL_KEPT");
 
