@@ -27,6 +27,7 @@
 #include "gtk_session.hpp"
 
 // Xlib's macros last, after every header that uses the same words.
+#include <X11/extensions/XInput2.h>
 #include <X11/extensions/XTest.h>
 #include <gdk/gdkx.h>
 #undef Status
@@ -135,6 +136,8 @@ class TitleBar : public ::testing::Test {
     web_process_ended = false;
     toolkit_record.clear();
     display_record.clear();
+    // Every button event that reaches the process from the X server, before the toolkit reads it.
+    gdk_window_add_filter(nullptr, record_server, this);
     // Every button event the display hands the process, and to which window, before GTK routes it.
     gdk_event_handler_set(
         [](GdkEvent* e, gpointer self) {
@@ -177,7 +180,20 @@ class TitleBar : public ::testing::Test {
     pointer.move(x + 300, y + 200);
   }
 
+  static GdkFilterReturn record_server(GdkXEvent* raw, GdkEvent*, gpointer self) {
+    auto* t = static_cast<TitleBar*>(self);
+    auto* xe = static_cast<XEvent*>(raw);
+    const char* kind = nullptr;
+    if (xe->type == ButtonPress) kind = "down";
+    else if (xe->type == ButtonRelease) kind = "up";
+    else if (xe->type == GenericEvent && xe->xcookie.evtype == XI_ButtonPress) kind = "down";
+    else if (xe->type == GenericEvent && xe->xcookie.evtype == XI_ButtonRelease) kind = "up";
+    if (kind) t->server_record += fmt::format("{}{}", t->server_record.empty() ? "" : ", ", kind);
+    return GDK_FILTER_CONTINUE;
+  }
+
   void TearDown() override {
+    gdk_window_remove_filter(nullptr, record_server, this);
     gdk_event_handler_set(reinterpret_cast<GdkEventFunc>(gtk_main_do_event), nullptr, nullptr);
     app.reset();
     context.reset();
@@ -196,6 +212,7 @@ class TitleBar : public ::testing::Test {
   bool web_process_ended = false;
   std::string toolkit_record;
   std::string display_record;
+  std::string server_record;
   Pointer pointer{};
 };
 
@@ -256,7 +273,7 @@ TEST_F(TitleBar, ADoubleClickMaximisesAndRestores) {
     ASSERT_TRUE(run_until([&] { return sent(view) == 2 * round; }))
         << "round " << round << ": the page counts " << sent(view) << " answered requests, the window is "
         << (gtk_window_is_maximized(win) ? "maximised" : "not maximised")
-        << (web_process_ended ? ", the page's web process ended" : "") << "; the page saw: " << page_record(view) << "; the toolkit gave the view: " << toolkit_record << "; the display gave: " << display_record;
+        << (web_process_ended ? ", the page's web process ended" : "") << "; the page saw: " << page_record(view) << "; the toolkit gave the view: " << toolkit_record << "; the display gave: " << display_record << "; the server sent: " << server_record;
     bool want = round % 2 == 1;
     EXPECT_TRUE(run_until([&] { return static_cast<bool>(gtk_window_is_maximized(win)) == want; }))
         << "round " << round;
