@@ -14,6 +14,9 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <string>
+
+#include <fmt/format.h>
 
 #include "assets/provider.hpp"
 #include "child.hpp"
@@ -24,6 +27,7 @@
 #include "gtk_session.hpp"
 
 // Xlib's macros last, after every header that uses the same words.
+#include <X11/extensions/XInput2.h>
 #include <X11/extensions/XTest.h>
 #include <gdk/gdkx.h>
 #undef Status
@@ -65,19 +69,26 @@ int sent(WebKitWebView* view) {
 
 // A page that is all title bar: a press asks the shell to move the window, the second press of a
 // double click to maximise it, each after `delay` ms (the round trip of a busy page).
+// The page keeps a record of each press it saw and each answer or failure (window.record).
 std::string bar_page(int delay) {
   return "<!doctype html><html><body style=\"margin:0;height:100vh\"><script>\n"
          "window.sent = 0;\n"
+         "window.record = [];\n"
          "document.addEventListener('mousedown', (e) => {\n"
+         "  record.push('press ' + e.button + '/' + e.detail);\n"
          "  if (e.button !== 0) return;\n"
          "  const op = e.detail === 2 ? 'toggle_maximize' : 'start_dragging';\n"
          "  setTimeout(() => fetch('ipc://localhost/__shell/' + op, {method: 'POST', body: '{}'})\n"
-         "    .then(() => window.sent++), " +
+         "    .then(() => { window.sent++; record.push(op + ' answered'); },\n"
+         "          (err) => record.push(op + ' failed: ' + err)), " +
          std::to_string(delay) +
          ");\n"
          "});\n"
          "</script></body></html>";
 }
+
+// The page's record, one entry after another.
+std::string page_record(WebKitWebView* view) { return testing_x::js(view, "return window.record.join(', ')"); }
 
 struct Pointer {
   Display* x;
@@ -123,6 +134,39 @@ class TitleBar : public ::testing::Test {
     win = app->gtk_window("main");
     view = app->web_view("main");
     web_process_ended = false;
+    toolkit_record.clear();
+    display_record.clear();
+    // Every button event that reaches the process from the X server, before the toolkit reads it.
+    gdk_window_add_filter(nullptr, record_server, this);
+    // Every button event the display hands the process, and to which window, before GTK routes it.
+    gdk_event_handler_set(
+        [](GdkEvent* e, gpointer self) {
+          auto* t = static_cast<TitleBar*>(self);
+          if (e->type == GDK_BUTTON_PRESS || e->type == GDK_2BUTTON_PRESS || e->type == GDK_3BUTTON_PRESS ||
+              e->type == GDK_BUTTON_RELEASE) {
+            GdkWindow* w = e->button.window;
+            GtkWidget* view_widget = GTK_WIDGET(t->view);
+            const char* where = w == gtk_widget_get_window(view_widget)                  ? "view"
+                                : w == gtk_widget_get_window(GTK_WIDGET(t->win))          ? "window"
+                                                                                          : "other";
+            t->display_record += fmt::format("{}{}{}@{}", t->display_record.empty() ? "" : ", ",
+                                             e->type == GDK_BUTTON_RELEASE ? "up" : "down", where, e->button.time);
+          }
+          gtk_main_do_event(e);
+        },
+        this, nullptr);
+    // What the toolkit hands the web view, beside what the page saw.
+    for (const char* signal : {"button-press-event", "button-release-event"})
+      g_signal_connect(view, signal, G_CALLBACK(+[](GtkWidget*, GdkEventButton* e, gpointer record) -> gboolean {
+                         auto* r = static_cast<std::string*>(record);
+                         const char* kind = e->type == GDK_BUTTON_PRESS    ? "press"
+                                            : e->type == GDK_2BUTTON_PRESS ? "double"
+                                            : e->type == GDK_3BUTTON_PRESS ? "triple"
+                                                                           : "release";
+                         *r += fmt::format("{}{}@{}", r->empty() ? "" : ", ", kind, e->time);
+                         return FALSE;
+                       }),
+                       &toolkit_record);
     g_signal_connect(view, "web-process-terminated",
                      G_CALLBACK(+[](WebKitWebView*, WebKitWebProcessTerminationReason, gpointer ended) {
                        *static_cast<bool*>(ended) = true;
@@ -136,7 +180,21 @@ class TitleBar : public ::testing::Test {
     pointer.move(x + 300, y + 200);
   }
 
+  static GdkFilterReturn record_server(GdkXEvent* raw, GdkEvent*, gpointer self) {
+    auto* t = static_cast<TitleBar*>(self);
+    auto* xe = static_cast<XEvent*>(raw);
+    const char* kind = nullptr;
+    if (xe->type == ButtonPress) kind = "down";
+    else if (xe->type == ButtonRelease) kind = "up";
+    else if (xe->type == GenericEvent && xe->xcookie.evtype == XI_ButtonPress) kind = "down";
+    else if (xe->type == GenericEvent && xe->xcookie.evtype == XI_ButtonRelease) kind = "up";
+    if (kind) t->server_record += fmt::format("{}{}", t->server_record.empty() ? "" : ", ", kind);
+    return GDK_FILTER_CONTINUE;
+  }
+
   void TearDown() override {
+    gdk_window_remove_filter(nullptr, record_server, this);
+    gdk_event_handler_set(reinterpret_cast<GdkEventFunc>(gtk_main_do_event), nullptr, nullptr);
     app.reset();
     context.reset();
   }
@@ -152,6 +210,9 @@ class TitleBar : public ::testing::Test {
   GtkWindow* win = nullptr;
   WebKitWebView* view = nullptr;
   bool web_process_ended = false;
+  std::string toolkit_record;
+  std::string display_record;
+  std::string server_record;
   Pointer pointer{};
 };
 
@@ -212,7 +273,7 @@ TEST_F(TitleBar, ADoubleClickMaximisesAndRestores) {
     ASSERT_TRUE(run_until([&] { return sent(view) == 2 * round; }))
         << "round " << round << ": the page counts " << sent(view) << " answered requests, the window is "
         << (gtk_window_is_maximized(win) ? "maximised" : "not maximised")
-        << (web_process_ended ? ", the page's web process ended" : "");
+        << (web_process_ended ? ", the page's web process ended" : "") << "; the page saw: " << page_record(view) << "; the toolkit gave the view: " << toolkit_record << "; the display gave: " << display_record << "; the server sent: " << server_record;
     bool want = round % 2 == 1;
     EXPECT_TRUE(run_until([&] { return static_cast<bool>(gtk_window_is_maximized(win)) == want; }))
         << "round " << round;

@@ -45,6 +45,8 @@ using testing_x::settle;
 
 // Set by a test that needs a signed-in player: get_accounts then lists one account.
 bool signed_in = false;
+// While set, the dispatcher tells the page that a player is signed in and a game of the drop runs.
+bool game_running = false;
 
 // The real dispatcher, but a version list of its own: this program has no fakes of the outside
 // services, and the Mods view shows its columns only for a listed drop.
@@ -55,7 +57,13 @@ void dispatcher(lib::Call c) {
   }
   if (c.name == "get_versions") {
     return c.respond(lib::resolve_with(lib::Reply(util::json::Json::parse(
-        R"([{"id":"26.2","is_latest":true,"installed":false,"running":false,"sessions":0,"mods_pinned":true}])"))));
+        game_running
+            ? R"([{"id":"26.2","is_latest":true,"installed":true,"running":true,"sessions":1,"mods_pinned":true}])"
+            : R"([{"id":"26.2","is_latest":true,"installed":false,"running":false,"sessions":0,"mods_pinned":true}])"))));
+  }
+  if (game_running && c.name == "get_accounts") {
+    return c.respond(lib::resolve_with(
+        lib::Reply(util::json::Json::parse(R"({"accounts":[{"id":"a1","name":"Alex"}],"active_id":"a1"})"))));
   }
   for (const char* name : {"search_modrinth", "add_extra_mod", "sign_in", "check_update", "skins_sync_account"})
     if (c.name == name) return c.respond(lib::reject_with_refusal("no outside services in this test"));
@@ -104,6 +112,7 @@ class WindowViews : public ::testing::Test {
     app.reset();
     context.reset();
     signed_in = false;
+    game_running = false;
   }
 
   std::pair<int, int> origin() {
@@ -311,6 +320,91 @@ TEST_F(WindowViews, ALargePictureDroppedOnTheWindowAndTakenAsTheCapeWaitsToBePla
   // Whole sheet, stretched: the picture is twice as wide as tall.
   EXPECT_EQ(js(view, "return [...document.querySelectorAll('.editor .notice button.on')].map((b) => b.textContent.trim())"),
             R"(["Whole sheet","Stretch"])");
+}
+
+// The boxes of every toast and of the open log drawer, once two looks two frames apart agree.
+std::string settled_toasts(WebKitWebView* view) {
+  const std::string look = R"(
+    await new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r)));
+    const b = (el) => { const r = el.getBoundingClientRect(); return [r.left, r.top, r.right, r.bottom].map(Math.round); };
+    const drawer = document.querySelector('.t-page.shown .drawer');
+    return JSON.stringify({ w: innerWidth, h: innerHeight, drawer: drawer ? b(drawer) : null,
+                            toasts: [...document.querySelectorAll('.toasts .toast')].map(b) });
+  )";
+  std::string last = js(view, look);
+  for (;;) {
+    std::string now = js(view, look);
+    if (now == last) return now;
+    last = now;
+  }
+}
+
+// What is wrong with the toasts' places: one outside the window or on the drawer ("" when none).
+constexpr const char* kToastFaults = R"(
+  const drawer = document.querySelector('.t-page.shown .drawer').getBoundingClientRect();
+  const out = [];
+  for (const el of document.querySelectorAll('.toasts .toast')) {
+    const t = el.getBoundingClientRect();
+    const name = el.querySelector('.text').textContent.slice(0, 24);
+    if (t.left < 0 || t.top < 52 || t.right > innerWidth || t.bottom > innerHeight) out.push(name + ' leaves the window');
+    const apart = t.right <= drawer.left || t.left >= drawer.right || t.bottom <= drawer.top || t.top >= drawer.bottom;
+    if (!apart) out.push(name + ' at ' + Math.round(t.top) + ' meets the drawer at ' + Math.round(drawer.top));
+  }
+  return out.join('; ');
+)";
+
+TEST_F(WindowViews, ToastsStayOffTheOpenLogDrawerAfterTheWindowIsResized) {
+  game_running = true;
+  open();
+  resize(kSizes[0]);
+  ASSERT_TRUE(run_until([&] {
+    return js(view, "return !!document.querySelector('.t-page.shown h1')?.textContent.includes('Running.')") == "true";
+  }));
+  // The passing toasts stay while this test looks at them: the page's six-second toast timer is
+  // held (every other timer runs as it would).
+  js(view, R"(
+    const run = window.setTimeout;
+    window.setTimeout = (fn, ms, ...rest) => (ms === 6000 ? 0 : run(fn, ms, ...rest));
+  )");
+  ASSERT_TRUE(run_until([&] {
+    return js(view, "return [...document.querySelectorAll('.toasts .toast .text')].some((t) => t.textContent.startsWith('Share usage stats'))") == "true";
+  }));
+  js(view, "[...document.querySelectorAll('.t-page.shown button')].find((b) => b.textContent.trim() === 'Show log').click()");
+  ASSERT_TRUE(run_until([&] {
+    return js(view, "const d = document.querySelector('.t-page.shown .drawer'); return !!d && d.getAnimations().length === 0") == "true";
+  }));
+
+  const auto check_sizes = [&](const char* what) {
+    for (Size s : {kSizes[1], kSizes[0], kSizes[1], kSizes[0]}) {
+      resize(s);
+      std::string boxes = settled_toasts(view);
+      EXPECT_EQ(js(view, kToastFaults), "\"\"") << what << " at " << s.width << "x" << s.height << ": " << boxes;
+    }
+    // Maximised and restored by the window manager.
+    for (bool maximised : {true, false}) {
+      const std::string before = js(view, "return [innerWidth, innerHeight]");
+      if (maximised) gtk_window_maximize(win);
+      else gtk_window_unmaximize(win);
+      ASSERT_TRUE(run_until([&] {
+        return static_cast<bool>(gtk_window_is_maximized(win)) == maximised &&
+               js(view, "return [innerWidth, innerHeight]") != before;
+      }));
+      std::string boxes = settled_toasts(view);
+      EXPECT_EQ(js(view, kToastFaults), "\"\"") << what << (maximised ? " maximised: " : " restored: ") << boxes;
+    }
+  };
+  // The question takes its own room below the view.
+  check_sizes("with the usage-stats question");
+
+  // Passing toasts only: the question answered (its thanks stays), then a crash with Show log.
+  js(view, "[...document.querySelectorAll('.toasts .toast button')].find((b) => b.textContent.trim() === 'No thanks').click()");
+  ASSERT_TRUE(run_until([&] {
+    return js(view, "return [...document.querySelectorAll('.toasts .toast .text')].map((t) => t.textContent).join('|')") ==
+           "\"Usage stats stay off.\"";
+  }));
+  fakes::test_state().events.emit("game://crashed", util::json::Json("26.2"));
+  ASSERT_TRUE(run_until([&] { return js(view, "return document.querySelectorAll('.toasts .toast').length") == "2"; }));
+  check_sizes("with passing toasts");
 }
 
 }  // namespace

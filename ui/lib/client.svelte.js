@@ -210,15 +210,18 @@ export async function removeAccount(id) {
 
 // ---- versions and settings ----
 
+/** Reads the version list again; answers whether it was read. */
 export async function refreshVersions() {
 	let list;
 	try {
 		list = await commands.getVersions();
 	} catch (e) {
+		ui.versionsFailed = true;
 		showError(e);
-		return;
+		return false;
 	}
 	list = Array.isArray(list) ? list : [];
+	ui.versionsFailed = false;
 	ui.versions = list;
 	if (ui.selectedDrop === null || !list.some((v) => v.id === ui.selectedDrop)) {
 		const last = ui.settings.last_played;
@@ -233,6 +236,7 @@ export async function refreshVersions() {
 		const n = Number.isInteger(v.sessions) && v.sessions > 0 ? v.sessions : 0;
 		return Array(n).fill(v.id);
 	});
+	return true;
 }
 
 /** Sends the whole settings object; answers whether it was saved. */

@@ -30,6 +30,8 @@ export function initialState() {
 		// defaults never replaces the stored one.
 		settingsLoaded: false,
 		versions: [],
+		// True while the last read of the version list failed (offline with no copy kept).
+		versionsFailed: false,
 		selectedDrop: null,
 		busy: false,
 		phase: null,

@@ -505,6 +505,32 @@ export default [
 		}
 	},
 	{
+		name: 'a gallery cape whose owner has no name is offered, tried on and adopted as "this cape"',
+		async run(t) {
+			const store = await wardrobeStore({ total: 3 });
+			store.gallery[1].name = '';
+			store.gallery[2].name = '   ';
+			const page = await openSkins(t, store);
+			await page.locator('.skins-view .tab-btn', { hasText: 'Gallery' }).click();
+			const tiles = page.locator('.cape-tile');
+			await t.until(async () => (await tiles.locator('img.thumb').count()) === 3, 'three thumbnails');
+			const faces = await tiles.locator('button.face').evaluateAll((b) => b.map((x) => x.title));
+			const alts = await tiles.locator('img.thumb').evaluateAll((i) => i.map((x) => x.alt));
+			assert.deepEqual(faces, [
+				"Try Wearer_1's cape on the model",
+				'Try this cape on the model',
+				'Try this cape on the model'
+			]);
+			assert.deepEqual(alts, ['Cape by Wearer_1', 'A shared cape', 'A shared cape']);
+			const nameless = tiles.nth(1);
+			await nameless.locator('button.face').click();
+			await page.locator('.stage-label', { hasText: 'Shared cape — preview' }).waitFor();
+			await nameless.getByRole('button', { name: 'Apply' }).click();
+			await nameless.getByRole('button', { name: 'Confirm — replaces your own cape' }).click();
+			await t.toast("You're wearing this cape now.");
+		}
+	},
+	{
 		name: 'the gallery sentence shows only for a cape whose sharing could not be read',
 		async run(t) {
 			const store = await wardrobeStore();
@@ -859,9 +885,19 @@ export default [
 				`Fetches the skins you wore from ${service}, a service outside the EU. Sends your player id there, only while this is on.`
 			);
 
-			// A dropped PNG far over a skin's size is refused at once, naming the limit.
+			// A dropped PNG far over a skin's size is refused at once, in the words the back end
+			// uses for the same file (a drop on the window reaches the back end and gets those).
 			await page.locator('.titlebar .tab-btn', { hasText: 'Skins' }).click();
 			await page.locator('.skins-view .columns').waitFor();
+			const oversized = Buffer.alloc((256 << 10) + 1).toString('base64');
+			const refused = await fetch(`${t.server.url}/ipc/skin_import`, {
+				method: 'POST',
+				headers: { 'content-type': 'application/json', 'x-ostrel-token': t.server.token },
+				body: JSON.stringify({ name: 'huge', pngBase64: oversized, variant: 'classic' })
+			});
+			assert.equal(refused.status, 422);
+			const backEnd = (await refused.json()).message;
+			assert.equal(backEnd, 'That file is far too big for a skin — skins are a few kilobytes.');
 			await page.evaluate(() => {
 				const dt = new DataTransfer();
 				dt.items.add(new File([new Uint8Array(3 << 20)], 'huge.png', { type: 'image/png' }));
@@ -870,7 +906,7 @@ export default [
 				}
 			});
 			await page.locator('.drop-notice').getByRole('button', { name: 'Add as skin' }).click();
-			await t.toast('That file is too big for a skin — a skin file is at most 256 KB.');
+			await t.toast(backEnd);
 			assert.equal(t.callsOf('skin_import').length, 0);
 
 			// The cape editor says what is wrong with a file that is no image.

@@ -1,6 +1,7 @@
 import assert from 'node:assert/strict';
 import path from 'node:path';
 import { RESULTS_DIR, WAIT_MS } from './harness.mjs';
+import { wardrobeStore } from './skins.test.mjs';
 
 const signedIn = {
 	get_accounts: { accounts: [{ id: 'a1', name: 'Alex' }], active_id: 'a1' }
@@ -38,6 +39,47 @@ async function assertClear(page, what, { keep = 1, toasts = 2 } = {}) {
 			const apart = t.right <= k.left || t.left >= k.right || t.bottom <= k.top || t.top >= k.bottom;
 			assert.ok(apart, `${what}: a toast ${JSON.stringify(t)} meets ${JSON.stringify(k)}`);
 		}
+	}
+}
+
+/**
+ * The controls a player can reach under a toast: points of every toast, 4 px apart, whose topmost
+ * element below the toasts layer is a control (or inside one). Marked boxes count as controls.
+ */
+function coveredControls(page) {
+	return page.evaluate(() => {
+		const CONTROL =
+			'button, a[href], input, select, textarea, label, summary, canvas, [role="button"], [role="switch"], ' +
+			'[role="slider"], [role="tab"], [role="menuitem"], [tabindex]:not([tabindex="-1"]), ' +
+			'[contenteditable="true"], [data-main-action], [data-keep-clear]';
+		const layer = document.querySelector('.toasts');
+		const hits = new Set();
+		for (const t of document.querySelectorAll('.toasts .toast')) {
+			const r = t.getBoundingClientRect();
+			for (let y = Math.ceil(r.top); y < r.bottom; y += 4) {
+				for (let x = Math.ceil(r.left); x < r.right; x += 4) {
+					const under = document.elementsFromPoint(x, y).find((el) => !layer.contains(el));
+					const control = under?.closest(CONTROL);
+					if (!control || control.closest('.titlebar')) continue;
+					const name = (control.getAttribute('aria-label') || control.textContent || '').trim().replace(/\s+/g, ' ');
+					hits.add(`${control.tagName.toLowerCase()} "${name.slice(0, 40)}"`);
+				}
+			}
+		}
+		return [...hits];
+	});
+}
+
+/** Waits until the toasts stand still: two looks two frames apart find them at the same place. */
+async function settledToasts(page) {
+	let last = null;
+	for (;;) {
+		await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+		const now = JSON.stringify(
+			await page.evaluate(() => [...document.querySelectorAll('.toasts .toast, .t-page.shown, .overlay')].map((el) => el.getBoundingClientRect()))
+		);
+		if (now === last) return;
+		last = now;
 	}
 }
 
@@ -99,6 +141,100 @@ export default [
 		}
 	},
 
+	{
+		name: 'the usage-stats and skin-history questions cover no control of a view or the cape editor at 1200×760 and 980×640',
+		async run(t) {
+			const store = await wardrobeStore();
+			const script = {
+				...store.script,
+				get_settings: { usage_stats: null, skin_history_lookup: false, last_played: '26.2', import_prompted: true },
+				set_settings: null,
+				get_versions: [{ id: '26.2', is_latest: true, installed: true, running: false, sessions: 0, mods_pinned: true }],
+				bench_ab_options: {
+					drop_id: '26.2',
+					game_running: false,
+					shader_packs: ['Complementary.zip'],
+					current: { vsync: null, max_fps: null, render_distance: null, shaders: null, shader_pack: null, shadow_distance: null },
+					bench_world_exists: true,
+					default_measure_secs: 60
+				},
+				bench_ab_history: [],
+				get_mod_pins: ['sodium', 'lithium', 'zoomify', 'iris', 'modmenu', 'entityculling'].map((slug, i) => ({
+					slug,
+					name: slug,
+					kind: i < 2 ? 'required' : 'optional',
+					default_on: i % 2 === 0,
+					channel: 'release',
+					version_number: '1.0',
+					blurb: 'A mod.'
+				})),
+				get_mod_conflicts: []
+			};
+			for (const size of [
+				{ width: 1200, height: 760 },
+				{ width: 980, height: 640 }
+			]) {
+				const page = await t.open('/', { script, viewport: size, reducedMotion: 'reduce' });
+				await page.evaluate(() => localStorage.clear());
+				await t.open('/', { script, viewport: size, reducedMotion: 'reduce' });
+				await t.booted();
+				const covered = [];
+				const look = async (what) => {
+					await page.waitForFunction(() => !document.querySelector('.t-page.entering, .t-page.leaving'));
+					await settledToasts(page);
+					const hits = await coveredControls(page);
+					if (hits.length) covered.push(`${what} at ${size.width}×${size.height}: ${hits.join(', ')}`);
+				};
+				await page.locator('.tab-btn', { hasText: 'Skins' }).click();
+				await page.locator('.skins-view .skin-tile').first().waitFor();
+				await t.toast('Share usage stats to help improve Ostrel?');
+				await page.locator('.toasts .toast', { hasText: 'Fill "Yours"' }).waitFor();
+				await look('skins');
+				await page.screenshot({ path: path.join(RESULTS_DIR, `toasts-questions-skins-${size.width}x${size.height}.png`) });
+
+				// Settings, at its top and scrolled through its rows.
+				await page.locator('.tab-btn', { hasText: 'Settings' }).click();
+				const scroller = page.locator('.t-page[data-view="settings"]');
+				await page.locator('.t-page[data-view="settings"] .list-row', { hasText: 'FPS check' }).waitFor();
+				const scrollers = () =>
+					page.evaluate(() =>
+						[...document.querySelectorAll('.t-page.shown, .t-page.shown *')].filter(
+							(el) => el.scrollHeight > el.clientHeight + 4 && /auto|scroll/.test(getComputedStyle(el).overflowY)
+						).length
+					);
+				assert.ok((await scrollers()) > 0, 'the settings scroll');
+				for (let step = 0; ; step++) {
+					await look(`settings scrolled ${step * 200}px`);
+					const more = await scroller.evaluate((root, by) => {
+						const el = [root, ...root.querySelectorAll('*')].find(
+							(e) => e.scrollHeight > e.clientHeight + 4 && /auto|scroll/.test(getComputedStyle(e).overflowY)
+						);
+						const before = el.scrollTop;
+						el.scrollTop = before + by;
+						return el.scrollTop > before;
+					}, 200);
+					if (!more) break;
+				}
+				await page.screenshot({ path: path.join(RESULTS_DIR, `toasts-questions-settings-${size.width}x${size.height}.png`) });
+
+				await page.locator('.tab-btn', { hasText: 'Mods' }).click();
+				await page.locator('.t-page[data-view="mods"] .mod-row').first().waitFor();
+				await look('mods');
+				await page.locator('.tab-btn', { hasText: 'Play' }).click();
+				await page.locator('[data-view="play"] h1').waitFor();
+				await look('play');
+
+				await page.locator('.tab-btn', { hasText: 'Skins' }).click();
+				await page.locator('.skins-view').getByRole('button', { name: /^(Edit my cape|Draw a cape)$/ }).first().click();
+				await page.getByRole('dialog', { name: 'Cape editor' }).waitFor();
+				await page.waitForFunction(() => /×/.test(document.querySelector('.editor .status')?.textContent ?? ''));
+				await look('the cape editor');
+				await page.screenshot({ path: path.join(RESULTS_DIR, `toasts-questions-editor-${size.width}x${size.height}.png`) });
+				assert.equal(await page.locator('.toasts .toast').count(), 2, `both questions stay at ${size.width}×${size.height}`);
+				assert.deepEqual(covered, []);
+			}
+		}
+	},
 	{
 		name: 'the first sign-in toast and both questions leave the Play button free',
 		async run(t) {

@@ -692,6 +692,53 @@ export default [
 		}
 	},
 	{
+		name: 'mods: with no version list there is no drop: a card says so and Try again brings the list',
+		async run(t) {
+			const cases = [
+				{
+					what: 'offline, no copy kept',
+					first: rejectWith({ kind: 'http', message: 'Network error: offline' }),
+					title: "Couldn't load the Minecraft versions."
+				},
+				{ what: 'an empty list', first: [], title: 'No Minecraft version to show mods for yet.' }
+			];
+			for (const c of cases) {
+				let versions = c.first;
+				const page = await t.open('/', {
+					script: {
+						...accounts([{ id: 'a1', name: 'Alex' }], 'a1'),
+						...settingsStore({ usage_stats: true }).script,
+						...modsScript({ get_versions: () => versions })
+					},
+					reducedMotion: 'reduce'
+				});
+				await t.booted();
+				await page.locator('.tab-btn', { hasText: 'Mods' }).click();
+				const m = view(page, 'mods');
+				const card = m.locator('.zero', { hasText: c.title });
+				await card.waitFor();
+				assert.equal(await m.locator('.skeleton, .skel-line, .placeholder').count(), 0, `${c.what}: placeholders`);
+				// The other tab has nothing to search without a drop either.
+				await m.locator('.tab-btn', { hasText: 'Find new' }).click();
+				await card.waitFor();
+				await m.locator('.tab-btn', { hasText: 'Your mods' }).click();
+				assert.equal(t.callsOf('get_mod_pins').length, 0, `${c.what}: a list asked for without a drop`);
+
+				// Still nothing: the card stays; then the versions come and the list follows.
+				const asked = t.callsOf('get_versions').length;
+				await card.getByRole('button', { name: 'Try again' }).click();
+				await t.until(() => t.callsOf('get_versions').length === asked + 1, `${c.what}: the second read`);
+				await card.getByRole('button', { name: 'Try again' }).waitFor();
+				versions = [V('1.21.4', { is_latest: true, installed: true })];
+				await card.getByRole('button', { name: 'Try again' }).click();
+				await m.locator('.mod-row[data-slug="zoomify"]').waitFor();
+				await card.waitFor({ state: 'detached' });
+				assert.deepEqual(t.callsOf('get_mod_pins').map((x) => x.args), [{ dropId: '1.21.4' }], c.what);
+				t.calls.length = 0;
+			}
+		}
+	},
+	{
 		name: 'mods: one search 350 ms after the last keystroke, Best match, add and remove toasts',
 		async run(t) {
 			const store = settingsStore({ usage_stats: true });

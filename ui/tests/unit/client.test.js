@@ -91,6 +91,7 @@ describe('UI state', () => {
 			},
 			settingsLoaded: false,
 			versions: [],
+			versionsFailed: false,
 			selectedDrop: null,
 			busy: false,
 			phase: null,
@@ -242,6 +243,17 @@ describe('versions', () => {
 		expect(ui.selectedDrop).toBe('1.21.4');
 		expect(ui.running).toEqual(['1.21.4']);
 		expect(texts()).toEqual(["Couldn't reach the internet — check your connection."]);
+	});
+
+	it('notes a failed read until a read succeeds, and answers whether it read', async () => {
+		backend({ get_versions: rejects({ kind: 'http', message: 'Network error: down' }) });
+		expect(await client.refreshVersions()).toBe(false);
+		expect(ui.versionsFailed).toBe(true);
+		expect(ui.selectedDrop).toBe(null);
+		backend({ get_versions: [V('1.21.4', { mods_pinned: true })] });
+		expect(await client.refreshVersions()).toBe(true);
+		expect(ui.versionsFailed).toBe(false);
+		expect(ui.selectedDrop).toBe('1.21.4');
 	});
 });
 

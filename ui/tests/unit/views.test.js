@@ -27,6 +27,7 @@ import {
 	progressPercent
 } from '../../views/playText.js';
 import { modrinthLink, modrinthPage } from '../../views/links.js';
+import { tryOnText, thumbAlt, previewLabel, wearingText } from '../../views/skins/galleryText.js';
 
 const mod = (slug, kind = 'optional', extra = {}) => ({ slug, name: slug.toUpperCase(), kind, default_on: false, ...extra });
 
@@ -285,4 +286,16 @@ describe('play texts', () => {
 		[{ done_bytes: 0, total_bytes: 0, done_files: 3, total_files: 4 }, 75],
 		[{ done_bytes: 300, total_bytes: 200 }, 100]
 	])('progress %j fills %s', (p, pct) => expect(progressPercent(p)).toBe(pct));
+});
+
+describe('gallery owner texts', () => {
+	it.each([
+		['a name', 'Wearer_1', ["Try Wearer_1's cape on the model", 'Cape by Wearer_1', "Wearer_1's cape — preview", "You're wearing Wearer_1's cape now."]],
+		['spaces around a name', '  Alex ', ["Try Alex's cape on the model", 'Cape by Alex', "Alex's cape — preview", "You're wearing Alex's cape now."]],
+		['an empty name', '', ['Try this cape on the model', 'A shared cape', 'Shared cape — preview', "You're wearing this cape now."]],
+		['a blank name', ' \t ', ['Try this cape on the model', 'A shared cape', 'Shared cape — preview', "You're wearing this cape now."]],
+		['no name at all', null, ['Try this cape on the model', 'A shared cape', 'Shared cape — preview', "You're wearing this cape now."]]
+	])('%s', (_, name, want) => {
+		expect([tryOnText(name), thumbAlt(name), previewLabel(name), wearingText(name)]).toEqual(want);
+	});
 });
