@@ -56,8 +56,9 @@ if [ "$config" = tsan ]; then
   ctest --test-dir out/tsan -j "$JOBS" --output-on-failure -L "^($labels)\$"
   exit 0
 fi
-# The web UI is built first: its files are embedded into the executable.
-if [ -f ui/package.json ]; then
+# The web UI is built first: its files are embedded into the executable (OSTREL_UI_BUILT=1: the
+# caller has just built it).
+if [ -f ui/package.json ] && [ "${OSTREL_UI_BUILT:-}" != 1 ]; then
   (cd ui && npm run --silent build)
 fi
 cmake -S . -B "out/$config" -G Ninja "${flags[@]}" >/dev/null

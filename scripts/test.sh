@@ -5,6 +5,12 @@
 # too, without running them, so they keep compiling. Whatever the tests started and left running is
 # ended at the end (by the pids recorded for this run, see scripts/procs.sh), and a process of this
 # run still running after that counts as a failure.
+#
+# What does not need the sanitizer build runs beside it: the mod's build and tests (with the mod's
+# benchmarks compiled after them), the fuzz build and its runs, and the UI's unit tests each run in
+# the background from the start, writing their own logs; the test build, CTest and the browser
+# tests run in the foreground. Every suite's log is kept in out/test-logs; a suite that fails shows
+# the end of its log.
 # Ends with one line "total: N passed, N failed".
 set -uo pipefail
 cd "$(dirname "$0")/.."
@@ -23,19 +29,102 @@ add_counts() {  # reads "...: N passed, N failed[, N skipped]" from the last mat
 }
 
 logs=out/test-logs
+rm -rf "$logs"
 mkdir -p "$logs"
 # From here on every process carries this run's id; the pids of what the tests start are kept.
 procs_begin "$(pwd)/$logs/pids"
-trap 'procs_sweep "$OSTREL_TEST_PIDS" "$OSTREL_TEST_RUN"' EXIT
+background=()
+end_background() {
+  local pid
+  for pid in "${background[@]}"; do kill -- "-$pid" 2>/dev/null || kill "$pid" 2>/dev/null; done
+}
+trap 'end_background; procs_sweep "$OSTREL_TEST_PIDS" "$OSTREL_TEST_RUN"' EXIT
 trap 'exit 129' HUP
 trap 'exit 130' INT
 trap 'exit 143' TERM
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0:abort_on_error=0}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
+started=$(date +%s)
+stamp() { echo "[$(( $(date +%s) - started ))s] $*"; }
 
-build_ok=1
-bash scripts/build.sh test || build_ok=0
+# Runs "$@" in the background in a process group of its own, its output in $logs/$1.out.
+in_background() {
+  local name=$1; shift
+  set -m
+  ( "$@" ) > "$logs/$name.out" 2>&1 &
+  set +m
+  background+=($!)
+  stamp "$name: started in the background"
+}
+
+# The web UI first: the test build embeds it, and its unit tests and the browser tests use it.
+ui_built=1
+(cd ui && npm run --silent build) > "$logs/ui-build.log" 2>&1 || { ui_built=0; cat "$logs/ui-build.log"; }
+export OSTREL_UI_BUILT=1
+
+mod_suite() {
+  [ -x mod/test.sh ] || { echo "mod: 0 passed, 0 failed"; return; }
+  bash mod/test.sh > "$logs/mod.log" 2>&1
+  tail -n 1 "$logs/mod.log"
+  # The mod's benchmarks are compiled, not run, against the jar the mod's tests just built.
+  if [ -f mod/out/ostrel-mod.jar ]; then
+    rm -rf out/mod-bench && mkdir -p out/mod-bench
+    if javac -nowarn -cp "mod/out/ostrel-mod.jar:/usr/share/java/gson.jar" -d out/mod-bench mod/bench/*.java \
+      >"$logs/mod-bench-build.log" 2>&1; then
+      echo "mod benchmarks: built"
+    else
+      cat "$logs/mod-bench-build.log"; echo "mod benchmarks: build failed"
+      echo "mod benchmarks: 0 passed, 1 failed"
+    fi
+  fi
+}
+
+# The fuzz targets, each for a few seconds from its committed seeds (new inputs go to a scratch
+# folder, never into the committed corpus). Without clang they are skipped, visibly. The build
+# shares the machine with the test build: it takes half the jobs.
+fuzz_suite() {
+  local n
+  if ! command -v clang++ >/dev/null 2>&1; then
+    n=$(ls -d fuzz/corpus/*/ | wc -l)
+    echo "fuzz: 0 passed, 0 failed, $n skipped (clang is not installed)"
+    return
+  fi
+  if ! JOBS=$(( (JOBS + 1) / 2 )) bash scripts/build.sh fuzz > "$logs/fuzz-build.log" 2>&1; then
+    tail -n 30 "$logs/fuzz-build.log"
+    echo "fuzz: 0 passed, 1 failed"
+    return
+  fi
+  local fp=0 ff=0 seeds name scratch
+  for seeds in fuzz/corpus/*/; do
+    name=$(basename "$seeds")
+    scratch=$(mktemp -d)
+    if out/fuzz/fuzz/fuzz_"$name" -max_total_time="${FUZZ_SECONDS:-4}" -rss_limit_mb=2048 -timeout=10 \
+        "$scratch" "$seeds" > "$logs/fuzz-$name.log" 2>&1; then
+      fp=$((fp + 1)); echo "fuzz $name: ok"
+    else
+      ff=$((ff + 1)); echo "fuzz $name: FAILED (see $logs/fuzz-$name.log)"; tail -n 30 "$logs/fuzz-$name.log"
+    fi
+    rm -rf "$scratch"
+  done
+  echo "fuzz: $fp passed, $ff failed"
+}
+
+ui_unit_suite() {
+  [ -x ui/run-tests.sh ] || { echo "ui: 0 passed, 0 failed"; return; }
+  bash ui/run-tests.sh --unit
+}
+
+in_background mod mod_suite
+in_background fuzz fuzz_suite
+if [ "$ui_built" = 1 ]; then in_background ui-unit ui_unit_suite; fi
+
+build_ok=$ui_built
 if [ "$build_ok" = 1 ]; then
+  stamp "test build: started"
+  bash scripts/build.sh test || build_ok=0
+fi
+if [ "$build_ok" = 1 ]; then
+  stamp "ctest: started"
   ctest --test-dir out/test -j "$JOBS" --timeout 1800 --output-on-failure 2>&1 | tee "$logs/ctest.log"
   line=$(grep -E 'tests passed, [0-9]+ tests failed out of [0-9]+' "$logs/ctest.log" | tail -n 1)
   if [ -n "$line" ]; then
@@ -45,64 +134,36 @@ if [ "$build_ok" = 1 ]; then
   else
     failed=$((failed + 1))
   fi
-else
-  echo "build failed"; failed=$((failed + 1))
-fi
-
-# The fuzz targets, each for a few seconds from its committed seeds (new inputs go to a scratch
-# folder, never into the committed corpus). Without clang they are skipped, visibly.
-if command -v clang++ >/dev/null 2>&1; then
-  if bash scripts/build.sh fuzz > "$logs/fuzz-build.log" 2>&1; then
-    fp=0; ff=0
-    for seeds in fuzz/corpus/*/; do
-      name=$(basename "$seeds")
-      scratch=$(mktemp -d)
-      if out/fuzz/fuzz/fuzz_"$name" -max_total_time="${FUZZ_SECONDS:-4}" -rss_limit_mb=2048 -timeout=10 \
-          "$scratch" "$seeds" > "$logs/fuzz-$name.log" 2>&1; then
-        fp=$((fp + 1)); echo "fuzz $name: ok"
-      else
-        ff=$((ff + 1)); echo "fuzz $name: FAILED (see $logs/fuzz-$name.log)"; tail -n 30 "$logs/fuzz-$name.log"
-      fi
-      rm -rf "$scratch"
-    done
-    echo "fuzz: $fp passed, $ff failed" | tee "$logs/fuzz.log"
-  else
-    tail -n 30 "$logs/fuzz-build.log"
-    echo "fuzz: 0 passed, 1 failed" | tee "$logs/fuzz.log"
+  # The benchmarks are compiled, not run: the C++ ones are programs of the test build above (the
+  # optimised ones that are measured come from `scripts/build.sh bench`).
+  echo "benchmarks: built"
+  if [ -x ui/run-tests.sh ]; then
+    stamp "browser tests: started"
+    OSTREL_BIN="$(pwd)/out/test/src/shell/ostrel" bash ui/run-tests.sh --browser 2>&1 | tee "$logs/ui-browser.out"
+    grep -E "^browser: [0-9]+ passed" "$logs/ui-browser.out" > "$logs/ui-browser.log" && add_counts "$logs/ui-browser.log" \
+      || failed=$((failed + 1))
   fi
-  add_counts "$logs/fuzz.log"
 else
-  n=$(ls -d fuzz/corpus/*/ | wc -l)
-  echo "fuzz: 0 passed, 0 failed, $n skipped (clang is not installed)" | tee "$logs/fuzz.log"
-  add_counts "$logs/fuzz.log"
+  echo "build failed"; echo "benchmarks: build failed"; failed=$((failed + 1))
 fi
 
-if [ -x mod/test.sh ]; then
-  bash mod/test.sh 2>&1 | tee "$logs/mod.log"
-  add_counts "$logs/mod.log"
-fi
-
-# The benchmarks are compiled, not run: the C++ ones are programs of the test build above (the
-# optimised ones that are measured come from `scripts/build.sh bench`), the mod's against the jar
-# the mod's tests just built.
-if [ "$build_ok" = 1 ]; then echo "benchmarks: built"; else echo "benchmarks: build failed"; fi
-if [ -f mod/out/ostrel-mod.jar ]; then
-  rm -rf out/mod-bench && mkdir -p out/mod-bench
-  if javac -nowarn -cp "mod/out/ostrel-mod.jar:/usr/share/java/gson.jar" -d out/mod-bench mod/bench/*.java \
-    >"$logs/mod-bench-build.log" 2>&1; then
-    echo "mod benchmarks: built"
+# The background suites: each one's result lines, or the end of its log when it failed.
+stamp "waiting for the background suites"
+wait "${background[@]}"
+background=()
+for name in mod fuzz ui-unit; do
+  out="$logs/$name.out"
+  [ -f "$out" ] || { [ "$name" = ui-unit ] && failed=$((failed + 1)); continue; }
+  word=$name; [ "$name" = ui-unit ] && word=ui
+  grep -E "^$word: [0-9]+ passed" "$out" | tail -n 1 > "$logs/$name.log"
+  if [ -s "$logs/$name.log" ]; then add_counts "$logs/$name.log"; else failed=$((failed + 1)); fi
+  if grep -qE "^$word: [0-9]+ passed, 0 failed" "$logs/$name.log"; then
+    grep -vE '^(\|| |\+|'"'"'|\[)' "$out" | tail -n 20
   else
-    cat "$logs/mod-bench-build.log"; echo "mod benchmarks: build failed"; failed=$((failed + 1))
+    echo "--- $name: the end of $out ---"; tail -n 80 "$out"
   fi
-fi
-
-if [ -x ui/run-tests.sh ] && [ "$build_ok" = 1 ]; then
-  OSTREL_BIN="$(pwd)/out/test/src/shell/ostrel" bash ui/run-tests.sh 2>&1 | tee "$logs/ui.log"
-  for word in ui browser; do
-    grep -E "^$word: [0-9]+ passed" "$logs/ui.log" > "$logs/ui-$word.log" && add_counts "$logs/ui-$word.log"
-  done
-  grep -qE '^ui: [0-9]+ passed' "$logs/ui.log" || failed=$((failed + 1))
-fi
+  grep -q "^mod benchmarks: 0 passed, 1 failed" "$out" && failed=$((failed + 1))
+done
 
 # Nothing this run started may outlive it: end what the tests left, then compare with the
 # processes there were before the run.
@@ -113,6 +174,7 @@ if [ -n "$left" ]; then
   echo "processes this run started are still running:"; echo "$left"; failed=$((failed + 1))
 fi
 
+stamp "done"
 if [ "$skipped" -gt 0 ]; then
   echo "total: $passed passed, $failed failed, $skipped skipped"
 else
