@@ -3,6 +3,7 @@ package net.minecraft.client;
 import com.mojang.blaze3d.platform.Window;
 import net.minecraft.client.gui.Font;
 import net.minecraft.client.gui.Gui;
+import net.minecraft.client.gui.screens.Screen;
 import net.minecraft.client.multiplayer.ClientLevel;
 import net.minecraft.client.player.LocalPlayer;
 import net.minecraft.client.renderer.texture.TextureManager;
@@ -11,6 +12,7 @@ import net.minecraft.world.entity.Entity;
 public class Minecraft {
     public LocalPlayer player;
     public ClientLevel level;
+    public Screen screen;
     public Options options;
     public final KeyboardHandler keyboardHandler;
     public final Gui gui;
@@ -51,6 +53,10 @@ public class Minecraft {
     }
 
     public void disconnectWithProgressScreen() {
+        throw new UnsupportedOperationException("compile-only");
+    }
+
+    public void setScreen(Screen screen) {
         throw new UnsupportedOperationException("compile-only");
     }
 }

@@ -4,4 +4,12 @@ public final class KeyEvent {
     public int key() {
         throw new UnsupportedOperationException("compile-only");
     }
+
+    public boolean hasControlDown() {
+        throw new UnsupportedOperationException("compile-only");
+    }
+
+    public boolean hasShiftDown() {
+        throw new UnsupportedOperationException("compile-only");
+    }
 }

@@ -5,6 +5,7 @@ import dev.ostrel.standin.game.GameInternals;
 import dev.ostrel.standin.game.StandinClient;
 import net.minecraft.client.gui.Font;
 import net.minecraft.client.gui.Gui;
+import net.minecraft.client.gui.screens.Screen;
 import net.minecraft.client.multiplayer.ClientLevel;
 import net.minecraft.client.player.LocalPlayer;
 import net.minecraft.client.renderer.texture.TextureManager;
@@ -16,6 +17,7 @@ public class Minecraft {
 
     public LocalPlayer player;
     public ClientLevel level;
+    public Screen screen;
     public Options options;
     public final KeyboardHandler keyboardHandler;
     public final Gui gui;
@@ -66,5 +68,9 @@ public class Minecraft {
 
     public void disconnectWithProgressScreen() {
         StandinClient.disconnect();
+    }
+
+    public void setScreen(Screen screen) {
+        StandinClient.setScreen(screen);
     }
 }

@@ -7,6 +7,7 @@ import net.minecraft.client.multiplayer.resolver.ServerAddress;
 
 public class ConnectScreen extends Screen {
     private ConnectScreen() {
+        super(null);
         throw new UnsupportedOperationException("compile-only");
     }
 

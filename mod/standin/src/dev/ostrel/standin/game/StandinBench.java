@@ -142,7 +142,7 @@ final class StandinBench implements BenchGame {
 
     @Override
     public String screen() {
-        return platform.screen.map(s -> s.kind()).orElse(null);
+        return game.screen();
     }
 
     @Override

@@ -113,6 +113,13 @@ public final class StandinClient {
         return platform().canvas;
     }
 
+    // --- screens ---
+
+    /** The client's screen set: the old one goes, the new one opens at the window's size. */
+    public static void setScreen(Screen screen) {
+        StandinGame.current().setGameScreen(screen);
+    }
+
     // --- textures ---
 
     /** A texture the game's texture manager now holds: its pixels are what the GUI blits under that id. */

@@ -42,6 +42,12 @@ import net.fabricmc.fabric.api.client.networking.v1.ClientPlayConnectionEvents;
 import net.fabricmc.fabric.api.networking.v1.PacketSender;
 import net.fabricmc.loader.api.entrypoint.PreLaunchEntrypoint;
 import net.minecraft.client.Minecraft;
+import net.minecraft.client.gui.GuiGraphicsExtractor;
+import net.minecraft.client.gui.screens.Screen;
+import net.minecraft.client.input.CharacterEvent;
+import net.minecraft.client.input.KeyEvent;
+import net.minecraft.client.input.MouseButtonEvent;
+import net.minecraft.client.input.MouseButtonInfo;
 import net.minecraft.client.multiplayer.ClientLevel;
 import net.minecraft.client.multiplayer.ClientPacketListener;
 import net.minecraft.network.chat.Component;
@@ -254,6 +260,10 @@ public final class StandinGame implements GameControl {
         if (platform.screen.isPresent() && platform.screen.get() instanceof ScreenPort.ModScreen shown) {
             shown.render(platform.canvas, 0, 0);
         }
+        Screen gameScreen = Minecraft.getInstance().screen;
+        if (gameScreen != null) {
+            gameScreen.extractRenderState(new GuiGraphicsExtractor(), (int) pointerX, (int) pointerY, 0f);
+        }
         if (woven.contains("CommandEncoderSubmitMixin")) {
             Woven.inject("CommandEncoderSubmitMixin", "ostrel$submitStart");
             Woven.inject("CommandEncoderSubmitMixin", "ostrel$submitReturn");
@@ -278,7 +288,44 @@ public final class StandinGame implements GameControl {
 
     private long lastFrameNanos;
 
+    /** The pointer's last position in GUI pixels (the stand-in's GUI scale is 1). */
+    private double pointerX, pointerY;
+
+    /** The game's screen set through the client: the screen hook first, then the old one goes and the new one opens. */
+    synchronized void setGameScreen(Screen screen) {
+        Screen s = screen;
+        if (woven.contains("SetScreenMixin")) {
+            s = (Screen) Woven.call("SetScreenMixin", "ostrel$setScreen", s);
+        }
+        Minecraft client = Minecraft.getInstance();
+        Screen old = client.screen;
+        dropStandinScreen();
+        client.screen = s;
+        if (old != null && old != s) {
+            old.removed();
+        }
+        if (s != null && s != old) {
+            GameInternals.call(Screen.class, s, "open", new Class<?>[] {int.class, int.class},
+                    platform.canvas.width(), platform.canvas.height());
+        }
+    }
+
+    /** A screen of the stand-in's own that was showing goes (a game screen took its place). */
+    private void dropStandinScreen() {
+        Optional<ScreenPort.GameScreen> before = platform.screen;
+        platform.screen = Optional.empty();
+        if (before.isPresent() && before.get() instanceof ScreenPort.ModScreen old) {
+            old.removed();
+        }
+    }
+
     void setScreen(Optional<ScreenPort.GameScreen> screen) {
+        Minecraft client = Minecraft.getInstance();
+        if (client.screen != null) {
+            Screen old = client.screen;
+            client.screen = null;
+            old.removed();
+        }
         Optional<ScreenPort.GameScreen> s = screen;
         if (woven.contains("SetScreenMixin")) {
             Optional<ScreenPort.GameScreen> asked = s;
@@ -313,7 +360,87 @@ public final class StandinGame implements GameControl {
 
     /** The screen being shown, as the mod's port sees it. */
     public Optional<ScreenPort.GameScreen> currentScreen() {
-        return platform.screen;
+        return Platform.get().screens().current();
+    }
+
+    // --- input on the screen shown, in GUI pixels ---
+
+    private Screen gameScreen() {
+        return Minecraft.getInstance().screen;
+    }
+
+    private static final int SHIFT = 1, CONTROL = 2;
+
+    private static MouseButtonEvent button(double x, double y, boolean shift) {
+        return new MouseButtonEvent(x, y, new MouseButtonInfo(0, shift ? SHIFT : 0));
+    }
+
+    @Override
+    public synchronized void mouseDown(double x, double y) {
+        pointerX = x;
+        pointerY = y;
+        Screen s = gameScreen();
+        if (s != null) {
+            s.mouseClicked(button(x, y, false), false);
+        } else if (platform.screen.isPresent() && platform.screen.get() instanceof ScreenPort.ModScreen shown) {
+            shown.mousePressed(x, y);
+        }
+    }
+
+    @Override
+    public synchronized void mouseDrag(double x, double y, boolean shift) {
+        double dx = x - pointerX, dy = y - pointerY;
+        pointerX = x;
+        pointerY = y;
+        Screen s = gameScreen();
+        if (s != null) {
+            s.mouseDragged(button(x, y, shift), dx, dy);
+        } else if (platform.screen.isPresent() && platform.screen.get() instanceof ScreenPort.ModScreen shown) {
+            shown.mouseDragged(x, y, shift);
+        }
+    }
+
+    @Override
+    public synchronized void mouseUp(double x, double y) {
+        pointerX = x;
+        pointerY = y;
+        Screen s = gameScreen();
+        if (s != null) {
+            s.mouseReleased(button(x, y, false));
+        } else if (platform.screen.isPresent() && platform.screen.get() instanceof ScreenPort.ModScreen shown) {
+            shown.mouseReleased(x, y);
+        }
+    }
+
+    @Override
+    public synchronized void scroll(double x, double y, double notches) {
+        Screen s = gameScreen();
+        if (s != null) {
+            s.mouseScrolled(x, y, 0, notches);
+        } else if (platform.screen.isPresent() && platform.screen.get() instanceof ScreenPort.ModScreen shown) {
+            shown.mouseScrolled(x, y, notches);
+        }
+    }
+
+    @Override
+    public synchronized void key(int key, boolean ctrl, boolean shift) {
+        Screen s = gameScreen();
+        if (s != null) {
+            s.keyPressed(GameInternals.construct(KeyEvent.class, new Class<?>[] {int.class, int.class, int.class},
+                    key, 0, (ctrl ? CONTROL : 0) | (shift ? SHIFT : 0)));
+        } else if (platform.screen.isPresent() && platform.screen.get() instanceof ScreenPort.ModScreen shown) {
+            shown.keyPressed(key, ctrl, shift);
+        }
+    }
+
+    @Override
+    public synchronized void type(char c) {
+        Screen s = gameScreen();
+        if (s != null) {
+            s.charTyped(GameInternals.construct(CharacterEvent.class, new Class<?>[] {int.class}, (int) c));
+        } else if (platform.screen.isPresent() && platform.screen.get() instanceof ScreenPort.ModScreen shown) {
+            shown.charTyped(c);
+        }
     }
 
     @Override
@@ -335,7 +462,7 @@ public final class StandinGame implements GameControl {
 
     @Override
     public String screen() {
-        return platform.screen.map(ScreenPort.GameScreen::kind).orElse(null);
+        return currentScreen().map(ScreenPort.GameScreen::kind).orElse(null);
     }
 
     @Override

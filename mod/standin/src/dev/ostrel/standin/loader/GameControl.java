@@ -76,4 +76,20 @@ public interface GameControl {
 
     /** Runs the client-stopping callbacks. */
     void shutdown();
+
+    /** The pointer (left button) pressed, dragged and released at GUI pixels on the screen shown. */
+    void mouseDown(double x, double y);
+
+    void mouseDrag(double x, double y, boolean shift);
+
+    void mouseUp(double x, double y);
+
+    /** The wheel turned over the screen shown (notches; up is positive). */
+    void scroll(double x, double y, double notches);
+
+    /** A key pressed (GLFW key code) on the screen shown. */
+    void key(int key, boolean ctrl, boolean shift);
+
+    /** A character typed on the screen shown. */
+    void type(char c);
 }

@@ -19,4 +19,12 @@ public final class KeyEvent {
     public int key() {
         return key;
     }
+
+    public boolean hasControlDown() {
+        return (modifiers & 2) != 0;
+    }
+
+    public boolean hasShiftDown() {
+        return (modifiers & 1) != 0;
+    }
 }

@@ -8,8 +8,8 @@ import net.minecraft.client.gui.screens.Screen;
 
 /**
  * The game's screens as the mod's {@link ScreenPort.GameScreen}: a new screen passes through the mod's
- * screen rules; a rule may keep it or close it. A replacement by a screen of the mod's own is not shown
- * on this platform yet: the game's screen stays, with one log line.
+ * screen rules; a rule may keep it, close it or put a screen of the mod's own in its place (shown as a game
+ * screen). A screen of the mod's that the game is given is seen by the rules as itself.
  */
 public final class GameScreens {
     private static final OstrelLog LOG = new OstrelLog("ostrel");
@@ -34,13 +34,18 @@ public final class GameScreens {
     }
 
     public static Screen filter(Screen screen, UnaryOperator<Optional<ScreenPort.GameScreen>> rules) {
-        Optional<ScreenPort.GameScreen> in = screen == null ? Optional.empty() : Optional.of(new Wrapped(screen));
+        Optional<ScreenPort.GameScreen> in = screen == null ? Optional.empty()
+                : screen instanceof HostScreen host ? Optional.of(host.shown) : Optional.of(new Wrapped(screen));
         Optional<ScreenPort.GameScreen> out = rules.apply(in);
         if (out.isEmpty()) {
             return null;
         }
         if (out.get() instanceof Wrapped w) {
             return w.screen();
+        }
+        if (out.get() instanceof ScreenPort.ModScreen mod) {
+            return screen instanceof HostScreen host && host.shown == mod ? screen
+                    : new HostScreen(mod, dev.ostrel.client.platform.Platform.get().screens());
         }
         LOG.warnOnce("screens:replace", "Ostrel: screen {} cannot be replaced on this game yet",
                 out.get().kind());

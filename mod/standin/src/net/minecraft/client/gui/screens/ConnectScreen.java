@@ -8,7 +8,9 @@ import net.minecraft.client.multiplayer.resolver.ServerAddress;
 
 /** The stand-in's connecting screen: starting a connection notes the server and the screens behind it. */
 public class ConnectScreen extends Screen {
-    private ConnectScreen() {}
+    private ConnectScreen() {
+        super(net.minecraft.network.chat.Component.literal("Connecting"));
+    }
 
     public static void startConnecting(Screen parent, Minecraft minecraft, ServerAddress address, ServerData data,
                                        boolean quickPlay, TransferState transferState) {

@@ -7,6 +7,7 @@ public class JoinMultiplayerScreen extends Screen {
     private final Screen lastScreen;
 
     public JoinMultiplayerScreen(Screen lastScreen) {
+        super(net.minecraft.network.chat.Component.literal("Play Multiplayer"));
         this.lastScreen = lastScreen;
     }
 }

@@ -1,0 +1,37 @@
+package dev.ostrel.standin.game;
+
+import dev.ostrel.client.ui.GameMainScreen;
+import dev.ostrel.client.ui.GameSubScreens;
+import dev.ostrel.client.ui.OstrelScreen;
+import net.minecraft.client.Minecraft;
+import net.minecraft.client.gui.screens.Screen;
+
+/**
+ * Test probes for the mod's screens in the loaded game: each opens a screen the way the mod's own keys
+ * and buttons do, and the readers tell what the game's client holds as its screen.
+ */
+public final class StandinScreenProbe {
+    private StandinScreenProbe() {}
+
+    public static void openMain() {
+        GameMainScreen.open();
+    }
+
+    public static void openHudEditor() {
+        GameSubScreens.hudEditor(null);
+    }
+
+    public static void openWardrobe() {
+        GameMainScreen.show(OstrelScreen.cosmetics(GameMainScreen.host(), "head"));
+    }
+
+    public static void openEmoteWheel() {
+        GameMainScreen.emoteKey();
+    }
+
+    /** The class of the client's screen, or null when the game shows none. */
+    public static String gameScreenClass() {
+        Screen s = Minecraft.getInstance().screen;
+        return s == null ? null : s.getClass().getName();
+    }
+}
