@@ -110,4 +110,30 @@ std::string js(WebKitWebView* view, const std::string& body) {
   return state.result;
 }
 
+GtkWidget* show_drag_source(const std::vector<std::string>& uris) {
+  GtkWidget* source = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  gtk_window_set_default_size(GTK_WINDOW(source), 150, 90);
+  gtk_window_move(GTK_WINDOW(source), 10, 10);
+  GtkWidget* box = gtk_event_box_new();
+  gtk_container_add(GTK_CONTAINER(source), box);
+  GtkTargetList* targets = gtk_target_list_new(nullptr, 0);
+  gtk_target_list_add_uri_targets(targets, 0);
+  gtk_drag_source_set(box, GDK_BUTTON1_MASK, nullptr, 0, GDK_ACTION_COPY);
+  gtk_drag_source_set_target_list(box, targets);
+  gtk_target_list_unref(targets);
+  // The offered URIs live as long as the window.
+  auto** offered = g_new0(gchar*, uris.size() + 1);
+  for (std::size_t i = 0; i < uris.size(); ++i) offered[i] = g_strdup(uris[i].c_str());
+  g_object_set_data_full(G_OBJECT(box), "offered-uris", offered, reinterpret_cast<GDestroyNotify>(g_strfreev));
+  g_signal_connect(box, "drag-data-get",
+                   G_CALLBACK(+[](GtkWidget* widget, GdkDragContext*, GtkSelectionData* data, guint, guint, gpointer) {
+                     auto** list = static_cast<gchar**>(g_object_get_data(G_OBJECT(widget), "offered-uris"));
+                     gtk_selection_data_set_uris(data, list);
+                   }),
+                   nullptr);
+  gtk_widget_show_all(source);
+  if (!run_until([&] { return gtk_widget_get_mapped(source); })) return nullptr;
+  return source;
+}
+
 }  // namespace testing_x

@@ -4,10 +4,12 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "xvfb.hpp"
 
 typedef struct _WebKitWebView WebKitWebView;
+typedef struct _GtkWidget GtkWidget;
 
 namespace test_procs {
 class Child;
@@ -31,6 +33,10 @@ void settle(int ms = 60);
 // Starts openbox on the open display and waits until it manages the screen; null with the reason
 // in `why` else.
 test_procs::Child* start_window_manager(std::string* why);
+
+// Shows a small window at (10, 10), 150 by 90, that offers `uris` to a drag started on it with the
+// first button, as a file manager does; unmapped and not yet shown when it returns null.
+GtkWidget* show_drag_source(const std::vector<std::string>& uris);
 
 // Runs the body of an async function in the page; its result as JSON text ("error: ..." when it
 // throws).

@@ -437,11 +437,6 @@ struct Pointer {
   }
 };
 
-void offer_files(GtkWidget*, GdkDragContext*, GtkSelectionData* data, guint, guint, gpointer) {
-  const gchar* uris[] = {"file:///tmp/skin%20one.png", "file:///tmp/cape.PNG", nullptr};
-  gtk_selection_data_set_uris(data, const_cast<gchar**>(uris));
-}
-
 TEST_F(ShellWindow, FilesDraggedOntoTheWindowReachThePage) {
   auto app = make_shell(test_pages());
   app->create_main_window();
@@ -449,19 +444,8 @@ TEST_F(ShellWindow, FilesDraggedOntoTheWindowReachThePage) {
   ASSERT_TRUE(wait_loaded(view));
   ASSERT_EQ(js(view, "window.got = []; window.__ostrelEvent = (n, p) => window.got.push([n, p]); return true"), "true");
 
-  GtkWidget* source = gtk_window_new(GTK_WINDOW_TOPLEVEL);
-  gtk_window_move(GTK_WINDOW(source), 10, 10);
-  gtk_window_set_default_size(GTK_WINDOW(source), 150, 90);
-  GtkWidget* box = gtk_event_box_new();
-  gtk_container_add(GTK_CONTAINER(source), box);
-  GtkTargetList* targets = gtk_target_list_new(nullptr, 0);
-  gtk_target_list_add_uri_targets(targets, 0);
-  gtk_drag_source_set(box, GDK_BUTTON1_MASK, nullptr, 0, GDK_ACTION_COPY);
-  gtk_drag_source_set_target_list(box, targets);
-  gtk_target_list_unref(targets);
-  g_signal_connect(box, "drag-data-get", G_CALLBACK(offer_files), nullptr);
-  gtk_widget_show_all(source);
-  ASSERT_TRUE(run_until([&] { return gtk_widget_get_mapped(source); }));
+  GtkWidget* source = testing_x::show_drag_source({"file:///tmp/skin%20one.png", "file:///tmp/cape.PNG"});
+  ASSERT_TRUE(source);
 
   Pointer p{gdk_x11_display_get_xdisplay(gdk_display_get_default())};
   // Onto the page and dropped there.

@@ -239,14 +239,6 @@ TEST_F(WindowViews, AMaximiseExposesNothingLighterThanTheBackground) {
   EXPECT_LE(most, 7);
 }
 
-// Offers one file to a drag, as a file manager does; the path is the source window's data.
-void offer_file(GtkWidget*, GdkDragContext*, GtkSelectionData* data, guint, guint, gpointer path) {
-  gchar* uri = g_filename_to_uri(static_cast<const char*>(path), nullptr, nullptr);
-  const gchar* uris[] = {uri, nullptr};
-  gtk_selection_data_set_uris(data, const_cast<gchar**>(uris));
-  g_free(uri);
-}
-
 // What the cape editor shows after an import: [its placement bar's name or null, the error toasts].
 constexpr const char* kImportOutcome = R"(
   const bar = document.querySelector('.editor .notice-name');
@@ -268,21 +260,11 @@ TEST_F(WindowViews, ALargePictureDroppedOnTheWindowAndTakenAsTheCapeWaitsToBePla
     std::ofstream(big, std::ios::binary) << png;
   }
 
-  GtkWidget* source = gtk_window_new(GTK_WINDOW_TOPLEVEL);
-  gtk_window_set_default_size(GTK_WINDOW(source), 150, 90);
-  gtk_window_move(GTK_WINDOW(source), 10, 10);
-  GtkWidget* box = gtk_event_box_new();
-  gtk_container_add(GTK_CONTAINER(source), box);
-  GtkTargetList* targets = gtk_target_list_new(nullptr, 0);
-  gtk_target_list_add_uri_targets(targets, 0);
-  gtk_drag_source_set(box, GDK_BUTTON1_MASK, nullptr, 0, GDK_ACTION_COPY);
-  gtk_drag_source_set_target_list(box, targets);
-  gtk_target_list_unref(targets);
-  const std::string path = big.string();
-  g_signal_connect(box, "drag-data-get", G_CALLBACK(offer_file), const_cast<char*>(path.c_str()));
-  gtk_widget_show_all(source);
+  gchar* uri = g_filename_to_uri(big.c_str(), nullptr, nullptr);
+  GtkWidget* source = testing_x::show_drag_source({uri});
+  g_free(uri);
+  ASSERT_TRUE(source);
   gtk_window_set_keep_above(GTK_WINDOW(source), TRUE);
-  ASSERT_TRUE(run_until([&] { return gtk_widget_get_mapped(source); }));
   settle(200);
 
   // From the middle of the source window to the middle of the launcher's, a step at a time.
