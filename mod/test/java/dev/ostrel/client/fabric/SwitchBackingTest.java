@@ -14,6 +14,7 @@ import dev.ostrel.client.perf.PerfTweaks;
 import dev.ostrel.client.perf.PerfTweaks.Switch;
 import dev.ostrel.standin.game.Woven;
 import dev.ostrel.testing.TestPlatform;
+import dev.ostrel.testing.NeutralArguments;
 import java.io.InputStream;
 import java.lang.reflect.Method;
 import java.nio.charset.StandardCharsets;
@@ -31,8 +32,6 @@ import org.junit.jupiter.api.Test;
 import org.junit.jupiter.api.io.TempDir;
 import org.junit.jupiter.params.ParameterizedTest;
 import org.junit.jupiter.params.provider.ValueSource;
-import org.spongepowered.asm.mixin.injection.callback.CallbackInfo;
-import org.spongepowered.asm.mixin.injection.callback.CallbackInfoReturnable;
 
 /**
  * Every performance switch of features.json, turned on, either has something behind it on the game (a
@@ -84,7 +83,7 @@ class SwitchBackingTest {
             for (String hook : candidates) {
                 for (Method m : Woven.injections(Woven.hookClass(hook))) {
                     try {
-                        Woven.invoke(null, m, neutral(m));
+                        Woven.invoke(null, m, NeutralArguments.of(m));
                     } catch (RuntimeException e) {
                         // the game's own call with empty arguments
                     }
@@ -111,26 +110,6 @@ class SwitchBackingTest {
         Method m = HookGuard.class.getDeclaredMethod("restore", Set.class);
         m.setAccessible(true);
         m.invoke(null, keys);
-    }
-
-    /** The arguments a woven call passes when the test has nothing to say: empty values and a fresh callback. */
-    private static Object[] neutral(Method m) {
-        Class<?>[] types = m.getParameterTypes();
-        Object[] args = new Object[types.length];
-        for (int i = 0; i < types.length; i++) {
-            Class<?> t = types[i];
-            if (t == CallbackInfoReturnable.class) {
-                args[i] = Woven.returnable(m, null);
-            } else if (t == CallbackInfo.class) {
-                args[i] = Woven.callback(m);
-            } else if (t.isPrimitive()) {
-                args[i] = t == boolean.class ? (Object) false : t == char.class ? (Object) (char) 0
-                        : java.lang.reflect.Array.get(java.lang.reflect.Array.newInstance(t, 1), 0);
-            } else if (t.isArray()) {
-                args[i] = java.lang.reflect.Array.newInstance(t.getComponentType(), 0);
-            }
-        }
-        return args;
     }
 
     @AfterEach

@@ -12,6 +12,7 @@ import dev.ostrel.client.video.OstrelIdleThrottle;
 import dev.ostrel.standin.game.Woven;
 import dev.ostrel.standin.game.WovenTargets;
 import dev.ostrel.testing.TestPlatform;
+import dev.ostrel.testing.NeutralArguments;
 import java.io.InputStream;
 import java.lang.reflect.Method;
 import java.lang.reflect.Proxy;
@@ -23,7 +24,6 @@ import java.util.Set;
 import org.junit.jupiter.api.Test;
 import org.junit.jupiter.params.ParameterizedTest;
 import org.junit.jupiter.params.provider.MethodSource;
-import org.spongepowered.asm.mixin.injection.callback.CallbackInfo;
 import org.spongepowered.asm.mixin.injection.callback.CallbackInfoReturnable;
 
 /**
@@ -51,39 +51,6 @@ class HookInjectionsTest {
         return out;
     }
 
-    /** The arguments a woven call passes when the test has nothing to say: empty values and a fresh callback. */
-    private static Object[] neutral(Method m) {
-        Class<?>[] types = m.getParameterTypes();
-        Object[] args = new Object[types.length];
-        for (int i = 0; i < types.length; i++) {
-            Class<?> t = types[i];
-            if (t == CallbackInfoReturnable.class) {
-                args[i] = Woven.returnable(m, null);
-            } else if (t == CallbackInfo.class) {
-                args[i] = Woven.callback(m);
-            } else if (t == boolean.class) {
-                args[i] = false;
-            } else if (t == long.class) {
-                args[i] = 0L;
-            } else if (t == float.class) {
-                args[i] = 0f;
-            } else if (t == double.class) {
-                args[i] = 0d;
-            } else if (t == int.class) {
-                args[i] = 0;
-            } else if (t == short.class) {
-                args[i] = (short) 0;
-            } else if (t == byte.class) {
-                args[i] = (byte) 0;
-            } else if (t == char.class) {
-                args[i] = (char) 0;
-            } else if (t.isArray()) {
-                args[i] = java.lang.reflect.Array.newInstance(t.getComponentType(), 0);
-            }
-        }
-        return args;
-    }
-
     @ParameterizedTest(name = "{0}")
     @MethodSource("hookClasses")
     void eachInjectionIsSwitchedOffAloneWhenItIsUnboundOrFails(String hook) throws Exception {
@@ -100,7 +67,7 @@ class HookInjectionsTest {
                         assertTrue(HookGuard.on(key), key + " still runs after its siblings ran " + seen);
                     }
                     try {
-                        Woven.invoke(null, m, neutral(m));
+                        Woven.invoke(null, m, NeutralArguments.of(m));
                     } catch (OutOfMemoryError e) {
                         throw e;
                     } catch (RuntimeException e) {
