@@ -19,6 +19,16 @@ public final class StandinRegistry<T> implements Registry<T> {
         return entries.containsKey(id);
     }
 
+    @Override
+    public synchronized Identifier getKey(T value) {
+        for (Map.Entry<Identifier, T> e : entries.entrySet()) {
+            if (e.getValue() == value) {
+                return e.getKey();
+            }
+        }
+        return null;
+    }
+
     public synchronized void put(Identifier id, T value) {
         if (entries.putIfAbsent(id, value) != null) {
             throw new IllegalStateException("the " + name + " registry already holds " + id);

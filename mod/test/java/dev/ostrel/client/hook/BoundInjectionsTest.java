@@ -211,7 +211,7 @@ class BoundInjectionsTest {
     }
 
     private static Slot slot(int index) {
-        Slot s = new Slot();
+        Slot s = new Slot(null, index, 0, 0);
         s.index = index;
         return s;
     }

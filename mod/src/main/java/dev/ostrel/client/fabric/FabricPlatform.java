@@ -7,6 +7,7 @@ import dev.ostrel.client.platform.ClientEvents;
 import dev.ostrel.client.platform.ClientState;
 import dev.ostrel.client.platform.ClipboardPort;
 import dev.ostrel.client.platform.ConnectPort;
+import dev.ostrel.client.platform.ContainerPort;
 import dev.ostrel.client.platform.GamePlatform;
 import dev.ostrel.client.platform.HostSystem;
 import dev.ostrel.client.platform.HudLayers;
@@ -36,7 +37,7 @@ import net.fabricmc.loader.api.FabricLoader;
  * The ports on the real mod loader and game. The loader, log (with listening to another logger's lines
  * through the game's logging library), client events, payload channels, key
  * bindings, window, resource reload listeners, clipboard, chat, client commands, server connections,
- * particle types, the numeric options, the HUD layers, textures and screens are bound to the public API; every other port answers as the
+ * particle types, the numeric options, the HUD layers, textures, screens and the open container screen are bound to the public API; every other port answers as the
  * detached platform does (its features stay off), and the log names them once, as read off the ports
  * themselves. The performance switches with nothing behind them on this game read as off
  * ({@link SwitchBacking}). A port whose API member
@@ -79,6 +80,7 @@ final class FabricPlatform implements GamePlatform {
     private final HudLayers hud;
     private final TextureRegistry textures;
     private final ScreenPort screens;
+    private final ContainerPort containers;
 
     private FabricPlatform(GamePlatform fallback, FabricLoader fabric) {
         this.fallback = fallback;
@@ -98,6 +100,7 @@ final class FabricPlatform implements GamePlatform {
         this.hud = new FabricHud(logs);
         this.textures = new FabricTextures(fallback.textures(), logs);
         this.screens = PortBinding.bind("screens", () -> new FabricScreens(fallback.screens()), fallback.screens(), logs);
+        this.containers = PortBinding.bind("containers", FabricContainers::new, fallback.containers(), logs);
         List<String> unbound = unboundPorts(this, fallback);
         if (!unbound.isEmpty()) {
             logs.log("ostrel", LogPort.Level.INFO, "Ostrel: ports not bound to this game (their features are off): "
@@ -237,6 +240,11 @@ final class FabricPlatform implements GamePlatform {
     @Override
     public VideoPort video() {
         return fallback.video();
+    }
+
+    @Override
+    public ContainerPort containers() {
+        return containers;
     }
 
     @Override
