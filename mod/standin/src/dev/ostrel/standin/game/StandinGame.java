@@ -477,15 +477,35 @@ public final class StandinGame implements GameControl {
         platform.levelLoaded = true;
         platform.levelTicks = 0;
         platform.players.clear();
+        platform.tabList.clear();
         platform.players.add(new StandinPlatform.StandinPlayer(localId, platform.options.userName(), 0, 64, 0, 0));
         platform.state.player = true;
         platform.state.singleplayer = true;
         platform.state.connected = true;
         platform.state.worldDir = platform.options.gameDir().resolve("saves").resolve(name);
-        Minecraft.getInstance().level = GameInternals.construct(ClientLevel.class, new Class<?>[0]);
+        StandinPlayers.join(Minecraft.getInstance(), GameInternals.construct(ClientLevel.class, new Class<?>[0]),
+                connection(), localId, platform.options.userName());
         ClientPlayConnectionEvents.JOIN.invoker().onPlayReady(connection(), new PacketSender() {}, Minecraft.getInstance());
         setScreen(Optional.empty());
         currentWorld = name;
+    }
+
+    @Override
+    public synchronized void addPlayer(UUID id, String name, double x, double y, double z, boolean listed) {
+        if (currentWorld == null) {
+            throw new IllegalStateException("no world is open");
+        }
+        StandinPlayers.add(Minecraft.getInstance(), id, name, x, y, z, 0, listed);
+        platform.players.add(new StandinPlatform.StandinPlayer(id, name, x, y, z, 0));
+    }
+
+    @Override
+    public synchronized void listPlayer(UUID id, String name) {
+        if (currentWorld == null) {
+            throw new IllegalStateException("no world is open");
+        }
+        StandinPlayers.list(Minecraft.getInstance(), id, name);
+        platform.tabList.add(new dev.ostrel.client.platform.LevelView.Listed(id, name));
     }
 
     private String currentWorld;
@@ -507,11 +527,12 @@ public final class StandinGame implements GameControl {
         saveWorld(currentWorld);
         platform.levelLoaded = false;
         platform.players.clear();
+        platform.tabList.clear();
         platform.state.player = false;
         platform.state.singleplayer = false;
         platform.state.connected = false;
         platform.state.worldDir = null;
-        Minecraft.getInstance().level = null;
+        StandinPlayers.leave(Minecraft.getInstance(), connection());
         ClientPlayConnectionEvents.DISCONNECT.invoker().onPlayDisconnect(connection(), Minecraft.getInstance());
         currentWorld = null;
         setScreen(Optional.of(new StandinPlatform.StandinScreen("title", "Title")));
