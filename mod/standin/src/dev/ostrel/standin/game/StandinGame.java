@@ -477,7 +477,6 @@ public final class StandinGame implements GameControl {
         platform.levelLoaded = true;
         platform.levelTicks = 0;
         platform.players.clear();
-        platform.tabList.clear();
         platform.players.add(new StandinPlatform.StandinPlayer(localId, platform.options.userName(), 0, 64, 0, 0));
         platform.state.player = true;
         platform.state.singleplayer = true;
@@ -496,7 +495,6 @@ public final class StandinGame implements GameControl {
             throw new IllegalStateException("no world is open");
         }
         StandinPlayers.add(Minecraft.getInstance(), id, name, x, y, z, 0, listed);
-        platform.players.add(new StandinPlatform.StandinPlayer(id, name, x, y, z, 0));
     }
 
     @Override
@@ -505,7 +503,6 @@ public final class StandinGame implements GameControl {
             throw new IllegalStateException("no world is open");
         }
         StandinPlayers.list(Minecraft.getInstance(), id, name);
-        platform.tabList.add(new dev.ostrel.client.platform.LevelView.Listed(id, name));
     }
 
     private String currentWorld;
@@ -527,7 +524,6 @@ public final class StandinGame implements GameControl {
         saveWorld(currentWorld);
         platform.levelLoaded = false;
         platform.players.clear();
-        platform.tabList.clear();
         platform.state.player = false;
         platform.state.singleplayer = false;
         platform.state.connected = false;
