@@ -5,6 +5,7 @@ import net.minecraft.client.gui.Font;
 import net.minecraft.client.gui.Gui;
 import net.minecraft.client.gui.screens.Screen;
 import net.minecraft.client.multiplayer.ClientLevel;
+import net.minecraft.client.multiplayer.ClientPacketListener;
 import net.minecraft.client.player.LocalPlayer;
 import net.minecraft.client.renderer.texture.TextureManager;
 import net.minecraft.world.entity.Entity;
@@ -57,6 +58,10 @@ public class Minecraft {
     }
 
     public void setScreen(Screen screen) {
+        throw new UnsupportedOperationException("compile-only");
+    }
+
+    public ClientPacketListener getConnection() {
         throw new UnsupportedOperationException("compile-only");
     }
 }

@@ -1,5 +1,7 @@
 package net.minecraft.client.multiplayer;
 
+import java.util.List;
+import net.minecraft.client.player.AbstractClientPlayer;
 import net.minecraft.network.chat.Component;
 
 public class ClientLevel {
@@ -8,6 +10,10 @@ public class ClientLevel {
     }
 
     public void disconnect(Component reason) {
+        throw new UnsupportedOperationException("compile-only");
+    }
+
+    public List<AbstractClientPlayer> players() {
         throw new UnsupportedOperationException("compile-only");
     }
 }

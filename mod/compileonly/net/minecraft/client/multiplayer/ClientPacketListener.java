@@ -1,5 +1,11 @@
 package net.minecraft.client.multiplayer;
 
+import java.util.Collection;
+
 public class ClientPacketListener {
     protected ClientPacketListener() {}
+
+    public Collection<PlayerInfo> getOnlinePlayers() {
+        throw new UnsupportedOperationException("compile-only");
+    }
 }

@@ -1,6 +1,4 @@
 package net.minecraft.client.player;
 
-import net.minecraft.world.entity.Entity;
-
-public class LocalPlayer extends Entity {
+public class LocalPlayer extends AbstractClientPlayer {
 }

@@ -7,6 +7,7 @@ import net.minecraft.client.gui.Font;
 import net.minecraft.client.gui.Gui;
 import net.minecraft.client.gui.screens.Screen;
 import net.minecraft.client.multiplayer.ClientLevel;
+import net.minecraft.client.multiplayer.ClientPacketListener;
 import net.minecraft.client.player.LocalPlayer;
 import net.minecraft.client.renderer.texture.TextureManager;
 import net.minecraft.world.entity.Entity;
@@ -23,6 +24,8 @@ public class Minecraft {
     public final Gui gui;
     public final Font font = new Font();
     private final Window window;
+    /** The play connection while a world is open, set by the stand-in's world. */
+    private ClientPacketListener connection;
     private final TextureManager textureManager = new TextureManager() {};
 
     protected Minecraft() {
@@ -72,5 +75,9 @@ public class Minecraft {
 
     public void setScreen(Screen screen) {
         StandinClient.setScreen(screen);
+    }
+
+    public ClientPacketListener getConnection() {
+        return connection;
     }
 }

@@ -482,10 +482,27 @@ public final class StandinGame implements GameControl {
         platform.state.singleplayer = true;
         platform.state.connected = true;
         platform.state.worldDir = platform.options.gameDir().resolve("saves").resolve(name);
-        Minecraft.getInstance().level = GameInternals.construct(ClientLevel.class, new Class<?>[0]);
+        StandinPlayers.join(Minecraft.getInstance(), GameInternals.construct(ClientLevel.class, new Class<?>[0]),
+                connection(), localId, platform.options.userName());
         ClientPlayConnectionEvents.JOIN.invoker().onPlayReady(connection(), new PacketSender() {}, Minecraft.getInstance());
         setScreen(Optional.empty());
         currentWorld = name;
+    }
+
+    @Override
+    public synchronized void addPlayer(UUID id, String name, double x, double y, double z, boolean listed) {
+        if (currentWorld == null) {
+            throw new IllegalStateException("no world is open");
+        }
+        StandinPlayers.add(Minecraft.getInstance(), id, name, x, y, z, 0, listed);
+    }
+
+    @Override
+    public synchronized void listPlayer(UUID id, String name) {
+        if (currentWorld == null) {
+            throw new IllegalStateException("no world is open");
+        }
+        StandinPlayers.list(Minecraft.getInstance(), id, name);
     }
 
     private String currentWorld;
@@ -511,7 +528,7 @@ public final class StandinGame implements GameControl {
         platform.state.singleplayer = false;
         platform.state.connected = false;
         platform.state.worldDir = null;
-        Minecraft.getInstance().level = null;
+        StandinPlayers.leave(Minecraft.getInstance(), connection());
         ClientPlayConnectionEvents.DISCONNECT.invoker().onPlayDisconnect(connection(), Minecraft.getInstance());
         currentWorld = null;
         setScreen(Optional.of(new StandinPlatform.StandinScreen("title", "Title")));

@@ -28,6 +28,12 @@ public interface GameControl {
 
     void leaveWorld();
 
+    /** Another player in the open world at (x, y, z), on the tab list too when listed. */
+    void addPlayer(java.util.UUID id, String name, double x, double y, double z, boolean listed);
+
+    /** A player on the open world's tab list only. */
+    void listPlayer(java.util.UUID id, String name);
+
     /** A numeric game option. */
     double option(String key);
 

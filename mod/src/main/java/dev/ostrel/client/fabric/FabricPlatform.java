@@ -37,7 +37,8 @@ import net.fabricmc.loader.api.FabricLoader;
  * The ports on the real mod loader and game. The loader, log (with listening to another logger's lines
  * through the game's logging library), client events, payload channels, key
  * bindings, window, resource reload listeners, clipboard, chat, client commands, server connections,
- * particle types, the numeric options, the HUD layers, textures, screens and the open container screen are bound to the public API; every other port answers as the
+ * particle types, the numeric options, the HUD layers, textures, screens, the open container screen, the level
+ * view and the local player's state are bound to the public API; every other port answers as the
  * detached platform does (its features stay off), and the log names them once, as read off the ports
  * themselves. The performance switches with nothing behind them on this game read as off
  * ({@link SwitchBacking}). A port whose API member
@@ -81,6 +82,8 @@ final class FabricPlatform implements GamePlatform {
     private final TextureRegistry textures;
     private final ScreenPort screens;
     private final ContainerPort containers;
+    private final LevelView world;
+    private final ClientState state;
 
     private FabricPlatform(GamePlatform fallback, FabricLoader fabric) {
         this.fallback = fallback;
@@ -101,6 +104,8 @@ final class FabricPlatform implements GamePlatform {
         this.textures = new FabricTextures(fallback.textures(), logs);
         this.screens = PortBinding.bind("screens", () -> new FabricScreens(fallback.screens()), fallback.screens(), logs);
         this.containers = PortBinding.bind("containers", FabricContainers::new, fallback.containers(), logs);
+        this.world = new FabricLevelView(fallback.world(), logs);
+        this.state = new FabricClientState(fallback.state(), logs);
         List<String> unbound = unboundPorts(this, fallback);
         if (!unbound.isEmpty()) {
             logs.log("ostrel", LogPort.Level.INFO, "Ostrel: ports not bound to this game (their features are off): "
@@ -218,7 +223,7 @@ final class FabricPlatform implements GamePlatform {
 
     @Override
     public LevelView world() {
-        return fallback.world();
+        return world;
     }
 
     @Override
@@ -234,7 +239,7 @@ final class FabricPlatform implements GamePlatform {
 
     @Override
     public ClientState state() {
-        return fallback.state();
+        return state;
     }
 
     @Override

@@ -1,0 +1,52 @@
+package net.minecraft.world.entity;
+
+import java.util.UUID;
+import net.minecraft.world.phys.AABB;
+
+/**
+ * The stand-in's entity: an id, a uuid, a position and a yaw the stand-in's world sets; its box is a
+ * player-sized one at its feet.
+ */
+public abstract class Entity {
+    private static int nextId = 1;
+
+    public int tickCount;
+    private final int id = nextId++;
+    private UUID uuid = UUID.randomUUID();
+    private double x;
+    private double y;
+    private double z;
+    private float yRot;
+
+    public final double getX() {
+        return x;
+    }
+
+    public final double getY() {
+        return y;
+    }
+
+    public final double getZ() {
+        return z;
+    }
+
+    public final AABB getBoundingBox() {
+        return new AABB(x - 0.3, y, z - 0.3, x + 0.3, y + 1.8, z + 0.3);
+    }
+
+    public int getId() {
+        return id;
+    }
+
+    public UUID getUUID() {
+        return uuid;
+    }
+
+    public EntityAttachments getAttachments() {
+        throw new UnsupportedOperationException("the stand-in's entities have no attachments");
+    }
+
+    public float getYRot(float partialTick) {
+        return yRot;
+    }
+}
