@@ -2,7 +2,6 @@ package dev.ostrel.client.fabric;
 
 import dev.ostrel.client.platform.ContainerPort;
 import java.lang.reflect.Field;
-import java.lang.reflect.InvocationTargetException;
 import java.lang.reflect.Method;
 import java.util.ArrayList;
 import java.util.List;
@@ -129,19 +128,7 @@ final class FabricContainers implements ContainerPort {
         }
 
         private void invoke(net.minecraft.world.inventory.Slot slot, int index) {
-            try {
-                slotClicked.invoke(screen, slot, index, 0, ContainerInput.PICKUP);
-            } catch (InvocationTargetException e) {
-                if (e.getCause() instanceof RuntimeException r) {
-                    throw r;
-                }
-                if (e.getCause() instanceof Error err) {
-                    throw err;
-                }
-                throw new IllegalStateException(e.getCause());
-            } catch (IllegalAccessException e) {
-                throw new IllegalStateException(e);
-            }
+            Reflected.call(slotClicked, screen, slot, index, 0, ContainerInput.PICKUP);
         }
     }
 

@@ -3,7 +3,6 @@ package dev.ostrel.client.fabric;
 import dev.ostrel.client.platform.RenderSubmission;
 import dev.ostrel.client.platform.ScreenPort;
 import java.lang.reflect.Field;
-import java.lang.reflect.InvocationTargetException;
 import java.lang.reflect.Method;
 import java.util.List;
 import java.util.Optional;
@@ -101,19 +100,7 @@ final class FabricScreens implements ScreenPort, PartlyBound {
     /** Sets the game's screen; what the game's call throws reaches the caller as it would from the game. */
     private void show(Screen s) {
         Minecraft client = Minecraft.getInstance();
-        try {
-            setScreen.invoke(onGui ? client.gui : client, s);
-        } catch (InvocationTargetException e) {
-            if (e.getCause() instanceof RuntimeException r) {
-                throw r;
-            }
-            if (e.getCause() instanceof Error err) {
-                throw err;
-            }
-            throw new IllegalStateException(e.getCause());
-        } catch (IllegalAccessException e) {
-            throw new IllegalStateException(e);
-        }
+        Reflected.call(setScreen, onGui ? client.gui : client, s);
     }
 
     @Override
