@@ -4,10 +4,7 @@ import static org.junit.jupiter.api.Assertions.assertEquals;
 import static org.junit.jupiter.api.Assertions.assertTrue;
 
 import dev.ostrel.standin.loader.GameControl;
-import dev.ostrel.standin.loader.LaunchOptions;
-import dev.ostrel.standin.loader.StandinLoader;
-import dev.ostrel.testing.TestConfig;
-import java.nio.file.Files;
+import dev.ostrel.testing.StandinGames;
 import java.nio.file.Path;
 import java.util.List;
 import org.junit.jupiter.api.Test;
@@ -22,9 +19,7 @@ class StandinHudTest {
     Path game;
 
     private GameControl launch() throws Exception {
-        Files.createDirectories(game.resolve("mods"));
-        Files.copy(TestConfig.modJar(), game.resolve("mods").resolve("ostrel-mod.jar"));
-        return StandinLoader.launch(LaunchOptions.forTest(game));
+        return StandinGames.launchWithMod(game);
     }
 
     private static int indexOf(List<String> frame, String prefix) {

@@ -9,13 +9,10 @@ import com.google.gson.JsonParser;
 import dev.ostrel.client.cosmetics.Loadout;
 import dev.ostrel.client.presence.PresenceClient;
 import dev.ostrel.standin.loader.GameControl;
-import dev.ostrel.standin.loader.LaunchOptions;
-import dev.ostrel.standin.loader.StandinLoader;
 import dev.ostrel.testing.FakeProductService;
-import dev.ostrel.testing.TestConfig;
 import dev.ostrel.testing.TestPlatform;
+import dev.ostrel.testing.StandinGames;
 import java.lang.reflect.Method;
-import java.nio.file.Files;
 import java.nio.file.Path;
 import java.util.ArrayList;
 import java.util.List;
@@ -38,9 +35,7 @@ class StandinLevelTest {
     Path game;
 
     private GameControl launch() throws Exception {
-        Files.createDirectories(game.resolve("mods"));
-        Files.copy(TestConfig.modJar(), game.resolve("mods").resolve("ostrel-mod.jar"));
-        return StandinLoader.launch(LaunchOptions.forTest(game));
+        return StandinGames.launchWithMod(game);
     }
 
     /** A no-argument method of the mod's object, called across the game's class loader. */

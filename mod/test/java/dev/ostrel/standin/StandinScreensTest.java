@@ -7,10 +7,7 @@ import static org.junit.jupiter.api.Assertions.assertNull;
 import static org.junit.jupiter.api.Assertions.assertTrue;
 
 import dev.ostrel.standin.loader.GameControl;
-import dev.ostrel.standin.loader.LaunchOptions;
-import dev.ostrel.standin.loader.StandinLoader;
-import dev.ostrel.testing.TestConfig;
-import java.nio.file.Files;
+import dev.ostrel.testing.StandinGames;
 import java.nio.file.Path;
 import java.util.List;
 import org.junit.jupiter.api.Test;
@@ -29,9 +26,7 @@ class StandinScreensTest {
     Path game;
 
     private GameControl launch() throws Exception {
-        Files.createDirectories(game.resolve("mods"));
-        Files.copy(TestConfig.modJar(), game.resolve("mods").resolve("ostrel-mod.jar"));
-        GameControl g = StandinLoader.launch(LaunchOptions.forTest(game));
+        GameControl g = StandinGames.launchWithMod(game);
         g.joinWorld("screens");
         g.tick(1);
         return g;
