@@ -8,6 +8,10 @@ public class MutableComponent implements Component {
         throw new UnsupportedOperationException("compile-only");
     }
 
+    public ComponentContents getContents() {
+        throw new UnsupportedOperationException("compile-only");
+    }
+
     public MutableComponent append(Component sibling) {
         throw new UnsupportedOperationException("compile-only");
     }

@@ -80,4 +80,9 @@ public class Minecraft {
     public ClientPacketListener getConnection() {
         return connection;
     }
+
+    /** Asks the game to stop: the stand-in's tick loop ends at the next tick. */
+    public void stop() {
+        StandinClient.stop();
+    }
 }

@@ -74,6 +74,51 @@ class StandinScreensTest {
         }
     }
 
+    /**
+     * The doors into the main screen: the game's pause screen, once it has built its menu, gets the entry right
+     * below "back to game" through the event API's after-init event (the rows below move down 24 GUI pixels);
+     * the game draws it and a click on it opens the main screen. The title screen goes through the same event
+     * and keeps its menu as it is.
+     */
+    @Test
+    @SuppressWarnings("unchecked")
+    void thePauseMenuGetsTheMainScreensEntryThroughTheScreenEventAndAClickOpensTheMainScreen() throws Exception {
+        GameControl g = StandinGames.launchWithMod(game);
+        assertEquals("title", g.screen(), "the game starts on its title screen");
+        assertEquals("net.minecraft.client.gui.screens.TitleScreen", g.callStatic(PROBE, "gameScreenClass"));
+        List<String> title = (List<String>) g.callStatic(PROBE, "widgets");
+        assertEquals(4, title.size(), "the title screen keeps the game's own menu: " + title);
+        assertTrue(title.stream().noneMatch(w -> w.startsWith("menu.ostrel.open ")), title.toString());
+
+        g.joinWorld("doors");
+        g.openScreen("pause");
+        assertEquals("pause", g.screen());
+        assertEquals("net.minecraft.client.gui.screens.PauseScreen", g.callStatic(PROBE, "gameScreenClass"));
+        // The stand-in's window is 1920 x 1080 GUI pixels; the game centres its 204-pixel rows.
+        assertEquals(List.of(
+                "menu.returnToGame 858,278 204x20",
+                "gui.advancements 858,326 98x20",
+                "gui.stats 964,326 98x20",
+                "menu.options 858,350 98x20",
+                "menu.shareToLan 964,350 98x20",
+                "menu.returnToMenu 858,374 204x20",
+                "menu.ostrel.open 858,302 204x20"), g.callStatic(PROBE, "widgets"));
+        g.tick(1);
+        assertTrue(g.guiFrame().contains("text 858,302 menu.ostrel.open"),
+                "the game draws the entry with its menu: " + g.guiFrame());
+
+        g.mouseDown(900, 310);
+        g.mouseUp(900, 310);
+        assertEquals("ostrel.main", g.screen(), "the entry opens the main screen");
+        assertEquals(HOST, g.callStatic(PROBE, "gameScreenClass"), "as the client's own screen");
+        g.key(ESCAPE, false, false);
+        assertNull(g.screen());
+
+        g.openScreen("pause");
+        assertEquals(1, ((List<String>) g.callStatic(PROBE, "widgets")).stream()
+                .filter(w -> w.startsWith("menu.ostrel.open ")).count(), "a pause screen opened again gets one entry");
+    }
+
     @Test
     void theMenuKeyClosesTheMainScreenTheClientShows() throws Exception {
         GameControl g = launch();

@@ -1,9 +1,7 @@
 package dev.ostrel.standin.game;
 
-import dev.ostrel.client.platform.MonotonicClock;
-
 /** A clock that moves only when the game or a test moves it. */
-final class ManualClock implements MonotonicClock {
+final class ManualClock {
     private long nanos = 1_000_000_000L;
     private long wallMillis = 1_767_225_600_000L;
 
@@ -19,13 +17,11 @@ final class ManualClock implements MonotonicClock {
         wallMillis += nanos / 1_000_000L - before;
     }
 
-    @Override
-    public synchronized long nanoTime() {
+    synchronized long nanoTime() {
         return nanos;
     }
 
-    @Override
-    public synchronized long currentTimeMillis() {
+    synchronized long currentTimeMillis() {
         return wallMillis;
     }
 }

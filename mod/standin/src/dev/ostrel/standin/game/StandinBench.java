@@ -132,7 +132,7 @@ final class StandinBench implements BenchGame {
 
     @Override
     public void stop() {
-        platform.stopRequested = true;
+        game.requestStop();
     }
 
     @Override

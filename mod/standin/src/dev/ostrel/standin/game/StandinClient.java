@@ -84,6 +84,32 @@ public final class StandinClient {
         game.platform().logLine(logger, level, message, error);
     }
 
+    // --- time and the system ---
+
+    /** The game's monotonic time: the running game's clock, or real time before a game runs. */
+    public static long nanoTime() {
+        StandinGame game = StandinGame.current();
+        return game == null ? System.nanoTime() : game.nanoTime();
+    }
+
+    public static long epochMillis() {
+        StandinGame game = StandinGame.current();
+        return game == null ? System.currentTimeMillis() : game.epochMillis();
+    }
+
+    /** The system was asked to open an address (a folder as a file address); the stand-in notes it. */
+    public static void openUri(String uri) {
+        log("standin", LogPort.Level.INFO, "file manager asked to show " + uri, null);
+    }
+
+    /** The client was asked to stop. */
+    public static void stop() {
+        StandinGame game = StandinGame.current();
+        if (game != null) {
+            game.requestStop();
+        }
+    }
+
     // --- the HUD ---
 
     public static synchronized void addHudElement(Identifier id, HudElement element) {

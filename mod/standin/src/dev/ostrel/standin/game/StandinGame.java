@@ -8,7 +8,6 @@ import dev.ostrel.client.hook.HookGuard;
 import dev.ostrel.client.hook.SetScreenHook;
 import dev.ostrel.client.perf.PerfFrames;
 import dev.ostrel.client.platform.LogPort;
-import dev.ostrel.client.platform.MonotonicClock;
 import dev.ostrel.client.platform.Platform;
 import dev.ostrel.client.platform.ScreenPort;
 import dev.ostrel.standin.loader.GameControl;
@@ -43,7 +42,9 @@ import net.fabricmc.fabric.api.networking.v1.PacketSender;
 import net.fabricmc.loader.api.entrypoint.PreLaunchEntrypoint;
 import net.minecraft.client.Minecraft;
 import net.minecraft.client.gui.GuiGraphicsExtractor;
+import net.minecraft.client.gui.screens.PauseScreen;
 import net.minecraft.client.gui.screens.Screen;
+import net.minecraft.client.gui.screens.TitleScreen;
 import net.minecraft.client.input.CharacterEvent;
 import net.minecraft.client.input.KeyEvent;
 import net.minecraft.client.input.MouseButtonEvent;
@@ -65,6 +66,7 @@ public final class StandinGame implements GameControl {
     private static volatile StandinGame current;
 
     private final StandinPlatform platform;
+    /** The game's time source when a test or the frame clock moves it; null: real time. */
     private final ManualClock manualClock;
     /** The clock moves by each frame's time at the frame-rate limit, not by 50 ms a tick. */
     private final boolean frameClock;
@@ -104,8 +106,7 @@ public final class StandinGame implements GameControl {
             throws Exception {
         boolean frameClock = !options.manualClock() && Boolean.getBoolean(StandinLoader.FRAME_CLOCK);
         ManualClock manual = options.manualClock() || frameClock ? new ManualClock() : null;
-        MonotonicClock clock = manual != null ? manual : MonotonicClock.SYSTEM;
-        StandinPlatform platform = new StandinPlatform(options, versions, clock);
+        StandinPlatform platform = new StandinPlatform(options, versions);
         Platform.install(platform);
         StandinGame game = new StandinGame(platform, manual, frameClock, mods, plugins, prepared);
         BenchPorts.install(new StandinBench(game, platform));
@@ -148,7 +149,7 @@ public final class StandinGame implements GameControl {
         info((Integer) GameInternals.call(GLFW.class, null, "windowHint", new Class<?>[] {int.class}, 0x20004) == 0 ? "Window created hidden" : "Window created");
         runEntrypoints("client", ClientModInitializer.class, e -> ((ClientModInitializer) e).onInitializeClient());
         ClientLifecycleEvents.CLIENT_STARTED.invoker().onClientStarted(Minecraft.getInstance());
-        setScreen(Optional.of(new StandinPlatform.StandinScreen("title", "Title")));
+        setGameScreen(new TitleScreen());
     }
 
     /**
@@ -279,7 +280,7 @@ public final class StandinGame implements GameControl {
         if (frameClock) {
             manualClock.advanceNanos(1_000_000_000L / limit);
         }
-        long now = platform.clock.nanoTime();
+        long now = nanoTime();
         if (lastFrameNanos != 0) {
             PerfFrames.note(now - lastFrameNanos, 0, 0);
         }
@@ -340,17 +341,6 @@ public final class StandinGame implements GameControl {
         if (s.isPresent() && s.get() instanceof ScreenPort.ModScreen shown) {
             shown.resize(platform.canvas.width(), platform.canvas.height(), 1);
         }
-        if (s.isPresent() && "pause".equals(s.get().kind())) {
-            StandinPauseMenu menu = StandinPauseMenu.game(true);
-            ScreenPort.GameScreen pause = s.get();
-            platform.afterInit.forEach(l -> l.accept(pause, menu));
-            platform.pauseMenu = menu;
-        }
-    }
-
-    /** The pause screen's widgets as the mod's hook left them, or null before a pause screen opened. */
-    public StandinPauseMenu pauseMenu() {
-        return platform.pauseMenu;
     }
 
     /** Local chat lines and action-bar messages the mod added. */
@@ -443,6 +433,23 @@ public final class StandinGame implements GameControl {
         }
     }
 
+    /** The game's monotonic time in nanoseconds. */
+    long nanoTime() {
+        return manualClock != null ? manualClock.nanoTime() : System.nanoTime();
+    }
+
+    /** The game's wall clock in milliseconds. */
+    long epochMillis() {
+        return manualClock != null ? manualClock.currentTimeMillis() : System.currentTimeMillis();
+    }
+
+    private volatile boolean stopRequested;
+
+    /** The client was asked to stop; the tick loop ends at its next tick. */
+    void requestStop() {
+        stopRequested = true;
+    }
+
     @Override
     public void advanceMillis(long millis) {
         if (manualClock != null) {
@@ -457,7 +464,13 @@ public final class StandinGame implements GameControl {
 
     @Override
     public synchronized void openScreen(String kind) {
-        setScreen(kind == null ? Optional.empty() : Optional.of(new StandinPlatform.StandinScreen(kind, kind)));
+        if ("title".equals(kind)) {
+            setGameScreen(new TitleScreen());
+        } else if ("pause".equals(kind)) {
+            setGameScreen(GameInternals.construct(PauseScreen.class, new Class<?>[0]));
+        } else {
+            setScreen(kind == null ? Optional.empty() : Optional.of(new StandinPlatform.StandinScreen(kind, kind)));
+        }
     }
 
     @Override
@@ -531,7 +544,7 @@ public final class StandinGame implements GameControl {
         StandinPlayers.leave(Minecraft.getInstance(), connection());
         ClientPlayConnectionEvents.DISCONNECT.invoker().onPlayDisconnect(connection(), Minecraft.getInstance());
         currentWorld = null;
-        setScreen(Optional.of(new StandinPlatform.StandinScreen("title", "Title")));
+        setGameScreen(new TitleScreen());
     }
 
     /** Saves level and player data the way the game does: folders, then temporary files moved into place. */
@@ -624,7 +637,7 @@ public final class StandinGame implements GameControl {
     @Override
     public synchronized void chat(String text) {
         ClientReceiveMessageEvents.CHAT.invoker().onReceiveChatMessage(Component.literal(text), null, null, null,
-                Instant.ofEpochMilli(platform.clock.currentTimeMillis()));
+                Instant.ofEpochMilli(epochMillis()));
     }
 
     @Override
@@ -649,7 +662,7 @@ public final class StandinGame implements GameControl {
 
     @Override
     public boolean stopRequested() {
-        return platform.stopRequested;
+        return stopRequested;
     }
 
     @Override

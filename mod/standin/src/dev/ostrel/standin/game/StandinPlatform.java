@@ -33,7 +33,6 @@ import java.util.Collections;
 import java.util.LinkedHashMap;
 import java.util.LinkedHashSet;
 import java.util.List;
-import java.util.Locale;
 import java.util.Map;
 import java.util.Optional;
 import java.util.Set;
@@ -55,7 +54,6 @@ final class StandinPlatform implements GamePlatform {
 
     final LaunchOptions options;
     final Map<String, String> versions;
-    final MonotonicClock clock;
     final List<String> log = new CopyOnWriteArrayList<>();
 
     final List<Runnable> startTick = new CopyOnWriteArrayList<>();
@@ -107,16 +105,14 @@ final class StandinPlatform implements GamePlatform {
     boolean levelLoaded;
     long levelTicks;
     String serverAddress;
-    volatile boolean stopRequested;
     boolean fullscreen;
     final List<LevelView.PlayerView> players = new ArrayList<>();
     /** The tab list's players; the stand-in lists the players of its world. */
     final List<LevelView.Listed> tabList = new ArrayList<>();
 
-    StandinPlatform(LaunchOptions options, Map<String, String> versions, MonotonicClock clock) {
+    StandinPlatform(LaunchOptions options, Map<String, String> versions) {
         this.options = options;
         this.versions = versions;
-        this.clock = clock;
         gameOptions.put(OptionStore.CHAT_SCALE, 1.0);
         gameOptions.put(OptionStore.CHAT_HEIGHT_UNFOCUSED, 0.4375);
         gameOptions.put(OptionStore.TEXT_BACKGROUND_OPACITY, 0.5);
@@ -341,12 +337,9 @@ final class StandinPlatform implements GamePlatform {
         }
     };
 
-    final List<java.util.function.BiConsumer<ScreenPort.GameScreen, ScreenPort.InitWidgets>> afterInit =
-            new CopyOnWriteArrayList<>();
     /** Local chat lines the mod added: the lead text, then the link in brackets when there is one. */
     final List<String> chatLines = new CopyOnWriteArrayList<>();
     StandinPacks packs;
-    StandinPauseMenu pauseMenu;
 
     private final ScreenPort screens = new ScreenPort() {
         @Override
@@ -357,11 +350,6 @@ final class StandinPlatform implements GamePlatform {
         @Override
         public void set(Optional<GameScreen> s) {
             screenSetter.accept(s);
-        }
-
-        @Override
-        public void onAfterInit(java.util.function.BiConsumer<GameScreen, InitWidgets> listener) {
-            afterInit.add(listener);
         }
 
         /** Each preview id's last view, so an unchanged avatar is blitted without being cast again. */
@@ -547,26 +535,37 @@ final class StandinPlatform implements GamePlatform {
         }
     };
 
+    /**
+     * What the pre-launch entry point sees of the system, before the binding exists: the runtime's own
+     * answers, as on the game without the binding (no timer to raise, no file manager).
+     */
     private final HostSystem host = new HostSystem() {
         @Override
         public String osName() {
-            return options.osName();
+            return System.getProperty("os.name", "");
         }
 
         @Override
         public boolean raiseTimerResolution() {
-            return options.osName().toLowerCase(Locale.ROOT).contains("windows");
+            return false;
         }
 
         @Override
         public void requestStop() {
-            stopRequested = true;
+            StandinClient.stop();
+        }
+    };
+
+    /** Before the binding exists: the game's own time source. */
+    private final MonotonicClock clock = new MonotonicClock() {
+        @Override
+        public long nanoTime() {
+            return StandinClient.nanoTime();
         }
 
         @Override
-        public boolean openFolder(Path dir) {
-            logLine("standin", LogPort.Level.INFO, "file manager asked to show " + dir, null);
-            return true;
+        public long currentTimeMillis() {
+            return StandinClient.epochMillis();
         }
     };
 

@@ -3,8 +3,13 @@ package dev.ostrel.standin.game;
 import dev.ostrel.client.ui.GameMainScreen;
 import dev.ostrel.client.ui.GameSubScreens;
 import dev.ostrel.client.ui.OstrelScreen;
+import java.util.ArrayList;
+import java.util.List;
+import net.fabricmc.fabric.api.client.screen.v1.Screens;
 import net.minecraft.client.Minecraft;
+import net.minecraft.client.gui.components.AbstractWidget;
 import net.minecraft.client.gui.screens.Screen;
+import net.minecraft.network.chat.contents.TranslatableContents;
 
 /**
  * Test probes for the mod's screens in the loaded game: each opens a screen the way the mod's own keys
@@ -33,5 +38,20 @@ public final class StandinScreenProbe {
     public static String gameScreenClass() {
         Screen s = Minecraft.getInstance().screen;
         return s == null ? null : s.getClass().getName();
+    }
+
+    /** The client's screen's widgets in their order, each "key x,y wxh" (a plain message as its text). */
+    public static List<String> widgets() {
+        List<String> out = new ArrayList<>();
+        Screen s = Minecraft.getInstance().screen;
+        if (s != null) {
+            for (AbstractWidget w : Screens.getWidgets(s)) {
+                String key = w.getMessage().getContents() instanceof TranslatableContents t ? t.getKey()
+                        : w.getMessage().getString();
+                out.add(key + " " + w.getX() + "," + w.getY() + " " + GameInternals.field(w, "width") + "x"
+                        + GameInternals.field(w, "height"));
+            }
+        }
+        return out;
     }
 }

@@ -34,8 +34,10 @@ public final class Main {
         String gameVersion = prop("standin.gameVersion",
                 versionArg.matches("\\d+(\\.\\d+)+.*") ? versionArg : "26.2");
         String javaVersion = prop("standin.javaVersion", Integer.toString(Runtime.version().feature()));
-        LaunchOptions options = new LaunchOptions(gameDir, modsDir, gameVersion, javaVersion,
-                prop("standin.osName", System.getProperty("os.name", "")), false, true,
+        String osName = prop("standin.osName", System.getProperty("os.name", ""));
+        // The mod reads the operating system off the runtime, as on the real game: the game's process runs as that system.
+        System.setProperty("os.name", osName);
+        LaunchOptions options = new LaunchOptions(gameDir, modsDir, gameVersion, javaVersion, osName, false, true,
                 Boolean.parseBoolean(prop("standin.debug", "false")), a.getOrDefault("username", "Player"));
         int ticks = Integer.parseInt(prop("standin.ticks", "100"));
         long tickMillis = Long.parseLong(prop("standin.tickMillis", "0"));

@@ -3,9 +3,13 @@ package net.minecraft.network.chat;
 import java.util.ArrayList;
 import java.util.List;
 
-/** The stand-in's literal text: its own text and style, then its appended parts in order. */
+/** The stand-in's text: its own text (a literal, or a translation key) and style, then its appended parts in order. */
 public class MutableComponent implements Component {
+    /** A literal text's contents. */
+    private record Literal(String text) implements ComponentContents {}
+
     private final String text;
+    private final ComponentContents contents;
     private Style style = Style.EMPTY;
     private final List<Component> siblings = new ArrayList<>();
 
@@ -14,7 +18,17 @@ public class MutableComponent implements Component {
     }
 
     MutableComponent(String text) {
+        this(text, new Literal(text));
+    }
+
+    MutableComponent(String text, ComponentContents contents) {
         this.text = text;
+        this.contents = contents;
+    }
+
+    @Override
+    public ComponentContents getContents() {
+        return contents;
     }
 
     @Override

@@ -79,7 +79,7 @@ class GameScreensFilterTest {
         assertSame(hosted, GameScreens.filter(hosted, keep), "a kept screen of the mod's is the same game screen");
         assertSame(editor, seen.get(0).orElseThrow(), "the rules see the mod's screen, not the game screen around it");
         assertSame(title, GameScreens.filter(title, keep), "a kept game screen stays");
-        assertEquals("TitleScreen", seen.get(1).orElseThrow().kind());
+        assertEquals("title", seen.get(1).orElseThrow().kind(), "the title screen is seen as the title screen");
         assertNull(GameScreens.filter(title, in -> Optional.empty()), "a rule that closes leaves no screen");
 
         Screen replaced = GameScreens.filter(title, in -> Optional.of(video));

@@ -335,6 +335,11 @@ class BoundInjectionsTest {
         public String getString() {
             return text;
         }
+
+        @Override
+        public net.minecraft.network.chat.ComponentContents getContents() {
+            return null;
+        }
     }
 
     private void productUser() {

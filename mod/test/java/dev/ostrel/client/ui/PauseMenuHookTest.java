@@ -5,7 +5,6 @@ import static org.junit.jupiter.api.Assertions.assertFalse;
 import static org.junit.jupiter.api.Assertions.assertTrue;
 
 import dev.ostrel.client.platform.ScreenPort;
-import dev.ostrel.standin.game.StandinPauseMenu;
 import java.util.ArrayList;
 import java.util.List;
 import org.junit.jupiter.api.Test;
@@ -68,6 +67,10 @@ class PauseMenuHookTest {
         return m;
     }
 
+    private static Button find(Menu m, String key) {
+        return m.widgets.stream().filter(b -> b.key.equals(key)).findFirst().orElseThrow();
+    }
+
     @Test
     void entryGoesBelowTheBackButtonAndTheRestMovesDown() {
         Menu m = pauseMenu(true);
@@ -113,15 +116,15 @@ class PauseMenuHookTest {
             PauseMenuHook.init();
             assertEquals(1, hooks.size());
             record Screen(String kind, String title) implements ScreenPort.GameScreen {}
-            StandinPauseMenu title = StandinPauseMenu.game(true);
+            Menu title = pauseMenu(true);
             hooks.get(0).accept(new Screen("title", "Minecraft"), title);
-            assertEquals(6, title.buttons.size(), "only the pause screen gets the entry");
-            StandinPauseMenu pause = StandinPauseMenu.game(true);
+            assertEquals(5, title.widgets.size(), "only the pause screen gets the entry");
+            Menu pause = pauseMenu(true);
             hooks.get(0).accept(new Screen("pause", "Game Menu"), pause);
-            StandinPauseMenu.Button entry = pause.find(PauseMenuHook.OPEN_KEY);
-            assertEquals(40 + 24, entry.y);
-            assertEquals(64 + 24, pause.find("gui.stats").y);
-            assertEquals(40, pause.find("menu.returnToGame").y);
+            Button entry = find(pause, PauseMenuHook.OPEN_KEY);
+            assertEquals(48 + 24, entry.y);
+            assertEquals(72 + 24, find(pause, "gui.stats").y);
+            assertEquals(48, find(pause, "menu.returnToGame").y);
             entry.press.run();
             assertEquals(List.of(GameMainScreen.KIND), shown.stream().map(ScreenPort.GameScreen::kind).toList());
             OstrelScreen main = (OstrelScreen) ((SlateHost) shown.get(0)).screen();

@@ -37,8 +37,9 @@ import net.fabricmc.loader.api.FabricLoader;
  * The ports on the real mod loader and game. The loader, log (with listening to another logger's lines
  * through the game's logging library), client events, payload channels, key
  * bindings, window, resource reload listeners, clipboard, chat, client commands, server connections,
- * particle types, the numeric options, the HUD layers, textures, screens, the open container screen, the level
- * view and the local player's state are bound to the public API; every other port answers as the
+ * particle types, the numeric options, the HUD layers, textures, screens (with the after-init screen event),
+ * the open container screen, the level view, the local player's state, the clock (the game's own time
+ * source) and the host system are bound to the public API or the runtime; every other port answers as the
  * detached platform does (its features stay off), and the log names them once, as read off the ports
  * themselves. The performance switches with nothing behind them on this game read as off
  * ({@link SwitchBacking}). A port whose API member
@@ -84,6 +85,8 @@ final class FabricPlatform implements GamePlatform {
     private final ContainerPort containers;
     private final LevelView world;
     private final ClientState state;
+    private final MonotonicClock clock;
+    private final HostSystem host;
 
     private FabricPlatform(GamePlatform fallback, FabricLoader fabric) {
         this.fallback = fallback;
@@ -102,10 +105,12 @@ final class FabricPlatform implements GamePlatform {
         this.connections = new FabricConnections(logs);
         this.hud = new FabricHud(logs);
         this.textures = new FabricTextures(fallback.textures(), logs);
-        this.screens = PortBinding.bind("screens", () -> new FabricScreens(fallback.screens()), fallback.screens(), logs);
+        this.screens = PortBinding.bind("screens", () -> new FabricScreens(fallback.screens(), logs), fallback.screens(), logs);
         this.containers = PortBinding.bind("containers", FabricContainers::new, fallback.containers(), logs);
         this.world = new FabricLevelView(fallback.world(), logs);
         this.state = new FabricClientState(fallback.state(), logs);
+        this.clock = PortBinding.bind("clock", () -> new GameClock(fallback.clock(), logs), fallback.clock(), logs);
+        this.host = new FabricHost(logs);
         List<String> unbound = unboundPorts(this, fallback);
         if (!unbound.isEmpty()) {
             logs.log("ostrel", LogPort.Level.INFO, "Ostrel: ports not bound to this game (their features are off): "
@@ -158,12 +163,12 @@ final class FabricPlatform implements GamePlatform {
 
     @Override
     public MonotonicClock clock() {
-        return fallback.clock();
+        return clock;
     }
 
     @Override
     public HostSystem host() {
-        return fallback.host();
+        return host;
     }
 
     @Override

@@ -1,31 +1,48 @@
 package dev.ostrel.client.fabric;
 
+import dev.ostrel.client.base.OstrelLog;
+import dev.ostrel.client.platform.LogPort;
 import dev.ostrel.client.platform.RenderSubmission;
 import dev.ostrel.client.platform.ScreenPort;
 import java.lang.reflect.Field;
 import java.lang.reflect.Method;
 import java.util.List;
 import java.util.Optional;
+import java.util.concurrent.CopyOnWriteArrayList;
 import java.util.function.BiConsumer;
 import net.fabricmc.fabric.api.client.event.lifecycle.v1.ClientTickEvents;
+import net.fabricmc.fabric.api.client.screen.v1.ScreenEvents;
+import net.fabricmc.fabric.api.client.screen.v1.Screens;
 import net.minecraft.client.Minecraft;
 import net.minecraft.client.gui.Gui;
+import net.minecraft.client.gui.components.AbstractWidget;
+import net.minecraft.client.gui.components.Button;
 import net.minecraft.client.gui.screens.Screen;
+import net.minecraft.network.chat.Component;
+import net.minecraft.network.chat.contents.TranslatableContents;
 
 /**
  * The screen port on the game's own screens: a screen of the mod's is shown as a game screen
  * ({@link HostScreen}) through the client's {@code setScreen} (on the client itself, or on its GUI where the
  * game moved it there), and the screen shown is read off the client. Both members are looked up when the
- * port is bound, so a game without them leaves the port off with one line. The after-init event and the
- * avatar previews still answer as the platform underneath does.
+ * port is bound, so a game without them leaves the port off with one line. The after-init listeners hear
+ * the event API's after-init screen event, with the screen's widgets as the event API hands them out
+ * (a widget's message key read off its translatable text; an added button built by the game's button
+ * builder); without that event they are left to the platform underneath. The avatar previews still
+ * answer as the platform underneath does.
  */
 final class FabricScreens implements ScreenPort, PartlyBound {
+    private static final OstrelLog LOG = new OstrelLog("ostrel");
+
     private final ScreenPort fallback;
     private final Method setScreen;
     private final boolean onGui;
     private final Field screen;
+    private final List<BiConsumer<GameScreen, InitWidgets>> afterInit = new CopyOnWriteArrayList<>();
+    /** Whether the event API's after-init screen event took the listener (false: left to the fallback). */
+    private final boolean screenEvents;
 
-    FabricScreens(ScreenPort fallback) {
+    FabricScreens(ScreenPort fallback, LogPort log) {
         this.fallback = fallback;
         Method onClient = method(Minecraft.class);
         Method onItsGui = onClient == null ? method(Gui.class) : null;
@@ -45,6 +62,13 @@ final class FabricScreens implements ScreenPort, PartlyBound {
                 host.shown.tick();
             }
         });
+        boolean[] registered = {false};
+        PortBinding.register("the after-init screen event", () -> {
+            ScreenEvents.AFTER_INIT.register((client, initialised, scaledWidth, scaledHeight) ->
+                    afterInit(initialised, scaledWidth));
+            registered[0] = true;
+        }, log);
+        this.screenEvents = registered[0];
     }
 
     private static Method method(Class<?> owner) {
@@ -57,7 +81,7 @@ final class FabricScreens implements ScreenPort, PartlyBound {
 
     @Override
     public List<String> leftToFallback() {
-        return List.of("screen events", "avatar previews");
+        return screenEvents ? List.of("avatar previews") : List.of("screen events", "avatar previews");
     }
 
     private Screen shownScreen() {
@@ -105,7 +129,64 @@ final class FabricScreens implements ScreenPort, PartlyBound {
 
     @Override
     public void onAfterInit(BiConsumer<GameScreen, InitWidgets> listener) {
-        fallback.onAfterInit(listener);
+        if (screenEvents) {
+            afterInit.add(listener);
+        } else {
+            fallback.onAfterInit(listener);
+        }
+    }
+
+    /**
+     * A screen has built its widgets: each listener sees it (a screen of the mod's as itself) and its widgets.
+     * A listener's own failure is logged once and leaves the screen as the game built it.
+     */
+    private void afterInit(Screen initialised, int scaledWidth) {
+        if (afterInit.isEmpty()) {
+            return;
+        }
+        GameScreen seen = initialised instanceof HostScreen host ? host.shown : new GameScreens.Wrapped(initialised);
+        InitWidgets widgets = new ScreenWidgets(initialised, scaledWidth);
+        for (BiConsumer<GameScreen, InitWidgets> listener : afterInit) {
+            try {
+                listener.accept(seen, widgets);
+            } catch (LinkageError | RuntimeException e) {
+                LOG.warnOnce("screens:afterInit", "Ostrel: a hook on the {} screen's widgets failed: {}",
+                        seen.kind(), e.toString());
+            }
+        }
+    }
+
+    /** A screen's widgets as the event API lists them; what is added joins that list. */
+    private record ScreenWidgets(Screen screen, int width) implements InitWidgets {
+        @Override
+        public List<GameWidget> widgets() {
+            return Screens.getWidgets(screen).stream().map(GameWidget::new).toList();
+        }
+
+        @Override
+        public void addButton(String messageKey, int x, int y, int width, int height, Runnable onPress) {
+            Screens.getWidgets(screen).add(Button.builder(Component.translatable(messageKey), b -> onPress.run())
+                    .bounds(x, y, width, height).build());
+        }
+    }
+
+    /** A widget of the game's: the key of its translatable message (a plain message reads as its text). */
+    private record GameWidget(AbstractWidget widget) implements Widget {
+        @Override
+        public String messageKey() {
+            Component message = widget.getMessage();
+            return message.getContents() instanceof TranslatableContents t ? t.getKey() : message.getString();
+        }
+
+        @Override
+        public int y() {
+            return widget.getY();
+        }
+
+        @Override
+        public void setY(int y) {
+            widget.setY(y);
+        }
     }
 
     @Override

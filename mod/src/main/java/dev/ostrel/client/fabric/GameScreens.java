@@ -2,6 +2,7 @@ package dev.ostrel.client.fabric;
 
 import dev.ostrel.client.base.OstrelLog;
 import dev.ostrel.client.platform.ScreenPort;
+import java.util.Map;
 import java.util.Optional;
 import java.util.function.UnaryOperator;
 import net.minecraft.client.gui.screens.Screen;
@@ -15,10 +16,25 @@ public final class GameScreens {
     private static final OstrelLog LOG = new OstrelLog("ostrel");
     private GameScreens() {}
 
+    /**
+     * The kinds of the game's screens the mod acts on, by class name; any other screen's kind is its class's
+     * simple name. Looked up by name through the screen's classes, so a class this game lacks links nothing.
+     */
+    private static final Map<String, String> KINDS = Map.of(
+            "net.minecraft.client.gui.screens.TitleScreen", "title",
+            "net.minecraft.client.gui.screens.PauseScreen", "pause",
+            "net.minecraft.client.gui.screens.ConnectScreen", "connect");
+
     /** A game screen seen through the port: its class tells its kind. */
     record Wrapped(Screen screen) implements ScreenPort.GameScreen {
         @Override
         public String kind() {
+            for (Class<?> c = screen.getClass(); c != null && c != Screen.class; c = c.getSuperclass()) {
+                String kind = KINDS.get(c.getName());
+                if (kind != null) {
+                    return kind;
+                }
+            }
             return screen.getClass().getSimpleName();
         }
 

@@ -7,7 +7,8 @@ import dev.ostrel.client.platform.Platform;
  * Chooses the platform the mod runs on. When the mod loader's public API answers, the ports bound to the
  * loader, its event API and the game are installed over whatever the game installed first (nothing on the
  * real game: the detached platform; the stand-in game's own ports), which then answers for the ports not
- * bound yet, the host and the clock; without the loader the installed platform stays.
+ * bound yet (and for the clock when the game's time source is missing); without the loader the installed
+ * platform stays.
  */
 public final class Platforms {
     private Platforms() {}

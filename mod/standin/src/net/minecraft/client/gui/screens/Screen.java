@@ -1,6 +1,11 @@
 package net.minecraft.client.gui.screens;
 
+import dev.ostrel.standin.game.GameInternals;
+import java.util.ArrayList;
+import java.util.List;
+import net.fabricmc.fabric.api.client.screen.v1.ScreenEvents;
 import net.minecraft.client.Minecraft;
+import net.minecraft.client.gui.components.AbstractWidget;
 import net.minecraft.client.gui.GuiGraphicsExtractor;
 import net.minecraft.client.input.CharacterEvent;
 import net.minecraft.client.input.KeyEvent;
@@ -9,13 +14,16 @@ import net.minecraft.network.chat.Component;
 
 /**
  * The stand-in's screen: the client opens it at the window's GUI size (the stand-in's GUI scale is 1),
- * draws it every frame after the HUD, hands it the pointer and keys, and tells it when it goes.
- * Escape closes it as the game's screens do.
+ * builds its widgets and then fires the event API's after-init event, draws it every frame after the HUD
+ * (a plain screen draws its widgets' messages), hands it the pointer and keys, and tells it when it goes.
+ * A click on a widget goes to that widget; Escape closes the screen as the game's screens do.
  */
 public abstract class Screen {
     public int width;
     public int height;
     private final Component title;
+    /** The screen's widgets, in the order they were added (the event API's {@code Screens.getWidgets}). */
+    private final List<AbstractWidget> widgets = new ArrayList<>();
 
     protected Screen(Component title) {
         this.title = title;
@@ -29,14 +37,36 @@ public abstract class Screen {
     private void open(int width, int height) {
         this.width = width;
         this.height = height;
+        widgets.clear();
+        addGameWidgets();
         init();
+        ScreenEvents.AFTER_INIT.invoker().afterInit(Minecraft.getInstance(), this, width, height);
+    }
+
+    /** The widgets the game's own screen builds as it initialises; none for a plain screen. */
+    void addGameWidgets() {}
+
+    /** A widget the screen's own initialisation adds. */
+    void add(AbstractWidget widget) {
+        widgets.add(widget);
     }
 
     protected void init() {}
 
-    public void extractRenderState(GuiGraphicsExtractor graphics, int mouseX, int mouseY, float partialTick) {}
+    public void extractRenderState(GuiGraphicsExtractor graphics, int mouseX, int mouseY, float partialTick) {
+        for (AbstractWidget w : List.copyOf(widgets)) {
+            graphics.text(null, w.getMessage().getString(), w.getX(), w.getY(), 0xFFFFFFFF, false);
+        }
+    }
 
     public boolean mouseClicked(MouseButtonEvent event, boolean doubleClick) {
+        for (AbstractWidget w : List.copyOf(widgets)) {
+            if ((Boolean) GameInternals.call(AbstractWidget.class, w, "contains",
+                    new Class<?>[] {double.class, double.class}, event.x(), event.y())) {
+                GameInternals.call(AbstractWidget.class, w, "clicked", new Class<?>[0]);
+                return true;
+            }
+        }
         return false;
     }
 

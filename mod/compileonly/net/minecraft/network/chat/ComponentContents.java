@@ -1,0 +1,4 @@
+package net.minecraft.network.chat;
+
+public interface ComponentContents {
+}

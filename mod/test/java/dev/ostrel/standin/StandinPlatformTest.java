@@ -1,0 +1,53 @@
+package dev.ostrel.standin;
+
+import static org.junit.jupiter.api.Assertions.assertEquals;
+import static org.junit.jupiter.api.Assertions.assertFalse;
+import static org.junit.jupiter.api.Assertions.assertTrue;
+
+import dev.ostrel.standin.loader.GameControl;
+import dev.ostrel.testing.StandinGames;
+import java.nio.file.Path;
+import org.junit.jupiter.api.Test;
+import org.junit.jupiter.api.io.TempDir;
+
+/**
+ * The platform the mod runs on in the stand-in game is the Fabric binding, the code that runs on the real
+ * game; its clock is the game's own time source and its host reaches the game's client and system helper.
+ */
+class StandinPlatformTest {
+    private static final String PROBE = "dev.ostrel.standin.game.StandinPlatformProbe";
+
+    @TempDir
+    Path game;
+
+    @Test
+    void theStandinGameRunsTheModOnTheFabricBinding() throws Exception {
+        GameControl g = StandinGames.launchWithMod(game);
+        assertEquals("dev.ostrel.client.fabric.FabricPlatform", g.callStatic(PROBE, "platformClass"));
+        assertEquals("dev.ostrel.client.fabric.GameClock", g.callStatic(PROBE, "clockClass"));
+        assertEquals("dev.ostrel.client.fabric.FabricHost", g.callStatic(PROBE, "hostClass"));
+    }
+
+    @Test
+    void theClockIsTheGamesTimeSource() throws Exception {
+        GameControl g = StandinGames.launchWithMod(game);
+        long nanos = (Long) g.callStatic(PROBE, "nanoTime");
+        long millis = (Long) g.callStatic(PROBE, "currentTimeMillis");
+        g.advanceMillis(1234);
+        assertEquals(nanos + 1_234_000_000L, (Long) g.callStatic(PROBE, "nanoTime"), "the game's monotonic time");
+        assertEquals(millis + 1234, (Long) g.callStatic(PROBE, "currentTimeMillis"), "the game's wall clock");
+        g.tick(2);
+        assertEquals(nanos + 1_334_000_000L, (Long) g.callStatic(PROBE, "nanoTime"), "ticks move the game's time");
+    }
+
+    @Test
+    void theHostStopsTheGamesClientAndShowsAFolderThroughTheGame() throws Exception {
+        GameControl g = StandinGames.launchWithMod(game);
+        assertTrue((Boolean) g.callStatic(PROBE, "openConfigFolder"));
+        String shown = "file manager asked to show " + game.resolve("config").toUri();
+        assertTrue(g.log().stream().anyMatch(l -> l.endsWith(shown)), shown + " in " + g.log());
+        assertFalse(g.stopRequested());
+        g.callStatic(PROBE, "requestStop");
+        assertTrue(g.stopRequested(), "the request reached the game's client");
+    }
+}
