@@ -5,26 +5,26 @@ import dev.ostrel.client.bench.BenchGame;
 /** The stand-in's side of the benchmark and tour hooks: a flat open world, every chunk loaded. */
 final class StandinBench implements BenchGame {
     private final StandinGame game;
-    private final StandinPlatform platform;
+    private final ClientData data;
     private float yaw;
     private float pitch;
     private double x;
     private double y = 64;
     private double z;
 
-    StandinBench(StandinGame game, StandinPlatform platform) {
+    StandinBench(StandinGame game) {
         this.game = game;
-        this.platform = platform;
+        this.data = game.data();
     }
 
     @Override
     public boolean inWorld() {
-        return platform.levelLoaded && !platform.players.isEmpty();
+        return data.levelLoaded && !data.players.isEmpty();
     }
 
     @Override
     public void setOption(String key, boolean value) {
-        platform.gameOptions.put(key, value ? 1.0 : 0.0);
+        data.gameOptions.put(key, value ? 1.0 : 0.0);
     }
 
     @Override
@@ -39,7 +39,7 @@ final class StandinBench implements BenchGame {
 
     @Override
     public void command(String command) {
-        platform.logLine("standin", dev.ostrel.client.platform.LogPort.Level.DEBUG, "Command: /" + command, null);
+        data.logLine("standin", dev.ostrel.client.platform.LogPort.Level.DEBUG, "Command: /" + command, null);
     }
 
     @Override
@@ -92,17 +92,17 @@ final class StandinBench implements BenchGame {
 
     @Override
     public int windowWidth() {
-        return platform.canvas.width();
+        return data.canvas.width();
     }
 
     @Override
     public int windowHeight() {
-        return platform.canvas.height();
+        return data.canvas.height();
     }
 
     @Override
     public boolean fullscreen() {
-        return platform.fullscreen;
+        return data.fullscreen;
     }
 
     @Override
@@ -112,7 +112,7 @@ final class StandinBench implements BenchGame {
 
     @Override
     public void toggleFullscreen() {
-        platform.fullscreen = !platform.fullscreen;
+        data.fullscreen = !data.fullscreen;
     }
 
     @Override
@@ -177,11 +177,11 @@ final class StandinBench implements BenchGame {
 
     @Override
     public double guiScale() {
-        return platform.gameOptions.getOrDefault("guiScale", 0.0);
+        return data.gameOptions.getOrDefault("guiScale", 0.0);
     }
 
     @Override
     public int renderDistance() {
-        return (int) Math.round(platform.gameOptions.getOrDefault("renderDistance", 12.0));
+        return (int) Math.round(data.gameOptions.getOrDefault("renderDistance", 12.0));
     }
 }

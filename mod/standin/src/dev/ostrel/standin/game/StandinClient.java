@@ -52,13 +52,13 @@ public final class StandinClient {
         HUD.put(Identifier.parse("minecraft:crosshair"),
                 (g, d) -> g.text(null, "+", g.guiWidth() / 2, g.guiHeight() / 2, 0xFFFFFFFF, false));
         HUD.put(Identifier.parse("minecraft:boss_bar"), (g, d) -> {
-            if (platform().state.bossBars > 0) {
-                g.text(null, "boss bars " + platform().state.bossBars, 0, 0, 0xFFFFFFFF, false);
+            if (data().state.bossBars > 0) {
+                g.text(null, "boss bars " + data().state.bossBars, 0, 0, 0xFFFFFFFF, false);
             }
         });
         HUD.put(Identifier.parse("minecraft:scoreboard"), (g, d) -> {
-            if (platform().state.sidebarTitle != null) {
-                g.text(null, platform().state.sidebarTitle, 0, 0, 0xFFFFFFFF, false);
+            if (data().state.sidebarTitle != null) {
+                g.text(null, data().state.sidebarTitle, 0, 0, 0xFFFFFFFF, false);
             }
         });
         HUD.put(Identifier.parse("minecraft:overlay_message"), (g, d) -> {});
@@ -67,12 +67,12 @@ public final class StandinClient {
 
     private StandinClient() {}
 
-    private static StandinPlatform platform() {
+    private static ClientData data() {
         StandinGame game = StandinGame.current();
         if (game == null) {
             throw new IllegalStateException("the stand-in game is not running");
         }
-        return game.platform();
+        return game.data();
     }
 
     public static void log(String logger, LogPort.Level level, String message, Throwable error) {
@@ -81,7 +81,7 @@ public final class StandinClient {
             System.err.println("[" + level + "] (" + logger + ") " + message);
             return;
         }
-        game.platform().logLine(logger, level, message, error);
+        game.data().logLine(logger, level, message, error);
     }
 
     // --- time and the system ---
@@ -136,7 +136,7 @@ public final class StandinClient {
 
     /** What the frame's GUI graphics draw into: the frame the stand-in records. */
     public static RenderSubmission.Canvas guiRenderState() {
-        return platform().canvas;
+        return data().canvas;
     }
 
     // --- screens ---
@@ -155,29 +155,29 @@ public final class StandinClient {
             NativeImage image = (NativeImage) GameInternals.field(dynamic, "image");
             int width = (Integer) GameInternals.field(image, "width");
             int height = (Integer) GameInternals.field(image, "height");
-            platform().textureSizes.put(id.toString(), new int[] {width, height});
+            data().textureSizes.put(id.toString(), new int[] {width, height});
             pixels = ((int[]) GameInternals.field(image, "pixels")).clone();
         }
-        platform().textures.put(id.toString(), pixels);
+        data().textures.put(id.toString(), pixels);
     }
 
     public static void releaseTexture(Identifier id) {
-        platform().textures.remove(id.toString());
-        platform().textureSizes.remove(id.toString());
+        data().textures.remove(id.toString());
+        data().textureSizes.remove(id.toString());
     }
 
     // --- window and input ---
 
     public static int windowWidth() {
-        return platform().canvas.width();
+        return data().canvas.width();
     }
 
     public static int windowHeight() {
-        return platform().canvas.height();
+        return data().canvas.height();
     }
 
     public static boolean fullscreen() {
-        return platform().fullscreen;
+        return data().fullscreen;
     }
 
     public static boolean windowFocused() {
@@ -185,40 +185,40 @@ public final class StandinClient {
     }
 
     public static String clipboard() {
-        return platform().clipboardText;
+        return data().clipboardText;
     }
 
     public static void setClipboard(String text) {
-        platform().clipboardText = text;
+        data().clipboardText = text;
     }
 
     public static void registerKey(KeyMapping mapping) {
         String name = (String) GameInternals.field(mapping, "name");
-        StandinPlatform p = platform();
+        ClientData p = data();
         if (p.keys.containsKey(name)) {
             throw new IllegalArgumentException("key mapping " + name + " is registered already");
         }
-        p.keys.put(name, new StandinPlatform.StandinKey("", Optional.empty()));
+        p.keys.put(name, new ClientData.Key());
     }
 
     public static boolean consumeClick(String name) {
-        StandinPlatform.StandinKey key = platform().keys.get(name);
+        ClientData.Key key = data().keys.get(name);
         return key != null && key.consumeClick();
     }
 
     public static boolean keyDown(String name) {
-        StandinPlatform.StandinKey key = platform().keys.get(name);
-        return key != null && key.isDown();
+        ClientData.Key key = data().keys.get(name);
+        return key != null && key.down;
     }
 
     // --- options ---
 
     public static double option(String key, double otherwise) {
-        return platform().gameOptions.getOrDefault(key, otherwise);
+        return data().gameOptions.getOrDefault(key, otherwise);
     }
 
     public static void setOption(String key, double value) {
-        platform().gameOptions.put(key, value);
+        data().gameOptions.put(key, value);
     }
 
     public static void saveOptions() {
@@ -229,21 +229,21 @@ public final class StandinClient {
 
     /** A local chat line as the chat shows it. */
     public static void chatLine(Component message) {
-        platform().chatLines.add(StandinText.line(message));
+        data().chatLines.add(StandinText.line(message));
     }
 
     public static void actionBar(Component message) {
-        platform().chatLines.add("[action bar] " + message.getString());
+        data().chatLines.add("[action bar] " + message.getString());
     }
 
     // --- the connection ---
 
     public static boolean singleplayer() {
-        return platform().state.singleplayer;
+        return data().state.singleplayer;
     }
 
     public static void levelClosed(String reason) {
-        platform().connections.events.add("leave: " + reason);
+        data().connections.add("leave: " + reason);
     }
 
     /** Back to the title screen once the level is closed. */
@@ -253,7 +253,7 @@ public final class StandinClient {
 
     public static void connect(Screen parent, ServerAddress address, ServerData data) {
         String type = String.valueOf(GameInternals.field(data, "type")).toLowerCase(Locale.ROOT);
-        platform().connections.events.add("connect: " + GameInternals.field(address, "text") + " as "
+        data().connections.add("connect: " + GameInternals.field(address, "text") + " as "
                 + GameInternals.field(data, "name") + " (" + type + "), back to " + screens(parent));
     }
 
@@ -291,7 +291,7 @@ public final class StandinClient {
 
     /** Whether the server joined takes payloads of that type. */
     public static boolean canSend(CustomPacketPayload.Type<?> type) {
-        StandinPlatform p = platform();
+        ClientData p = data();
         return p.serverAddress != null && p.serverChannels.contains(type.id().toString());
     }
 
@@ -308,7 +308,7 @@ public final class StandinClient {
         }
         RegistryFriendlyByteBuf buf = new RegistryFriendlyByteBuf() {};
         ((StandinCodec<RegistryFriendlyByteBuf, CustomPacketPayload>) codec).encode(buf, payload);
-        platform().sent.add(id + " " + buf.readableBytes());
+        data().sent.add(id + " " + buf.readableBytes());
     }
 
     // --- resource reloads ---

@@ -65,7 +65,8 @@ public final class StandinGame implements GameControl {
     private static final String LOGGER = "standin";
     private static volatile StandinGame current;
 
-    private final StandinPlatform platform;
+    /** The in-memory client the game's classes answer from. */
+    private final ClientData data;
     /** The game's time source when a test or the frame clock moves it; null: real time. */
     private final ManualClock manualClock;
     /** The clock moves by each frame's time at the frame-rate limit, not by 50 ms a tick. */
@@ -79,15 +80,15 @@ public final class StandinGame implements GameControl {
     private final Set<String> woven = new LinkedHashSet<>();
     private final UUID localId;
 
-    private StandinGame(StandinPlatform platform, ManualClock manualClock, boolean frameClock, List<ModMetadata> mods,
+    private StandinGame(ClientData data, ManualClock manualClock, boolean frameClock, List<ModMetadata> mods,
                         Map<String, Object> plugins, Map<String, List<PreparedHook>> prepared) {
         this.plugins = plugins;
         this.prepared = prepared;
-        this.platform = platform;
+        this.data = data;
         this.manualClock = manualClock;
         this.frameClock = frameClock;
         this.mods = mods;
-        this.localId = UUID.nameUUIDFromBytes(("OfflinePlayer:" + platform.options.userName())
+        this.localId = UUID.nameUUIDFromBytes(("OfflinePlayer:" + data.options.userName())
                 .getBytes(StandardCharsets.UTF_8));
     }
 
@@ -95,9 +96,9 @@ public final class StandinGame implements GameControl {
         return current;
     }
 
-    /** The stand-in's own side of the client: what its game classes answer from and what the ports left to it do. */
-    StandinPlatform platform() {
-        return platform;
+    /** The in-memory client: what the game's classes answer from and the control surface steers. */
+    ClientData data() {
+        return data;
     }
 
     /** Called by the loader inside the game class loader. */
@@ -106,10 +107,11 @@ public final class StandinGame implements GameControl {
             throws Exception {
         boolean frameClock = !options.manualClock() && Boolean.getBoolean(StandinLoader.FRAME_CLOCK);
         ManualClock manual = options.manualClock() || frameClock ? new ManualClock() : null;
-        StandinPlatform platform = new StandinPlatform(options, versions);
-        Platform.install(platform);
-        StandinGame game = new StandinGame(platform, manual, frameClock, mods, plugins, prepared);
-        BenchPorts.install(new StandinBench(game, platform));
+        ClientData data = new ClientData(options, versions);
+        // The ports the binding leaves unbound are still the stand-in's; the rest answer as on the real game.
+        Platform.install(new StandinPlatform(data, Platform.get()));
+        StandinGame game = new StandinGame(data, manual, frameClock, mods, plugins, prepared);
+        BenchPorts.install(new StandinBench(game));
         current = game;
         GameInternals.call(Minecraft.class, null, "start", new Class<?>[0]);
         game.boot();
@@ -117,7 +119,7 @@ public final class StandinGame implements GameControl {
     }
 
     private void info(String message) {
-        platform.logLine(LOGGER, LogPort.Level.INFO, message, null);
+        data.logLine(LOGGER, LogPort.Level.INFO, message, null);
     }
 
     private record Config(String name, ModMetadata mod, JsonObject json, IMixinConfigPlugin plugin) {}
@@ -127,8 +129,8 @@ public final class StandinGame implements GameControl {
         for (ModMetadata m : mods) {
             loaded.add(m.id() + " " + m.version());
         }
-        info("Loading " + mods.size() + " mods: " + String.join(", ", loaded) + " (game " + platform.options.gameVersion()
-                + ", java " + platform.options.javaVersion() + ")");
+        info("Loading " + mods.size() + " mods: " + String.join(", ", loaded) + " (game " + data.options.gameVersion()
+                + ", java " + data.options.javaVersion() + ")");
         List<Config> configs = new ArrayList<>();
         for (ModMetadata m : mods) {
             for (String name : m.mixinConfigs()) {
@@ -219,17 +221,17 @@ public final class StandinGame implements GameControl {
                 manualClock.advanceMillis(50);
             }
             ClientTickEvents.START_CLIENT_TICK.invoker().onStartTick(Minecraft.getInstance());
-            if (platform.levelLoaded) {
-                platform.levelTicks++;
-                platform.state.playerTicks++;
-                if (platform.levelTicks % 20 == 0 && woven.contains("ClientPacketListenerMixin")) {
+            if (data.levelLoaded) {
+                data.levelTicks++;
+                data.state.playerTicks++;
+                if (data.levelTicks % 20 == 0 && woven.contains("ClientPacketListenerMixin")) {
                     Woven.inject("ClientPacketListenerMixin", "ostrel$handleSetTime",
                             GameInternals.construct(ClientboundSetTimePacket.class,
-                                    new Class<?>[] {long.class}, platform.levelTicks));
+                                    new Class<?>[] {long.class}, data.levelTicks));
                 }
             }
             ClientTickEvents.END_CLIENT_TICK.invoker().onEndTick(Minecraft.getInstance());
-            if (platform.screen.isPresent() && platform.screen.get() instanceof ScreenPort.ModScreen shown) {
+            if (data.screen.isPresent() && data.screen.get() instanceof ScreenPort.ModScreen shown) {
                 shown.tick();
             }
             frame();
@@ -241,7 +243,7 @@ public final class StandinGame implements GameControl {
 
     private void frame() {
         // The game's frame-rate limit: options.txt's maxFps (the game's default of 120 without one).
-        int limit = (int) Math.max(1, Math.min(260, platform.gameOptions.getOrDefault("maxFps", 120.0)));
+        int limit = (int) Math.max(1, Math.min(260, data.gameOptions.getOrDefault("maxFps", 120.0)));
         if (woven.contains("FramerateThrottleMixin")) {
             int configured = limit;
             if (frameLimit == null) {
@@ -256,10 +258,10 @@ public final class StandinGame implements GameControl {
                         .getReturnValue();
             }
         }
-        platform.canvas.clear();
+        data.canvas.clear();
         StandinClient.extractHud();
-        if (platform.screen.isPresent() && platform.screen.get() instanceof ScreenPort.ModScreen shown) {
-            shown.render(platform.canvas, 0, 0);
+        if (data.screen.isPresent() && data.screen.get() instanceof ScreenPort.ModScreen shown) {
+            shown.render(data.canvas, 0, 0);
         }
         Screen gameScreen = Minecraft.getInstance().screen;
         if (gameScreen != null) {
@@ -307,14 +309,14 @@ public final class StandinGame implements GameControl {
         }
         if (s != null && s != old) {
             GameInternals.call(Screen.class, s, "open", new Class<?>[] {int.class, int.class},
-                    platform.canvas.width(), platform.canvas.height());
+                    data.canvas.width(), data.canvas.height());
         }
     }
 
     /** A screen of the stand-in's own that was showing goes (a game screen took its place). */
     private void dropStandinScreen() {
-        Optional<ScreenPort.GameScreen> before = platform.screen;
-        platform.screen = Optional.empty();
+        Optional<ScreenPort.GameScreen> before = data.screen;
+        data.screen = Optional.empty();
         if (before.isPresent() && before.get() instanceof ScreenPort.ModScreen old) {
             old.removed();
         }
@@ -332,20 +334,20 @@ public final class StandinGame implements GameControl {
             Optional<ScreenPort.GameScreen> asked = s;
             s = HookGuard.value("SetScreenMixin.setScreen", asked, () -> SetScreenHook.setScreen(asked));
         }
-        Optional<ScreenPort.GameScreen> before = platform.screen;
-        platform.screen = s;
+        Optional<ScreenPort.GameScreen> before = data.screen;
+        data.screen = s;
         if (before.isPresent() && before.get() instanceof ScreenPort.ModScreen old
                 && !(s.isPresent() && s.get() == old)) {
             old.removed();
         }
         if (s.isPresent() && s.get() instanceof ScreenPort.ModScreen shown) {
-            shown.resize(platform.canvas.width(), platform.canvas.height(), 1);
+            shown.resize(data.canvas.width(), data.canvas.height(), 1);
         }
     }
 
     /** Local chat lines and action-bar messages the mod added. */
     public List<String> chatLines() {
-        return List.copyOf(platform.chatLines);
+        return List.copyOf(data.chatLines);
     }
 
     /** The screen being shown, as the mod's port sees it. */
@@ -372,7 +374,7 @@ public final class StandinGame implements GameControl {
         Screen s = gameScreen();
         if (s != null) {
             s.mouseClicked(button(x, y, false), false);
-        } else if (platform.screen.isPresent() && platform.screen.get() instanceof ScreenPort.ModScreen shown) {
+        } else if (data.screen.isPresent() && data.screen.get() instanceof ScreenPort.ModScreen shown) {
             shown.mousePressed(x, y);
         }
     }
@@ -385,7 +387,7 @@ public final class StandinGame implements GameControl {
         Screen s = gameScreen();
         if (s != null) {
             s.mouseDragged(button(x, y, shift), dx, dy);
-        } else if (platform.screen.isPresent() && platform.screen.get() instanceof ScreenPort.ModScreen shown) {
+        } else if (data.screen.isPresent() && data.screen.get() instanceof ScreenPort.ModScreen shown) {
             shown.mouseDragged(x, y, shift);
         }
     }
@@ -397,7 +399,7 @@ public final class StandinGame implements GameControl {
         Screen s = gameScreen();
         if (s != null) {
             s.mouseReleased(button(x, y, false));
-        } else if (platform.screen.isPresent() && platform.screen.get() instanceof ScreenPort.ModScreen shown) {
+        } else if (data.screen.isPresent() && data.screen.get() instanceof ScreenPort.ModScreen shown) {
             shown.mouseReleased(x, y);
         }
     }
@@ -407,7 +409,7 @@ public final class StandinGame implements GameControl {
         Screen s = gameScreen();
         if (s != null) {
             s.mouseScrolled(x, y, 0, notches);
-        } else if (platform.screen.isPresent() && platform.screen.get() instanceof ScreenPort.ModScreen shown) {
+        } else if (data.screen.isPresent() && data.screen.get() instanceof ScreenPort.ModScreen shown) {
             shown.mouseScrolled(x, y, notches);
         }
     }
@@ -418,7 +420,7 @@ public final class StandinGame implements GameControl {
         if (s != null) {
             s.keyPressed(GameInternals.construct(KeyEvent.class, new Class<?>[] {int.class, int.class, int.class},
                     key, 0, (ctrl ? CONTROL : 0) | (shift ? SHIFT : 0)));
-        } else if (platform.screen.isPresent() && platform.screen.get() instanceof ScreenPort.ModScreen shown) {
+        } else if (data.screen.isPresent() && data.screen.get() instanceof ScreenPort.ModScreen shown) {
             shown.keyPressed(key, ctrl, shift);
         }
     }
@@ -428,7 +430,7 @@ public final class StandinGame implements GameControl {
         Screen s = gameScreen();
         if (s != null) {
             s.charTyped(GameInternals.construct(CharacterEvent.class, new Class<?>[] {int.class}, (int) c));
-        } else if (platform.screen.isPresent() && platform.screen.get() instanceof ScreenPort.ModScreen shown) {
+        } else if (data.screen.isPresent() && data.screen.get() instanceof ScreenPort.ModScreen shown) {
             shown.charTyped(c);
         }
     }
@@ -459,7 +461,7 @@ public final class StandinGame implements GameControl {
 
     @Override
     public List<String> log() {
-        return List.copyOf(platform.log);
+        return List.copyOf(data.log);
     }
 
     @Override
@@ -469,7 +471,7 @@ public final class StandinGame implements GameControl {
         } else if ("pause".equals(kind)) {
             setGameScreen(GameInternals.construct(PauseScreen.class, new Class<?>[0]));
         } else {
-            setScreen(kind == null ? Optional.empty() : Optional.of(new StandinPlatform.StandinScreen(kind, kind)));
+            setScreen(kind == null ? Optional.empty() : Optional.of(new ClientData.StandinScreen(kind, kind)));
         }
     }
 
@@ -487,16 +489,16 @@ public final class StandinGame implements GameControl {
                 ? (int) (long) (Long) Woven.call("LevelLoadTrackerMixin", "ostrel$closeDelay", 1000L) : 1000;
         info("Loading world " + name + " (loading screen closes after " + closeDelay + " ms)");
         saveWorld(name);
-        platform.levelLoaded = true;
-        platform.levelTicks = 0;
-        platform.players.clear();
-        platform.players.add(new StandinPlatform.StandinPlayer(localId, platform.options.userName(), 0, 64, 0, 0));
-        platform.state.player = true;
-        platform.state.singleplayer = true;
-        platform.state.connected = true;
-        platform.state.worldDir = platform.options.gameDir().resolve("saves").resolve(name);
+        data.levelLoaded = true;
+        data.levelTicks = 0;
+        data.players.clear();
+        data.players.add(new ClientData.StandinPlayer(localId, data.options.userName(), 0, 64, 0, 0));
+        data.state.player = true;
+        data.state.singleplayer = true;
+        data.state.connected = true;
+        data.state.worldDir = data.options.gameDir().resolve("saves").resolve(name);
         StandinPlayers.join(Minecraft.getInstance(), GameInternals.construct(ClientLevel.class, new Class<?>[0]),
-                connection(), localId, platform.options.userName());
+                connection(), localId, data.options.userName());
         ClientPlayConnectionEvents.JOIN.invoker().onPlayReady(connection(), new PacketSender() {}, Minecraft.getInstance());
         setScreen(Optional.empty());
         currentWorld = name;
@@ -535,12 +537,12 @@ public final class StandinGame implements GameControl {
             return;
         }
         saveWorld(currentWorld);
-        platform.levelLoaded = false;
-        platform.players.clear();
-        platform.state.player = false;
-        platform.state.singleplayer = false;
-        platform.state.connected = false;
-        platform.state.worldDir = null;
+        data.levelLoaded = false;
+        data.players.clear();
+        data.state.player = false;
+        data.state.singleplayer = false;
+        data.state.connected = false;
+        data.state.worldDir = null;
         StandinPlayers.leave(Minecraft.getInstance(), connection());
         ClientPlayConnectionEvents.DISCONNECT.invoker().onPlayDisconnect(connection(), Minecraft.getInstance());
         currentWorld = null;
@@ -549,7 +551,7 @@ public final class StandinGame implements GameControl {
 
     /** Saves level and player data the way the game does: folders, then temporary files moved into place. */
     private void saveWorld(String name) {
-        Path world = platform.options.gameDir().resolve("saves").resolve(name);
+        Path world = data.options.gameDir().resolve("saves").resolve(name);
         Path players = world.resolve("playerdata");
         try {
             createDirectories(world);
@@ -557,17 +559,17 @@ public final class StandinGame implements GameControl {
             Path levelTmp = woven.contains("LevelStorageTempFileMixin")
                     ? (Path) wovenIo("LevelStorageTempFileMixin", world, "level", ".dat", new FileAttribute<?>[0])
                     : Files.createTempFile(world, "level", ".dat");
-            Files.writeString(levelTmp, "level " + name + " ticks " + platform.levelTicks + "\n");
+            Files.writeString(levelTmp, "level " + name + " ticks " + data.levelTicks + "\n");
             Files.move(levelTmp, world.resolve("level.dat"), StandardCopyOption.REPLACE_EXISTING);
             Path playerTmp = woven.contains("PlayerDataTempFileMixin")
                     ? (Path) wovenIo("PlayerDataTempFileMixin", players, localId.toString() + "-", ".dat",
                             new FileAttribute<?>[0])
                     : Files.createTempFile(players, localId.toString() + "-", ".dat");
-            Files.writeString(playerTmp, "player " + platform.options.userName() + "\n");
+            Files.writeString(playerTmp, "player " + data.options.userName() + "\n");
             Files.move(playerTmp, players.resolve(localId + ".dat"), StandardCopyOption.REPLACE_EXISTING);
             info("Saved world " + name);
         } catch (IOException e) {
-            platform.logLine(LOGGER, LogPort.Level.ERROR, "Failed to save world " + name + ": " + e, null);
+            data.logLine(LOGGER, LogPort.Level.ERROR, "Failed to save world " + name + ": " + e, null);
         }
     }
 
@@ -593,12 +595,12 @@ public final class StandinGame implements GameControl {
 
     @Override
     public double option(String key) {
-        return platform.gameOptions.getOrDefault(key, Double.NaN);
+        return data.gameOptions.getOrDefault(key, Double.NaN);
     }
 
     @Override
     public void setOption(String key, double value) {
-        platform.gameOptions.put(key, value);
+        data.gameOptions.put(key, value);
     }
 
     @Override
@@ -606,7 +608,7 @@ public final class StandinGame implements GameControl {
         if (woven.contains("OptionsSaveMixin")) {
             Woven.inject("OptionsSaveMixin", "ostrel$saveStart");
         }
-        platform.writeOptionsFile();
+        data.writeOptionsFile();
         if (woven.contains("OptionsSaveMixin")) {
             Woven.inject("OptionsSaveMixin", "ostrel$saveReturn");
         }
@@ -615,13 +617,13 @@ public final class StandinGame implements GameControl {
     @Override
     public java.util.Map<String, String> textures() {
         java.util.Map<String, String> out = new java.util.TreeMap<>();
-        platform.textureSizes.forEach((id, size) -> out.put(id, size[0] + "x" + size[1]));
+        data.textureSizes.forEach((id, size) -> out.put(id, size[0] + "x" + size[1]));
         return out;
     }
 
     @Override
     public List<String> guiFrame() {
-        return List.copyOf(platform.canvas.ops());
+        return List.copyOf(data.canvas.ops());
     }
 
     @Override
@@ -652,12 +654,12 @@ public final class StandinGame implements GameControl {
 
     @Override
     public List<String> connections() {
-        return List.copyOf(platform.connections.events);
+        return List.copyOf(data.connections);
     }
 
     @Override
     public Path gameDir() {
-        return platform.options.gameDir();
+        return data.options.gameDir();
     }
 
     @Override

@@ -1,0 +1,146 @@
+package dev.ostrel.standin.game;
+
+import dev.ostrel.client.platform.LevelView;
+import dev.ostrel.client.platform.LogPort;
+import dev.ostrel.client.platform.ScreenPort;
+import dev.ostrel.standin.loader.LaunchOptions;
+import java.io.IOException;
+import java.io.PrintWriter;
+import java.io.StringWriter;
+import java.nio.charset.StandardCharsets;
+import java.nio.file.Files;
+import java.nio.file.Path;
+import java.time.LocalTime;
+import java.time.format.DateTimeFormatter;
+import java.util.ArrayList;
+import java.util.LinkedHashMap;
+import java.util.LinkedHashSet;
+import java.util.List;
+import java.util.Map;
+import java.util.Optional;
+import java.util.Set;
+import java.util.UUID;
+import java.util.concurrent.CopyOnWriteArrayList;
+
+/**
+ * The in-memory client of the stand-in game: what its game, event-API and library classes answer from, and
+ * what its own control surface ({@link StandinGame}, {@link StandinClient}, {@link StandinBench}) steers. It
+ * is the game's state, not a port: the mod reaches it only through the game's classes.
+ */
+final class ClientData {
+    private static final DateTimeFormatter TIME = DateTimeFormatter.ofPattern("HH:mm:ss");
+
+    final LaunchOptions options;
+    final Map<String, String> versions;
+    /** The game's log, as "LEVEL logger: message" lines. */
+    final List<String> log = new CopyOnWriteArrayList<>();
+
+    /** Payloads sent to the server ("channel size"), and the channels the server joined takes. */
+    final List<String> sent = new CopyOnWriteArrayList<>();
+    final Set<String> serverChannels = new LinkedHashSet<>();
+
+    /** The game's key mappings by name: presses a test queues and whether the key is held. */
+    final Map<String, Key> keys = new LinkedHashMap<>();
+    /** The numeric options, as options.txt holds them. */
+    final Map<String, Double> gameOptions = new LinkedHashMap<>();
+    /** The pixels of each texture the game's texture manager holds, and its size, by id. */
+    final Map<String, int[]> textures = new LinkedHashMap<>();
+    final Map<String, int[]> textureSizes = new LinkedHashMap<>();
+    /** The frame the GUI draws into, recorded op by op. */
+    final RecordingCanvas canvas = new RecordingCanvas(1920, 1080);
+    final StandinState state = new StandinState();
+
+    /** A screen of the stand-in's own (not one of the game's screen classes), shown while no game screen is. */
+    Optional<ScreenPort.GameScreen> screen = Optional.empty();
+    String clipboardText;
+    boolean levelLoaded;
+    long levelTicks;
+    String serverAddress;
+    boolean fullscreen;
+    final List<LevelView.PlayerView> players = new ArrayList<>();
+    /** The tab list's players; the stand-in lists the players of its world. */
+    final List<LevelView.Listed> tabList = new ArrayList<>();
+    /** Local chat lines the mod added: the lead text, then the link in brackets when there is one. */
+    final List<String> chatLines = new CopyOnWriteArrayList<>();
+    /** The worlds left and the servers connected to, in order. */
+    final List<String> connections = new CopyOnWriteArrayList<>();
+
+    ClientData(LaunchOptions options, Map<String, String> versions) {
+        this.options = options;
+        this.versions = versions;
+        gameOptions.put("chatScale", 1.0);
+        gameOptions.put("chatHeightUnfocused", 0.4375);
+        gameOptions.put("textBackgroundOpacity", 0.5);
+        gameOptions.put("gamma", 0.5);
+        readOptionsFile();
+    }
+
+    /** A key mapping's state. */
+    static final class Key {
+        int pending;
+        boolean down;
+
+        boolean consumeClick() {
+            if (pending > 0) {
+                pending--;
+                return true;
+            }
+            return false;
+        }
+    }
+
+    /** A screen of the stand-in: a kind and a title. */
+    record StandinScreen(String kind, String title) implements ScreenPort.GameScreen {}
+
+    record StandinPlayer(UUID id, String name, double x, double y, double z, float bodyYaw)
+            implements LevelView.PlayerView {}
+
+    Path optionsFile() {
+        return options.gameDir().resolve("options.txt");
+    }
+
+    private void readOptionsFile() {
+        try {
+            for (String line : Files.readAllLines(optionsFile(), StandardCharsets.UTF_8)) {
+                int colon = line.indexOf(':');
+                if (colon > 0) {
+                    try {
+                        gameOptions.put(line.substring(0, colon), Double.parseDouble(line.substring(colon + 1).trim()));
+                    } catch (NumberFormatException ignored) {
+                        // non-numeric options are not modelled
+                    }
+                }
+            }
+        } catch (IOException ignored) {
+            // no options file yet: the defaults apply
+        }
+    }
+
+    void writeOptionsFile() {
+        StringBuilder sb = new StringBuilder();
+        gameOptions.forEach((k, v) -> sb.append(k).append(':').append(v).append('\n'));
+        try {
+            Files.createDirectories(options.gameDir());
+            Files.writeString(optionsFile(), sb.toString(), StandardCharsets.UTF_8);
+        } catch (IOException e) {
+            logLine("standin", LogPort.Level.ERROR, "Failed to save options: " + e, null);
+        }
+    }
+
+    void logLine(String logger, LogPort.Level level, String message, Throwable error) {
+        String entry = level + " " + logger + ": " + message;
+        log.add(entry);
+        if (error != null) {
+            StringWriter sw = new StringWriter();
+            error.printStackTrace(new PrintWriter(sw));
+            log.add(sw.toString().trim());
+        }
+        if (options.printLog() && (level != LogPort.Level.DEBUG || options.debugLog())) {
+            System.out.println("[" + LocalTime.now().format(TIME) + "] [Render thread/" + level + "]: (" + logger
+                    + ") " + message);
+            if (error != null) {
+                error.printStackTrace(System.out);
+            }
+        }
+    }
+}
