@@ -6,6 +6,7 @@ import net.minecraft.client.gui.Gui;
 import net.minecraft.client.gui.screens.Screen;
 import net.minecraft.client.multiplayer.ClientLevel;
 import net.minecraft.client.multiplayer.ClientPacketListener;
+import net.minecraft.client.multiplayer.ServerData;
 import net.minecraft.client.player.LocalPlayer;
 import net.minecraft.client.renderer.texture.TextureManager;
 import net.minecraft.world.entity.Entity;
@@ -62,6 +63,10 @@ public class Minecraft {
     }
 
     public ClientPacketListener getConnection() {
+        throw new UnsupportedOperationException("compile-only");
+    }
+
+    public ServerData getCurrentServer() {
         throw new UnsupportedOperationException("compile-only");
     }
 

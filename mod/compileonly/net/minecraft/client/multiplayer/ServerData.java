@@ -1,6 +1,8 @@
 package net.minecraft.client.multiplayer;
 
 public class ServerData {
+    public String ip;
+
     public ServerData(String name, String ip, Type type) {
         throw new UnsupportedOperationException("compile-only");
     }

@@ -8,6 +8,7 @@ import net.minecraft.client.gui.Gui;
 import net.minecraft.client.gui.screens.Screen;
 import net.minecraft.client.multiplayer.ClientLevel;
 import net.minecraft.client.multiplayer.ClientPacketListener;
+import net.minecraft.client.multiplayer.ServerData;
 import net.minecraft.client.player.LocalPlayer;
 import net.minecraft.client.renderer.texture.TextureManager;
 import net.minecraft.world.entity.Entity;
@@ -79,6 +80,11 @@ public class Minecraft {
 
     public ClientPacketListener getConnection() {
         return connection;
+    }
+
+    /** The server joined; the stand-in's worlds are all local, so there is none. */
+    public ServerData getCurrentServer() {
+        return null;
     }
 
     /** Asks the game to stop: the stand-in's tick loop ends at the next tick. */

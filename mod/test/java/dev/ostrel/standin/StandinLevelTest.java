@@ -57,6 +57,25 @@ class StandinLevelTest {
         return ids;
     }
 
+    /** The level's ticks count client ticks from the join of the level shown; the stand-in's worlds are local. */
+    @Test
+    void theLevelsTicksCountFromItsJoinAndASingleplayerLevelHasNoServerAddress() throws Exception {
+        GameControl g = launch();
+        Object world = port(g, "world");
+        g.tick(3);
+        assertEquals(0L, call(world, "levelTicks"), "the title screen's ticks are no level's");
+        g.joinWorld("ticks");
+        g.tick(5);
+        assertEquals(5L, call(world, "levelTicks"));
+        assertEquals(Optional.empty(), call(world, "serverAddress"), "singleplayer");
+        g.leaveWorld();
+        assertEquals(0L, call(world, "levelTicks"), "no level after leaving");
+        g.tick(2);
+        g.joinWorld("ticks");
+        g.tick(2);
+        assertEquals(2L, call(world, "levelTicks"), "counted again from the next join");
+    }
+
     @Test
     void aPresenceRoundAsksAboutThePlayersOfTheGamesLevelAndTabList() throws Exception {
         GameControl g = launch();

@@ -1,6 +1,5 @@
 package dev.ostrel.standin.game;
 
-import dev.ostrel.client.platform.LevelView;
 import dev.ostrel.client.platform.LogPort;
 import dev.ostrel.client.platform.ScreenPort;
 import dev.ostrel.standin.loader.LaunchOptions;
@@ -12,14 +11,12 @@ import java.nio.file.Files;
 import java.nio.file.Path;
 import java.time.LocalTime;
 import java.time.format.DateTimeFormatter;
-import java.util.ArrayList;
 import java.util.LinkedHashMap;
 import java.util.LinkedHashSet;
 import java.util.List;
 import java.util.Map;
 import java.util.Optional;
 import java.util.Set;
-import java.util.UUID;
 import java.util.concurrent.CopyOnWriteArrayList;
 
 /**
@@ -57,9 +54,6 @@ final class ClientData {
     long levelTicks;
     String serverAddress;
     boolean fullscreen;
-    final List<LevelView.PlayerView> players = new ArrayList<>();
-    /** The tab list's players; the stand-in lists the players of its world. */
-    final List<LevelView.Listed> tabList = new ArrayList<>();
     /** Local chat lines the mod added: the lead text, then the link in brackets when there is one. */
     final List<String> chatLines = new CopyOnWriteArrayList<>();
     /** The worlds left and the servers connected to, in order. */
@@ -91,9 +85,6 @@ final class ClientData {
 
     /** A screen of the stand-in: a kind and a title. */
     record StandinScreen(String kind, String title) implements ScreenPort.GameScreen {}
-
-    record StandinPlayer(UUID id, String name, double x, double y, double z, float bodyYaw)
-            implements LevelView.PlayerView {}
 
     Path optionsFile() {
         return options.gameDir().resolve("options.txt");

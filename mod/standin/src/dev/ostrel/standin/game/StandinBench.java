@@ -19,7 +19,7 @@ final class StandinBench implements BenchGame {
 
     @Override
     public boolean inWorld() {
-        return data.levelLoaded && !data.players.isEmpty();
+        return data.levelLoaded && net.minecraft.client.Minecraft.getInstance().player != null;
     }
 
     @Override

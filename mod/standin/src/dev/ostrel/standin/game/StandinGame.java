@@ -491,8 +491,6 @@ public final class StandinGame implements GameControl {
         saveWorld(name);
         data.levelLoaded = true;
         data.levelTicks = 0;
-        data.players.clear();
-        data.players.add(new ClientData.StandinPlayer(localId, data.options.userName(), 0, 64, 0, 0));
         data.state.player = true;
         data.state.singleplayer = true;
         data.state.connected = true;
@@ -538,7 +536,6 @@ public final class StandinGame implements GameControl {
         }
         saveWorld(currentWorld);
         data.levelLoaded = false;
-        data.players.clear();
         data.state.player = false;
         data.state.singleplayer = false;
         data.state.connected = false;

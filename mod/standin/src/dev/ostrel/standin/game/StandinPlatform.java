@@ -35,10 +35,9 @@ import java.util.Optional;
 /**
  * What the stand-in still answers itself for the ports the mod's Fabric binding leaves unbound: render
  * submission, block shapes, video, resource packs, option choices and ranges, most of the client state, the
- * level's server address and ticks, the avatar and face previews, and screens of the stand-in's own that
- * are not game screen classes; and the log lines before the binding exists. Installed before the binding,
- * which answers everything else; for those ports (and the clock and host) this answers as the detached
- * platform does on the real game, so a binding that fails here fails as it would there.
+ * avatar and face previews, and screens of the stand-in's own that are not game screen classes. Installed before the binding, which answers everything else; for those ports
+ * (and the log before the binding exists, the clock and the host) this answers as the detached platform
+ * does on the real game, so a binding that fails here fails as it would there.
  */
 final class StandinPlatform implements GamePlatform {
     private final ClientData data;
@@ -136,47 +135,6 @@ final class StandinPlatform implements GamePlatform {
         }
     };
 
-    private final LevelView world = new LevelView() {
-        @Override
-        public boolean hasLevel() {
-            return data.levelLoaded;
-        }
-
-        @Override
-        public Optional<PlayerView> localPlayer() {
-            return data.levelLoaded && !data.players.isEmpty() ? Optional.of(data.players.get(0)) : Optional.empty();
-        }
-
-        @Override
-        public List<PlayerView> players() {
-            return Collections.unmodifiableList(data.players);
-        }
-
-        @Override
-        public Optional<String> serverAddress() {
-            return Optional.ofNullable(data.serverAddress);
-        }
-
-        @Override
-        public long levelTicks() {
-            return data.levelTicks;
-        }
-
-        @Override
-        public List<Listed> tabList() {
-            if (!data.levelLoaded) {
-                return List.of();
-            }
-            List<Listed> listed = new ArrayList<>(data.tabList);
-            for (PlayerView p : data.players) {
-                if (listed.stream().noneMatch(l -> l.id().equals(p.id()))) {
-                    listed.add(new Listed(p.id(), p.name()));
-                }
-            }
-            return listed;
-        }
-    };
-
     /** The stand-in has no textures to rebuild; it notes each asked-for mip level. */
     private final VideoPort video = new VideoPort() {
         @Override
@@ -187,11 +145,6 @@ final class StandinPlatform implements GamePlatform {
     };
 
     // --- the ports left to the stand-in ---
-
-    @Override
-    public LogPort logs() {
-        return data::logLine;
-    }
 
     @Override
     public OptionStore options() {
@@ -206,11 +159,6 @@ final class StandinPlatform implements GamePlatform {
     @Override
     public ScreenPort screens() {
         return screens;
-    }
-
-    @Override
-    public LevelView world() {
-        return world;
     }
 
     @Override
@@ -229,6 +177,16 @@ final class StandinPlatform implements GamePlatform {
     }
 
     // --- the ports the binding binds, the clock and the host: as on the real game before the binding ---
+
+    @Override
+    public LogPort logs() {
+        return detached.logs();
+    }
+
+    @Override
+    public LevelView world() {
+        return detached.world();
+    }
 
     @Override
     public LoaderPort loader() {

@@ -3,7 +3,7 @@ package net.minecraft.client.multiplayer;
 /** The stand-in's server list entry: its name, address and kind. */
 public class ServerData {
     private final String name;
-    private final String ip;
+    public String ip;
     private final Type type;
 
     public ServerData(String name, String ip, Type type) {

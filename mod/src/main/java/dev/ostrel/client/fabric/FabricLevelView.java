@@ -6,30 +6,54 @@ import java.util.ArrayList;
 import java.util.List;
 import java.util.Optional;
 import java.util.UUID;
+import net.fabricmc.fabric.api.client.event.lifecycle.v1.ClientTickEvents;
 import net.minecraft.client.Minecraft;
 import net.minecraft.client.multiplayer.ClientLevel;
 import net.minecraft.client.multiplayer.ClientPacketListener;
 import net.minecraft.client.multiplayer.PlayerInfo;
+import net.minecraft.client.multiplayer.ServerData;
 import net.minecraft.client.player.AbstractClientPlayer;
 import net.minecraft.world.entity.player.Player;
 
 /**
- * The client's level, its players and the tab list, read from the game's client. The server address and
- * the level's tick count answer as the fallback does; so does every call once a member is missing in
- * this game.
+ * The client's level, its players and the tab list, read from the game's client, with the address of the
+ * server joined (none in singleplayer) and the client ticks counted here since the level was joined. Every
+ * call answers as the fallback does once a member is missing in this game.
  */
 final class FabricLevelView implements LevelView, PartlyBound {
     private final LevelView fallback;
     private final GameCalls calls;
+    /** The level the ticks are counted for, and the client ticks since it was joined. */
+    private volatile Object countedLevel;
+    private volatile long ticks;
+    private final boolean counting;
 
     FabricLevelView(LevelView fallback, LogPort log) {
         this.fallback = fallback;
         this.calls = new GameCalls("level view", log);
+        boolean[] registered = {false};
+        PortBinding.register("the level's tick count", () -> {
+            ClientTickEvents.END_CLIENT_TICK.register(this::countTick);
+            registered[0] = true;
+        }, log);
+        this.counting = registered[0];
     }
 
     @Override
     public List<String> leftToFallback() {
-        return List.of("level view: server address and level ticks");
+        return counting ? List.of() : List.of("level view: level ticks");
+    }
+
+    /** One client tick: counted for the level shown, from 1 on the first tick after it was joined. */
+    private void countTick(Minecraft client) {
+        Object level = client == null ? null : client.level;
+        if (level != countedLevel) {
+            countedLevel = level;
+            ticks = 0;
+        }
+        if (level != null) {
+            ticks++;
+        }
     }
 
     private static Minecraft client() {
@@ -91,12 +115,21 @@ final class FabricLevelView implements LevelView, PartlyBound {
 
     @Override
     public Optional<String> serverAddress() {
-        return fallback.serverAddress();
+        return calls.get(() -> {
+            Minecraft client = client();
+            ServerData server = client == null || client.level == null ? null : client.getCurrentServer();
+            return Optional.ofNullable(server == null ? null : server.ip);
+        }, fallback::serverAddress);
     }
 
     @Override
     public long levelTicks() {
-        return fallback.levelTicks();
+        if (!counting) {
+            return fallback.levelTicks();
+        }
+        Minecraft client = client();
+        Object level = client == null ? null : client.level;
+        return level != null && level == countedLevel ? ticks : 0;
     }
 
     /** A still picture of a player as the game holds it now. */
