@@ -30,9 +30,9 @@ import org.junit.jupiter.api.io.TempDir;
 
 class ModJarTest {
     static final List<String> CLIENT_HOOKS = List.of(
-            "EntityRendererStatePoolMixin", "LevelExtractorStatePoolMixin", "LevelRenderStateStatePoolMixin", "GuiRenderStateMixin", "GameRendererGuiCompositorMixin",
-            "GuiExtractCompositorMixin", "GuiRenderStateDivertMixin", "GuiRendererTargetMixin",
-            "LevelExtractorEntityCullMixin", "GameRendererRenderScaleMixin", "ModelFeatureRendererAnimSkipMixin",
+            "EntityRendererStatePoolMixin", "LevelExtractorStatePoolMixin", "LevelRendererStatePoolMixin", "LevelRenderStateStatePoolMixin", "GuiRenderStateMixin", "GameRendererGuiCompositorMixin",
+            "GuiRendererTargetMixin",
+            "LevelExtractorEntityCullMixin", "ModelFeatureRendererAnimSkipMixin",
             "CommandEncoderSubmitMixin", "GpuSurfacePresentMixin", "MinecraftGpuTimerMixin", "DebugScreenOverlayMixin",
             "WorldOpenFlowsMixin", "SetScreenMixin", "PacketProcessorMixin",
             "LevelLoadTrackerMixin", "PrepareSpawnRadiusMixin", "SectionUploadBurstMixin", "ClientPacketListenerMixin",
@@ -131,11 +131,11 @@ class ModJarTest {
         try (ZipFile zip = new ZipFile(TestConfig.modJar().toFile())) {
             JsonObject client = json(zip, "ostrel.client.mixins.json");
             JsonObject compat = json(zip, "ostrel.compat.mixins.json");
-            assertEquals(66, CLIENT_HOOKS.size());
+            assertEquals(64, CLIENT_HOOKS.size());
             assertEquals(21, COMPAT_HOOKS.size());
             assertEquals(new TreeSet<>(CLIENT_HOOKS), names(client.getAsJsonArray("client")));
             assertEquals(new TreeSet<>(COMPAT_HOOKS), names(compat.getAsJsonArray("client")));
-            assertEquals(66, client.getAsJsonArray("client").size(), "no duplicates");
+            assertEquals(64, client.getAsJsonArray("client").size(), "no duplicates");
             assertEquals(21, compat.getAsJsonArray("client").size(), "no duplicates");
 
             // Neither configuration is required and no injection must match: a hook whose target moved in
