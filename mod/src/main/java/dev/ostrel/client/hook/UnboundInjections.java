@@ -32,6 +32,11 @@ public final class UnboundInjections {
         m.put("AvatarRendererMixin.constructed", "cosmetics and emote layers on players");
         m.put("AvatarRendererMixin.extractRenderState", "cosmetic hat, cape and custom cape");
         m.put("WingsLayerMixin.submit", "elytra hidden under a back cosmetic");
+        m.put("PacketProcessorMixin.processQueuedPackets", "packet budget (packetBudget)");
+        m.put("PacketProcessorMixin.processQueuedPacketsReturn", "packet budget (packetBudget)");
+        m.put("EntityRendererMixin.getNameTag", "name-tag badges");
+        m.put("PlayerTabOverlayMixin.getNameForDisplay", "tab-list badges and hosting mark");
+        m.put("TntRendererMixin.extractRenderState", "TNT timer");
         return java.util.Collections.unmodifiableMap(m);
     }
 
