@@ -44,6 +44,11 @@ public final class UnboundInjections {
         m.put("GameRendererRenderScaleMixin.renderLevelReturn", "render scale (renderScale)");
         m.put("GameRendererRenderScaleMixin.renderStart", "render scale (renderScale)");
         m.put("GameRendererRenderScaleMixin.resize", "render scale (renderScale)");
+        m.put("PacketProcessorMixin.processQueuedPackets", "packet budget (packetBudget)");
+        m.put("PacketProcessorMixin.processQueuedPacketsReturn", "packet budget (packetBudget)");
+        m.put("EntityRendererMixin.getNameTag", "name-tag badges");
+        m.put("PlayerTabOverlayMixin.getNameForDisplay", "tab-list badges and hosting mark");
+        m.put("TntRendererMixin.extractRenderState", "TNT timer");
         return java.util.Collections.unmodifiableMap(m);
     }
 
