@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
 
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
@@ -68,8 +69,39 @@ void settle(int ms) {
   run_until([&] { return over; });
 }
 
+// The window manager's configuration for the tests: one binding (a move with Alt held on the
+// frame), so openbox takes none of its built-in defaults. Those include click to focus and raise
+// on the client area, for which openbox holds a synchronous grab on every client window and must
+// hand each press back to the window; on a busy machine it now and then keeps a press and its
+// release for itself, so the window never sees them (the X server's raw events show them taken).
+// The tests drive the pointer themselves and need every press to reach the window they aim at;
+// what they exercise of the window manager (moving, maximising, placing, focusing new windows)
+// needs no binding.
+constexpr const char* kWindowManagerConfig = R"(<?xml version="1.0" encoding="UTF-8"?>
+<openbox_config xmlns="http://openbox.org/3.4/rc">
+  <mouse>
+    <context name="Frame">
+      <mousebind button="A-Left" action="Drag"><action name="Move"/></mousebind>
+    </context>
+  </mouse>
+</openbox_config>
+)";
+
 test_procs::Child* start_window_manager(std::string* why) {
-  auto* wm = new test_procs::Child(test_procs::Spawn{{"openbox", "--sm-disable"}});
+  const char* config_home = std::getenv("XDG_CONFIG_HOME");
+  fs::path config = fs::path(config_home ? config_home : fs::temp_directory_path().c_str()) /
+                    ("ostrel-openbox-" + std::to_string(::getpid()) + ".xml");
+  {
+    std::error_code ec;
+    fs::create_directories(config.parent_path(), ec);
+    std::ofstream out(config, std::ios::binary | std::ios::trunc);
+    out << kWindowManagerConfig;
+    if (!out) {
+      *why = "could not write the window manager's configuration to " + config.string();
+      return nullptr;
+    }
+  }
+  auto* wm = new test_procs::Child(test_procs::Spawn{{"openbox", "--sm-disable", "--config-file", config.string()}});
   if (!wm->started()) {
     *why = "openbox did not start (is the openbox package installed?)";
     return nullptr;

@@ -87,6 +87,53 @@ std::string bar_page(int delay) {
          "</script></body></html>";
 }
 
+// Who holds the pointer, as a new client of the X server finds it when it asks for the pointer.
+std::string pointer_holder(Display* own) {
+  Display* probe = XOpenDisplay(DisplayString(own));
+  if (!probe) return "unknown (no second connection)";
+  int r = XGrabPointer(probe, DefaultRootWindow(probe), False, ButtonPressMask, GrabModeAsync, GrabModeAsync, None,
+                       None, CurrentTime);
+  std::string what = r == GrabSuccess      ? "free"
+                     : r == AlreadyGrabbed ? "grabbed by another client"
+                     : r == GrabFrozen     ? "frozen by another client's synchronous grab"
+                                           : "refused (" + std::to_string(r) + ")";
+  if (r == GrabSuccess) XUngrabPointer(probe, CurrentTime);
+  XCloseDisplay(probe);
+  return what;
+}
+
+// The presses and releases the X server itself took from the pointer, whichever client they went
+// to: raw events reach a client that asked for them on the root window even while another client
+// holds the pointer.
+struct RawButtons {
+  Display* x = nullptr;
+  std::string record;
+  void open(Display* own) {
+    x = XOpenDisplay(DisplayString(own));
+    if (!x) return;
+    unsigned char bits[XIMaskLen(XI_LASTEVENT)] = {};
+    XISetMask(bits, XI_RawButtonPress);
+    XISetMask(bits, XI_RawButtonRelease);
+    XIEventMask mask{XIAllMasterDevices, static_cast<int>(sizeof bits), bits};
+    XISelectEvents(x, DefaultRootWindow(x), &mask, 1);
+    XSync(x, False);
+  }
+  // Everything taken since the last read, appended to the record.
+  const std::string& read() {
+    while (x && XPending(x) > 0) {
+      XEvent e;
+      XNextEvent(x, &e);
+      if (e.type != GenericEvent) continue;
+      if (e.xcookie.evtype == XI_RawButtonPress) record += record.empty() ? "down" : ", down";
+      if (e.xcookie.evtype == XI_RawButtonRelease) record += record.empty() ? "up" : ", up";
+    }
+    return record;
+  }
+  ~RawButtons() {
+    if (x) XCloseDisplay(x);
+  }
+};
+
 // The page's record, one entry after another.
 std::string page_record(WebKitWebView* view) { return testing_x::js(view, "return window.record.join(', ')"); }
 
@@ -176,6 +223,7 @@ class TitleBar : public ::testing::Test {
     ASSERT_TRUE(run_until([&] { return sent(view) == 0; }));
     settle(200);
     pointer.x = gdk_x11_display_get_xdisplay(gdk_display_get_default());
+    raw.open(pointer.x);
     auto [x, y] = origin();
     pointer.move(x + 300, y + 200);
   }
@@ -214,6 +262,7 @@ class TitleBar : public ::testing::Test {
   std::string display_record;
   std::string server_record;
   Pointer pointer{};
+  RawButtons raw;
 };
 
 TEST_F(TitleBar, AQuickClickLeavesTheWindowWhereItIs) {
@@ -273,7 +322,7 @@ TEST_F(TitleBar, ADoubleClickMaximisesAndRestores) {
     ASSERT_TRUE(run_until([&] { return sent(view) == 2 * round; }))
         << "round " << round << ": the page counts " << sent(view) << " answered requests, the window is "
         << (gtk_window_is_maximized(win) ? "maximised" : "not maximised")
-        << (web_process_ended ? ", the page's web process ended" : "") << "; the page saw: " << page_record(view) << "; the toolkit gave the view: " << toolkit_record << "; the display gave: " << display_record << "; the server sent: " << server_record;
+        << (web_process_ended ? ", the page's web process ended" : "") << "; the page saw: " << page_record(view) << "; the toolkit gave the view: " << toolkit_record << "; the display gave: " << display_record << "; the server sent: " << server_record << "; the X server took: " << raw.read() << "; the pointer is " << pointer_holder(pointer.x);
     bool want = round % 2 == 1;
     EXPECT_TRUE(run_until([&] { return static_cast<bool>(gtk_window_is_maximized(win)) == want; }))
         << "round " << round;

@@ -5,7 +5,7 @@ public final class CharacterEvent {
         throw new UnsupportedOperationException("compile-only");
     }
 
-    public int codepoint() {
+    public String codepointAsString() {
         throw new UnsupportedOperationException("compile-only");
     }
 }

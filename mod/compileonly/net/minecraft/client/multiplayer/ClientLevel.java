@@ -1,8 +1,8 @@
 package net.minecraft.client.multiplayer;
 
-import java.util.List;
-import net.minecraft.client.player.AbstractClientPlayer;
+import java.util.UUID;
 import net.minecraft.network.chat.Component;
+import net.minecraft.world.entity.player.Player;
 
 public class ClientLevel {
     private ClientLevel() {
@@ -13,7 +13,7 @@ public class ClientLevel {
         throw new UnsupportedOperationException("compile-only");
     }
 
-    public List<AbstractClientPlayer> players() {
+    public Player getPlayerByUUID(UUID id) {
         throw new UnsupportedOperationException("compile-only");
     }
 }

@@ -30,10 +30,6 @@ public abstract class Entity {
         throw new UnsupportedOperationException("compile-only");
     }
 
-    public EntityAttachments getAttachments() {
-        throw new UnsupportedOperationException("compile-only");
-    }
-
     public float getYRot(float partialTick) {
         throw new UnsupportedOperationException("compile-only");
     }

@@ -11,10 +11,6 @@ public class Slot {
         this.container = container;
     }
 
-    public int getContainerSlot() {
-        throw new UnsupportedOperationException("compile-only");
-    }
-
     public ItemStack getItem() {
         throw new UnsupportedOperationException("compile-only");
     }

@@ -30,11 +30,11 @@ import org.junit.jupiter.api.io.TempDir;
 
 class ModJarTest {
     static final List<String> CLIENT_HOOKS = List.of(
-            "EntityRendererStatePoolMixin", "LevelExtractorStatePoolMixin", "LevelRenderStateStatePoolMixin", "GuiRenderStateMixin", "GameRendererGuiCompositorMixin",
-            "GuiExtractCompositorMixin", "GuiRenderStateDivertMixin", "GuiRendererTargetMixin",
-            "LevelExtractorEntityCullMixin", "GameRendererRenderScaleMixin", "ModelFeatureRendererAnimSkipMixin",
+            "EntityRendererStatePoolMixin", "LevelExtractorStatePoolMixin", "LevelRendererStatePoolMixin", "LevelRenderStateStatePoolMixin", "GuiRenderStateMixin", "GameRendererGuiCompositorMixin",
+            "GuiRendererTargetMixin",
+            "LevelExtractorEntityCullMixin", "ModelFeatureRendererAnimSkipMixin",
             "CommandEncoderSubmitMixin", "GpuSurfacePresentMixin", "MinecraftGpuTimerMixin", "DebugScreenOverlayMixin",
-            "WorldOpenFlowsMixin", "SetScreenMixin", "PacketProcessorMixin",
+            "WorldOpenFlowsMixin", "SetScreenMixin",
             "LevelLoadTrackerMixin", "PrepareSpawnRadiusMixin", "SectionUploadBurstMixin", "ClientPacketListenerMixin",
             "FileUtilDirectoriesMixin", "LevelStorageTempFileMixin", "PlayerDataTempFileMixin",
             "GuiExtractEditorSpoofMixin", "HudExtractEditorSpoofMixin", "GuiScreenEditorSpoofMixin", "AvatarRenderStateMixin", "HumanoidModelMixin",
@@ -44,9 +44,9 @@ class ModJarTest {
             "ChatScreenMixin", "ScreenshotMixin", "WindowBorderlessMixin", "WindowHiddenMixin",
             "FramerateThrottleMixin", "BossHealthOverlayAccessor", "EntityRendererCullInvoker", "HudCrosshairInvoker",
             "LivingEntityRendererInvoker", "OptionInstanceAccessor", "OptionsSubScreenAccessor",
-            "PackSelectionModelAccessor", "PackSelectionScreenAccessor", "PacketProcessorListenerAndPacketInvoker",
+            "PackSelectionModelAccessor", "PackSelectionScreenAccessor",
             "WindowInvoker", "ClientInputAccessor", "ContainerScreenSlotInvoker", "FramerateLimitTrackerAccessor",
-            "MouseHandlerAccessor", "PacketProcessorAccessor", "TntRendererMixin", "EntityRendererMixin", "PlayerTabOverlayMixin");
+            "MouseHandlerAccessor");
     static final List<String> COMPAT_HOOKS = List.of(
             "SodiumBakedQuadFastPathMixin", "EmfCubeSodiumFastPathMixin", "PunchyOutlineScanCacheMixin",
             "SodiumChunkChurnStatsMixin", "SodiumChunkEventsStatsMixin", "SodiumChunkCloneCacheMixin",
@@ -131,11 +131,11 @@ class ModJarTest {
         try (ZipFile zip = new ZipFile(TestConfig.modJar().toFile())) {
             JsonObject client = json(zip, "ostrel.client.mixins.json");
             JsonObject compat = json(zip, "ostrel.compat.mixins.json");
-            assertEquals(66, CLIENT_HOOKS.size());
+            assertEquals(58, CLIENT_HOOKS.size());
             assertEquals(21, COMPAT_HOOKS.size());
             assertEquals(new TreeSet<>(CLIENT_HOOKS), names(client.getAsJsonArray("client")));
             assertEquals(new TreeSet<>(COMPAT_HOOKS), names(compat.getAsJsonArray("client")));
-            assertEquals(66, client.getAsJsonArray("client").size(), "no duplicates");
+            assertEquals(58, client.getAsJsonArray("client").size(), "no duplicates");
             assertEquals(21, compat.getAsJsonArray("client").size(), "no duplicates");
 
             // Neither configuration is required and no injection must match: a hook whose target moved in

@@ -51,7 +51,10 @@ class StandinHudTest {
                                 + g.textures());
             }
         }
-        assertEquals(List.of(), g.log().stream().filter(l -> l.contains("HUD layer") || l.contains("not replaced"))
-                .toList(), "the layer and the element replacements went through without a word");
+        assertEquals(List.of(), g.log().stream().filter(l -> l.contains("the HUD layer ") || l.contains("not replaced"))
+                .toList(), "the layer went through without a word");
+        assertEquals(1, g.log().stream().filter(l -> l.contains("ports not bound to this game")
+                && l.contains("HUD layers: replacing the game's HUD elements")).count(),
+                "replacing the game's own elements is named once as not bound: " + g.log());
     }
 }

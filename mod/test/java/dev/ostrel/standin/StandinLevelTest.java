@@ -93,7 +93,8 @@ class StandinLevelTest {
         Object me = ((Optional<?>) call(world, "localPlayer")).orElseThrow();
         UUID own = (UUID) call(me, "id");
         assertEquals("Player", call(me, "name"));
-        assertEquals(List.of(own, NEAR, HIDDEN), ids(call(world, "players")), "the level's players, in its order");
+        assertEquals(List.of(own, NEAR), ids(call(world, "players")), "the level's players the tab list names, in its "
+                + "order: one the tab list leaves out is not seen, one only listed is no player of the level");
         Object near = ((List<?>) call(world, "players")).get(1);
         assertEquals(List.of("Near", 10.5, 70.0, -3.25), List.of(call(near, "name"), call(near, "x"), call(near, "y"),
                 call(near, "z")));
@@ -131,8 +132,9 @@ class StandinLevelTest {
             JsonObject body = JsonParser.parseString(check.substring("POST /v1/check ".length())).getAsJsonObject();
             List<String> sent = new ArrayList<>();
             body.getAsJsonArray("uuids").forEach(e -> sent.add(e.getAsString()));
-            assertTrue(sent.containsAll(List.of(NEAR.toString(), HIDDEN.toString(), AWAY.toString())),
+            assertTrue(sent.containsAll(List.of(NEAR.toString(), AWAY.toString())),
                     "the round asks about the level's players and the tab list's: " + sent);
+            assertFalse(sent.contains(HIDDEN.toString()), "a player no one lists is not seen: " + sent);
         }
 
         g.leaveWorld();

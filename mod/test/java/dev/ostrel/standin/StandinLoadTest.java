@@ -114,14 +114,14 @@ class StandinLoadTest {
     @Test
     void weavesTheHooksOfItsGameVersion() throws Exception {
         List<String> on262 = StandinLoader.launch(LaunchOptions.forTest(game)).wovenHooks();
-        assertTrue(on262.contains("GuiExtractCompositorMixin"));
+        assertTrue(on262.contains("GuiRendererTargetMixin"));
         assertTrue(on262.contains("HudExtractEditorSpoofMixin"));
         assertFalse(on262.contains("GuiExtractEditorSpoofMixin"));
         assertFalse(on262.contains("SodiumChunkCloneCacheMixin"), "no compatibility hook without its mod");
-        assertEquals(64, on262.size());
+        assertEquals(55, on262.size());
         List<String> on261 = StandinLoader.launch(LaunchOptions.forTest(game).withGameVersion("26.1.2")).wovenHooks();
         assertTrue(on261.contains("GuiExtractEditorSpoofMixin"));
-        assertFalse(on261.contains("GuiExtractCompositorMixin"));
+        assertFalse(on261.contains("GuiRendererTargetMixin"));
     }
 
     @ParameterizedTest(name = "java {0}, game {1}")

@@ -93,7 +93,8 @@ class StandinProcessTest {
         String text = Files.readString(game.resolve("ostrel-session.json"), StandardCharsets.UTF_8);
         var events = dev.ostrel.client.analytics.SessionSummaryTest.launcherReads(text);
         assertTrue(events.containsKey("perf.summary"), text);
-        assertEquals(List.of(7, 0L, 0L), events.get("hud.summary"), text);
+        // The game's own HUD elements are not replaced on this binding, so only the mod's widgets count.
+        assertEquals(List.of(3, 0L, 0L), events.get("hud.summary"), text);
         assertFalse(Files.exists(game.resolve("ostrel-session.json.tmp")));
     }
 

@@ -20,6 +20,7 @@ import dev.ostrel.client.features.ServerPolicy;
 import dev.ostrel.client.features.ServerRules;
 import dev.ostrel.client.features.WorldLocks;
 import dev.ostrel.client.modules.Freecam;
+import dev.ostrel.client.modules.InventorySort;
 import dev.ostrel.client.modules.ModuleCatalogue;
 import dev.ostrel.client.hook.AppliedHooks;
 import dev.ostrel.client.hook.UnboundInjections;
@@ -114,6 +115,9 @@ public final class OstrelClient implements ClientModInitializer {
                 new Step("features manager", () -> {
                     FeaturesManager.useScreenKeys(GameMainScreen.KEYS);
                     FeaturesManager.init(platform, ModuleCatalogue.create());
+                    // The tidy sends its clicks from the client's tick (the container screen's own tick is
+                    // not bound on this game).
+                    platform.events().onEndTick(InventorySort::onContainerTick);
                     Freecam.hook();
                     Freecam.cameraHandedOver(!UnboundInjections.FEATURES.containsKey("CameraMixin.alignWithEntity"));
                 }),

@@ -1,11 +1,11 @@
 package dev.ostrel.standin.game;
 
 import dev.ostrel.client.features.FeaturesConfig;
-import dev.ostrel.client.hook.ContainerScreenHook;
 import dev.ostrel.client.modules.InventorySort;
 import java.util.ArrayList;
 import java.util.List;
 import java.util.StringJoiner;
+import net.fabricmc.fabric.api.client.event.lifecycle.v1.ClientTickEvents;
 import net.minecraft.client.Minecraft;
 import net.minecraft.client.gui.screens.Screen;
 import net.minecraft.client.gui.screens.inventory.AbstractContainerScreen;
@@ -88,13 +88,13 @@ public final class StandinContainerProbe {
         FeaturesConfig.get().setEnabled("inventorysort", true);
     }
 
-    /** Starts the tidy and ticks the screen until it is sent; returns the ticks it took (-1: not done in 200). */
+    /** Starts the tidy and ticks the client until it is sent; returns the ticks it took (-1: not done in 200). */
     public static int tidy() {
         if (!InventorySort.trigger()) {
             return -1;
         }
         for (int t = 1; t <= 200; t++) {
-            ContainerScreenHook.containerTick();
+            ClientTickEvents.END_CLIENT_TICK.invoker().onEndTick(Minecraft.getInstance());
             if (!InventorySort.running()) {
                 return t;
             }

@@ -1,6 +1,5 @@
 package dev.ostrel.standin.game;
 
-import com.mojang.blaze3d.platform.FramerateLimitTracker;
 import dev.ostrel.client.mixin.ClientInputAccessor;
 import dev.ostrel.client.mixin.ContainerScreenMixin;
 import dev.ostrel.client.mixin.ContainerScreenSlotInvoker;
@@ -9,11 +8,6 @@ import dev.ostrel.client.mixin.FramerateThrottleMixin;
 import dev.ostrel.client.mixin.KeyboardInputMixin;
 import dev.ostrel.client.mixin.MouseHandlerAccessor;
 import dev.ostrel.client.mixin.MouseHandlerMixin;
-import dev.ostrel.client.mixin.PacketProcessorAccessor;
-import dev.ostrel.client.mixin.PacketProcessorListenerAndPacketInvoker;
-import dev.ostrel.client.mixin.PacketProcessorMixin;
-import java.util.ArrayDeque;
-import java.util.Queue;
 import java.util.function.BiFunction;
 import net.minecraft.client.input.MouseButtonEvent;
 import net.minecraft.client.input.MouseButtonInfo;
@@ -104,13 +98,11 @@ public final class WovenTargets {
         }
     }
 
-    /** The frame-rate limit tracker: the options' limit and the game's throttle reason. */
+    /** The frame-rate limit tracker: the options' limit. */
     public static final class FrameLimit extends FramerateThrottleMixin implements FramerateLimitTrackerAccessor {
         public int framerateLimit = 120;
-        public FramerateLimitTracker.FramerateThrottleReason reason = FramerateLimitTracker.FramerateThrottleReason.NONE;
 
         @Override public int ostrel$framerateLimit() { return framerateLimit; }
-        @Override public FramerateLimitTracker.FramerateThrottleReason ostrel$getThrottleReason() { return reason; }
 
         /** The start of the game's limit query: cancelled with the limit to use, or left to the game. */
         public CallbackInfoReturnable<Integer> getFramerateLimitStart() {
@@ -118,38 +110,6 @@ public final class WovenTargets {
             CallbackInfoReturnable<Integer> cir = Woven.returnable(m, null);
             Woven.invoke(this, m, cir);
             return cir;
-        }
-    }
-
-    /** The packet processor: its queue of packets waiting for the client thread. */
-    public static final class Packets extends PacketProcessorMixin implements PacketProcessorAccessor {
-        public final Queue<Object> queue = new ArrayDeque<>();
-        public boolean closed;
-        public boolean sameThread = true;
-
-        @Override public Queue<?> ostrel$packetsToBeHandled() { return queue; }
-        @Override public boolean ostrel$closed() { return closed; }
-        @Override public boolean ostrel$isSameThread() { return sameThread; }
-
-        /** Queues a packet whose handling runs the body. */
-        public void add(Runnable handling) {
-            queue.add((PacketProcessorListenerAndPacketInvoker) handling::run);
-        }
-
-        /**
-         * The game's per-frame processing of queued packets: the start, the game's own drain when the
-         * start did not take over, then the end.
-         */
-        public CallbackInfo processQueuedPackets() {
-            CallbackInfo ci = inject(this, "PacketProcessorMixin", "ostrel$processQueuedPackets");
-            if (!ci.isCancelled()) {
-                Object next;
-                while (!closed && (next = queue.poll()) != null) {
-                    ((PacketProcessorListenerAndPacketInvoker) next).ostrel$handle();
-                }
-            }
-            inject(this, "PacketProcessorMixin", "ostrel$processQueuedPacketsReturn");
-            return ci;
         }
     }
 

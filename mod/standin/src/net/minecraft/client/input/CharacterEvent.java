@@ -8,7 +8,7 @@ public final class CharacterEvent {
         this.codepoint = codepoint;
     }
 
-    public int codepoint() {
-        return codepoint;
+    public String codepointAsString() {
+        return Character.toString(codepoint);
     }
 }

@@ -42,10 +42,6 @@ public abstract class Entity {
         return uuid;
     }
 
-    public EntityAttachments getAttachments() {
-        throw new UnsupportedOperationException("the stand-in's entities have no attachments");
-    }
-
     public float getYRot(float partialTick) {
         return yRot;
     }

@@ -16,10 +16,6 @@ public class Slot {
         this.slot = slot;
     }
 
-    public int getContainerSlot() {
-        return slot;
-    }
-
     public ItemStack getItem() {
         return stack;
     }

@@ -237,4 +237,23 @@ class SwitchBackingTest {
                     s.key + ": a number only tunes another switch and is never named");
         }
     }
+
+    @Test
+    void theRenderStatePoolStandsOnEitherGamesEntityExtraction() {
+        record Case(String name, Set<String> missing, boolean on) {}
+        for (Case c : List.of(
+                new Case("26.2: the level extractor's hook", Set.of("LevelRendererStatePoolMixin"), true),
+                new Case("26.1: the level renderer's hook", Set.of("LevelExtractorStatePoolMixin"), true),
+                new Case("neither", Set.of("LevelExtractorStatePoolMixin", "LevelRendererStatePoolMixin"), false),
+                new Case("no render state reset", Set.of("LevelExtractorStatePoolMixin", "LevelRenderStateStatePoolMixin"),
+                        false))) {
+            SwitchBacking.Game game = new SwitchBacking.Game() {
+                @Override public boolean taken(String hook) { return !c.missing().contains(hook); }
+                @Override public boolean bound(String hook) { return true; }
+                @Override public boolean sodium() { return false; }
+                @Override public boolean installed(SwitchBacking.Backend b) { return true; }
+            };
+            assertEquals(!c.on(), SwitchBacking.unbound(game).containsKey("renderStatePool"), c.name());
+        }
+    }
 }

@@ -6,7 +6,6 @@ import static org.junit.jupiter.api.Assertions.assertSame;
 import static org.junit.jupiter.api.Assertions.assertThrows;
 import static org.junit.jupiter.api.Assertions.assertTrue;
 
-import com.mojang.blaze3d.platform.FramerateLimitTracker;
 import dev.ostrel.client.features.FeaturesConfig;
 import dev.ostrel.client.features.FeaturesManager;
 import dev.ostrel.client.modules.Freecam;
@@ -26,14 +25,8 @@ import java.util.List;
 import java.util.Optional;
 import java.util.Set;
 import java.util.UUID;
-import com.mojang.authlib.GameProfile;
 import dev.ostrel.client.presence.OstrelUsers;
 import dev.ostrel.standin.game.Woven;
-import net.minecraft.client.multiplayer.PlayerInfo;
-import net.minecraft.client.renderer.entity.state.TntRenderState;
-import net.minecraft.network.chat.Component;
-import net.minecraft.world.entity.Entity;
-import net.minecraft.world.entity.item.PrimedTnt;
 import net.minecraft.world.entity.player.Input;
 import net.minecraft.world.inventory.ContainerInput;
 import net.minecraft.world.inventory.Slot;
@@ -268,7 +261,6 @@ class BoundInjectionsTest {
                 "ostrel$getFramerateLimitReturn", 260).getReturnValue(), "and the idle throttle lowers the result");
 
         PerfFrames.setBenchListener((frame, present, fence) -> {});
-        tracker.reason = FramerateLimitTracker.FramerateThrottleReason.NONE;
         start = tracker.getFramerateLimitStart();
         assertTrue(start.isCancelled(), "armed, the limit is answered at the start, before any throttle");
         assertEquals(260, start.getReturnValue(), "the options' limit: uncapped at the slider's end");
@@ -283,64 +275,75 @@ class BoundInjectionsTest {
         });
     }
 
+    /**
+     * The game's packet processor as the budgeted drain takes it (the drain's injection is not bound on this
+     * game, so the hook's body is driven as that injection would drive it): the hook's drain first, the
+     * game's own drain when the hook leaves it, then the end.
+     */
+    private static final class GamePackets {
+        final java.util.Queue<Runnable> queue = new java.util.ArrayDeque<>();
+        boolean sameThread = true;
+
+        boolean processQueuedPackets() {
+            PacketProcessorHook.GameQueue hooked = new PacketProcessorHook.GameQueue(() -> queue, () -> false,
+                    packet -> ((Runnable) packet).run());
+            boolean taken = PacketProcessorHook.processQueuedPackets(hooked, sameThread,
+                    Platform.get().connections().worldLoaded());
+            hooked.rethrow();
+            if (!taken) {
+                Runnable next;
+                while ((next = queue.poll()) != null) {
+                    next.run();
+                }
+            }
+            PacketProcessorHook.processQueuedPacketsReturn();
+            return taken;
+        }
+    }
+
     @Test
     void theBudgetedDrainHandlesPacketsUntilItsTimeIsUpAndLeavesTheRestQueued() {
         worldLoaded();
-        WovenTargets.Packets packets = new WovenTargets.Packets();
+        GamePackets packets = new GamePackets();
         List<Integer> handled = new ArrayList<>();
         for (int i = 0; i < 10; i++) {
             int n = i;
-            packets.add(() -> {
+            packets.queue.add(() -> {
                 handled.add(n);
                 game.nanos += 1_000_000L;
             });
         }
-        assertTrue(packets.processQueuedPackets().isCancelled(), "the drain is the hook's");
+        assertTrue(packets.processQueuedPackets(), "the drain is the hook's");
         assertEquals(List.of(0, 1, 2, 3), handled, "3 ms are up after the 4th packet, where the deadline is read");
         assertEquals(6, packets.queue.size());
 
         packets.sameThread = false;
-        assertFalse(packets.processQueuedPackets().isCancelled(), "off the client thread the game drains");
+        assertFalse(packets.processQueuedPackets(), "off the client thread the game drains");
         assertEquals(10, handled.size());
-        assertStillOn("PacketProcessorMixin.processQueuedPackets", "PacketProcessorMixin.processQueuedPacketsReturn");
     }
 
     @Test
-    void aPacketThatFailsInTheBudgetedDrainFailsAsInTheGameAndTheHookStaysOn() {
+    void aPacketThatFailsInTheBudgetedDrainFailsAsInTheGame() {
         worldLoaded();
-        WovenTargets.Packets packets = new WovenTargets.Packets();
+        GamePackets packets = new GamePackets();
         List<String> handled = new ArrayList<>();
         IllegalStateException broken = new IllegalStateException("bad packet");
-        packets.add(() -> handled.add("first"));
-        packets.add(() -> {
+        packets.queue.add(() -> handled.add("first"));
+        packets.queue.add(() -> {
             handled.add("broken");
             throw broken;
         });
-        packets.add(() -> handled.add("third"));
+        packets.queue.add(() -> handled.add("third"));
         IllegalStateException thrown = assertThrows(IllegalStateException.class, packets::processQueuedPackets);
         assertSame(broken, thrown, "the packet's own error reaches the game's caller");
         assertEquals(List.of("first", "broken"), handled, "each packet handled once; the drain stops at the failure");
         assertEquals(1, packets.queue.size(), "the rest stays queued");
-        assertStillOn("PacketProcessorMixin.processQueuedPackets");
-        assertTrue(packets.processQueuedPackets().isCancelled(), "the next frame drains through the hook again");
+        assertTrue(packets.processQueuedPackets(), "the next frame drains through the hook again");
         assertEquals(List.of("first", "broken", "third"), handled);
     }
 
     private static final UUID USER = UUID.fromString("00000000-0000-0000-0000-0000000000aa");
     private static final UUID STRANGER = UUID.fromString("00000000-0000-0000-0000-0000000000bb");
-
-    /** A text the game built, as the label hooks receive it. */
-    private record GameText(String text) implements Component {
-        @Override
-        public String getString() {
-            return text;
-        }
-
-        @Override
-        public net.minecraft.network.chat.ComponentContents getContents() {
-            return null;
-        }
-    }
 
     private void productUser() {
         FeaturesConfig.get().setEnabled(OstrelUsers.MODULE, true);
@@ -363,52 +366,17 @@ class BoundInjectionsTest {
         }
     }
 
-    @Test
-    void theLabelHooksLeaveTheGamesTextAloneWhenTheyHaveNothingToAdd() {
-        productUser();
-        try {
-            Entity stranger = new PrimedTnt() {
-                @Override
-                public UUID getUUID() {
-                    return STRANGER;
-                }
-            };
-            GameText tag = new GameText("Steve");
-            CallbackInfoReturnable<Component> nameTag = Woven.injectReturn("EntityRendererMixin", "ostrel$getNameTag",
-                    (Component) tag, stranger);
-            assertSame(tag, nameTag.getReturnValue());
-            assertFalse(nameTag.isCancelled());
-            assertSame(null, Woven.injectReturn("EntityRendererMixin", "ostrel$getNameTag", (Component) null,
-                    stranger).getReturnValue(), "an entity without a tag keeps none");
-
-            PlayerInfo info = new PlayerInfo() {
-                @Override
-                public GameProfile getProfile() {
-                    return new GameProfile(STRANGER, "Steve");
-                }
-            };
-            CallbackInfoReturnable<Component> tab = Woven.injectReturn("PlayerTabOverlayMixin",
-                    "ostrel$getNameForDisplay", (Component) tag, info);
-            assertSame(tag, tab.getReturnValue());
-            assertFalse(tab.isCancelled());
-
-            int[] fuseReads = {0};
-            PrimedTnt tnt = new PrimedTnt() {
-                @Override
-                public int getFuse() {
-                    fuseReads[0]++;
-                    return 30;
-                }
-            };
-            TntRenderState state = new TntRenderState();
-            state.nameTag = tag;
-            Woven.inject("TntRendererMixin", "ostrel$extractRenderState", tnt, state, 0.5f);
-            assertSame(tag, state.nameTag, "with the TNT timer off the tag is the game's");
-            assertEquals(1, fuseReads[0], "the fuse is read from the primed TNT");
-            assertStillOn("EntityRendererMixin.getNameTag", "PlayerTabOverlayMixin.getNameForDisplay",
-                    "TntRendererMixin.extractRenderState");
-        } finally {
-            OstrelUsers.roster().clear();
-        }
+    @ParameterizedTest(name = "{0}")
+    @CsvSource({
+            "EntityRendererMixin.getNameTag, name-tag badges",
+            "PlayerTabOverlayMixin.getNameForDisplay, tab-list badges and hosting mark",
+            "TntRendererMixin.extractRenderState, TNT timer",
+            "PacketProcessorMixin.processQueuedPackets, packet budget (packetBudget)"})
+    void theLabelAndPacketHooksNoSourceShowsAreLeftOutAndNamedOff(String key, String feature) {
+        assertEquals(feature, UnboundInjections.FEATURES.get(key), key + " is left out of the configurations");
+        assertTrue(UnboundInjections.logLine().contains(feature), "the start names it off: " + UnboundInjections.logLine());
+        String hook = key.substring(0, key.indexOf('.'));
+        assertThrows(ClassNotFoundException.class, () -> Class.forName("dev.ostrel.client.mixin." + hook),
+                "no hook class attaches to do nothing");
     }
 }

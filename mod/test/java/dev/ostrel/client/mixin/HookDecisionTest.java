@@ -57,7 +57,10 @@ class HookDecisionTest {
             minecraft=26.1.2 | none          | LevelRendererTerrainSpikeMixin   | false
             minecraft=26.1.2 | none          | CommandEncoderSubmitMixin        | false
             minecraft=26.1.2 | none          | MinecraftGpuTimerMixin           | false
-            minecraft=26.1.2 | none          | EntityRendererStatePoolMixin     | false
+            minecraft=26.1.2 | none          | EntityRendererStatePoolMixin     | true
+            minecraft=26.1.2 | none          | LevelRendererStatePoolMixin      | true
+            minecraft=26.2   | none          | LevelRendererStatePoolMixin      | false
+            minecraft=26.1.2 | none          | LevelExtractorStatePoolMixin     | false
             minecraft=26.1.2 | none          | SetScreenMixin                   | true
             minecraft=26.1   | none          | GuiExtractEditorSpoofMixin       | true
             minecraft=26.10  | none          | WindowBorderlessMixin            | false
@@ -97,7 +100,8 @@ class HookDecisionTest {
             sodium=0.9.1+mc26.2,minecraft=26.2         | SodiumJoinMeshBurstMixin         | true
             sodium=0.9.0+mc26.2,minecraft=26.2         | SodiumRebuildDedupMixin          | false
             sodium=0.9.10,minecraft=26.2               | SodiumChunkCloneCacheMixin       | false
-            entity_model_features=3.2.1,sodium=0.9.0   | EmfCubeSodiumFastPathMixin       | true
+            entity_model_features=3.2.1,sodium=0.9.0,minecraft=26.1.2 | EmfCubeSodiumFastPathMixin | true
+            entity_model_features=3.2.1,sodium=0.9.0,minecraft=26.2   | EmfCubeSodiumFastPathMixin | false
             entity_model_features=3.2.1                | EmfCubeSodiumFastPathMixin       | false
             entity_model_features=3.20,sodium=0.9.0    | EmfCubeSodiumFastPathMixin       | false
             punchy=2.6.1                               | PunchyOutlineScanCacheMixin      | true

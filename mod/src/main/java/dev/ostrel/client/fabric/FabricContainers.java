@@ -24,9 +24,14 @@ import net.minecraft.world.item.ItemStack;
  * screen's two protected members are looked up when the port is bound, so a game without them leaves the
  * port off with one line.
  */
-final class FabricContainers implements ContainerPort {
+final class FabricContainers implements ContainerPort, PartlyBound {
     private final Field hoveredSlot;
     private final Method slotClicked;
+
+    @Override
+    public java.util.List<String> leftToFallback() {
+        return java.util.List.of("containers: a slot's place in its container (tidy of the inventory's rows, lock marks)");
+    }
 
     FabricContainers() {
         try {
@@ -95,7 +100,8 @@ final class FabricContainers implements ContainerPort {
             List<ContainerPort.Slot> out = new ArrayList<>(slots.size());
             for (int i = 0; i < slots.size(); i++) {
                 net.minecraft.world.inventory.Slot s = slots.get(i);
-                out.add(new ContainerPort.Slot(s.index, s.container instanceof Inventory, s.getContainerSlot(),
+                // A slot's place in its own container is not read on this game: -1, as for no container.
+                out.add(new ContainerPort.Slot(s.index, s.container instanceof Inventory, -1,
                         s.container, s.isActive(), item(stacks, i)));
             }
             return out;

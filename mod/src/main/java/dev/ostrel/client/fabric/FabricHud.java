@@ -3,6 +3,7 @@ package dev.ostrel.client.fabric;
 import dev.ostrel.client.platform.HudLayers;
 import dev.ostrel.client.platform.LogPort;
 import dev.ostrel.client.platform.RenderSubmission;
+import java.util.List;
 import java.util.function.UnaryOperator;
 import net.fabricmc.fabric.api.client.rendering.v1.hud.HudElement;
 import net.fabricmc.fabric.api.client.rendering.v1.hud.HudElementRegistry;
@@ -16,9 +17,10 @@ import org.joml.Matrix3x2fStack;
 /**
  * HUD layers as elements of the event API's HUD element registry: each frame the game hands every
  * element its GUI graphics and delta tracker, and the layer draws through a canvas over those graphics.
- * A layer the registry refuses, or a member missing in this game, leaves that layer off with one line.
+ * A layer the registry refuses, or a member missing in this game, leaves that layer off with one line. The
+ * game's own elements are not replaced.
  */
-final class FabricHud implements HudLayers {
+final class FabricHud implements HudLayers, PartlyBound {
     private final LogPort log;
 
     FabricHud(LogPort log) {
@@ -31,34 +33,23 @@ final class FabricHud implements HudLayers {
                 () -> HudElementRegistry.addLast(Identifier.parse(layerId), element(layer)), log);
     }
 
-    /** False when the registry holds no such element (another mod's that is not loaded) or refuses it. */
+    /**
+     * Replacing an element is not bound on this game, so this answers false as the detached platform does:
+     * a feature that would wrap one of the game's elements keeps to its own layer or stays off.
+     */
     @Override
     public boolean wrap(String elementId, UnaryOperator<HudLayer> wrapper) {
-        try {
-            HudElementRegistry.replaceElement(Identifier.parse(elementId),
-                    original -> element(wrapper.apply(layer(original))));
-            return true;
-        } catch (RuntimeException e) {
-            return false;
-        } catch (LinkageError e) {
-            log.log("ostrel", LogPort.Level.WARN, "Ostrel: the HUD element " + elementId + " is not replaced on this game: "
-                    + e, null);
-            return false;
-        }
+        return false;
+    }
+
+    @Override
+    public List<String> leftToFallback() {
+        return List.of("HUD layers: replacing the game's HUD elements");
     }
 
     private static HudElement element(HudLayer layer) {
         return (graphics, delta) -> layer.render(new GuiCanvas(graphics, delta),
                 delta.getGameTimeDeltaPartialTick(false));
-    }
-
-    /** The element the layer replaces, drawn on the graphics of the canvas it is handed. */
-    private static HudLayer layer(HudElement element) {
-        return (canvas, partialTick) -> {
-            if (canvas instanceof GuiCanvas gui) {
-                element.extractRenderState(gui.graphics, gui.delta);
-            }
-        };
     }
 
     /** The mod's canvas over one frame's GUI graphics (GUI units; textures by their registered id). */

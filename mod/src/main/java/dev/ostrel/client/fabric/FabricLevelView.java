@@ -12,13 +12,14 @@ import net.minecraft.client.multiplayer.ClientLevel;
 import net.minecraft.client.multiplayer.ClientPacketListener;
 import net.minecraft.client.multiplayer.PlayerInfo;
 import net.minecraft.client.multiplayer.ServerData;
-import net.minecraft.client.player.AbstractClientPlayer;
 import net.minecraft.world.entity.player.Player;
 
 /**
- * The client's level, its players and the tab list, read from the game's client, with the address of the
- * server joined (none in singleplayer) and the client ticks counted here since the level was joined. Every
- * call answers as the fallback does once a member is missing in this game.
+ * The client's level, its players and the tab list, read from the game's client. The level's players are
+ * those the tab list names that the level holds (each looked up by its id), so a player the server keeps
+ * off the tab list is not seen. The address is that of the server joined (none in singleplayer), and the
+ * level's ticks are the client ticks counted here since the level shown was joined. Every call answers as
+ * the fallback does once a member is missing in this game.
  */
 final class FabricLevelView implements LevelView, PartlyBound {
     private final LevelView fallback;
@@ -84,12 +85,17 @@ final class FabricLevelView implements LevelView, PartlyBound {
         return calls.get(() -> {
             Minecraft client = client();
             ClientLevel level = client == null ? null : client.level;
-            if (level == null) {
+            ClientPacketListener connection = level == null ? null : client.getConnection();
+            if (connection == null) {
                 return List.<PlayerView>of();
             }
             List<PlayerView> views = new ArrayList<>();
-            for (AbstractClientPlayer p : level.players()) {
-                views.add(view(p));
+            for (PlayerInfo info : connection.getOnlinePlayers()) {
+                UUID id = info.getProfile() == null ? null : info.getProfile().id();
+                Player p = id == null ? null : level.getPlayerByUUID(id);
+                if (p != null) {
+                    views.add(view(p));
+                }
             }
             return List.copyOf(views);
         }, fallback::players);

@@ -85,11 +85,12 @@ final class HostScreen extends Screen {
         return shown.keyPressed(event.key(), event.hasControlDown(), event.hasShiftDown()) || super.keyPressed(event);
     }
 
+    /** A typed character outside the basic plane (two chars in the event's text) is not passed on. */
     @Override
     public boolean charTyped(CharacterEvent event) {
-        int codepoint = event.codepoint();
-        if (Character.isBmpCodePoint(codepoint)) {
-            shown.charTyped((char) codepoint);
+        String typed = event.codepointAsString();
+        if (typed.length() == 1) {
+            shown.charTyped(typed.charAt(0));
         }
         return true;
     }

@@ -84,8 +84,8 @@ public final class SwitchBacking {
             case EMF_CUBE_FAST_PATH -> Needs.hooks("EmfCubeSodiumFastPathMixin");
             case GUI_ITEM_RESOLVE_CACHE -> Needs.hooks("GuiGraphicsExtractorItemMixin");
             case GUI_STRATA_FAST_PATH -> Needs.hooks("GuiRenderStateMixin");
-            case RENDER_STATE_POOL -> Needs.hooks("EntityRendererStatePoolMixin", "LevelExtractorStatePoolMixin",
-                    "LevelRenderStateStatePoolMixin");
+            case RENDER_STATE_POOL -> Needs.hooks("EntityRendererStatePoolMixin", "LevelRenderStateStatePoolMixin")
+                    .andAnyOf("LevelExtractorStatePoolMixin", "LevelRendererStatePoolMixin");
             case TERRAIN_SPIKE -> Needs.hooks("LevelRendererTerrainSpikeMixin");
             case TERRAIN_MULTI_DRAW -> Needs.hooks("LevelRendererTerrainSpikeMixin", "ChunkSectionsToRenderSpikeMixin",
                     "ShaderManagerTerrainPatchMixin");

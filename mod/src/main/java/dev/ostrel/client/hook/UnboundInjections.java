@@ -32,6 +32,23 @@ public final class UnboundInjections {
         m.put("AvatarRendererMixin.constructed", "cosmetics and emote layers on players");
         m.put("AvatarRendererMixin.extractRenderState", "cosmetic hat, cape and custom cape");
         m.put("WingsLayerMixin.submit", "elytra hidden under a back cosmetic");
+        // 26.2 moved the GUI render state's package and the extractor's constructor; no public 26.2 source
+        // shows the GUI render state's new home or the constructor the compositor would take its state from.
+        m.put("GuiExtractCompositorMixin.extractStart", "HUD compositor (hudCompositor)");
+        m.put("GuiExtractCompositorMixin.afterReset", "HUD compositor (hudCompositor)");
+        m.put("GuiExtractCompositorMixin.graphicsState", "HUD compositor (hudCompositor)");
+        m.put("GuiRenderStateDivertMixin.addGuiElement", "HUD compositor (hudCompositor)");
+        // No public 26.2 source shows the level renderer's draw call the upscale follows.
+        m.put("GameRendererRenderScaleMixin.renderLevelStart", "render scale (renderScale)");
+        m.put("GameRendererRenderScaleMixin.afterLevelRender", "render scale (renderScale)");
+        m.put("GameRendererRenderScaleMixin.renderLevelReturn", "render scale (renderScale)");
+        m.put("GameRendererRenderScaleMixin.renderStart", "render scale (renderScale)");
+        m.put("GameRendererRenderScaleMixin.resize", "render scale (renderScale)");
+        m.put("PacketProcessorMixin.processQueuedPackets", "packet budget (packetBudget)");
+        m.put("PacketProcessorMixin.processQueuedPacketsReturn", "packet budget (packetBudget)");
+        m.put("EntityRendererMixin.getNameTag", "name-tag badges");
+        m.put("PlayerTabOverlayMixin.getNameForDisplay", "tab-list badges and hosting mark");
+        m.put("TntRendererMixin.extractRenderState", "TNT timer");
         return java.util.Collections.unmodifiableMap(m);
     }
 

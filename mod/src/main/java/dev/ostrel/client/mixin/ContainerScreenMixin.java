@@ -50,11 +50,6 @@ public abstract class ContainerScreenMixin {
         });
     }
 
-    @Inject(method = "containerTick()V", at = @At("TAIL"))
-    private void ostrel$containerTick(CallbackInfo ci) {
-        HookGuard.run("ContainerScreenMixin.containerTick", () -> ContainerScreenHook.containerTick());
-    }
-
     @Inject(method = "removed()V", at = @At("TAIL"))
     private void ostrel$removed(CallbackInfo ci) {
         HookGuard.run("ContainerScreenMixin.removed", () -> ContainerScreenHook.removed());

@@ -15,8 +15,10 @@ public abstract class FramerateThrottleMixin {
     private void ostrel$getFramerateLimitStart(CallbackInfoReturnable<Integer> cir) {
         HookGuard.run("FramerateThrottleMixin.getFramerateLimitStart", () -> {
             FramerateLimitTrackerAccessor tracker = (FramerateLimitTrackerAccessor) this;
+            // The game's throttle reason is not read on this game: the armed benchmark still runs at the
+            // options' limit, and the game's own throttles always apply.
             OptionalInt limit = FramerateThrottleHook.getFramerateLimitStart(tracker.ostrel$framerateLimit(),
-                    FramerateThrottleHook.reason(tracker.ostrel$getThrottleReason()));
+                    FramerateThrottleHook.ThrottleReason.OTHER);
             if (limit.isPresent()) {
                 cir.setReturnValue(limit.getAsInt());
             }

@@ -9,10 +9,10 @@ import java.util.Set;
 /** Decides, once per hook, whether a hook of the client configuration is woven into this game. */
 public final class OstrelClientMixinPlugin extends HookPlugin {
     static final Set<String> GAME_26_1_OR_26_2 = Set.of("WindowBorderlessMixin", "ItemInHandRendererMixin");
-    static final Set<String> GAME_26_1 = Set.of("GuiExtractEditorSpoofMixin");
+    static final Set<String> GAME_26_1 = Set.of("GuiExtractEditorSpoofMixin", "LevelRendererStatePoolMixin");
+    static final Set<String> GAME_26_1_TO_26_3 = Set.of("EntityRendererStatePoolMixin", "LevelRenderStateStatePoolMixin");
     static final Set<String> GAME_26_2_OR_26_3 = Set.of("HudExtractEditorSpoofMixin", "GuiScreenEditorSpoofMixin",
-            "EntityRendererStatePoolMixin", "LevelExtractorStatePoolMixin", "LevelRenderStateStatePoolMixin",
-            "ModelFeatureRendererAnimSkipMixin", "LevelExtractorEntityCullMixin");
+            "LevelExtractorStatePoolMixin", "ModelFeatureRendererAnimSkipMixin", "LevelExtractorEntityCullMixin");
     static final Set<String> GAME_26_3 = Set.of("FirstPersonHandsRendererMixin");
     static final Set<String> GAME_26_2_WITHOUT_SODIUM = Set.of("LevelRendererTerrainSpikeMixin",
             "ChunkSectionsToRenderSpikeMixin");
@@ -44,6 +44,9 @@ public final class OstrelClientMixinPlugin extends HookPlugin {
         }
         if (GAME_26_1.contains(name)) {
             return VersionMatch.startsWith(gameVersion, "26.1");
+        }
+        if (GAME_26_1_TO_26_3.contains(name)) {
+            return VersionMatch.startsWithAny(gameVersion, "26.1", "26.2", "26.3");
         }
         if (GAME_26_2_OR_26_3.contains(name)) {
             return VersionMatch.startsWithAny(gameVersion, "26.2", "26.3");

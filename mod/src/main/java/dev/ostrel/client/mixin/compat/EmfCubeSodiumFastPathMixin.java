@@ -10,7 +10,7 @@ import org.spongepowered.asm.mixin.injection.callback.CallbackInfo;
 /** Bakes a cube's polygons once and writes them through Sodium's vertex writer. */
 @Mixin(targets = "traben.entity_model_features.models.parts.EMFModelPartCustom$EMFCube", priority = 1100)
 public abstract class EmfCubeSodiumFastPathMixin {
-    @Inject(method = "compile", at = @At("HEAD"), cancellable = true)
+    @Inject(method = "compile(Lcom/mojang/blaze3d/vertex/PoseStack$Pose;Lcom/mojang/blaze3d/vertex/VertexConsumer;III)V", at = @At("HEAD"), cancellable = true)
     private void ostrel$compile(CallbackInfo ci) {
         HookGuard.run("EmfCubeSodiumFastPathMixin.compile", () -> {
             if (EmfCubeSodiumFastPathHook.compile(this)) {

@@ -16,8 +16,9 @@ import java.util.function.Predicate;
 public final class OstrelCompatMixinPlugin extends HookPlugin {
     private final Function<String, String> version;
     private final Map<String, Predicate<Function<String, String>>> rules = Map.ofEntries(
+            // The cube's vertex writer is read from the entity-model mod's 26.1 build; none for 26.2 was found.
             Map.entry("EmfCubeSodiumFastPathMixin", v -> starts(v, "entity_model_features", "3.2")
-                    && starts(v, "sodium", "0.9")),
+                    && starts(v, "sodium", "0.9") && starts(v, "minecraft", "26.1")),
             Map.entry("PunchyOutlineScanCacheMixin", v -> starts(v, "punchy", "2.6")),
             Map.entry("SodiumBakedQuadFastPathMixin", v -> starts(v, "sodium", "0.9.1")
                     && starts(v, "minecraft", "26.2")),

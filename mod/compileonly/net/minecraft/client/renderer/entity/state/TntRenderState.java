@@ -1,4 +1,0 @@
-package net.minecraft.client.renderer.entity.state;
-
-public class TntRenderState extends EntityRenderState {
-}

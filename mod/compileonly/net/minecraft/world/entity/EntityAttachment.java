@@ -1,5 +1,0 @@
-package net.minecraft.world.entity;
-
-public enum EntityAttachment {
-    NAME_TAG
-}

@@ -1,0 +1,25 @@
+package dev.ostrel.client.mixin;
+
+import dev.ostrel.client.hook.HookGuard;
+import dev.ostrel.client.hook.LevelExtractorStatePoolHook;
+import org.spongepowered.asm.mixin.Mixin;
+import org.spongepowered.asm.mixin.injection.At;
+import org.spongepowered.asm.mixin.injection.Inject;
+import org.spongepowered.asm.mixin.injection.callback.CallbackInfoReturnable;
+
+/**
+ * Arms the render-state pool for the extracting thread while an entity is extracted, on a game whose level
+ * renderer still extracts the entities itself (26.1; 26.2 moved this to the level extractor).
+ */
+@Mixin(targets = "net.minecraft.client.renderer.LevelRenderer")
+public abstract class LevelRendererStatePoolMixin {
+    @Inject(method = "extractEntity(Lnet/minecraft/world/entity/Entity;F)Lnet/minecraft/client/renderer/entity/state/EntityRenderState;", at = @At("HEAD"))
+    private void ostrel$extractEntityStart(CallbackInfoReturnable<?> cir) {
+        HookGuard.run("LevelRendererStatePoolMixin.extractEntityStart", () -> LevelExtractorStatePoolHook.extractEntityStart());
+    }
+
+    @Inject(method = "extractEntity(Lnet/minecraft/world/entity/Entity;F)Lnet/minecraft/client/renderer/entity/state/EntityRenderState;", at = @At("RETURN"))
+    private void ostrel$extractEntityReturn(CallbackInfoReturnable<?> cir) {
+        HookGuard.run("LevelRendererStatePoolMixin.extractEntityReturn", () -> LevelExtractorStatePoolHook.extractEntityReturn());
+    }
+}
