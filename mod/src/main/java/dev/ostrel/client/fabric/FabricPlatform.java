@@ -84,6 +84,7 @@ final class FabricPlatform implements GamePlatform {
     private final ContainerPort containers;
     private final LevelView world;
     private final ClientState state;
+    private final VideoPort video;
 
     private FabricPlatform(GamePlatform fallback, FabricLoader fabric) {
         this.fallback = fallback;
@@ -106,6 +107,7 @@ final class FabricPlatform implements GamePlatform {
         this.containers = PortBinding.bind("containers", FabricContainers::new, fallback.containers(), logs);
         this.world = new FabricLevelView(fallback.world(), logs);
         this.state = new FabricClientState(fallback.state(), logs);
+        this.video = new FabricVideo(fallback.video(), logs);
         List<String> unbound = unboundPorts(this, fallback);
         if (!unbound.isEmpty()) {
             logs.log("ostrel", LogPort.Level.INFO, "Ostrel: ports not bound to this game (their features are off): "
@@ -244,7 +246,7 @@ final class FabricPlatform implements GamePlatform {
 
     @Override
     public VideoPort video() {
-        return fallback.video();
+        return video;
     }
 
     @Override
