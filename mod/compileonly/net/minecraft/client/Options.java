@@ -73,6 +73,14 @@ public class Options {
         throw new UnsupportedOperationException("compile-only");
     }
 
+    public OptionInstance<Boolean> fullscreen() {
+        throw new UnsupportedOperationException("compile-only");
+    }
+
+    public OptionInstance<Boolean> exclusiveFullscreen() {
+        throw new UnsupportedOperationException("compile-only");
+    }
+
     public int getEffectiveRenderDistance() {
         throw new UnsupportedOperationException("compile-only");
     }

@@ -26,6 +26,8 @@ public class Options {
     private final OptionInstance<Boolean> cutoutLeaves = OptionInstance.toggle("cutoutLeaves", true);
     private final OptionInstance<Boolean> improvedTransparency = OptionInstance.toggle("improvedTransparency", false);
     private final OptionInstance<Integer> weatherRadius = OptionInstance.whole("weatherRadius", 10);
+    private final OptionInstance<Boolean> fullscreen = OptionInstance.toggle("fullscreen", false);
+    private final OptionInstance<Boolean> exclusiveFullscreen = OptionInstance.toggle("exclusiveFullscreen", false);
 
     protected Options() {}
 
@@ -95,6 +97,14 @@ public class Options {
 
     public OptionInstance<Integer> weatherRadius() {
         return weatherRadius;
+    }
+
+    public OptionInstance<Boolean> fullscreen() {
+        return fullscreen;
+    }
+
+    public OptionInstance<Boolean> exclusiveFullscreen() {
+        return exclusiveFullscreen;
     }
 
     public int getEffectiveRenderDistance() {

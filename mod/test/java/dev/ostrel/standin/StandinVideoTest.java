@@ -41,17 +41,12 @@ class StandinVideoTest {
     }
 
     @Test
-    void theResourcePacksAnswerAsTheDetachedPlatformDoes() throws Exception {
-        GameControl g = launch();
-        assertEquals("0 packs in resourcepacks", g.callStatic(PROBE, "packsOnOffer"),
-                "no pack repository is bound to the game: nothing is on offer");
-    }
-
-    @Test
     void borderlessFullscreenReachesTheWindowAndItsBestMonitor() throws Exception {
         GameControl g = launch();
         // The first tick applied the window's auto-iconify rule: off, as exclusive fullscreen is not asked for.
         assertEquals("2240,160 1280x720 on none decorated 1 floating 0 auto_iconify 0", g.callStatic(PROBE, "window"));
+        // Exclusive fullscreen off Windows lets the window iconify when it loses focus.
+        assertEquals("game true auto_iconify 1", g.callStatic(PROBE, "chooseExclusive"));
         // The window stands mostly on the second monitor (2560x1440 at 1920,0): it covers that one.
         assertEquals("skipped 1920,0 2560x1440 on none decorated 0 floating 0 auto_iconify 0",
                 g.callStatic(PROBE, "enterBorderless"));

@@ -425,7 +425,7 @@ final class StandinPlatform implements GamePlatform {
         return connections;
     }
 
-    /** The resource packs are not bound to the game: the port answers as the detached platform does. */
+    /** The pack port the binding leaves: it answers as the detached platform does. */
     @Override
     public dev.ostrel.client.platform.PackRepository packs() {
         return dev.ostrel.client.platform.PackRepository.NONE;

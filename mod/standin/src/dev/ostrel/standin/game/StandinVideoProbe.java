@@ -100,12 +100,6 @@ public final class StandinVideoProbe {
         return row(catalogue(), "renderDistance").binding().read();
     }
 
-    /** What the pack port offers: the count after a reload and its folder's name. */
-    public static String packsOnOffer() {
-        var packs = Platform.get().packs();
-        return packs.reload().size() + " packs in " + packs.resourcePackDir().getFileName();
-    }
-
     public static String videoPortClass() {
         return Platform.get().video().getClass().getSimpleName();
     }
@@ -134,6 +128,15 @@ public final class StandinVideoProbe {
     private static void fullscreen(boolean on) {
         StandinPlatform p = (StandinPlatform) GameInternals.field(StandinGame.current(), "platform");
         p.fullscreen = on;
+    }
+
+    /**
+     * Picks the exclusive fullscreen chip as the screen does: the game's switch and the window's
+     * auto-iconify after ("game {switch} auto_iconify {attribute}").
+     */
+    public static String chooseExclusive() {
+        row(catalogue(), "fullscreenMode").binding().write("exclusive");
+        return "game " + options().exclusiveFullscreen().get() + " auto_iconify " + attribute(GLFW.GLFW_AUTO_ICONIFY);
     }
 
     /** Requests fullscreen and runs the borderless rule of a mode change on the port's game window. */

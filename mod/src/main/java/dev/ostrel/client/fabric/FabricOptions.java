@@ -33,6 +33,8 @@ final class FabricOptions implements OptionStore, PartlyBound {
             Map.entry("biomeBlendRadius", new Bound(Kind.WHOLE, Options::biomeBlendRadius)),
             Map.entry("cloudRange", new Bound(Kind.WHOLE, Options::cloudRange)),
             Map.entry("weatherRadius", new Bound(Kind.WHOLE, Options::weatherRadius)),
+            Map.entry("fullscreen", new Bound(Kind.SWITCH, Options::fullscreen)),
+            Map.entry("exclusiveFullscreen", new Bound(Kind.SWITCH, Options::exclusiveFullscreen)),
             Map.entry("enableVsync", new Bound(Kind.SWITCH, Options::enableVsync)),
             Map.entry("ambientOcclusion", new Bound(Kind.SWITCH, Options::ambientOcclusion)),
             Map.entry("entityShadows", new Bound(Kind.SWITCH, Options::entityShadows)),
@@ -54,7 +56,7 @@ final class FabricOptions implements OptionStore, PartlyBound {
     @Override
     public List<String> leftToFallback() {
         return List.of("option ranges", "the options without a bound option instance (" + String.join(", ",
-                "renderDistance", "simulationDistance", "framerateLimit", "mipmapLevels", "fullscreen",
+                "renderDistance", "simulationDistance", "framerateLimit", "mipmapLevels",
                 "inactivityFpsLimit", "menuBackgroundBlurriness", "textureFiltering", "maxAnisotropyBit",
                 "prioritizeChunkUpdates", "chunkSectionFadeInTime", "bobView", "fovEffectScale",
                 "screenEffectScale", "darknessEffectScale", "vignette", "glintSpeed", "glintStrength") + ")");
