@@ -33,8 +33,8 @@ class StandinVideoTest {
                 "the switch reads the game's ambient occlusion and its click sets it");
         assertEquals("FAST", g.callStatic(PROBE, "cloudsRowAfterGameChange"),
                 "a change on the game's option instance shows in the row");
-        // A text the game's choice has no constant for leaves the option as it was.
-        assertEquals("OFF 5", g.callStatic(PROBE, "writeRows"));
+        // A text the game's choice has no constant for, or a whole number option cannot read, leaves it as it was.
+        assertEquals("OFF 5 3 3", g.callStatic(PROBE, "writeRows"));
         assertEquals("0", g.callStatic(PROBE, "renderDistanceRow"),
                 "an option without a bound option instance answers as the detached platform does");
         assertEquals("FABULOUS", g.callStatic(PROBE, "applyFabulous"));

@@ -86,13 +86,19 @@ public final class StandinVideoProbe {
         return row(catalogue(), "clouds").binding().read();
     }
 
-    /** Writes the clouds row and the biome blend slider as the screen does; the game's values after. */
+    /**
+     * Writes the clouds row, the biome blend slider and the GUI scale chips as the screen does (and a text
+     * each choice cannot hold): the game's clouds, blend and scale after, then the scale row's text.
+     */
     public static String writeRows() {
         List<VideoCatalogue.Group> groups = catalogue();
         row(groups, "clouds").binding().write("OFF");
         row(groups, "biomeBlend").binding().write("5");
         row(groups, "clouds").binding().write("NOT_A_CLOUD_MODE");
-        return options().cloudStatus().get() + " " + options().biomeBlendRadius().get();
+        row(groups, "guiScale").binding().write("3");
+        row(groups, "guiScale").binding().write("big");
+        return options().cloudStatus().get() + " " + options().biomeBlendRadius().get() + " "
+                + options().guiScale().get() + " " + row(groups, "guiScale").binding().read();
     }
 
     /** The render distance row: an option without a bound option instance reads as the fallback (0). */
