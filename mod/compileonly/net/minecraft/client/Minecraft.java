@@ -1,6 +1,7 @@
 package net.minecraft.client;
 
 import com.mojang.blaze3d.platform.Window;
+import java.util.concurrent.CompletableFuture;
 import net.minecraft.client.gui.Font;
 import net.minecraft.client.gui.Gui;
 import net.minecraft.client.gui.screens.Screen;
@@ -8,6 +9,7 @@ import net.minecraft.client.multiplayer.ClientLevel;
 import net.minecraft.client.multiplayer.ClientPacketListener;
 import net.minecraft.client.player.LocalPlayer;
 import net.minecraft.client.renderer.texture.TextureManager;
+import net.minecraft.server.packs.repository.PackRepository;
 import net.minecraft.world.entity.Entity;
 
 public class Minecraft {
@@ -62,6 +64,14 @@ public class Minecraft {
     }
 
     public ClientPacketListener getConnection() {
+        throw new UnsupportedOperationException("compile-only");
+    }
+
+    public PackRepository getResourcePackRepository() {
+        throw new UnsupportedOperationException("compile-only");
+    }
+
+    public CompletableFuture<Void> reloadResourcePacks() {
         throw new UnsupportedOperationException("compile-only");
     }
 }

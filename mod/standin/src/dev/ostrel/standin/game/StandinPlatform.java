@@ -307,21 +307,21 @@ final class StandinPlatform implements GamePlatform {
         }
     };
 
-    private final OptionStore gameOptionStore = new OptionStore() {
+    /**
+     * The option port the binding leaves: it answers as the detached platform does (the game's options are
+     * reached through the binding, the stand-in's option instances keep their values in gameOptions).
+     */
+    private final OptionStore detachedOptions = new OptionStore() {
         @Override
         public double number(String key, double fallback) {
-            return gameOptions.getOrDefault(key, fallback);
+            return fallback;
         }
 
         @Override
-        public void setNumber(String key, double value) {
-            gameOptions.put(key, value);
-        }
+        public void setNumber(String key, double value) {}
 
         @Override
-        public void save() {
-            StandinGame.current().saveOptions();
-        }
+        public void save() {}
     };
 
     private final TextureRegistry textureRegistry = new TextureRegistry() {
@@ -345,7 +345,6 @@ final class StandinPlatform implements GamePlatform {
             new CopyOnWriteArrayList<>();
     /** Local chat lines the mod added: the lead text, then the link in brackets when there is one. */
     final List<String> chatLines = new CopyOnWriteArrayList<>();
-    StandinPacks packs;
     StandinPauseMenu pauseMenu;
 
     private final ScreenPort screens = new ScreenPort() {
@@ -426,12 +425,10 @@ final class StandinPlatform implements GamePlatform {
         return connections;
     }
 
+    /** The pack port the binding leaves: it answers as the detached platform does. */
     @Override
-    public synchronized dev.ostrel.client.platform.PackRepository packs() {
-        if (packs == null) {
-            packs = new StandinPacks(options.gameDir().resolve("resourcepacks"));
-        }
-        return packs;
+    public dev.ostrel.client.platform.PackRepository packs() {
+        return dev.ostrel.client.platform.PackRepository.NONE;
     }
 
     private final ClipboardPort clipboard = new ClipboardPort() {
@@ -570,18 +567,10 @@ final class StandinPlatform implements GamePlatform {
         }
     };
 
-    /** The stand-in has no textures to rebuild; it notes each asked-for mip level. */
-    private final VideoPort video = new VideoPort() {
-        @Override
-        public boolean updateMaxMipLevel(int level) {
-            logLine("standin", LogPort.Level.INFO, "textures rebuilt for mip level " + level, null);
-            return true;
-        }
-    };
-
+    /** The parts of the video port the binding leaves answer as the detached platform does. */
     @Override
     public VideoPort video() {
-        return video;
+        return VideoPort.NONE;
     }
 
     @Override
@@ -626,7 +615,7 @@ final class StandinPlatform implements GamePlatform {
 
     @Override
     public OptionStore options() {
-        return gameOptionStore;
+        return detachedOptions;
     }
 
     @Override

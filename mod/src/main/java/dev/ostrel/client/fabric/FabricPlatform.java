@@ -37,8 +37,9 @@ import net.fabricmc.loader.api.FabricLoader;
  * The ports on the real mod loader and game. The loader, log (with listening to another logger's lines
  * through the game's logging library), client events, payload channels, key
  * bindings, window, resource reload listeners, clipboard, chat, client commands, server connections,
- * particle types, the numeric options, the HUD layers, textures, screens, the open container screen, the level
- * view and the local player's state are bound to the public API; every other port answers as the
+ * particle types, the options, the HUD layers, textures, screens, the open container screen, the level
+ * view, the local player's state, video (graphics preset and the game window) and resource packs are bound
+ * to the public API; every other port answers as the
  * detached platform does (its features stay off), and the log names them once, as read off the ports
  * themselves. The performance switches with nothing behind them on this game read as off
  * ({@link SwitchBacking}). A port whose API member
@@ -84,6 +85,8 @@ final class FabricPlatform implements GamePlatform {
     private final ContainerPort containers;
     private final LevelView world;
     private final ClientState state;
+    private final VideoPort video;
+    private final PackRepository packs;
 
     private FabricPlatform(GamePlatform fallback, FabricLoader fabric) {
         this.fallback = fallback;
@@ -106,6 +109,8 @@ final class FabricPlatform implements GamePlatform {
         this.containers = PortBinding.bind("containers", FabricContainers::new, fallback.containers(), logs);
         this.world = new FabricLevelView(fallback.world(), logs);
         this.state = new FabricClientState(fallback.state(), logs);
+        this.video = new FabricVideo(fallback.video(), logs);
+        this.packs = new FabricPacks(fallback.packs(), logs);
         List<String> unbound = unboundPorts(this, fallback);
         if (!unbound.isEmpty()) {
             logs.log("ostrel", LogPort.Level.INFO, "Ostrel: ports not bound to this game (their features are off): "
@@ -244,7 +249,7 @@ final class FabricPlatform implements GamePlatform {
 
     @Override
     public VideoPort video() {
-        return fallback.video();
+        return video;
     }
 
     @Override
@@ -269,6 +274,6 @@ final class FabricPlatform implements GamePlatform {
 
     @Override
     public PackRepository packs() {
-        return fallback.packs();
+        return packs;
     }
 }
