@@ -1,6 +1,7 @@
 package net.minecraft.client;
 
 import com.mojang.blaze3d.platform.Window;
+import java.util.concurrent.CompletableFuture;
 import net.minecraft.client.gui.Font;
 import net.minecraft.client.gui.Gui;
 import net.minecraft.client.gui.screens.Screen;
@@ -9,6 +10,7 @@ import net.minecraft.client.multiplayer.ClientPacketListener;
 import net.minecraft.client.multiplayer.ServerData;
 import net.minecraft.client.player.LocalPlayer;
 import net.minecraft.client.renderer.texture.TextureManager;
+import net.minecraft.server.packs.repository.PackRepository;
 import net.minecraft.world.entity.Entity;
 
 public class Minecraft {
@@ -71,6 +73,14 @@ public class Minecraft {
     }
 
     public void stop() {
+        throw new UnsupportedOperationException("compile-only");
+    }
+
+    public PackRepository getResourcePackRepository() {
+        throw new UnsupportedOperationException("compile-only");
+    }
+
+    public CompletableFuture<Void> reloadResourcePacks() {
         throw new UnsupportedOperationException("compile-only");
     }
 }

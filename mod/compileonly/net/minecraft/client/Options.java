@@ -1,5 +1,7 @@
 package net.minecraft.client;
 
+import net.minecraft.server.level.ParticleStatus;
+
 public class Options {
     protected Options() {}
 
@@ -16,6 +18,66 @@ public class Options {
     }
 
     public OptionInstance<Double> gamma() {
+        throw new UnsupportedOperationException("compile-only");
+    }
+
+    public OptionInstance<Boolean> enableVsync() {
+        throw new UnsupportedOperationException("compile-only");
+    }
+
+    public OptionInstance<Integer> guiScale() {
+        throw new UnsupportedOperationException("compile-only");
+    }
+
+    public OptionInstance<Integer> biomeBlendRadius() {
+        throw new UnsupportedOperationException("compile-only");
+    }
+
+    public OptionInstance<Integer> cloudRange() {
+        throw new UnsupportedOperationException("compile-only");
+    }
+
+    public OptionInstance<CloudStatus> cloudStatus() {
+        throw new UnsupportedOperationException("compile-only");
+    }
+
+    public OptionInstance<GraphicsPreset> graphicsPreset() {
+        throw new UnsupportedOperationException("compile-only");
+    }
+
+    public OptionInstance<Boolean> ambientOcclusion() {
+        throw new UnsupportedOperationException("compile-only");
+    }
+
+    public OptionInstance<ParticleStatus> particles() {
+        throw new UnsupportedOperationException("compile-only");
+    }
+
+    public OptionInstance<Boolean> entityShadows() {
+        throw new UnsupportedOperationException("compile-only");
+    }
+
+    public OptionInstance<Double> entityDistanceScaling() {
+        throw new UnsupportedOperationException("compile-only");
+    }
+
+    public OptionInstance<Boolean> cutoutLeaves() {
+        throw new UnsupportedOperationException("compile-only");
+    }
+
+    public OptionInstance<Boolean> improvedTransparency() {
+        throw new UnsupportedOperationException("compile-only");
+    }
+
+    public OptionInstance<Integer> weatherRadius() {
+        throw new UnsupportedOperationException("compile-only");
+    }
+
+    public OptionInstance<Boolean> fullscreen() {
+        throw new UnsupportedOperationException("compile-only");
+    }
+
+    public OptionInstance<Boolean> exclusiveFullscreen() {
         throw new UnsupportedOperationException("compile-only");
     }
 

@@ -1,6 +1,7 @@
 package net.minecraft.client;
 
 import com.mojang.blaze3d.platform.Window;
+import java.util.concurrent.CompletableFuture;
 import dev.ostrel.standin.game.GameInternals;
 import dev.ostrel.standin.game.StandinClient;
 import net.minecraft.client.gui.Font;
@@ -11,6 +12,7 @@ import net.minecraft.client.multiplayer.ClientPacketListener;
 import net.minecraft.client.multiplayer.ServerData;
 import net.minecraft.client.player.LocalPlayer;
 import net.minecraft.client.renderer.texture.TextureManager;
+import net.minecraft.server.packs.repository.PackRepository;
 import net.minecraft.world.entity.Entity;
 
 /** The stand-in's client: one per game, made when the game starts; its level is set while a world is open. */
@@ -28,6 +30,10 @@ public class Minecraft {
     /** The play connection while a world is open, set by the stand-in's world. */
     private ClientPacketListener connection;
     private final TextureManager textureManager = new TextureManager() {};
+    /** The resource-pack repository, made on first use (it reads the game folder's packs). */
+    private PackRepository resourcePackRepository;
+    /** How many resource reloads ran. */
+    private int resourceReloads;
 
     protected Minecraft() {
         keyboardHandler = new KeyboardHandler();
@@ -90,5 +96,18 @@ public class Minecraft {
     /** Asks the game to stop: the stand-in's tick loop ends at the next tick. */
     public void stop() {
         StandinClient.stop();
+    }
+
+    public synchronized PackRepository getResourcePackRepository() {
+        if (resourcePackRepository == null) {
+            resourcePackRepository = GameInternals.construct(PackRepository.class, new Class<?>[0]);
+        }
+        return resourcePackRepository;
+    }
+
+    /** Reloads the resources from the selected packs; the stand-in's reload is done at once. */
+    public synchronized CompletableFuture<Void> reloadResourcePacks() {
+        resourceReloads++;
+        return CompletableFuture.completedFuture(null);
     }
 }

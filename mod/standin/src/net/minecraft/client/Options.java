@@ -1,13 +1,33 @@
 package net.minecraft.client;
 
 import dev.ostrel.standin.game.StandinClient;
+import net.minecraft.server.level.ParticleStatus;
 
-/** The stand-in's options: each option reads and sets the game's option values (saved to options.txt). */
+/**
+ * The stand-in's options: each option instance reads and sets the game's option value of its key (saved
+ * to options.txt), with the game's default while options.txt has none.
+ */
 public class Options {
     private final OptionInstance<Double> chatScale = new OptionInstance<>("chatScale");
     private final OptionInstance<Double> chatHeightUnfocused = new OptionInstance<>("chatHeightUnfocused");
     private final OptionInstance<Double> textBackgroundOpacity = new OptionInstance<>("textBackgroundOpacity");
     private final OptionInstance<Double> gamma = new OptionInstance<>("gamma");
+    private final OptionInstance<Boolean> enableVsync = OptionInstance.toggle("enableVsync", true);
+    private final OptionInstance<Integer> guiScale = OptionInstance.whole("guiScale", 0);
+    private final OptionInstance<Integer> biomeBlendRadius = OptionInstance.whole("biomeBlendRadius", 2);
+    private final OptionInstance<Integer> cloudRange = OptionInstance.whole("cloudRange", 128);
+    private final OptionInstance<CloudStatus> cloudStatus = OptionInstance.choice("cloudStatus", CloudStatus.FANCY);
+    private final OptionInstance<GraphicsPreset> graphicsPreset =
+            OptionInstance.choice("graphicsPreset", GraphicsPreset.FANCY);
+    private final OptionInstance<Boolean> ambientOcclusion = OptionInstance.toggle("ambientOcclusion", true);
+    private final OptionInstance<ParticleStatus> particles = OptionInstance.choice("particles", ParticleStatus.ALL);
+    private final OptionInstance<Boolean> entityShadows = OptionInstance.toggle("entityShadows", true);
+    private final OptionInstance<Double> entityDistanceScaling = OptionInstance.number("entityDistanceScaling", 1.0);
+    private final OptionInstance<Boolean> cutoutLeaves = OptionInstance.toggle("cutoutLeaves", true);
+    private final OptionInstance<Boolean> improvedTransparency = OptionInstance.toggle("improvedTransparency", false);
+    private final OptionInstance<Integer> weatherRadius = OptionInstance.whole("weatherRadius", 10);
+    private final OptionInstance<Boolean> fullscreen = OptionInstance.toggle("fullscreen", false);
+    private final OptionInstance<Boolean> exclusiveFullscreen = OptionInstance.toggle("exclusiveFullscreen", false);
 
     protected Options() {}
 
@@ -25,6 +45,66 @@ public class Options {
 
     public OptionInstance<Double> gamma() {
         return gamma;
+    }
+
+    public OptionInstance<Boolean> enableVsync() {
+        return enableVsync;
+    }
+
+    public OptionInstance<Integer> guiScale() {
+        return guiScale;
+    }
+
+    public OptionInstance<Integer> biomeBlendRadius() {
+        return biomeBlendRadius;
+    }
+
+    public OptionInstance<Integer> cloudRange() {
+        return cloudRange;
+    }
+
+    public OptionInstance<CloudStatus> cloudStatus() {
+        return cloudStatus;
+    }
+
+    public OptionInstance<GraphicsPreset> graphicsPreset() {
+        return graphicsPreset;
+    }
+
+    public OptionInstance<Boolean> ambientOcclusion() {
+        return ambientOcclusion;
+    }
+
+    public OptionInstance<ParticleStatus> particles() {
+        return particles;
+    }
+
+    public OptionInstance<Boolean> entityShadows() {
+        return entityShadows;
+    }
+
+    public OptionInstance<Double> entityDistanceScaling() {
+        return entityDistanceScaling;
+    }
+
+    public OptionInstance<Boolean> cutoutLeaves() {
+        return cutoutLeaves;
+    }
+
+    public OptionInstance<Boolean> improvedTransparency() {
+        return improvedTransparency;
+    }
+
+    public OptionInstance<Integer> weatherRadius() {
+        return weatherRadius;
+    }
+
+    public OptionInstance<Boolean> fullscreen() {
+        return fullscreen;
+    }
+
+    public OptionInstance<Boolean> exclusiveFullscreen() {
+        return exclusiveFullscreen;
     }
 
     public int getEffectiveRenderDistance() {

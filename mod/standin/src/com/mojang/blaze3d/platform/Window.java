@@ -25,4 +25,9 @@ public final class Window {
     public int getRefreshRate() {
         return 60;
     }
+
+    /** The window library's handle of the game's one window. */
+    public long handle() {
+        return 1L;
+    }
 }

@@ -34,8 +34,8 @@ import java.util.Optional;
 
 /**
  * What the stand-in still answers itself for the ports the mod's Fabric binding leaves unbound: render
- * submission, block shapes, video, resource packs, option choices and ranges, most of the client state, the
- * avatar and face previews, and screens of the stand-in's own that are not game screen classes. Installed before the binding, which answers everything else; for those ports
+ * submission, block shapes, most of the client state, the avatar and face previews, and screens of the
+ * stand-in's own that are not game screen classes. Installed before the binding, which answers everything else; for those ports
  * (and the log before the binding exists, the clock and the host) this answers as the detached platform
  * does on the real game, so a binding that fails here fails as it would there.
  */
@@ -47,23 +47,6 @@ final class StandinPlatform implements GamePlatform {
         this.data = data;
         this.detached = detached;
     }
-
-    private final OptionStore gameOptionStore = new OptionStore() {
-        @Override
-        public double number(String key, double fallback) {
-            return data.gameOptions.getOrDefault(key, fallback);
-        }
-
-        @Override
-        public void setNumber(String key, double value) {
-            data.gameOptions.put(key, value);
-        }
-
-        @Override
-        public void save() {
-            StandinGame.current().saveOptions();
-        }
-    };
 
     private final ScreenPort screens = new ScreenPort() {
         @Override
@@ -107,16 +90,6 @@ final class StandinPlatform implements GamePlatform {
         }
     };
 
-    private StandinPacks packs;
-
-    @Override
-    public synchronized PackRepository packs() {
-        if (packs == null) {
-            packs = new StandinPacks(data.options.gameDir().resolve("resourcepacks"));
-        }
-        return packs;
-    }
-
     /** The flat world: every block below the state's ground height is a full block, every chunk loaded. */
     private final BlockShapes shapes = new BlockShapes() {
         @Override
@@ -135,21 +108,7 @@ final class StandinPlatform implements GamePlatform {
         }
     };
 
-    /** The stand-in has no textures to rebuild; it notes each asked-for mip level. */
-    private final VideoPort video = new VideoPort() {
-        @Override
-        public boolean updateMaxMipLevel(int level) {
-            data.logLine("standin", LogPort.Level.INFO, "textures rebuilt for mip level " + level, null);
-            return true;
-        }
-    };
-
     // --- the ports left to the stand-in ---
-
-    @Override
-    public OptionStore options() {
-        return gameOptionStore;
-    }
 
     @Override
     public RenderSubmission render() {
@@ -167,11 +126,6 @@ final class StandinPlatform implements GamePlatform {
     }
 
     @Override
-    public VideoPort video() {
-        return video;
-    }
-
-    @Override
     public StandinState state() {
         return data.state;
     }
@@ -186,6 +140,21 @@ final class StandinPlatform implements GamePlatform {
     @Override
     public LevelView world() {
         return detached.world();
+    }
+
+    @Override
+    public OptionStore options() {
+        return detached.options();
+    }
+
+    @Override
+    public VideoPort video() {
+        return detached.video();
+    }
+
+    @Override
+    public PackRepository packs() {
+        return detached.packs();
     }
 
     @Override

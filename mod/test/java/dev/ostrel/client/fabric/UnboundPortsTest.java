@@ -33,13 +33,16 @@ class UnboundPortsTest {
     void thePortsNamedUnboundAreReadOffTheBindingNotKeptByHand() {
         GamePlatform detached = Platform.get();
         HudLayers hud = (id, layer) -> {};
-        GamePlatform b = binding(detached, Map.of("hud", hud,
-                "options", new FabricOptions(detached.options(), (logger, level, message, error) -> {})));
+        FabricOptions options = new FabricOptions(detached.options(), (logger, level, message, error) -> {});
+        GamePlatform b = binding(detached, Map.of("hud", hud, "options", options));
         List<String> all = FabricPlatform.unboundPorts(detached, detached);
         assertTrue(all.contains("containers") && all.contains("HUD layers") && all.contains("options"), all.toString());
         List<String> expected = new ArrayList<>(all);
         expected.remove("HUD layers");
-        expected.set(expected.indexOf("options"), "option choices and ranges");
+        int at = expected.indexOf("options");
+        expected.remove(at);
+        expected.addAll(at, options.leftToFallback());
+        assertTrue(options.leftToFallback().contains("option ranges"), options.leftToFallback().toString());
         // A port bound to the game is not named, a bound port names what it still leaves to the fallback,
         // and a port the binding never answers itself (the containers) is named.
         assertEquals(expected, FabricPlatform.unboundPorts(b, detached));

@@ -127,6 +127,19 @@ class VideoCatalogueTest {
     }
 
     @Test
+    void theFullscreenModeChipsStandForTheGamesExclusiveFullscreenSwitch() {
+        Options o = new Options();
+        Row mode = row(VideoCatalogue.build(new VideoCatalogue.Sources(o, false, 8, null, null)), "fullscreenMode");
+        assertEquals("borderless", mode.binding().read(), "no switch set reads as borderless");
+        mode.binding().write("exclusive");
+        assertEquals("true", o.choices.get("exclusiveFullscreen"));
+        assertEquals("exclusive", mode.binding().read());
+        mode.binding().write("borderless");
+        assertEquals("false", o.choices.get("exclusiveFullscreen"));
+        assertEquals("borderless", mode.binding().read());
+    }
+
+    @Test
     void shaderRowsFollowTheSwitchAndThePacks() {
         FakeShaders sh = new FakeShaders();
         assertEquals(List.of("shaders", "note"), VideoCatalogue.shaderRows(sh).stream().map(Row::id).toList());

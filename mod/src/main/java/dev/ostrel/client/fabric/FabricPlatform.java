@@ -37,9 +37,10 @@ import net.fabricmc.loader.api.FabricLoader;
  * The ports on the real mod loader and game. The loader, log (with listening to another logger's lines
  * through the game's logging library), client events, payload channels, key
  * bindings, window, resource reload listeners, clipboard, chat, client commands, server connections,
- * particle types, the numeric options, the HUD layers, textures, screens (with the after-init screen event),
- * the open container screen, the level view, the local player's state, the clock (the game's own time
- * source) and the host system are bound to the public API or the runtime; every other port answers as the
+ * particle types, the options, the HUD layers, textures, screens (with the after-init screen event),
+ * the open container screen, the level view, the local player's state, video (graphics preset and the
+ * game window), resource packs, the clock (the game's own time source) and the host system are bound to
+ * the public API or the runtime; every other port answers as the
  * detached platform does (its features stay off), and the log names them once, as read off the ports
  * themselves. The performance switches with nothing behind them on this game read as off
  * ({@link SwitchBacking}). A port whose API member
@@ -87,6 +88,8 @@ final class FabricPlatform implements GamePlatform {
     private final ClientState state;
     private final MonotonicClock clock;
     private final HostSystem host;
+    private final VideoPort video;
+    private final PackRepository packs;
 
     private FabricPlatform(GamePlatform fallback, FabricLoader fabric) {
         this.fallback = fallback;
@@ -111,6 +114,8 @@ final class FabricPlatform implements GamePlatform {
         this.state = new FabricClientState(fallback.state(), logs);
         this.clock = PortBinding.bind("clock", () -> new GameClock(fallback.clock(), logs), fallback.clock(), logs);
         this.host = new FabricHost(logs);
+        this.video = new FabricVideo(fallback.video(), logs);
+        this.packs = new FabricPacks(fallback.packs(), logs);
         List<String> unbound = unboundPorts(this, fallback);
         if (!unbound.isEmpty()) {
             logs.log("ostrel", LogPort.Level.INFO, "Ostrel: ports not bound to this game (their features are off): "
@@ -249,7 +254,7 @@ final class FabricPlatform implements GamePlatform {
 
     @Override
     public VideoPort video() {
-        return fallback.video();
+        return video;
     }
 
     @Override
@@ -274,6 +279,6 @@ final class FabricPlatform implements GamePlatform {
 
     @Override
     public PackRepository packs() {
-        return fallback.packs();
+        return packs;
     }
 }

@@ -185,6 +185,23 @@ public final class VideoCatalogue {
         };
     }
 
+    /**
+     * The fullscreen mode chips over the game's exclusive-fullscreen switch ("exclusive" is the switch on);
+     * a change applies the window mode at once.
+     */
+    static Binding exclusiveFullscreen(OptionStore o) {
+        return new Binding() {
+            public String read() {
+                return Boolean.parseBoolean(o.choice("exclusiveFullscreen", "false")) ? "exclusive" : "borderless";
+            }
+
+            public void write(String value) {
+                o.setChoice("exclusiveFullscreen", Boolean.toString(value.equals("exclusive")));
+                WindowMode.apply();
+            }
+        };
+    }
+
     static List<Chip> chips(String... pairs) {
         List<Chip> out = new ArrayList<>();
         for (int i = 0; i < pairs.length; i += 2) {
@@ -234,7 +251,7 @@ public final class VideoCatalogue {
         if (!src.windows()) {
             display.add(ch("fullscreenMode", "Fullscreen mode",
                     "Borderless keeps the desktop resolution; Exclusive needs a restart.", 0,
-                    choice(o, "exclusiveFullscreen", "borderless"), "borderless", "Borderless", "exclusive",
+                    exclusiveFullscreen(o), "borderless", "Borderless", "exclusive",
                     "Exclusive"));
         }
         display.add(sw("vsync", "VSync", "Sync to the monitor — steadier frames, a touch more input lag.", 0,

@@ -1,0 +1,7 @@
+package net.minecraft.server.level;
+
+public enum ParticleStatus {
+    ALL,
+    DECREASED,
+    MINIMAL
+}

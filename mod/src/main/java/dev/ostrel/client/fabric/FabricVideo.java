@@ -1,0 +1,276 @@
+package dev.ostrel.client.fabric;
+
+import com.mojang.blaze3d.platform.Window;
+import dev.ostrel.client.platform.GameWindow;
+import dev.ostrel.client.platform.LogPort;
+import dev.ostrel.client.platform.VideoPort;
+import java.util.List;
+import net.minecraft.client.GraphicsPreset;
+import net.minecraft.client.Minecraft;
+import net.minecraft.client.Options;
+import org.lwjgl.PointerBuffer;
+import org.lwjgl.glfw.GLFW;
+import org.lwjgl.glfw.GLFWVidMode;
+
+/**
+ * The video port on the game: graphics presets through the game's graphics-preset option, and the game
+ * window for the borderless rule through its window handle and the window library (monitors, their
+ * current video modes and positions, window attributes, detaching from a monitor). The graphics device,
+ * driver queries, the mipmap rebuild and the sound gain answer as the fallback does, and so does every
+ * call before the client and its window exist or once a member is missing in this game.
+ */
+final class FabricVideo implements VideoPort, PartlyBound {
+    private final VideoPort fallback;
+    private final GameCalls calls;
+
+    FabricVideo(VideoPort fallback, LogPort log) {
+        this.fallback = fallback;
+        this.calls = new GameCalls("video", log);
+    }
+
+    @Override
+    public List<String> leftToFallback() {
+        return List.of("the graphics device and driver queries", "the mipmap rebuild", "the sound gain",
+                "the window's remembered windowed rectangle, fullscreen request reset and mode re-run");
+    }
+
+    @Override
+    public Device device() {
+        return fallback.device();
+    }
+
+    @Override
+    public long totalMemoryBytes() {
+        return fallback.totalMemoryBytes();
+    }
+
+    @Override
+    public int cores() {
+        return fallback.cores();
+    }
+
+    /** Sets the game's graphics preset of that name; a name the game has no preset for changes nothing. */
+    @Override
+    public void applyGraphicsPreset(String preset) {
+        boolean applied = calls.get(() -> {
+            Minecraft client = Minecraft.getInstance();
+            Options options = client == null ? null : client.options;
+            if (options == null) {
+                return null;
+            }
+            for (GraphicsPreset p : GraphicsPreset.values()) {
+                if (p.name().equals(preset)) {
+                    options.graphicsPreset().set(p);
+                }
+            }
+            return Boolean.TRUE;
+        }, () -> Boolean.FALSE);
+        if (!applied) {
+            fallback.applyGraphicsPreset(preset);
+        }
+    }
+
+    @Override
+    public boolean updateMaxMipLevel(int level) {
+        return fallback.updateMaxMipLevel(level);
+    }
+
+    @Override
+    public boolean setSoundGain(float gain) {
+        return fallback.setSoundGain(gain);
+    }
+
+    @Override
+    public boolean hasExtension(String name) {
+        return fallback.hasExtension(name);
+    }
+
+    @Override
+    public long maxShaderStorageBlockSize() {
+        return fallback.maxShaderStorageBlockSize();
+    }
+
+    @Override
+    public long freeVboMemoryKib() {
+        return fallback.freeVboMemoryKib();
+    }
+
+    @Override
+    public GameWindow gameWindow() {
+        return calls.get(() -> {
+            Minecraft client = Minecraft.getInstance();
+            Window window = client == null ? null : client.getWindow();
+            return window == null || window.handle() == 0 ? null : new LibraryWindow(window, calls);
+        }, fallback::gameWindow);
+    }
+
+    /** The game's window through its handle; a member missing in this game switches the port off. */
+    private static final class LibraryWindow implements GameWindow {
+        private final Window window;
+        private final long handle;
+        private final GameCalls calls;
+
+        LibraryWindow(Window window, GameCalls calls) {
+            this.window = window;
+            this.handle = window.handle();
+            this.calls = calls;
+        }
+
+        private int[] pair(boolean position) {
+            int[] a = new int[1];
+            int[] b = new int[1];
+            if (position) {
+                GLFW.glfwGetWindowPos(handle, a, b);
+            } else {
+                GLFW.glfwGetWindowSize(handle, a, b);
+            }
+            return new int[] {a[0], b[0]};
+        }
+
+        private int read(boolean position, int index) {
+            return calls.get(() -> pair(position)[index], () -> 0);
+        }
+
+        @Override
+        public boolean fullscreenRequested() {
+            return calls.get(window::isFullscreen, () -> false);
+        }
+
+        @Override
+        public void clearFullscreenRequest() {}
+
+        @Override
+        public boolean attachedToMonitor() {
+            return calls.get(() -> GLFW.glfwGetWindowMonitor(handle) != 0, () -> false);
+        }
+
+        @Override
+        public int x() {
+            return read(true, 0);
+        }
+
+        @Override
+        public int y() {
+            return read(true, 1);
+        }
+
+        @Override
+        public int width() {
+            return read(false, 0);
+        }
+
+        @Override
+        public int height() {
+            return read(false, 1);
+        }
+
+        @Override
+        public void rememberWindowed(int x, int y, int width, int height) {}
+
+        /** The monitor that holds most of the window; the first one with a video mode when none does. */
+        @Override
+        public Monitor bestMonitor() {
+            return calls.get(() -> {
+                int[] at = pair(true);
+                int[] size = pair(false);
+                PointerBuffer monitors = GLFW.glfwGetMonitors();
+                LibraryMonitor best = null;
+                long bestArea = -1;
+                for (int i = 0; monitors != null && i < monitors.limit(); i++) {
+                    LibraryMonitor m = LibraryMonitor.of(monitors.get(i));
+                    if (m == null) {
+                        continue;
+                    }
+                    long w = Math.max(0, Math.min(at[0] + size[0], m.x + m.mode[0]) - Math.max(at[0], m.x));
+                    long h = Math.max(0, Math.min(at[1] + size[1], m.y + m.mode[1]) - Math.max(at[1], m.y));
+                    if (w * h > bestArea) {
+                        best = m;
+                        bestArea = w * h;
+                    }
+                }
+                return best;
+            }, () -> null);
+        }
+
+        @Override
+        public void setAttribute(String attribute, boolean on) {
+            int id = switch (attribute) {
+                case "decorated" -> GLFW.GLFW_DECORATED;
+                case "floating" -> GLFW.GLFW_FLOATING;
+                case "auto_iconify" -> GLFW.GLFW_AUTO_ICONIFY;
+                default -> throw new IllegalArgumentException("not a window attribute of this port: " + attribute);
+            };
+            calls.get(() -> {
+                GLFW.glfwSetWindowAttrib(handle, id, on ? GLFW.GLFW_TRUE : GLFW.GLFW_FALSE);
+                return Boolean.TRUE;
+            }, () -> Boolean.FALSE);
+        }
+
+        @Override
+        public void detach(int x, int y, int width, int height) {
+            calls.get(() -> {
+                GLFW.glfwSetWindowMonitor(handle, 0L, x, y, width, height, GLFW.GLFW_DONT_CARE);
+                return Boolean.TRUE;
+            }, () -> Boolean.FALSE);
+        }
+
+        /** Whether the game's window class has the soft-screen query the borderless hook answers. */
+        @Override
+        public boolean hasSoftScreenQuery() {
+            for (java.lang.reflect.Method m : Window.class.getDeclaredMethods()) {
+                if (m.getName().equals("isSoftScreen") && m.getParameterCount() == 0) {
+                    return true;
+                }
+            }
+            return false;
+        }
+
+        @Override
+        public void rerunSetMode() {}
+    }
+
+    /** A monitor as the window library reports it: desktop position and current video mode. */
+    private static final class LibraryMonitor implements GameWindow.Monitor {
+        final int x;
+        final int y;
+        final int[] mode;
+
+        private LibraryMonitor(int x, int y, int[] mode) {
+            this.x = x;
+            this.y = y;
+            this.mode = mode;
+        }
+
+        /** The monitor of that handle, or null when it reports no video mode. */
+        static LibraryMonitor of(long handle) {
+            GLFWVidMode mode = GLFW.glfwGetVideoMode(handle);
+            if (mode == null) {
+                return null;
+            }
+            int[] x = new int[1];
+            int[] y = new int[1];
+            GLFW.glfwGetMonitorPos(handle, x, y);
+            return new LibraryMonitor(x[0], y[0], new int[] {mode.width(), mode.height()});
+        }
+
+        @Override
+        public int[] currentMode() {
+            return mode.clone();
+        }
+
+        @Override
+        public int x() {
+            return x;
+        }
+
+        @Override
+        public int y() {
+            return y;
+        }
+
+        @Override
+        public boolean accessorsAvailable() {
+            return true;
+        }
+    }
+}

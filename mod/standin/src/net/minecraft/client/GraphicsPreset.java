@@ -1,0 +1,8 @@
+package net.minecraft.client;
+
+public enum GraphicsPreset {
+    FAST,
+    FANCY,
+    FABULOUS,
+    CUSTOM
+}

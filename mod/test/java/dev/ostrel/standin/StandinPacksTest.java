@@ -1,0 +1,48 @@
+package dev.ostrel.standin;
+
+import static org.junit.jupiter.api.Assertions.assertEquals;
+
+import dev.ostrel.standin.loader.GameControl;
+import dev.ostrel.testing.StandinGames;
+import java.io.OutputStream;
+import java.nio.file.Files;
+import java.nio.file.Path;
+import java.util.zip.ZipEntry;
+import java.util.zip.ZipOutputStream;
+import org.junit.jupiter.api.Test;
+import org.junit.jupiter.api.io.TempDir;
+
+/**
+ * The resource packs in the loaded game, through the binding: the packs screen's model lists what the
+ * game's pack repository offers, and a committed selection is set on the repository and reloaded by the
+ * client.
+ */
+class StandinPacksTest {
+    private static final String PROBE = "dev.ostrel.standin.game.StandinPackProbe";
+
+    @TempDir
+    Path game;
+
+    @Test
+    void thePacksScreenListsTheRepositorysPacksAndItsSelectionReachesTheRepository() throws Exception {
+        Path packs = Files.createDirectories(game.resolve("resourcepacks"));
+        try (OutputStream out = Files.newOutputStream(packs.resolve("Alpha.zip"));
+             ZipOutputStream zip = new ZipOutputStream(out)) {
+            zip.putNextEntry(new ZipEntry("pack.mcmeta"));
+            zip.write("{\"pack\":{}}".getBytes());
+            zip.closeEntry();
+        }
+        Files.write(Files.createDirectories(packs.resolve("Folder Pack")).resolve("pack.png"), new byte[] {1, 2, 3});
+        Files.writeString(packs.resolve("notes.txt"), "not a pack");
+        GameControl g = StandinGames.launchWithMod(game);
+        g.tick(1);
+        assertEquals("selected Default | on offer Alpha.zip, Folder Pack", g.callStatic(PROBE, "open"),
+                "the game's built-in pack is selected, the folder's zip and folder are on offer, other files not");
+        // Each newly selected pack lands on top; the repository keeps them lowest first.
+        assertEquals("repository [vanilla, file/Alpha.zip, file/Folder Pack] reloads 1",
+                g.callStatic(PROBE, "selectAllAndCommit"));
+        assertEquals("[[vanilla, file/Alpha.zip, file/Folder Pack]]", g.callStatic(PROBE, "selections"),
+                "one selection set, as the screen committed it");
+        assertEquals("3 bytes", g.callStatic(PROBE, "icon"), "a folder pack's root file is read from its folder");
+    }
+}

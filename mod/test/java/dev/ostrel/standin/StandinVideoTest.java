@@ -1,0 +1,56 @@
+package dev.ostrel.standin;
+
+import static org.junit.jupiter.api.Assertions.assertEquals;
+
+import dev.ostrel.standin.loader.GameControl;
+import dev.ostrel.testing.StandinGames;
+import java.nio.file.Path;
+import org.junit.jupiter.api.Test;
+import org.junit.jupiter.api.io.TempDir;
+
+/**
+ * The options and the video port in the loaded game, through the binding: the video settings screen reads
+ * and sets the game's own option instances, a graphics preset lands on the game's preset option, and the
+ * borderless rule of a mode change reaches the window library's window and monitors.
+ */
+class StandinVideoTest {
+    private static final String PROBE = "dev.ostrel.standin.game.StandinVideoProbe";
+
+    @TempDir
+    Path game;
+
+    private GameControl launch() throws Exception {
+        GameControl g = StandinGames.launchWithMod(game);
+        g.tick(1);
+        return g;
+    }
+
+    @Test
+    void theVideoScreenReadsAndSetsTheGamesOptionInstances() throws Exception {
+        GameControl g = launch();
+        assertEquals("FabricVideo", g.callStatic(PROBE, "videoPortClass"), "the video port is the binding's");
+        assertEquals("row true game true -> row false game false", g.callStatic(PROBE, "clickSmoothLighting"),
+                "the switch reads the game's ambient occlusion and its click sets it");
+        assertEquals("FAST", g.callStatic(PROBE, "cloudsRowAfterGameChange"),
+                "a change on the game's option instance shows in the row");
+        // A text the game's choice has no constant for, or a whole number option cannot read, leaves it as it was.
+        assertEquals("OFF 5 3 3", g.callStatic(PROBE, "writeRows"));
+        assertEquals("0", g.callStatic(PROBE, "renderDistanceRow"),
+                "an option without a bound option instance answers as the detached platform does");
+        assertEquals("FABULOUS", g.callStatic(PROBE, "applyFabulous"));
+    }
+
+    @Test
+    void borderlessFullscreenReachesTheWindowAndItsBestMonitor() throws Exception {
+        GameControl g = launch();
+        // The first tick applied the window's auto-iconify rule: off, as exclusive fullscreen is not asked for.
+        assertEquals("2240,160 1280x720 on none decorated 1 floating 0 auto_iconify 0", g.callStatic(PROBE, "window"));
+        // Exclusive fullscreen off Windows lets the window iconify when it loses focus.
+        assertEquals("game true auto_iconify 1", g.callStatic(PROBE, "chooseExclusive"));
+        // The window stands mostly on the second monitor (2560x1440 at 1920,0): it covers that one.
+        assertEquals("skipped 1920,0 2560x1440 on none decorated 0 floating 0 auto_iconify 0",
+                g.callStatic(PROBE, "enterBorderless"));
+        assertEquals("kept 1920,0 2560x1440 on none decorated 1 floating 0 auto_iconify 0",
+                g.callStatic(PROBE, "leaveBorderless"), "leaving gives the game its own mode change, decorated again");
+    }
+}
