@@ -64,4 +64,8 @@ public class Minecraft {
     public ClientPacketListener getConnection() {
         throw new UnsupportedOperationException("compile-only");
     }
+
+    public boolean isPaused() {
+        throw new UnsupportedOperationException("compile-only");
+    }
 }

@@ -22,4 +22,8 @@ public final class Window {
     public int getRefreshRate() {
         throw new UnsupportedOperationException("compile-only");
     }
+
+    public int getGuiScale() {
+        throw new UnsupportedOperationException("compile-only");
+    }
 }

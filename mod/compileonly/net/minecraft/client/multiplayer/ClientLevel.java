@@ -2,7 +2,9 @@ package net.minecraft.client.multiplayer;
 
 import java.util.List;
 import net.minecraft.client.player.AbstractClientPlayer;
+import net.minecraft.core.BlockPos;
 import net.minecraft.network.chat.Component;
+import net.minecraft.world.level.block.state.BlockState;
 
 public class ClientLevel {
     private ClientLevel() {
@@ -14,6 +16,10 @@ public class ClientLevel {
     }
 
     public List<AbstractClientPlayer> players() {
+        throw new UnsupportedOperationException("compile-only");
+    }
+
+    public BlockState getBlockState(BlockPos pos) {
         throw new UnsupportedOperationException("compile-only");
     }
 }

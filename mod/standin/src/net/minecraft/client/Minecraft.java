@@ -27,6 +27,8 @@ public class Minecraft {
     /** The play connection while a world is open, set by the stand-in's world. */
     private ClientPacketListener connection;
     private final TextureManager textureManager = new TextureManager() {};
+    /** Whether the game is paused (a singleplayer world behind the pause menu). */
+    private boolean pause;
 
     protected Minecraft() {
         keyboardHandler = new KeyboardHandler();
@@ -79,5 +81,9 @@ public class Minecraft {
 
     public ClientPacketListener getConnection() {
         return connection;
+    }
+
+    public boolean isPaused() {
+        return pause;
     }
 }

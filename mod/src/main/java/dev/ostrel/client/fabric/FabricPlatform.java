@@ -84,6 +84,7 @@ final class FabricPlatform implements GamePlatform {
     private final ContainerPort containers;
     private final LevelView world;
     private final ClientState state;
+    private final BlockShapes blockShapes;
 
     private FabricPlatform(GamePlatform fallback, FabricLoader fabric) {
         this.fallback = fallback;
@@ -106,6 +107,7 @@ final class FabricPlatform implements GamePlatform {
         this.containers = PortBinding.bind("containers", FabricContainers::new, fallback.containers(), logs);
         this.world = new FabricLevelView(fallback.world(), logs);
         this.state = new FabricClientState(fallback.state(), logs);
+        this.blockShapes = new FabricBlockShapes(fallback.blockShapes(), logs);
         List<String> unbound = unboundPorts(this, fallback);
         if (!unbound.isEmpty()) {
             logs.log("ostrel", LogPort.Level.INFO, "Ostrel: ports not bound to this game (their features are off): "
@@ -228,7 +230,7 @@ final class FabricPlatform implements GamePlatform {
 
     @Override
     public BlockShapes blockShapes() {
-        return fallback.blockShapes();
+        return blockShapes;
     }
 
     @Override

@@ -1,0 +1,7 @@
+package net.minecraft.core;
+
+public class BlockPos {
+    public BlockPos(int x, int y, int z) {
+        throw new UnsupportedOperationException("compile-only");
+    }
+}
