@@ -38,7 +38,8 @@ import net.fabricmc.loader.api.FabricLoader;
  * through the game's logging library), client events, payload channels, key
  * bindings, window, resource reload listeners, clipboard, chat, client commands, server connections,
  * particle types, the numeric options, the HUD layers, textures, screens, the open container screen, the level
- * view and the local player's state are bound to the public API; every other port answers as the
+ * view, the local player's and the client's state, block shapes and the drawing on the level's players are
+ * bound to the public API; every other port answers as the
  * detached platform does (its features stay off), and the log names them once, as read off the ports
  * themselves. The performance switches with nothing behind them on this game read as off
  * ({@link SwitchBacking}). A port whose API member
@@ -85,6 +86,7 @@ final class FabricPlatform implements GamePlatform {
     private final LevelView world;
     private final ClientState state;
     private final BlockShapes blockShapes;
+    private final RenderSubmission render;
 
     private FabricPlatform(GamePlatform fallback, FabricLoader fabric) {
         this.fallback = fallback;
@@ -108,6 +110,7 @@ final class FabricPlatform implements GamePlatform {
         this.world = new FabricLevelView(fallback.world(), logs);
         this.state = new FabricClientState(fallback.state(), logs);
         this.blockShapes = new FabricBlockShapes(fallback.blockShapes(), logs);
+        this.render = new FabricRenderSubmission(fallback.render(), logs);
         List<String> unbound = unboundPorts(this, fallback);
         if (!unbound.isEmpty()) {
             logs.log("ostrel", LogPort.Level.INFO, "Ostrel: ports not bound to this game (their features are off): "
@@ -195,7 +198,7 @@ final class FabricPlatform implements GamePlatform {
 
     @Override
     public RenderSubmission render() {
-        return fallback.render();
+        return render;
     }
 
     @Override
