@@ -9,12 +9,14 @@ import net.minecraft.client.multiplayer.ClientPacketListener;
 import net.minecraft.client.player.LocalPlayer;
 import net.minecraft.client.renderer.texture.TextureManager;
 import net.minecraft.world.entity.Entity;
+import net.minecraft.world.phys.HitResult;
 
 public class Minecraft {
     public LocalPlayer player;
     public ClientLevel level;
     public Screen screen;
     public Options options;
+    public HitResult hitResult;
     public final KeyboardHandler keyboardHandler;
     public final Gui gui;
     public final Font font;

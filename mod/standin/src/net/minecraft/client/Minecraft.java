@@ -11,6 +11,7 @@ import net.minecraft.client.multiplayer.ClientPacketListener;
 import net.minecraft.client.player.LocalPlayer;
 import net.minecraft.client.renderer.texture.TextureManager;
 import net.minecraft.world.entity.Entity;
+import net.minecraft.world.phys.HitResult;
 
 /** The stand-in's client: one per game, made when the game starts; its level is set while a world is open. */
 public class Minecraft {
@@ -20,6 +21,7 @@ public class Minecraft {
     public ClientLevel level;
     public Screen screen;
     public Options options;
+    public HitResult hitResult;
     public final KeyboardHandler keyboardHandler;
     public final Gui gui;
     public final Font font = new Font();

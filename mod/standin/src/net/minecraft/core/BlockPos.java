@@ -11,4 +11,16 @@ public class BlockPos {
         this.y = y;
         this.z = z;
     }
+
+    public int getX() {
+        return x;
+    }
+
+    public int getY() {
+        return y;
+    }
+
+    public int getZ() {
+        return z;
+    }
 }

@@ -24,11 +24,12 @@ class StandinStateTest {
     @TempDir
     Path game;
 
-    /** A method of the mod's object, called across the game's class loader, by its parameter types. */
+    /** A method of the mod's object, called across the game's class loader, by its arguments' types. */
     private static Object call(Object target, String method, Object... args) throws Exception {
         Class<?>[] types = new Class<?>[args.length];
         for (int i = 0; i < args.length; i++) {
-            types[i] = args[i] instanceof Integer ? int.class
+            // a null stands for a text (the one kind of argument these calls leave out)
+            types[i] = args[i] == null ? String.class : args[i] instanceof Integer ? int.class
                     : args[i] instanceof Boolean ? boolean.class : args[i].getClass();
         }
         Method m = target.getClass().getMethod(method, types);
@@ -64,6 +65,14 @@ class StandinStateTest {
         g.callStatic(PROBE, "hurtSpectator");
         assertEquals(List.of(35.5f, 7.5f, 30.0f, 9, false, true, false, true, false, true, true, true, 3, "third_back"),
                 read(state, PLAYER));
+        assertEquals(null, call(state, "targetBlock"), "the crosshair is on nothing");
+        g.callStatic(PROBE, "aimAtBlock");
+        assertEquals(List.of(2, 63, -5), java.util.Arrays.stream((int[]) call(state, "targetBlock")).boxed().toList());
+        g.callStatic(PROBE, "aimAtNothing");
+        assertEquals(null, call(state, "targetBlock"), "a miss names a position, but no block is aimed at");
+        // The game's font: narrow letters take less than the 6 units the port assumes without a game.
+        assertEquals(List.of(21, 0, 0), List.of(call(state, "guiTextWidth", "Hi lit"), call(state, "guiTextWidth", ""),
+                call(state, "guiTextWidth", (Object) null)));
         g.callStatic(PROBE, "die");
         assertEquals(true, call(state, "dead"), "no health left: dead or dying");
 

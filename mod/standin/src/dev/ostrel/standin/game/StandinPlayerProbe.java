@@ -42,6 +42,22 @@ public final class StandinPlayerProbe {
         client.options.setCameraType(CameraType.THIRD_PERSON_BACK);
     }
 
+    /** The crosshair on the block at (2, 63, -5). */
+    public static void aimAtBlock() {
+        aim(false);
+    }
+
+    /** The crosshair on nothing: a miss, which still names the position the ray ended at. */
+    public static void aimAtNothing() {
+        aim(true);
+    }
+
+    private static void aim(boolean miss) {
+        Minecraft.getInstance().hitResult = GameInternals.construct(net.minecraft.world.phys.BlockHitResult.class,
+                new Class<?>[] {net.minecraft.core.BlockPos.class, boolean.class},
+                new net.minecraft.core.BlockPos(2, 63, -5), miss);
+    }
+
     /** The player's health run out. */
     public static void die() {
         GameInternals.setField(LivingEntity.class, Minecraft.getInstance().player, "health", 0f);

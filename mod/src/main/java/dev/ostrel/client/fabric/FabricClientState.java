@@ -10,14 +10,18 @@ import net.minecraft.client.KeyMapping;
 import net.minecraft.client.Minecraft;
 import net.minecraft.client.Options;
 import net.minecraft.client.player.LocalPlayer;
+import net.minecraft.core.BlockPos;
 import net.minecraft.world.entity.HumanoidArm;
 import net.minecraft.world.item.ItemStack;
+import net.minecraft.world.phys.BlockHitResult;
+import net.minecraft.world.phys.HitResult;
 
 /**
  * The local player, its connection and the client as the game holds them: whether there is a player, its
  * position, yaw, pitch and age, its health, hurt time, death, game mode (spectator), ground contact,
  * sprinting, main arm and off-hand item; whether the client is connected, to its own integrated server,
- * paused; the GUI scale, the camera type and the movement key mappings (held, set down, their keys).
+ * paused; the GUI scale, the camera type, the movement key mappings (held, set down, their keys), the
+ * block the crosshair is on and the width of a text in the game's font.
  * Everything else answers as the fallback does; so does every call once a member is missing in this game.
  */
 final class FabricClientState implements ClientState, PartlyBound {
@@ -33,7 +37,7 @@ final class FabricClientState implements ClientState, PartlyBound {
     public List<String> leftToFallback() {
         return List.of("client state: the player's eye height, absorption, flying, fall distance, saturation, blocking"
                 + " hand, first-person pose, effects, equipment, inventory, ping, world (dimension, biome, day time,"
-                + " height, light, ground, aimed block), server, save folder, packs, boss bars, sidebar, text width,"
+                + " height, light, ground, the aimed block's outline), server, save folder, packs, boss bars, sidebar,"
                 + " session profile, sprint key, mouse, smooth camera, camera pose, mouse options, frame rate and"
                 + " the HUD and debug-text toggles");
     }
@@ -274,9 +278,23 @@ final class FabricClientState implements ClientState, PartlyBound {
         return fallback.blockLight();
     }
 
+    /** The answer for "no block aimed at": the port's calls take a missing answer as "ask the fallback". */
+    private static final int[] NO_TARGET = new int[0];
+
     @Override
     public int[] targetBlock() {
-        return fallback.targetBlock();
+        int[] t = client(c -> {
+            HitResult hit = c.level == null || c.player == null ? null : c.hitResult;
+            if (hit == null || hit.getType() != HitResult.Type.BLOCK || !(hit instanceof BlockHitResult block)) {
+                return NO_TARGET;
+            }
+            BlockPos pos = block.getBlockPos();
+            return new int[] {pos.getX(), pos.getY(), pos.getZ()};
+        }, () -> {
+            int[] f = fallback.targetBlock();
+            return f == null ? NO_TARGET : f;
+        });
+        return t.length == 0 ? null : t;
     }
 
     @Override
@@ -321,7 +339,10 @@ final class FabricClientState implements ClientState, PartlyBound {
 
     @Override
     public int guiTextWidth(String text) {
-        return fallback.guiTextWidth(text);
+        if (text == null) {
+            return 0;
+        }
+        return client(c -> c.font == null ? null : c.font.width(text), () -> fallback.guiTextWidth(text));
     }
 
     @Override
