@@ -64,4 +64,18 @@ class StandinPlayerRenderTest {
         assertEquals(List.of(cube), frame(g));
         assertEquals(1, g.callStatic(PROBE, "throwingCalls"), "the failing drawer ran once, then was taken out");
     }
+
+    @Test
+    void geometryWithATextureTheGameRefusesIsLeftOutAndThePieceKeepsDrawing() throws Exception {
+        GameControl g = StandinGames.launchWithMod(game);
+        g.joinWorld("textures");
+        g.tick(1);
+        g.callStatic(PROBE, "wearCube");
+        g.callStatic(PROBE, "wearCapeWithABadTexture");
+        List<String> expected = List.of(
+                "text(brunde:textures/probe/cube.png) x4 at 0.00 -0.59 -4.00 light 15728880",
+                "text(brunde:textures/probe/cape.png) x1 at 0.00 -0.59 -4.23 light 15728880");
+        assertEquals(expected, frame(g), "the cape's second quad is drawn, its first (no valid id) is not");
+        assertEquals(expected, frame(g), "and the pieces stay on in the next frame");
+    }
 }

@@ -70,6 +70,38 @@ public final class StandinPlayerRenderProbe {
         CosmeticsManager.setEquipped(Loadout.of(Map.of(CosmeticSlot.HEAD, CUBE)));
     }
 
+    /**
+     * A back piece with two quads: the first names a texture that is no valid id, the second a valid one;
+     * the local player wears it beside the cube.
+     */
+    public static void wearCapeWithABadTexture() {
+        GeometryCosmetic cape = new GeometryCosmetic() {
+            @Override
+            public String id() {
+                return "probe_cape";
+            }
+
+            @Override
+            public CosmeticSlot slot() {
+                return CosmeticSlot.BACK;
+            }
+
+            @Override
+            public void submit(CustomGeometry.Pose pose, CustomGeometry.Collector collector, int packedLight,
+                    WearerState state) {
+                for (String texture : new String[] {"brunde:textures/Probe Cape!.png", "brunde:textures/probe/cape.png"}) {
+                    collector.submitCustomGeometry(pose, "entity_translucent(" + texture + ")", (p, sink) -> {
+                        float[] out = new float[3];
+                        p.transformPosition(0, 0, 0.25f, out);
+                        sink.vertex(out[0], out[1], out[2], 0xFFFFFFFF, 0, 0, 0, packedLight, 0, 0, 1);
+                    });
+                }
+            }
+        };
+        CosmeticsCatalog.get().installBuiltinData(List.of(cape));
+        CosmeticsManager.setEquipped(Loadout.of(Map.of(CosmeticSlot.HEAD, CUBE, CosmeticSlot.BACK, "probe_cape")));
+    }
+
     private static int throwingCalls;
 
     /** A drawer on the render port that throws on every player it is handed; counts its calls. */

@@ -48,6 +48,7 @@ final class FabricRenderSubmission implements RenderSubmission, PartlyBound {
     private final GameCalls calls;
     private final List<Consumer<PlayerFrame>> drawers = new CopyOnWriteArrayList<>();
     private final Map<String, RenderType> types = new ConcurrentHashMap<>();
+    private final java.util.Set<String> unusable = ConcurrentHashMap.newKeySet();
     private volatile boolean listening;
     private volatile boolean failed;
     private volatile Method submit;
@@ -197,12 +198,30 @@ final class FabricRenderSubmission implements RenderSubmission, PartlyBound {
         return null;
     }
 
+    /**
+     * The game's render type for a render type of the mod, made once per texture; null when it names no
+     * texture, or one the game refuses as an id (named once in the log; that geometry is not drawn, the
+     * rest of the piece is).
+     */
     private RenderType type(String renderType) {
         String texture = texture(renderType);
-        if (texture == null) {
+        if (texture == null || unusable.contains(texture)) {
             return null;
         }
-        return types.computeIfAbsent(texture, t -> RenderTypes.text(Identifier.parse(t)));
+        RenderType type = types.get(texture);
+        if (type == null) {
+            try {
+                type = RenderTypes.text(Identifier.parse(texture));
+            } catch (RuntimeException e) {
+                if (unusable.add(texture)) {
+                    log.log("ostrel", LogPort.Level.WARN, "Ostrel: geometry with the texture \"" + texture
+                            + "\" is not drawn (the game refuses it as an id): " + e, null);
+                }
+                return null;
+            }
+            types.put(texture, type);
+        }
+        return type;
     }
 
     /** The collector's custom-geometry submission and its callback type, looked up on its first use. */
