@@ -38,8 +38,9 @@ import net.fabricmc.loader.api.FabricLoader;
  * through the game's logging library), client events, payload channels, key
  * bindings, window, resource reload listeners, clipboard, chat, client commands, server connections,
  * particle types, the options, the HUD layers, textures, screens, the open container screen, the level
- * view, the local player's state, video (graphics preset and the game window) and resource packs are bound
- * to the public API; every other port answers as the
+ * view, the local player's and the client's state, block shapes, the drawing on the level's players, video
+ * (graphics preset and the game window) and resource packs are bound to the public API; every other port
+ * answers as the
  * detached platform does (its features stay off), and the log names them once, as read off the ports
  * themselves. The performance switches with nothing behind them on this game read as off
  * ({@link SwitchBacking}). A port whose API member
@@ -87,6 +88,8 @@ final class FabricPlatform implements GamePlatform {
     private final ClientState state;
     private final VideoPort video;
     private final PackRepository packs;
+    private final BlockShapes blockShapes;
+    private final RenderSubmission render;
 
     private FabricPlatform(GamePlatform fallback, FabricLoader fabric) {
         this.fallback = fallback;
@@ -111,6 +114,8 @@ final class FabricPlatform implements GamePlatform {
         this.state = new FabricClientState(fallback.state(), logs);
         this.video = new FabricVideo(fallback.video(), logs);
         this.packs = new FabricPacks(fallback.packs(), logs);
+        this.blockShapes = new FabricBlockShapes(fallback.blockShapes(), logs);
+        this.render = new FabricRenderSubmission(fallback.render(), logs);
         List<String> unbound = unboundPorts(this, fallback);
         if (!unbound.isEmpty()) {
             logs.log("ostrel", LogPort.Level.INFO, "Ostrel: ports not bound to this game (their features are off): "
@@ -198,7 +203,7 @@ final class FabricPlatform implements GamePlatform {
 
     @Override
     public RenderSubmission render() {
-        return fallback.render();
+        return render;
     }
 
     @Override
@@ -233,7 +238,7 @@ final class FabricPlatform implements GamePlatform {
 
     @Override
     public BlockShapes blockShapes() {
-        return fallback.blockShapes();
+        return blockShapes;
     }
 
     @Override
