@@ -1,6 +1,7 @@
 package net.minecraft.client;
 
 import com.mojang.blaze3d.platform.InputConstants;
+import net.minecraft.network.chat.Component;
 import net.minecraft.resources.Identifier;
 
 public class KeyMapping {
@@ -18,5 +19,13 @@ public class KeyMapping {
         public static Category register(Identifier id) {
             throw new UnsupportedOperationException("compile-only");
         }
+    }
+
+    public void setDown(boolean down) {
+        throw new UnsupportedOperationException("compile-only");
+    }
+
+    public Component getTranslatedKeyMessage() {
+        throw new UnsupportedOperationException("compile-only");
     }
 }

@@ -12,12 +12,14 @@ import net.minecraft.client.player.LocalPlayer;
 import net.minecraft.client.renderer.texture.TextureManager;
 import net.minecraft.server.packs.repository.PackRepository;
 import net.minecraft.world.entity.Entity;
+import net.minecraft.world.phys.HitResult;
 
 public class Minecraft {
     public LocalPlayer player;
     public ClientLevel level;
     public Screen screen;
     public Options options;
+    public HitResult hitResult;
     public final KeyboardHandler keyboardHandler;
     public final Gui gui;
     public final Font font;
@@ -81,6 +83,10 @@ public class Minecraft {
     }
 
     public CompletableFuture<Void> reloadResourcePacks() {
+        throw new UnsupportedOperationException("compile-only");
+    }
+
+    public boolean isPaused() {
         throw new UnsupportedOperationException("compile-only");
     }
 }

@@ -3,6 +3,13 @@ package net.minecraft.client;
 import net.minecraft.server.level.ParticleStatus;
 
 public class Options {
+    public final KeyMapping keyUp = null;
+    public final KeyMapping keyLeft = null;
+    public final KeyMapping keyDown = null;
+    public final KeyMapping keyRight = null;
+    public final KeyMapping keyJump = null;
+    public final KeyMapping keyShift = null;
+
     protected Options() {}
 
     public OptionInstance<Double> chatScale() {
@@ -86,6 +93,14 @@ public class Options {
     }
 
     public void save() {
+        throw new UnsupportedOperationException("compile-only");
+    }
+
+    public CameraType getCameraType() {
+        throw new UnsupportedOperationException("compile-only");
+    }
+
+    public void setCameraType(CameraType type) {
         throw new UnsupportedOperationException("compile-only");
     }
 }

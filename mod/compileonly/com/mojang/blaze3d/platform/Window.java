@@ -26,4 +26,8 @@ public final class Window {
     public long handle() {
         throw new UnsupportedOperationException("compile-only");
     }
+
+    public int getGuiScale() {
+        throw new UnsupportedOperationException("compile-only");
+    }
 }

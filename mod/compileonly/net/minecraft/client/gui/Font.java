@@ -1,4 +1,7 @@
 package net.minecraft.client.gui;
 
 public class Font {
+    public int width(String text) {
+        throw new UnsupportedOperationException("compile-only");
+    }
 }

@@ -1,8 +1,12 @@
 package net.minecraft.client.multiplayer;
 
+import java.util.List;
 import java.util.UUID;
+import net.minecraft.client.player.AbstractClientPlayer;
+import net.minecraft.core.BlockPos;
 import net.minecraft.network.chat.Component;
 import net.minecraft.world.entity.player.Player;
+import net.minecraft.world.level.block.state.BlockState;
 
 public class ClientLevel {
     private ClientLevel() {
@@ -14,6 +18,10 @@ public class ClientLevel {
     }
 
     public Player getPlayerByUUID(UUID id) {
+        throw new UnsupportedOperationException("compile-only");
+    }
+
+    public BlockState getBlockState(BlockPos pos) {
         throw new UnsupportedOperationException("compile-only");
     }
 }

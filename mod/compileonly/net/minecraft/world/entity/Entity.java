@@ -33,4 +33,16 @@ public abstract class Entity {
     public float getYRot(float partialTick) {
         throw new UnsupportedOperationException("compile-only");
     }
+
+    public float getXRot() {
+        throw new UnsupportedOperationException("compile-only");
+    }
+
+    public boolean onGround() {
+        throw new UnsupportedOperationException("compile-only");
+    }
+
+    public boolean isSprinting() {
+        throw new UnsupportedOperationException("compile-only");
+    }
 }

@@ -14,6 +14,7 @@ import net.minecraft.client.player.LocalPlayer;
 import net.minecraft.client.renderer.texture.TextureManager;
 import net.minecraft.server.packs.repository.PackRepository;
 import net.minecraft.world.entity.Entity;
+import net.minecraft.world.phys.HitResult;
 
 /** The stand-in's client: one per game, made when the game starts; its level is set while a world is open. */
 public class Minecraft {
@@ -23,6 +24,7 @@ public class Minecraft {
     public ClientLevel level;
     public Screen screen;
     public Options options;
+    public HitResult hitResult;
     public final KeyboardHandler keyboardHandler;
     public final Gui gui;
     public final Font font = new Font();
@@ -34,6 +36,8 @@ public class Minecraft {
     private PackRepository resourcePackRepository;
     /** How many resource reloads ran. */
     private int resourceReloads;
+    /** Whether the game is paused (a singleplayer world behind the pause menu). */
+    private boolean pause;
 
     protected Minecraft() {
         keyboardHandler = new KeyboardHandler();
@@ -109,5 +113,9 @@ public class Minecraft {
     public synchronized CompletableFuture<Void> reloadResourcePacks() {
         resourceReloads++;
         return CompletableFuture.completedFuture(null);
+    }
+
+    public boolean isPaused() {
+        return pause;
     }
 }

@@ -29,6 +29,15 @@ public class Options {
     private final OptionInstance<Boolean> fullscreen = OptionInstance.toggle("fullscreen", false);
     private final OptionInstance<Boolean> exclusiveFullscreen = OptionInstance.toggle("exclusiveFullscreen", false);
 
+    /** The game's movement mappings, with the keys they are bound to by default. */
+    public final KeyMapping keyUp = KeyMapping.game("key.forward", "W");
+    public final KeyMapping keyLeft = KeyMapping.game("key.left", "A");
+    public final KeyMapping keyDown = KeyMapping.game("key.back", "S");
+    public final KeyMapping keyRight = KeyMapping.game("key.right", "D");
+    public final KeyMapping keyJump = KeyMapping.game("key.jump", "Space");
+    public final KeyMapping keyShift = KeyMapping.game("key.sneak", "Left Shift");
+    private CameraType cameraType = CameraType.FIRST_PERSON;
+
     protected Options() {}
 
     public OptionInstance<Double> chatScale() {
@@ -113,5 +122,13 @@ public class Options {
 
     public void save() {
         StandinClient.saveOptions();
+    }
+
+    public CameraType getCameraType() {
+        return cameraType;
+    }
+
+    public void setCameraType(CameraType type) {
+        cameraType = type;
     }
 }

@@ -1,10 +1,14 @@
 package net.minecraft.world.entity.player;
 
 import com.mojang.authlib.GameProfile;
-import net.minecraft.world.entity.Entity;
+import net.minecraft.world.entity.LivingEntity;
 
-public abstract class Player extends Entity {
+public abstract class Player extends LivingEntity {
     public GameProfile getGameProfile() {
+        throw new UnsupportedOperationException("compile-only");
+    }
+
+    public boolean isSpectator() {
         throw new UnsupportedOperationException("compile-only");
     }
 }

@@ -23,6 +23,7 @@ import dev.ostrel.client.modules.Freecam;
 import dev.ostrel.client.modules.InventorySort;
 import dev.ostrel.client.modules.ModuleCatalogue;
 import dev.ostrel.client.hook.AppliedHooks;
+import dev.ostrel.client.hook.PlayerPass;
 import dev.ostrel.client.hook.UnboundInjections;
 import dev.ostrel.client.perf.GuiItemResolveCache;
 import dev.ostrel.client.perf.HudCompositorSignals;
@@ -111,6 +112,7 @@ public final class OstrelClient implements ClientModInitializer {
                 new Step("emote engine", () -> {
                     EmoteEngine.init();
                     PresenceEmotes.install(platform);
+                    PlayerPass.attach(platform.render());
                 }),
                 new Step("features manager", () -> {
                     FeaturesManager.useScreenKeys(GameMainScreen.KEYS);

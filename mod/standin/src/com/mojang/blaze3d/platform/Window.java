@@ -4,6 +4,9 @@ import dev.ostrel.standin.game.StandinClient;
 
 /** The stand-in's game window: its size, mode and refresh rate as the game's window has them. */
 public final class Window {
+    /** The GUI scale the game computed for this window and the options. */
+    private int guiScale = 2;
+
     private Window() {}
 
     public int getWidth() {
@@ -29,5 +32,9 @@ public final class Window {
     /** The window library's handle of the game's one window. */
     public long handle() {
         return 1L;
+    }
+
+    public int getGuiScale() {
+        return guiScale;
     }
 }

@@ -1,16 +1,31 @@
 package net.minecraft.client.multiplayer;
 
+import dev.ostrel.standin.game.GameInternals;
 import dev.ostrel.standin.game.StandinClient;
 import java.util.ArrayList;
+import java.util.Collections;
+import java.util.HashMap;
 import java.util.List;
+import java.util.Map;
 import java.util.UUID;
 import net.minecraft.client.player.AbstractClientPlayer;
+import net.minecraft.core.BlockPos;
 import net.minecraft.network.chat.Component;
 import net.minecraft.world.entity.player.Player;
+import net.minecraft.world.level.block.state.BlockState;
 
-/** The stand-in's open level: the players in it, as the stand-in's world adds them; closing it notes the reason the client gave. */
+/**
+ * The stand-in's open level: the players in it, as the stand-in's world adds them, and its blocks: a flat
+ * world of stone below {@code groundTop} and air above, with the blocks placed into it; closing it notes the
+ * reason the client gave.
+ */
 public class ClientLevel {
     private final List<AbstractClientPlayer> players = new ArrayList<>();
+    /** Blocks placed into the flat world, by "x,y,z". */
+    private final Map<String, BlockState> placed = new HashMap<>();
+    private int groundTop = 63;
+    private BlockState stone;
+    private BlockState air;
 
     private ClientLevel() {}
 
@@ -26,5 +41,25 @@ public class ClientLevel {
             }
         }
         return null;
+    }
+
+    public BlockState getBlockState(BlockPos pos) {
+        int x = (Integer) GameInternals.field(pos, "x");
+        int y = (Integer) GameInternals.field(pos, "y");
+        int z = (Integer) GameInternals.field(pos, "z");
+        BlockState s = placed.get(x + "," + y + "," + z);
+        if (s != null) {
+            return s;
+        }
+        if (stone == null) {
+            stone = block("minecraft:stone", false, true);
+            air = block("minecraft:air", true, false);
+        }
+        return y < groundTop ? stone : air;
+    }
+
+    private static BlockState block(String id, boolean isAir, boolean solid) {
+        return GameInternals.construct(BlockState.class, new Class<?>[] {String.class, boolean.class, boolean.class}, id,
+                isAir, solid);
     }
 }

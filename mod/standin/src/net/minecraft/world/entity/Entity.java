@@ -4,7 +4,8 @@ import java.util.UUID;
 import net.minecraft.world.phys.AABB;
 
 /**
- * The stand-in's entity: an id, a uuid, a position and a yaw the stand-in's world sets; its box is a
+ * The stand-in's entity: an id, a uuid, a position, a yaw and pitch, and whether it stands on the ground
+ * and sprints, as the stand-in's world sets them; its box is a
  * player-sized one at its feet.
  */
 public abstract class Entity {
@@ -17,6 +18,9 @@ public abstract class Entity {
     private double y;
     private double z;
     private float yRot;
+    private float xRot;
+    private boolean onGround = true;
+    private boolean sprinting;
 
     public final double getX() {
         return x;
@@ -44,5 +48,17 @@ public abstract class Entity {
 
     public float getYRot(float partialTick) {
         return yRot;
+    }
+
+    public float getXRot() {
+        return xRot;
+    }
+
+    public boolean onGround() {
+        return onGround;
+    }
+
+    public boolean isSprinting() {
+        return sprinting;
     }
 }

@@ -5,13 +5,24 @@ import dev.ostrel.client.platform.LogPort;
 import java.util.List;
 import java.util.function.Function;
 import java.util.function.Supplier;
+import net.minecraft.client.CameraType;
+import net.minecraft.client.KeyMapping;
 import net.minecraft.client.Minecraft;
+import net.minecraft.client.Options;
 import net.minecraft.client.player.LocalPlayer;
+import net.minecraft.core.BlockPos;
+import net.minecraft.world.entity.HumanoidArm;
+import net.minecraft.world.item.ItemStack;
+import net.minecraft.world.phys.BlockHitResult;
+import net.minecraft.world.phys.HitResult;
 
 /**
- * The local player and its connection as the game's client holds them: whether there is a player, its
- * position, yaw and age, and whether the client is connected. Everything else answers as the fallback
- * does; so does every call once a member is missing in this game.
+ * The local player, its connection and the client as the game holds them: whether there is a player, its
+ * position, yaw, pitch and age, its health, hurt time, death, game mode (spectator), ground contact,
+ * sprinting, main arm and off-hand item; whether the client is connected, to its own integrated server,
+ * paused; the GUI scale, the camera type, the movement key mappings (held, set down, their keys), the
+ * block the crosshair is on and the width of a text in the game's font.
+ * Everything else answers as the fallback does; so does every call once a member is missing in this game.
  */
 final class FabricClientState implements ClientState, PartlyBound {
     private final ClientState fallback;
@@ -24,7 +35,11 @@ final class FabricClientState implements ClientState, PartlyBound {
 
     @Override
     public List<String> leftToFallback() {
-        return List.of("client state: all but the player's presence, position, yaw, age and the connection");
+        return List.of("client state: the player's eye height, absorption, flying, fall distance, saturation, blocking"
+                + " hand, first-person pose, effects, equipment, inventory, ping, world (dimension, biome, day time,"
+                + " height, light, ground, the aimed block's outline), server, save folder, packs, boss bars, sidebar,"
+                + " session profile, sprint key, mouse, smooth camera, camera pose, mouse options, frame rate and"
+                + " the HUD and debug-text toggles");
     }
 
     /** The answer read off the local player, the neutral answer without one, the fallback's once off. */
@@ -34,6 +49,42 @@ final class FabricClientState implements ClientState, PartlyBound {
             LocalPlayer p = client == null || client.level == null ? null : client.player;
             return p == null ? none : read.apply(p);
         }, otherwise);
+    }
+
+    /** The answer read off the game's client, the fallback's without a client or once off. */
+    private <T> T client(Function<Minecraft, T> read, Supplier<T> otherwise) {
+        return calls.get(() -> {
+            Minecraft client = Minecraft.getInstance();
+            return client == null ? null : read.apply(client);
+        }, otherwise);
+    }
+
+    /** The game's own key mapping of a movement binding, null for a name that is none. */
+    private static KeyMapping movementKey(Minecraft client, String binding) {
+        Options o = client.options;
+        if (o == null || binding == null) {
+            return null;
+        }
+        return switch (binding) {
+            case "forward" -> o.keyUp;
+            case "back" -> o.keyDown;
+            case "left" -> o.keyLeft;
+            case "right" -> o.keyRight;
+            case "jump" -> o.keyJump;
+            case "sneak" -> o.keyShift;
+            default -> null;
+        };
+    }
+
+    /**
+     * The port's name of a camera type: the game's first-person type is "first", its mirrored one (the
+     * camera in front, looking back) "third_front", any other "third_back".
+     */
+    static String perspective(CameraType type) {
+        if (type == null || type == CameraType.FIRST_PERSON) {
+            return "first";
+        }
+        return type.name().endsWith("FRONT") ? "third_front" : "third_back";
     }
 
     @Override
@@ -81,17 +132,17 @@ final class FabricClientState implements ClientState, PartlyBound {
 
     @Override
     public float pitch() {
-        return fallback.pitch();
+        return player(LocalPlayer::getXRot, 0.0f, fallback::pitch);
     }
 
     @Override
     public float health() {
-        return fallback.health();
+        return player(LocalPlayer::getHealth, 20.0f, fallback::health);
     }
 
     @Override
     public float maxHealth() {
-        return fallback.maxHealth();
+        return player(LocalPlayer::getMaxHealth, 20.0f, fallback::maxHealth);
     }
 
     @Override
@@ -101,17 +152,17 @@ final class FabricClientState implements ClientState, PartlyBound {
 
     @Override
     public int hurtTime() {
-        return fallback.hurtTime();
+        return player(p -> p.hurtTime, 0, fallback::hurtTime);
     }
 
     @Override
     public boolean dead() {
-        return fallback.dead();
+        return player(LocalPlayer::isDeadOrDying, Boolean.FALSE, fallback::dead);
     }
 
     @Override
     public boolean spectator() {
-        return fallback.spectator();
+        return player(LocalPlayer::isSpectator, Boolean.FALSE, fallback::spectator);
     }
 
     @Override
@@ -121,7 +172,7 @@ final class FabricClientState implements ClientState, PartlyBound {
 
     @Override
     public boolean onGround() {
-        return fallback.onGround();
+        return player(LocalPlayer::onGround, Boolean.TRUE, fallback::onGround);
     }
 
     @Override
@@ -141,7 +192,7 @@ final class FabricClientState implements ClientState, PartlyBound {
 
     @Override
     public boolean sprinting() {
-        return fallback.sprinting();
+        return player(LocalPlayer::isSprinting, Boolean.FALSE, fallback::sprinting);
     }
 
     @Override
@@ -151,7 +202,7 @@ final class FabricClientState implements ClientState, PartlyBound {
 
     @Override
     public boolean rightHanded() {
-        return fallback.rightHanded();
+        return player(p -> p.getMainArm() != HumanoidArm.LEFT, Boolean.TRUE, fallback::rightHanded);
     }
 
     @Override
@@ -161,7 +212,10 @@ final class FabricClientState implements ClientState, PartlyBound {
 
     @Override
     public boolean offhandHoldsItem() {
-        return fallback.offhandHoldsItem();
+        return player(p -> {
+            ItemStack held = p.getOffhandItem();
+            return held != null && !held.isEmpty();
+        }, Boolean.FALSE, fallback::offhandHoldsItem);
     }
 
     @Override
@@ -206,7 +260,7 @@ final class FabricClientState implements ClientState, PartlyBound {
 
     @Override
     public boolean singleplayer() {
-        return fallback.singleplayer();
+        return client(Minecraft::isLocalServer, fallback::singleplayer);
     }
 
     @Override
@@ -224,9 +278,23 @@ final class FabricClientState implements ClientState, PartlyBound {
         return fallback.blockLight();
     }
 
+    /** The answer for "no block aimed at": the port's calls take a missing answer as "ask the fallback". */
+    private static final int[] NO_TARGET = new int[0];
+
     @Override
     public int[] targetBlock() {
-        return fallback.targetBlock();
+        int[] t = client(c -> {
+            HitResult hit = c.level == null || c.player == null ? null : c.hitResult;
+            if (hit == null || hit.getType() != HitResult.Type.BLOCK || !(hit instanceof BlockHitResult block)) {
+                return NO_TARGET;
+            }
+            BlockPos pos = block.getBlockPos();
+            return new int[] {pos.getX(), pos.getY(), pos.getZ()};
+        }, () -> {
+            int[] f = fallback.targetBlock();
+            return f == null ? NO_TARGET : f;
+        });
+        return t.length == 0 ? null : t;
     }
 
     @Override
@@ -271,12 +339,18 @@ final class FabricClientState implements ClientState, PartlyBound {
 
     @Override
     public int guiTextWidth(String text) {
-        return fallback.guiTextWidth(text);
+        if (text == null) {
+            return 0;
+        }
+        return client(c -> c.font == null ? null : c.font.width(text), () -> fallback.guiTextWidth(text));
     }
 
     @Override
     public boolean movementDown(String binding) {
-        return fallback.movementDown(binding);
+        return client(c -> {
+            KeyMapping key = movementKey(c, binding);
+            return key != null && key.isDown();
+        }, () -> fallback.movementDown(binding));
     }
 
     @Override
@@ -286,12 +360,24 @@ final class FabricClientState implements ClientState, PartlyBound {
 
     @Override
     public void setMovementKey(String binding, boolean down) {
-        fallback.setMovementKey(binding, down);
+        client(c -> {
+            KeyMapping key = movementKey(c, binding);
+            if (key != null) {
+                key.setDown(down);
+            }
+            return Boolean.TRUE;
+        }, () -> {
+            fallback.setMovementKey(binding, down);
+            return Boolean.TRUE;
+        });
     }
 
     @Override
     public String movementKeyName(String binding) {
-        return fallback.movementKeyName(binding);
+        return client(c -> {
+            KeyMapping key = movementKey(c, binding);
+            return key == null ? "" : key.getTranslatedKeyMessage().getString();
+        }, () -> fallback.movementKeyName(binding));
     }
 
     @Override
@@ -306,12 +392,22 @@ final class FabricClientState implements ClientState, PartlyBound {
 
     @Override
     public String perspective() {
-        return fallback.perspective();
+        return client(c -> perspective(c.options.getCameraType()), fallback::perspective);
     }
 
     @Override
     public void setPerspective(String perspective) {
-        fallback.setPerspective(perspective);
+        client(c -> {
+            for (CameraType type : CameraType.values()) {
+                if (perspective(type).equals(perspective)) {
+                    c.options.setCameraType(type);
+                }
+            }
+            return Boolean.TRUE;
+        }, () -> {
+            fallback.setPerspective(perspective);
+            return Boolean.TRUE;
+        });
     }
 
     @Override
@@ -351,12 +447,12 @@ final class FabricClientState implements ClientState, PartlyBound {
 
     @Override
     public int guiScale() {
-        return fallback.guiScale();
+        return client(c -> c.getWindow().getGuiScale(), fallback::guiScale);
     }
 
     @Override
     public boolean paused() {
-        return fallback.paused();
+        return client(Minecraft::isPaused, fallback::paused);
     }
 
     @Override

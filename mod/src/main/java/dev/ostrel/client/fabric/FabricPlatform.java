@@ -38,9 +38,10 @@ import net.fabricmc.loader.api.FabricLoader;
  * through the game's logging library), client events, payload channels, key
  * bindings, window, resource reload listeners, clipboard, chat, client commands, server connections,
  * particle types, the options, the HUD layers, textures, screens (with the after-init screen event),
- * the open container screen, the level view, the local player's state, video (graphics preset and the
- * game window), resource packs, the clock (the game's own time source) and the host system are bound to
- * the public API or the runtime; every other port answers as the
+ * the open container screen, the level view, the local player's and the client's state, block shapes, the
+ * drawing on the level's players, video (graphics preset and the game window), resource packs, the clock
+ * (the game's own time source) and the host system are bound to the public API or the runtime; every
+ * other port answers as the
  * detached platform does (its features stay off), and the log names them once, as read off the ports
  * themselves. The performance switches with nothing behind them on this game read as off
  * ({@link SwitchBacking}). A port whose API member
@@ -90,6 +91,8 @@ final class FabricPlatform implements GamePlatform {
     private final HostSystem host;
     private final VideoPort video;
     private final PackRepository packs;
+    private final BlockShapes blockShapes;
+    private final RenderSubmission render;
 
     private FabricPlatform(GamePlatform fallback, FabricLoader fabric) {
         this.fallback = fallback;
@@ -116,6 +119,8 @@ final class FabricPlatform implements GamePlatform {
         this.host = new FabricHost(logs);
         this.video = new FabricVideo(fallback.video(), logs);
         this.packs = new FabricPacks(fallback.packs(), logs);
+        this.blockShapes = new FabricBlockShapes(fallback.blockShapes(), logs);
+        this.render = new FabricRenderSubmission(fallback.render(), logs);
         List<String> unbound = unboundPorts(this, fallback);
         if (!unbound.isEmpty()) {
             logs.log("ostrel", LogPort.Level.INFO, "Ostrel: ports not bound to this game (their features are off): "
@@ -203,7 +208,7 @@ final class FabricPlatform implements GamePlatform {
 
     @Override
     public RenderSubmission render() {
-        return fallback.render();
+        return render;
     }
 
     @Override
@@ -238,7 +243,7 @@ final class FabricPlatform implements GamePlatform {
 
     @Override
     public BlockShapes blockShapes() {
-        return fallback.blockShapes();
+        return blockShapes;
     }
 
     @Override

@@ -12,7 +12,7 @@ import org.spongepowered.asm.mixin.injection.callback.CallbackInfoReturnable;
 /** Borderless fullscreen on Windows. */
 @Mixin(targets = "com.mojang.blaze3d.platform.Window")
 public abstract class WindowBorderlessMixin {
-    @Inject(method = "setMode", at = @At("HEAD"), cancellable = true)
+    @Inject(method = "setMode()V", at = @At("HEAD"), cancellable = true)
     private void ostrel$setMode(CallbackInfo ci) {
         HookGuard.run("WindowBorderlessMixin.setMode", () -> {
             if (WindowBorderlessHook.setMode(((Window) (Object) this).isFullscreen())) {

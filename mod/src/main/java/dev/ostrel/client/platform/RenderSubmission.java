@@ -19,6 +19,46 @@ public interface RenderSubmission {
         return null;
     }
 
+    /**
+     * One player of the level in the frame being drawn, after the game has drawn its entities: where the
+     * player stands and where geometry drawn on it goes. The pose is the player's model space as a render
+     * layer on the player has it (origin 1.5 blocks over the feet, y down, turned with the body's yaw,
+     * scaled as the game scales players), relative to the camera.
+     */
+    interface PlayerFrame {
+        int entityId();
+
+        java.util.UUID playerId();
+
+        double x();
+
+        double y();
+
+        double z();
+
+        float bodyYaw();
+
+        /** Ticks the player has lived, with the partial tick. */
+        float ageInTicks();
+
+        float partialTick();
+
+        CustomGeometry.Pose pose();
+
+        CustomGeometry.Collector collector();
+
+        /** The packed light to draw with. */
+        int light();
+    }
+
+    /**
+     * Has the drawer called for every player of the client's level in each frame; false where the game
+     * gives no pass for it (nothing is drawn on players then).
+     */
+    default boolean eachPlayer(java.util.function.Consumer<PlayerFrame> drawer) {
+        return false;
+    }
+
     interface Canvas {
         int width();
 

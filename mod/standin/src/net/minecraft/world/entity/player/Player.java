@@ -1,13 +1,18 @@
 package net.minecraft.world.entity.player;
 
 import com.mojang.authlib.GameProfile;
-import net.minecraft.world.entity.Entity;
+import net.minecraft.world.entity.LivingEntity;
 
-/** The stand-in's player: an entity with the profile the stand-in's world gave it. */
-public abstract class Player extends Entity {
+/** The stand-in's player: a living entity with the profile the stand-in's world gave it, in spectator mode or not. */
+public abstract class Player extends LivingEntity {
     private GameProfile profile;
+    private boolean spectator;
 
     public GameProfile getGameProfile() {
         return profile;
+    }
+
+    public boolean isSpectator() {
+        return spectator;
     }
 }

@@ -1,0 +1,7 @@
+package net.minecraft.client.renderer.state.level;
+
+import net.minecraft.world.phys.Vec3;
+
+public class CameraRenderState {
+    public Vec3 pos;
+}

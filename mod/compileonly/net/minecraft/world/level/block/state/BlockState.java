@@ -1,0 +1,13 @@
+package net.minecraft.world.level.block.state;
+
+public class BlockState {
+    protected BlockState() {}
+
+    public boolean isAir() {
+        throw new UnsupportedOperationException("compile-only");
+    }
+
+    public boolean isSolidRender() {
+        throw new UnsupportedOperationException("compile-only");
+    }
+}

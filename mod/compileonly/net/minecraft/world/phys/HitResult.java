@@ -1,0 +1,13 @@
+package net.minecraft.world.phys;
+
+public abstract class HitResult {
+    protected HitResult() {}
+
+    public Type getType() {
+        throw new UnsupportedOperationException("compile-only");
+    }
+
+    public enum Type {
+        MISS, BLOCK, ENTITY;
+    }
+}

@@ -1,0 +1,47 @@
+package net.minecraft.world.entity;
+
+import net.minecraft.world.item.ItemStack;
+
+/**
+ * The stand-in's living entity: its health, whether it is dying, its main arm and the stack in its off
+ * hand, as the stand-in's world sets them; the hurt animation's ticks are the game's public field.
+ */
+public abstract class LivingEntity extends Entity {
+    public int hurtTime;
+    private float health = 20;
+    private float maxHealth = 20;
+    private HumanoidArm mainArm = HumanoidArm.RIGHT;
+    /** The off hand's stack; null stands for the empty stack. */
+    private ItemStack offhand;
+
+    public float getHealth() {
+        return health;
+    }
+
+    public float getMaxHealth() {
+        return maxHealth;
+    }
+
+    public boolean isDeadOrDying() {
+        return health <= 0;
+    }
+
+    public HumanoidArm getMainArm() {
+        return mainArm;
+    }
+
+    public ItemStack getOffhandItem() {
+        return offhand != null ? offhand : emptyStack();
+    }
+
+    /** The empty stack: the stack class's own private constant. */
+    private static ItemStack emptyStack() {
+        try {
+            java.lang.reflect.Field f = ItemStack.class.getDeclaredField("EMPTY");
+            f.setAccessible(true);
+            return (ItemStack) f.get(null);
+        } catch (ReflectiveOperationException e) {
+            throw new IllegalStateException(e);
+        }
+    }
+}
