@@ -33,11 +33,12 @@ import java.util.Map;
 import java.util.Optional;
 
 /**
- * What the stand-in still answers itself for the ports the mod's Fabric binding leaves unbound: render
- * submission, block shapes, most of the client state, the avatar and face previews, and screens of the
- * stand-in's own that are not game screen classes. Installed before the binding, which answers everything else; for those ports
- * (and the log before the binding exists, the clock and the host) this answers as the detached platform
- * does on the real game, so a binding that fails here fails as it would there.
+ * What the stand-in still answers itself for the ports the mod's Fabric binding leaves unbound: the 2D
+ * canvas and world gizmos of render submission, the parts of the client state no game member is bound for,
+ * the avatar and face previews, and screens of the stand-in's own that are not game screen classes.
+ * Installed before the binding, which answers everything else; for those ports (and the log before the
+ * binding exists, the clock and the host) this answers as the detached platform does on the real game, so
+ * a binding that fails here fails as it would there.
  */
 final class StandinPlatform implements GamePlatform {
     private final ClientData data;
@@ -90,24 +91,6 @@ final class StandinPlatform implements GamePlatform {
         }
     };
 
-    /** The flat world: every block below the state's ground height is a full block, every chunk loaded. */
-    private final BlockShapes shapes = new BlockShapes() {
-        @Override
-        public Object levelKey() {
-            return data.levelLoaded ? data.state.dimension : "";
-        }
-
-        @Override
-        public boolean chunkLoaded(int blockX, int blockZ) {
-            return data.levelLoaded;
-        }
-
-        @Override
-        public double collisionTop(int x, int y, int z) {
-            return !Double.isNaN(data.state.groundY) && y + 1 <= data.state.groundY ? 1 : Double.NaN;
-        }
-    };
-
     // --- the ports left to the stand-in ---
 
     @Override
@@ -121,16 +104,16 @@ final class StandinPlatform implements GamePlatform {
     }
 
     @Override
-    public BlockShapes blockShapes() {
-        return shapes;
-    }
-
-    @Override
     public StandinState state() {
         return data.state;
     }
 
     // --- the ports the binding binds, the clock and the host: as on the real game before the binding ---
+
+    @Override
+    public BlockShapes blockShapes() {
+        return detached.blockShapes();
+    }
 
     @Override
     public LogPort logs() {
