@@ -33,9 +33,9 @@ import java.util.Map;
 import java.util.Optional;
 
 /**
- * What the stand-in still answers itself for the ports the mod's Fabric binding leaves unbound: the 2D
- * canvas and world gizmos of render submission, the parts of the client state no game member is bound for,
- * the avatar and face previews, and screens of the stand-in's own that are not game screen classes.
+ * What the stand-in still answers itself for the ports the mod's Fabric binding leaves unbound: the parts of
+ * the client state no game member is bound for, the avatar and face previews, and screens of the stand-in's
+ * own that are not game screen classes.
  * Installed before the binding, which answers everything else; for those ports (and the log before the
  * binding exists, the clock and the host) this answers as the detached platform does on the real game, so
  * a binding that fails here fails as it would there.
@@ -94,11 +94,6 @@ final class StandinPlatform implements GamePlatform {
     // --- the ports left to the stand-in ---
 
     @Override
-    public RenderSubmission render() {
-        return () -> data.canvas;
-    }
-
-    @Override
     public ScreenPort screens() {
         return screens;
     }
@@ -109,6 +104,11 @@ final class StandinPlatform implements GamePlatform {
     }
 
     // --- the ports the binding binds, the clock and the host: as on the real game before the binding ---
+
+    @Override
+    public RenderSubmission render() {
+        return detached.render();
+    }
 
     @Override
     public BlockShapes blockShapes() {
