@@ -7,6 +7,9 @@ import static org.junit.jupiter.api.Assertions.assertTrue;
 import dev.ostrel.standin.loader.GameControl;
 import dev.ostrel.testing.StandinGames;
 import java.nio.file.Path;
+import java.util.Arrays;
+import java.util.List;
+import java.util.Set;
 import org.junit.jupiter.api.Test;
 import org.junit.jupiter.api.io.TempDir;
 
@@ -26,6 +29,24 @@ class StandinPlatformTest {
         assertEquals("dev.ostrel.client.fabric.FabricPlatform", g.callStatic(PROBE, "platformClass"));
         assertEquals("dev.ostrel.client.fabric.GameClock", g.callStatic(PROBE, "clockClass"));
         assertEquals("dev.ostrel.client.fabric.FabricHost", g.callStatic(PROBE, "hostClass"));
+    }
+
+    /** The binding's names of whole ports, as its log names a port it answers with the platform underneath. */
+    private static final Set<String> WHOLE_PORTS = Set.of("loader", "log", "client events", "payload channels",
+            "key bindings", "HUD layers", "options", "textures", "render submission", "screens", "clipboard",
+            "window", "resource reloads", "particle types", "level view", "block shapes", "client state", "video",
+            "containers", "chat", "client commands", "server connections", "resource packs");
+
+    @Test
+    void noWholePortIsLeftToThePlatformUnderneath() throws Exception {
+        GameControl g = StandinGames.launchWithMod(game);
+        String marker = "ports not bound to this game (their features are off): ";
+        List<String> lines = g.log().stream().filter(l -> l.contains(marker)).toList();
+        assertEquals(1, lines.size(), "the binding names what it leaves once: " + g.log());
+        String line = lines.get(0);
+        List<String> whole = Arrays.stream(line.substring(line.indexOf(marker) + marker.length()).split(", "))
+                .filter(WHOLE_PORTS::contains).toList();
+        assertEquals(List.of(), whole, "every port is the binding's own object, only parts fall back: " + line);
     }
 
     @Test
