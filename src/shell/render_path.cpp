@@ -39,8 +39,12 @@ RenderPath choose_render_path(const RenderProbe& probe) {
 
 RenderProbe probe_rendering() {
   RenderProbe probe;
-  const char* soft = std::getenv("LIBGL_ALWAYS_SOFTWARE");
-  probe.always_software = soft && *soft && std::strcmp(soft, "0") != 0;
+  // Read as Mesa reads it: "0", "false", "no" and an empty value leave the driver's choice.
+  if (const char* soft = std::getenv("LIBGL_ALWAYS_SOFTWARE")) {
+    std::string_view v = soft;
+    auto is = [&](std::string_view word) { return v.size() == word.size() && contains_folded(v, word); };
+    probe.always_software = !v.empty() && !is("0") && !is("false") && !is("no");
+  }
   if (const char* cpu = std::getenv(kCpuRenderingEnv)) probe.cpu_rendering_env = cpu;
 
   // A GL context needs a realised window of the display; this one is never shown.

@@ -13,7 +13,7 @@ namespace shell {
 struct RenderProbe {
   bool gl_context = false;         // a GL context could be made and made current on the display
   std::string gl_renderer;         // its GL_RENDERER string ("" when there is none)
-  bool always_software = false;    // LIBGL_ALWAYS_SOFTWARE is set to something other than "0" / ""
+  bool always_software = false;    // LIBGL_ALWAYS_SOFTWARE asks for the software driver
   std::optional<std::string> cpu_rendering_env;  // WEBKIT_SKIA_ENABLE_CPU_RENDERING as the player set it
 };
 
