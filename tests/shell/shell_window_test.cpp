@@ -160,6 +160,7 @@ TEST_F(ShellWindow, SoftwareRenderingTakesTheCheaperPath) {
   EXPECT_TRUE(shell::choose_render_path(probe).software) << "renderer: \"" << probe.gl_renderer << "\"";
   if (probe.gl_context) EXPECT_TRUE(shell::is_software_renderer(probe.gl_renderer)) << probe.gl_renderer;
 
+  ::unsetenv(shell::kCpuRenderingEnv);  // as for a player who never set it
   auto app = make_shell(test_pages());
   const char* cpu = std::getenv(shell::kCpuRenderingEnv);
   ASSERT_NE(cpu, nullptr);
