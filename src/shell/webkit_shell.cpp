@@ -16,6 +16,7 @@
 #include "commands/dropped_files.hpp"
 #include "http_server/response.hpp"
 #include "shell/file_drop.hpp"
+#include "shell/render_path.hpp"
 #include "store_ipc/store_link.hpp"
 
 namespace shell {
@@ -313,6 +314,7 @@ struct WebKitShell::Impl : std::enable_shared_from_this<WebKitShell::Impl> {
   bool loop_running = false;
   bool quit_requested = false;
   bool checkout_opener_registered = false;
+  RenderPath render_path;  // chosen once, before the web process starts
 
   ShellWindow* find(std::string_view label) {
     for (auto& w : windows)
@@ -403,6 +405,7 @@ void ShellWindow::build(WebKitWebContext* context, const WindowConfig& cfg, cons
   g_object_set_data_full(G_OBJECT(view_), label_key, g_strdup(label_.c_str()), g_free);
   WebKitSettings* settings = webkit_web_view_get_settings(view_);
   webkit_settings_set_enable_javascript(settings, cfg.javascript);
+  apply_view_render_path(settings, owner_->render_path);
   GdkRGBA bg{cfg.background[0] / 255.0, cfg.background[1] / 255.0, cfg.background[2] / 255.0,
              cfg.background[3] / 255.0};
   webkit_web_view_set_background_color(view_, &bg);
@@ -491,6 +494,10 @@ void WebKitShell::Impl::serve_ipc(WebKitURISchemeRequest* request, gpointer self
 
 WebKitShell::WebKitShell(WebKitShellOptions options) : impl_(std::make_shared<Impl>(std::move(options))) {
   Impl& s = *impl_;
+  // A window drawn by a software GL driver pays for every frame on the processor; there the web
+  // view paints on the CPU and composites only what changed. A GPU keeps the web view's defaults.
+  s.render_path = choose_render_path(probe_rendering());
+  apply_process_render_path(s.render_path);
   std::string data = s.options.data_dir.string(), cache = s.options.cache_dir.string();
   WebKitWebsiteDataManager* manager = webkit_website_data_manager_new(
       "base-data-directory", data.empty() ? nullptr : data.c_str(), "base-cache-directory",

@@ -25,6 +25,7 @@
 #include "shell/context.hpp"
 #include "shell/file_drop.hpp"
 #include "shell/ipc.hpp"
+#include "shell/render_path.hpp"
 #include "support/wait.hpp"
 
 namespace fs = std::filesystem;
@@ -462,6 +463,37 @@ TEST(Context, BuiltOnItsOwnThread) {
   EXPECT_FALSE(slot->failure);
   ASSERT_TRUE(slot->context);
   EXPECT_TRUE(slot->context->assets->contains("/index.html"));
+}
+
+// The rendering path is chosen from what was probed alone: software (by renderer name, by
+// LIBGL_ALWAYS_SOFTWARE, or for want of any GL) paints on the CPU and tracks damage; a GPU keeps the
+// defaults; a player's own choice of CPU painting is left to stand.
+TEST(RenderPath, ChosenFromWhatWasProbed) {
+  struct Case {
+    const char* name;
+    shell::RenderProbe probe;
+    bool software, cpu_painting, damage_tracking;
+  };
+  const Case cases[] = {
+      {"llvmpipe", {true, "llvmpipe (LLVM 19.1.7, 256 bits)", false, {}}, true, true, true},
+      {"softpipe", {true, "softpipe", false, {}}, true, true, true},
+      {"swrast", {true, "Mesa DRI swrast", false, {}}, true, true, true},
+      {"software rasterizer, other case", {true, "SOFTWARE RASTERIZER", false, {}}, true, true, true},
+      {"always software on a GPU", {true, "AMD Radeon RX 7600 (radeonsi, navi33)", true, {}}, true, true, true},
+      {"no GL context", {false, "", false, {}}, true, true, true},
+      {"player set cpu rendering off", {true, "llvmpipe", false, std::string("0")}, true, false, true},
+      {"player set cpu rendering on", {true, "llvmpipe", false, std::string("1")}, true, false, true},
+      {"Intel GPU", {true, "Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false, {}}, false, false, false},
+      {"NVIDIA GPU", {true, "NVIDIA GeForce RTX 3060/PCIe/SSE2", false, {}}, false, false, false},
+      {"GPU, player's env untouched", {true, "AMD Radeon Pro", false, std::string("1")}, false, false, false},
+      {"a GPU whose name has pipe in it", {true, "Virgl pipeline renderer", false, {}}, false, false, false},
+  };
+  for (const Case& c : cases) {
+    shell::RenderPath path = shell::choose_render_path(c.probe);
+    EXPECT_EQ(path.software, c.software) << c.name;
+    EXPECT_EQ(path.cpu_painting, c.cpu_painting) << c.name;
+    EXPECT_EQ(path.damage_tracking, c.damage_tracking) << c.name;
+  }
 }
 
 }  // namespace

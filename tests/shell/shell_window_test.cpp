@@ -24,6 +24,7 @@
 #include "lib/command_table.hpp"
 #include "commands/events.hpp"
 #include "shell/context.hpp"
+#include "shell/render_path.hpp"
 #include "shell/startup.hpp"
 #include "shell/webkit_shell.hpp"
 #include "store_ipc/store_link.hpp"
@@ -149,6 +150,37 @@ TEST_F(ShellWindow, MainWindowAsConfigured) {
   gtk_window_get_size(win, &w, &h);
   EXPECT_EQ(w, 980);
   EXPECT_EQ(h, 640);
+}
+
+// Xvfb draws through Mesa's software GL: the probe names a software renderer, and the shell's
+// window takes the cheaper path (CPU painting for the web process it starts, damage tracking on
+// the view), with the page loading and running as on any other path.
+TEST_F(ShellWindow, SoftwareRenderingTakesTheCheaperPath) {
+  const shell::RenderProbe probe = shell::probe_rendering();
+  EXPECT_TRUE(shell::choose_render_path(probe).software) << "renderer: \"" << probe.gl_renderer << "\"";
+  if (probe.gl_context) EXPECT_TRUE(shell::is_software_renderer(probe.gl_renderer)) << probe.gl_renderer;
+
+  ::unsetenv(shell::kCpuRenderingEnv);  // as for a player who never set it
+  auto app = make_shell(test_pages());
+  const char* cpu = std::getenv(shell::kCpuRenderingEnv);
+  ASSERT_NE(cpu, nullptr);
+  EXPECT_STREQ(cpu, "1");
+  app->create_main_window();
+  WebKitWebView* view = app->web_view("main");
+  ASSERT_NE(view, nullptr);
+  WebKitSettings* settings = webkit_web_view_get_settings(view);
+  WebKitFeatureList* features = webkit_settings_get_all_features();
+  bool found = false;
+  for (gsize i = 0; i < webkit_feature_list_get_length(features); ++i) {
+    WebKitFeature* feature = webkit_feature_list_get(features, i);
+    if (std::string_view(webkit_feature_get_identifier(feature)) != shell::kDamageFeature) continue;
+    found = true;
+    EXPECT_TRUE(webkit_settings_get_feature_enabled(settings, feature));
+  }
+  webkit_feature_list_unref(features);
+  EXPECT_TRUE(found) << "this web view has no feature " << shell::kDamageFeature;
+  ASSERT_TRUE(wait_loaded(view));
+  EXPECT_EQ(js(view, "return window.hashed"), "1");
 }
 
 TEST_F(ShellWindow, EmbeddedUiLoadsAndCallsCommands) {
