@@ -8,7 +8,7 @@ APT_PACKAGES=(
   libasio-dev libcurl4-openssl-dev nlohmann-json3-dev libssl-dev libsodium-dev minisign
   libzip-dev zipcmp libbrotli-dev brotli libpng-dev libturbojpeg0-dev libjpeg62-turbo-dev
   libfmt-dev libgtest-dev libgmock-dev libbenchmark-dev
-  libgtk-3-dev libwebkit2gtk-4.1-dev libxtst-dev libxi-dev xvfb xauth x11-utils xclip imagemagick openbox
+  libgtk-3-dev libepoxy-dev libwebkit2gtk-4.1-dev libxtst-dev libxi-dev xvfb xauth x11-utils xclip imagemagick openbox
   openjdk-17-jdk-headless junit5 libtwelvemonkeys-java libgoogle-gson-java
   chromium python3
 )
