@@ -23,6 +23,7 @@ import dev.ostrel.client.modules.Freecam;
 import dev.ostrel.client.modules.InventorySort;
 import dev.ostrel.client.modules.ModuleCatalogue;
 import dev.ostrel.client.hook.AppliedHooks;
+import dev.ostrel.client.hook.LevelParticlePass;
 import dev.ostrel.client.hook.PlayerPass;
 import dev.ostrel.client.hook.UnboundInjections;
 import dev.ostrel.client.perf.GuiItemResolveCache;
@@ -88,7 +89,10 @@ public final class OstrelClient implements ClientModInitializer {
     static List<Step> steps(GamePlatform platform) {
         LauncherContract contract = LauncherContract.get();
         return List.of(
-                new Step("particle types", () -> CosmeticParticles.register(platform.particles())),
+                new Step("particle types", () -> {
+                    CosmeticParticles.register(platform.particles());
+                    LevelParticlePass.attach(platform);
+                }),
                 new Step("photo booth and model export", () -> {
                     PhotoBooth.init();
                     ModelExport.init();

@@ -50,6 +50,7 @@ final class FabricRenderSubmission implements RenderSubmission, PartlyBound {
     private final LogPort log;
     private final GameCalls calls;
     private final List<Consumer<PlayerFrame>> drawers = new CopyOnWriteArrayList<>();
+    private final List<Consumer<LevelFrame>> frameDrawers = new CopyOnWriteArrayList<>();
     private final Map<String, RenderType> types = new ConcurrentHashMap<>();
     private final java.util.Set<String> unusable = ConcurrentHashMap.newKeySet();
     private volatile boolean listening;
@@ -66,6 +67,7 @@ final class FabricRenderSubmission implements RenderSubmission, PartlyBound {
     @Override
     public List<String> leftToFallback() {
         return List.of("render submission: the frame's 2D canvas and world gizmos",
+                "level frames: the camera's rotation (camera-facing particles face along the z axis)",
                 "drawing on players: render layers on the player renderer, render types other than text (translucency,"
                         + " glow) and the player's skin for an emote's skinned mesh");
     }
@@ -86,6 +88,15 @@ final class FabricRenderSubmission implements RenderSubmission, PartlyBound {
             return false;
         }
         drawers.add(drawer);
+        return true;
+    }
+
+    @Override
+    public boolean eachFrame(Consumer<LevelFrame> drawer) {
+        if (!listen()) {
+            return false;
+        }
+        frameDrawers.add(drawer);
         return true;
     }
 
@@ -137,9 +148,9 @@ final class FabricRenderSubmission implements RenderSubmission, PartlyBound {
         };
     }
 
-    /** One level frame: every player of the client's level to every drawer. */
+    /** One level frame: the frame to the level-frame drawers, then every player of the level to every drawer. */
     private void frame(LevelRenderContext context) {
-        if (drawers.isEmpty()) {
+        if (drawers.isEmpty() && frameDrawers.isEmpty()) {
             return;
         }
         calls.get(() -> {
@@ -150,10 +161,19 @@ final class FabricRenderSubmission implements RenderSubmission, PartlyBound {
             }
             Vec3 camera = context.levelState().cameraRenderState.pos;
             Collector collector = new Collector(context.submitNodeCollector(), context.poseStack());
+            if (!frameDrawers.isEmpty()) {
+                LevelFrame f = new WholeFrame(camera, collector);
+                for (Consumer<LevelFrame> drawer : frameDrawers) {
+                    draw(frameDrawers, drawer, f, "drawing in the level");
+                }
+            }
+            if (drawers.isEmpty()) {
+                return Boolean.TRUE;
+            }
             for (Player p : levelPlayers(client, level)) {
                 Frame f = new Frame(p, camera, collector);
                 for (Consumer<PlayerFrame> drawer : drawers) {
-                    draw(drawer, f);
+                    draw(drawers, drawer, f, "drawing on players");
                 }
             }
             return Boolean.TRUE;
@@ -161,17 +181,17 @@ final class FabricRenderSubmission implements RenderSubmission, PartlyBound {
     }
 
     /**
-     * Runs one drawer on one player; a drawer that throws (other than running out of memory) is taken out
-     * with one log line, so the game's frame goes on without it.
+     * Runs one drawer on one frame or player; a drawer that throws (other than running out of memory) is
+     * taken out of its list with one log line, so the game's frame goes on without it.
      */
-    private void draw(Consumer<PlayerFrame> drawer, PlayerFrame frame) {
+    private <F> void draw(List<Consumer<F>> list, Consumer<F> drawer, F frame, String what) {
         try {
             drawer.accept(frame);
         } catch (OutOfMemoryError e) {
             throw e;
         } catch (RuntimeException | LinkageError | StackOverflowError e) {
-            if (drawers.remove(drawer)) {
-                log.log("ostrel", LogPort.Level.WARN, "Ostrel: drawing on players stopped for one drawer: " + e, null);
+            if (list.remove(drawer)) {
+                log.log("ostrel", LogPort.Level.WARN, "Ostrel: " + what + " stopped for one drawer: " + e, null);
             }
         }
     }
@@ -302,6 +322,29 @@ final class FabricRenderSubmission implements RenderSubmission, PartlyBound {
                         return null;
                     });
             Reflected.call(m, collector, poseStack, type, renderer);
+        }
+    }
+
+    /** The level frame as a whole: the camera's position and the frame's collector. */
+    private record WholeFrame(Vec3 camera, CustomGeometry.Collector collector) implements LevelFrame {
+        @Override
+        public double cameraX() {
+            return camera.x;
+        }
+
+        @Override
+        public double cameraY() {
+            return camera.y;
+        }
+
+        @Override
+        public double cameraZ() {
+            return camera.z;
+        }
+
+        @Override
+        public float partialTick() {
+            return 0;
         }
     }
 

@@ -81,7 +81,8 @@ final class FabricScreens implements ScreenPort, PartlyBound {
 
     @Override
     public List<String> leftToFallback() {
-        return screenEvents ? List.of("avatar previews") : List.of("screen events", "avatar previews");
+        return screenEvents ? List.of("avatar previews", "files dropped on a screen")
+                : List.of("screen events", "avatar previews", "files dropped on a screen");
     }
 
     private Screen shownScreen() {

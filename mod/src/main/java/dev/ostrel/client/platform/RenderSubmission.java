@@ -59,6 +59,31 @@ public interface RenderSubmission {
         return false;
     }
 
+    /**
+     * One level frame, once per frame after the game has drawn its entities and before the players are
+     * handed out: the camera's world position and the frame's collector. Geometry submitted under the
+     * identity pose is placed relative to the camera (a world point p goes in as p minus the camera).
+     */
+    interface LevelFrame {
+        double cameraX();
+
+        double cameraY();
+
+        double cameraZ();
+
+        float partialTick();
+
+        CustomGeometry.Collector collector();
+    }
+
+    /**
+     * Has the drawer called once in each level frame, before the drawers of {@link #eachPlayer}; false
+     * where the game gives no pass for it.
+     */
+    default boolean eachFrame(java.util.function.Consumer<LevelFrame> drawer) {
+        return false;
+    }
+
     interface Canvas {
         int width();
 

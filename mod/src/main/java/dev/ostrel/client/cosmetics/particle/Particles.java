@@ -15,6 +15,28 @@ public final class Particles {
         void addParticle(String type, double x, double y, double z, double vx, double vy, double vz);
     }
 
+    private static volatile ParticleField field;
+
+    /** The level's particle field the game integration set up; cosmetics spawn into it. */
+    public static void useField(ParticleField f) {
+        field = f;
+    }
+
+    /** The level to spawn into, or null out of a level (or where the game integration set none up). */
+    public static Level level() {
+        ParticleField f = field;
+        return f != null && f.live() ? f : null;
+    }
+
+    /**
+     * Spawns a particle of one of the mod's types ("brunde:spark") into the client's level, guarded as
+     * {@link #add(Level, String, double, double, double, double, double, double, double[])} is, near the
+     * camera the game last drew from.
+     */
+    public static boolean add(String type, double x, double y, double z, double vx, double vy, double vz) {
+        return add(level(), type, x, y, z, vx, vy, vz, CameraAccess.position().orElse(null));
+    }
+
     public static void suppress(boolean on) {
         suppressed = on;
     }
