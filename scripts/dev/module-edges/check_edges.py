@@ -86,6 +86,16 @@ for lst in lists:
     d = os.path.dirname(lst)
     text = strip_cmake(open(lst).read())
     lists_set = {toks[0]: toks[1:] for toks in calls(text, "set") if toks}
+    # Module sources compiled once for several fuzz targets: each target naming the group in
+    # SHARED sees those sources' modules, as it does for its own PARTS.
+    shared = {}
+    for toks in calls(text, "ostrel_fuzz_shared"):
+        cur = None
+        for tok in expand(toks[1:], lists_set):
+            if tok in ("PARTS", "DEPS"):
+                cur = tok
+            elif cur == "PARTS" and tok.endswith(".cpp"):
+                shared.setdefault(toks[0], set()).add(tok.split("/")[0])
     for kind, prefix in (("ostrel_module", "ostrel_"), ("ostrel_test", "test_"), ("ostrel_fuzz", "fuzz_")):
         for toks in calls(text, kind):
             if toks[0] == "name":  # the function's own definition
@@ -93,8 +103,10 @@ for lst in lists:
             t = target(prefix + toks[0], d)
             cur = None
             for tok in expand(toks[1:], lists_set):
-                if tok in ("SOURCES", "DEPS", "PARTS"):
+                if tok in ("SOURCES", "DEPS", "PARTS", "SHARED"):
                     cur = tok
+                elif cur == "SHARED":
+                    t["sees"] |= shared.get(tok, set())
                 elif cur == "SOURCES" and tok.endswith(".cpp"):
                     t["files"].append(resolve(tok, d))
                 elif cur == "DEPS":

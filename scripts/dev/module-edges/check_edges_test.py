@@ -73,6 +73,35 @@ CASES = {
         },
         ['fuzz/x.cpp:2: fuzz_x needs ostrel_b (includes "b/b.hpp" without linking it)'],
     ),
+    "a fuzz target sees the modules of the shared sources it names": (
+        {
+            "src/a/CMakeLists.txt": "ostrel_module(a SOURCES a.cpp DEPS)\n",
+            "src/a/a.hpp": "namespace a { int g(); }\n",
+            "src/a/a.cpp": "namespace a { int g() { return 2; } }\n",
+            "src/b/CMakeLists.txt": "ostrel_module(b SOURCES b.cpp DEPS)\n",
+            "src/b/b.hpp": "namespace b { int f(); }\n",
+            "src/b/b.cpp": "namespace b { int f() { return 1; } }\n",
+            "fuzz/CMakeLists.txt": "set(b_parts b/b.cpp)\nostrel_fuzz_shared(ga PARTS a/a.cpp DEPS)\n"
+                                   "ostrel_fuzz_shared(gb PARTS ${b_parts} DEPS)\n"
+                                   "ostrel_fuzz(y SOURCES y.cpp SHARED ga gb DEPS)\n",
+            "fuzz/y.cpp": '#include "a/a.hpp"\n#include "b/b.hpp"\n',
+        },
+        None,
+    ),
+    "a fuzz target sees only the shared sources it names": (
+        {
+            "src/a/CMakeLists.txt": "ostrel_module(a SOURCES a.cpp DEPS)\n",
+            "src/a/a.hpp": "namespace a { int g(); }\n",
+            "src/a/a.cpp": "namespace a { int g() { return 2; } }\n",
+            "src/b/CMakeLists.txt": "ostrel_module(b SOURCES b.cpp DEPS)\n",
+            "src/b/b.hpp": "namespace b { int f(); }\n",
+            "src/b/b.cpp": "namespace b { int f() { return 1; } }\n",
+            "fuzz/CMakeLists.txt": "ostrel_fuzz_shared(ga PARTS a/a.cpp DEPS)\nostrel_fuzz_shared(gb PARTS b/b.cpp DEPS)\n"
+                                   "ostrel_fuzz(x SOURCES x.cpp SHARED ga DEPS)\n",
+            "fuzz/x.cpp": '#include "a/a.hpp"\n#include "b/b.hpp"\n',
+        },
+        ['fuzz/x.cpp:2: fuzz_x needs ostrel_b (includes "b/b.hpp" without linking it)'],
+    ),
     "forward declarations, nested and third-party namespaces are no fault": (
         {
             "src/a/CMakeLists.txt": "ostrel_module(a SOURCES a.cpp DEPS)\n",

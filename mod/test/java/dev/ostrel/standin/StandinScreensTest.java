@@ -171,4 +171,51 @@ class StandinScreensTest {
         assertTrue(to[0] - from[0] >= 100 && to[1] - from[1] >= 60,
                 "the widget moved right and down with the drag: " + before + " -> " + after);
     }
+
+    /** Clicks the middle of the client's widget whose message has that key. */
+    @SuppressWarnings("unchecked")
+    private static void click(GameControl g, String key) throws Exception {
+        List<String> widgets = (List<String>) g.callStatic(PROBE, "widgets");
+        String w = widgets.stream().filter(x -> x.startsWith(key + " ")).findFirst()
+                .orElseThrow(() -> new AssertionError("no " + key + " among " + widgets));
+        String[] xy = w.split(" ")[1].split(",");
+        String[] wh = w.split(" ")[2].split("x");
+        int x = Integer.parseInt(xy[0]) + Integer.parseInt(wh[0]) / 2;
+        int y = Integer.parseInt(xy[1]) + Integer.parseInt(wh[1]) / 2;
+        g.mouseDown(x, y);
+        g.mouseUp(x, y);
+    }
+
+    /**
+     * The game's own video settings and resource-pack screens, opened from its options screen, show the mod's
+     * video screen and pack browser in their place, which go back to the options screen; the data-pack screen
+     * (the same game class as the resource-pack one, under another title) is left to the game.
+     */
+    @Test
+    void theGamesVideoAndResourcePackScreensShowTheModsOwnAndTheDataPackScreenStays() throws Exception {
+        String options = "net.minecraft.client.gui.screens.options.OptionsScreen";
+        GameControl g = launch();
+        g.openScreen("pause");
+        click(g, "menu.options");
+        assertEquals(options, g.callStatic(PROBE, "gameScreenClass"), "the pause menu opens the game's options");
+
+        record Door(String button, String kind) {}
+        for (Door d : List.of(new Door("options.video", "ostrel.video"),
+                new Door("options.resourcepack", "ostrel.packs"))) {
+            click(g, d.button());
+            assertEquals(d.kind(), g.screen(), d.button() + " shows the mod's screen");
+            assertEquals(HOST, g.callStatic(PROBE, "gameScreenClass"), d.button() + ": as the client's own screen");
+            g.key(ESCAPE, false, false);
+            assertEquals(options, g.callStatic(PROBE, "gameScreenClass"),
+                    d.button() + ": Escape goes back to the options");
+        }
+
+        g.callStatic(PROBE, "openDataPacks");
+        assertEquals("net.minecraft.client.gui.screens.packs.PackSelectionScreen",
+                g.callStatic(PROBE, "gameScreenClass"), "the data-pack screen stays the game's");
+        assertNotEquals("ostrel.packs", g.screen());
+        g.key(ESCAPE, false, false);
+        assertEquals(options, g.callStatic(PROBE, "gameScreenClass"),
+                "the data-pack screen goes back where it was opened");
+    }
 }

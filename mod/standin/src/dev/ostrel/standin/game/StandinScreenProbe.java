@@ -3,12 +3,17 @@ package dev.ostrel.standin.game;
 import dev.ostrel.client.ui.GameMainScreen;
 import dev.ostrel.client.ui.GameSubScreens;
 import dev.ostrel.client.ui.OstrelScreen;
+import java.nio.file.Path;
 import java.util.ArrayList;
 import java.util.List;
+import java.util.function.Consumer;
 import net.fabricmc.fabric.api.client.screen.v1.Screens;
 import net.minecraft.client.Minecraft;
 import net.minecraft.client.gui.components.AbstractWidget;
 import net.minecraft.client.gui.screens.Screen;
+import net.minecraft.client.gui.screens.packs.PackSelectionScreen;
+import net.minecraft.network.chat.Component;
+import net.minecraft.server.packs.repository.PackRepository;
 import net.minecraft.network.chat.contents.TranslatableContents;
 
 /**
@@ -32,6 +37,19 @@ public final class StandinScreenProbe {
 
     public static void openEmoteWheel() {
         GameMainScreen.emoteKey();
+    }
+
+    /**
+     * Opens a world's data-pack screen the way the game's world creation does: the pack selection screen
+     * under the data packs' title, whose close goes back to the screen it was opened over.
+     */
+    public static void openDataPacks() {
+        Minecraft minecraft = Minecraft.getInstance();
+        Screen back = minecraft.screen;
+        minecraft.setScreen(GameInternals.construct(PackSelectionScreen.class,
+                new Class<?>[] {PackRepository.class, Consumer.class, Path.class, Component.class},
+                minecraft.getResourcePackRepository(), (Consumer<PackRepository>) r -> minecraft.setScreen(back),
+                null, Component.translatable("dataPack.title")));
     }
 
     /** The class of the client's screen, or null when the game shows none. */

@@ -21,7 +21,7 @@ public class PauseScreen extends Screen {
                 .bounds(left, y, 204, 20).build());
         add(Button.builder(Component.translatable("gui.advancements"), b -> {}).bounds(left, y + 24, 98, 20).build());
         add(Button.builder(Component.translatable("gui.stats"), b -> {}).bounds(left + 106, y + 24, 98, 20).build());
-        add(Button.builder(Component.translatable("menu.options"), b -> {}).bounds(left, y + 48, 98, 20).build());
+        add(Button.builder(Component.translatable("menu.options"), b -> openOptions(this)).bounds(left, y + 48, 98, 20).build());
         add(Button.builder(Component.translatable("menu.shareToLan"), b -> {}).bounds(left + 106, y + 48, 98, 20).build());
         add(Button.builder(Component.translatable("menu.returnToMenu"), b -> Minecraft.getInstance().disconnectWithSavingScreen())
                 .bounds(left, y + 72, 204, 20).build());

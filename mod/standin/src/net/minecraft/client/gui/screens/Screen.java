@@ -22,6 +22,8 @@ public abstract class Screen {
     public int width;
     public int height;
     private final Component title;
+    /** What closing does instead of going back to the game; null for that. */
+    private Runnable closeAction;
     /** The screen's widgets, in the order they were added (the event API's {@code Screens.getWidgets}). */
     private final List<AbstractWidget> widgets = new ArrayList<>();
 
@@ -45,6 +47,18 @@ public abstract class Screen {
 
     /** The widgets the game's own screen builds as it initialises; none for a plain screen. */
     void addGameWidgets() {}
+
+    /** The game's options screen over this one (the title and pause menus' options button). */
+    static void openOptions(Screen from) {
+        try {
+            Class<?> options = Class.forName("net.minecraft.client.gui.screens.options.OptionsScreen");
+            Minecraft.getInstance().setScreen((Screen) GameInternals.construct(options,
+                    new Class<?>[] {Screen.class, net.minecraft.client.Options.class}, from,
+                    Minecraft.getInstance().options));
+        } catch (ClassNotFoundException e) {
+            throw new IllegalStateException(e);
+        }
+    }
 
     /** A widget the screen's own initialisation adds. */
     void add(AbstractWidget widget) {
@@ -94,8 +108,17 @@ public abstract class Screen {
         return false;
     }
 
+    /**
+     * Closes the screen: back to the game, or where the game's own screen that set a close action goes (the
+     * stand-in's screens in other packages set it, as they cannot override this without widening the face the
+     * game's classes show).
+     */
     public void onClose() {
-        Minecraft.getInstance().setScreen(null);
+        if (closeAction != null) {
+            closeAction.run();
+        } else {
+            Minecraft.getInstance().setScreen(null);
+        }
     }
 
     public void removed() {}

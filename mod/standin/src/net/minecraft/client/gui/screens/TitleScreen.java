@@ -16,7 +16,7 @@ public class TitleScreen extends Screen {
         int y = height / 4 + 48;
         add(Button.builder(Component.translatable("menu.singleplayer"), b -> {}).bounds(left, y, 200, 20).build());
         add(Button.builder(Component.translatable("menu.multiplayer"), b -> {}).bounds(left, y + 24, 200, 20).build());
-        add(Button.builder(Component.translatable("menu.options"), b -> {}).bounds(left, y + 72, 98, 20).build());
+        add(Button.builder(Component.translatable("menu.options"), b -> openOptions(this)).bounds(left, y + 72, 98, 20).build());
         add(Button.builder(Component.translatable("menu.quit"), b -> Minecraft.getInstance().stop())
                 .bounds(left + 102, y + 72, 98, 20).build());
     }
