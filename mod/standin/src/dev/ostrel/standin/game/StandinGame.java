@@ -40,7 +40,11 @@ import net.fabricmc.fabric.api.networking.v1.PacketSender;
 import net.fabricmc.loader.api.entrypoint.PreLaunchEntrypoint;
 import net.minecraft.client.Minecraft;
 import net.minecraft.client.gui.GuiGraphicsExtractor;
+import net.minecraft.client.Options;
 import net.minecraft.client.gui.screens.PauseScreen;
+import net.minecraft.client.gui.screens.options.VideoSettingsScreen;
+import net.minecraft.client.gui.screens.packs.PackSelectionScreen;
+import net.minecraft.server.packs.repository.PackRepository;
 import net.minecraft.client.gui.screens.Screen;
 import net.minecraft.client.gui.screens.TitleScreen;
 import net.minecraft.client.input.CharacterEvent;
@@ -416,6 +420,19 @@ public final class StandinGame implements GameControl {
             setGameScreen(new TitleScreen());
         } else if ("pause".equals(kind)) {
             setGameScreen(GameInternals.construct(PauseScreen.class, new Class<?>[0]));
+        } else if ("options.video".equals(kind)) {
+            // Over the screen shown, as the options screen's video settings button opens it.
+            Minecraft mc = Minecraft.getInstance();
+            setGameScreen(GameInternals.construct(VideoSettingsScreen.class,
+                    new Class<?>[] {Screen.class, Minecraft.class, Options.class}, mc.screen, mc, mc.options));
+        } else if ("packs".equals(kind)) {
+            // Under the resource packs' title, as the options screen's resource-pack button opens it.
+            Minecraft mc = Minecraft.getInstance();
+            Screen back = mc.screen;
+            setGameScreen(GameInternals.construct(PackSelectionScreen.class,
+                    new Class<?>[] {PackRepository.class, Consumer.class, Path.class, Component.class},
+                    mc.getResourcePackRepository(), (Consumer<PackRepository>) r -> mc.setScreen(back), null,
+                    Component.translatable("resourcePack.title")));
         } else if (kind == null) {
             setGameScreen(null);
         } else {

@@ -18,8 +18,9 @@ public interface GameControl {
     List<String> log();
 
     /**
-     * Opens the game's screen of the given kind ("title", "pause"), or closes the screen shown on null; a kind
-     * the game has no screen for opens nothing.
+     * Opens the game's screen of the given kind ("title", "pause", "options.video", "packs"; the last two over
+     * the screen shown, as the options screen opens them), or closes the screen shown on null; a kind the game
+     * has no screen for opens nothing.
      */
     void openScreen(String kind);
 
