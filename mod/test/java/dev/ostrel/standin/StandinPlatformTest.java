@@ -4,18 +4,25 @@ import static org.junit.jupiter.api.Assertions.assertEquals;
 import static org.junit.jupiter.api.Assertions.assertFalse;
 import static org.junit.jupiter.api.Assertions.assertTrue;
 
+import dev.ostrel.client.platform.GamePlatform;
 import dev.ostrel.standin.loader.GameControl;
 import dev.ostrel.testing.StandinGames;
+import dev.ostrel.testing.TestConfig;
+import java.lang.reflect.Method;
 import java.nio.file.Path;
+import java.util.ArrayList;
 import java.util.Arrays;
 import java.util.List;
 import java.util.Set;
+import java.util.jar.JarEntry;
+import java.util.jar.JarFile;
 import org.junit.jupiter.api.Test;
 import org.junit.jupiter.api.io.TempDir;
 
 /**
  * The platform the mod runs on in the stand-in game is the Fabric binding, the code that runs on the real
- * game; its clock is the game's own time source and its host reaches the game's client and system helper.
+ * game, built over the detached platform as there (the stand-in answers no port itself); its clock is the
+ * game's own time source and its host reaches the game's client and system helper.
  */
 class StandinPlatformTest {
     private static final String PROBE = "dev.ostrel.standin.game.StandinPlatformProbe";
@@ -29,6 +36,67 @@ class StandinPlatformTest {
         assertEquals("dev.ostrel.client.fabric.FabricPlatform", g.callStatic(PROBE, "platformClass"));
         assertEquals("dev.ostrel.client.fabric.GameClock", g.callStatic(PROBE, "clockClass"));
         assertEquals("dev.ostrel.client.fabric.FabricHost", g.callStatic(PROBE, "hostClass"));
+    }
+
+    @Test
+    void thePlatformUnderTheBindingIsTheDetachedOneAsOnTheRealGame() throws Exception {
+        GameControl g = StandinGames.launchWithMod(game);
+        @SuppressWarnings("unchecked")
+        List<String> under = (List<String>) g.callStatic(PROBE, "underneath");
+        assertEquals("dev.ostrel.client.platform.DetachedPlatform", under.get(0));
+        List<String> foreign = under.stream().filter(c -> !c.startsWith("dev.ostrel.client.platform.")).toList();
+        assertEquals(List.of(), foreign, "every port underneath is the detached platform's own or a port's neutral one");
+        @SuppressWarnings("unchecked")
+        List<String> ports = (List<String>) g.callStatic(PROBE, "ports");
+        assertTrue(ports.size() > 20, ports.toString());
+        assertEquals(List.of(), ports.stream().filter(p -> !p.contains("=dev.ostrel.client.")).toList(),
+                "every port the mod reaches is the mod's own code");
+    }
+
+    @Test
+    void whatTheBindingLeavesUnboundReadsOffAsOnTheRealGame() throws Exception {
+        GameControl g = StandinGames.launchWithMod(game);
+        g.joinWorld("unbound");
+        g.tick(1);
+        assertEquals(List.of(List.of(), "", -1, 0, "null", List.of(), List.of(), false, false),
+                g.callStatic(PROBE, "unboundParts"),
+                "effects, dimension, ping, boss bars, sidebar, inventory, packs and the previews, with a player in");
+    }
+
+    /** Each port type of the platform: the platform itself and what its accessors answer. */
+    private static Set<Class<?>> portTypes() {
+        Set<Class<?>> types = new java.util.HashSet<>(Set.of(GamePlatform.class));
+        for (Method m : GamePlatform.class.getMethods()) {
+            if (m.getParameterCount() == 0 && m.getReturnType().getPackage() == GamePlatform.class.getPackage()) {
+                types.add(m.getReturnType());
+            }
+        }
+        return types;
+    }
+
+    @Test
+    void theStandinJarImplementsNoPortOfItsOwn() throws Exception {
+        Set<Class<?>> ports = portTypes();
+        List<String> implementing = new ArrayList<>();
+        int seen = 0;
+        try (JarFile jar = new JarFile(TestConfig.standinJar().toFile())) {
+            for (JarEntry e : java.util.Collections.list(jar.entries())) {
+                String name = e.getName();
+                if (!name.endsWith(".class") || name.equals("module-info.class")) {
+                    continue;
+                }
+                Class<?> c = Class.forName(name.substring(0, name.length() - 6).replace('/', '.'), false,
+                        StandinPlatformTest.class.getClassLoader());
+                seen++;
+                for (Class<?> port : ports) {
+                    if (port.isAssignableFrom(c) && c != port) {
+                        implementing.add(c.getName() + " implements " + port.getSimpleName());
+                    }
+                }
+            }
+        }
+        assertTrue(seen > 100, "the stand-in's classes were read: " + seen);
+        assertEquals(List.of(), implementing, "the stand-in is a stand-in of the game, never of the mod's ports");
     }
 
     /** The binding's names of whole ports, as its log names a port it answers with the platform underneath. */

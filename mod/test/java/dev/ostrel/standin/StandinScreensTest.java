@@ -186,6 +186,23 @@ class StandinScreensTest {
         g.mouseUp(x, y);
     }
 
+    /** Opened by kind, the game's video and pack screens show the mod's in their place; a mod kind opens nothing. */
+    @Test
+    void screensOpenedByKindAreTheGamesOwn() throws Exception {
+        GameControl g = launch();
+        record Kind(String kind, String shows, String afterEscape) {}
+        for (Kind k : List.of(new Kind("options.video", "ostrel.video", "pause"),
+                new Kind("packs", "ostrel.packs", "pause"), new Kind("ostrel.main", "pause", null))) {
+            g.openScreen("pause");
+            g.openScreen(k.kind());
+            assertEquals(k.shows(), g.screen(), k.kind());
+            g.key(ESCAPE, false, false);
+            assertEquals(k.afterEscape(), g.screen(), k.kind() + ": Escape");
+            g.openScreen(null);
+        }
+        assertTrue(g.log().stream().anyMatch(l -> l.endsWith("No game screen of kind ostrel.main to open")), "logged");
+    }
+
     /**
      * The game's own video settings and resource-pack screens, opened from its options screen, show the mod's
      * video screen and pack browser in their place, which go back to the options screen; the data-pack screen

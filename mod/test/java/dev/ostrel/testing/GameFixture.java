@@ -11,7 +11,6 @@ import dev.ostrel.client.platform.RenderSubmission;
 import dev.ostrel.client.platform.TextureRegistry;
 import dev.ostrel.client.platform.VideoPort;
 import dev.ostrel.client.platform.WindowPort;
-import dev.ostrel.standin.game.StandinState;
 import java.nio.file.Path;
 import java.util.ArrayList;
 import java.util.HashMap;
@@ -22,12 +21,12 @@ import java.util.Optional;
 import java.util.function.Consumer;
 
 /**
- * A test's game: the stand-in's client state, a manual clock, a game folder, options, keys,
+ * A test's game: a client state double, a manual clock, a game folder, options, keys,
  * textures, events and a window, installed as the platform's ports.
  */
 public final class GameFixture implements AutoCloseable {
     public final TestPlatform platform;
-    public final StandinState state = new StandinState();
+    public final FakeClientState state = new FakeClientState();
     public final Path gameDir;
     public long nanos = 1_000_000_000L;
     public long millis = 1_700_000_000_000L;

@@ -1,7 +1,6 @@
 package dev.ostrel.standin.game;
 
 import dev.ostrel.client.platform.LogPort;
-import dev.ostrel.client.platform.ScreenPort;
 import dev.ostrel.standin.loader.LaunchOptions;
 import java.io.IOException;
 import java.io.PrintWriter;
@@ -15,7 +14,6 @@ import java.util.LinkedHashMap;
 import java.util.LinkedHashSet;
 import java.util.List;
 import java.util.Map;
-import java.util.Optional;
 import java.util.Set;
 import java.util.concurrent.CopyOnWriteArrayList;
 
@@ -45,10 +43,11 @@ final class ClientData {
     final Map<String, int[]> textureSizes = new LinkedHashMap<>();
     /** The frame the GUI draws into, recorded op by op. */
     final RecordingCanvas canvas = new RecordingCanvas(1920, 1080);
-    final StandinState state = new StandinState();
-
-    /** A screen of the stand-in's own (not one of the game's screen classes), shown while no game screen is. */
-    Optional<ScreenPort.GameScreen> screen = Optional.empty();
+    /** Whether the world open is the client's own (an integrated server). */
+    boolean singleplayer;
+    /** The boss bars and the sidebar's title the game's own HUD elements draw (none by default). */
+    int bossBars;
+    String sidebarTitle;
     String clipboardText;
     boolean levelLoaded;
     long levelTicks;
@@ -82,9 +81,6 @@ final class ClientData {
             return false;
         }
     }
-
-    /** A screen of the stand-in: a kind and a title. */
-    record StandinScreen(String kind, String title) implements ScreenPort.GameScreen {}
 
     Path optionsFile() {
         return options.gameDir().resolve("options.txt");

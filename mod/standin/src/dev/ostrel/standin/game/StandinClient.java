@@ -52,13 +52,13 @@ public final class StandinClient {
         HUD.put(Identifier.parse("minecraft:crosshair"),
                 (g, d) -> g.text(null, "+", g.guiWidth() / 2, g.guiHeight() / 2, 0xFFFFFFFF, false));
         HUD.put(Identifier.parse("minecraft:boss_bar"), (g, d) -> {
-            if (data().state.bossBars > 0) {
-                g.text(null, "boss bars " + data().state.bossBars, 0, 0, 0xFFFFFFFF, false);
+            if (data().bossBars > 0) {
+                g.text(null, "boss bars " + data().bossBars, 0, 0, 0xFFFFFFFF, false);
             }
         });
         HUD.put(Identifier.parse("minecraft:scoreboard"), (g, d) -> {
-            if (data().state.sidebarTitle != null) {
-                g.text(null, data().state.sidebarTitle, 0, 0, 0xFFFFFFFF, false);
+            if (data().sidebarTitle != null) {
+                g.text(null, data().sidebarTitle, 0, 0, 0xFFFFFFFF, false);
             }
         });
         HUD.put(Identifier.parse("minecraft:overlay_message"), (g, d) -> {});
@@ -239,7 +239,7 @@ public final class StandinClient {
     // --- the connection ---
 
     public static boolean singleplayer() {
-        return data().state.singleplayer;
+        return data().singleplayer;
     }
 
     public static void levelClosed(String reason) {

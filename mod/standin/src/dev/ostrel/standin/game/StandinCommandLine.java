@@ -25,6 +25,8 @@ import net.minecraft.commands.CommandBuildContext;
  * a word argument takes one word). A line no client tree claims goes on to the server.
  */
 final class StandinCommandLine {
+    /** What the game says for a line that a registered tree does not fully parse. */
+    static final String UNKNOWN = "Unknown or incomplete command, see below for error";
     private static final Pattern WORD = Pattern.compile("[0-9A-Za-z_.+-]+");
 
     private final List<?> roots;
@@ -102,7 +104,7 @@ final class StandinCommandLine {
         Command<FabricClientCommandSource> command = node == null ? null
                 : (Command<FabricClientCommandSource>) GameInternals.field(node, "command");
         if (command == null) {
-            return List.of("red \"" + StandinCommands.UNKNOWN + "\"");
+            return List.of("red \"" + UNKNOWN + "\"");
         }
         List<String> replies = new ArrayList<>();
         try {

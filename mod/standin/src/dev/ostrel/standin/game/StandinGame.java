@@ -4,8 +4,6 @@ import com.google.gson.JsonElement;
 import com.google.gson.JsonObject;
 import com.google.gson.JsonParser;
 import dev.ostrel.client.bench.BenchPorts;
-import dev.ostrel.client.hook.HookGuard;
-import dev.ostrel.client.hook.SetScreenHook;
 import dev.ostrel.client.perf.PerfFrames;
 import dev.ostrel.client.platform.LogPort;
 import dev.ostrel.client.platform.Platform;
@@ -42,7 +40,11 @@ import net.fabricmc.fabric.api.networking.v1.PacketSender;
 import net.fabricmc.loader.api.entrypoint.PreLaunchEntrypoint;
 import net.minecraft.client.Minecraft;
 import net.minecraft.client.gui.GuiGraphicsExtractor;
+import net.minecraft.client.Options;
 import net.minecraft.client.gui.screens.PauseScreen;
+import net.minecraft.client.gui.screens.options.VideoSettingsScreen;
+import net.minecraft.client.gui.screens.packs.PackSelectionScreen;
+import net.minecraft.server.packs.repository.PackRepository;
 import net.minecraft.client.gui.screens.Screen;
 import net.minecraft.client.gui.screens.TitleScreen;
 import net.minecraft.client.input.CharacterEvent;
@@ -108,8 +110,8 @@ public final class StandinGame implements GameControl {
         boolean frameClock = !options.manualClock() && Boolean.getBoolean(StandinLoader.FRAME_CLOCK);
         ManualClock manual = options.manualClock() || frameClock ? new ManualClock() : null;
         ClientData data = new ClientData(options, versions);
-        // The ports the binding leaves unbound are still the stand-in's; the rest answer as on the real game.
-        Platform.install(new StandinPlatform(data, Platform.get()));
+        // The platform under the mod's binding is the detached one, as on the real game: a part the binding
+        // leaves unbound reads off here as it does there.
         StandinGame game = new StandinGame(data, manual, frameClock, mods, plugins, prepared);
         BenchPorts.install(new StandinBench(game));
         current = game;
@@ -223,7 +225,6 @@ public final class StandinGame implements GameControl {
             ClientTickEvents.START_CLIENT_TICK.invoker().onStartTick(Minecraft.getInstance());
             if (data.levelLoaded) {
                 data.levelTicks++;
-                data.state.playerTicks++;
                 if (data.levelTicks % 20 == 0 && woven.contains("ClientPacketListenerMixin")) {
                     Woven.inject("ClientPacketListenerMixin", "ostrel$handleSetTime",
                             GameInternals.construct(ClientboundSetTimePacket.class,
@@ -231,9 +232,6 @@ public final class StandinGame implements GameControl {
                 }
             }
             ClientTickEvents.END_CLIENT_TICK.invoker().onEndTick(Minecraft.getInstance());
-            if (data.screen.isPresent() && data.screen.get() instanceof ScreenPort.ModScreen shown) {
-                shown.tick();
-            }
             frame();
         }
     }
@@ -260,9 +258,6 @@ public final class StandinGame implements GameControl {
         }
         data.canvas.clear();
         StandinClient.extractHud();
-        if (data.screen.isPresent() && data.screen.get() instanceof ScreenPort.ModScreen shown) {
-            shown.render(data.canvas, 0, 0);
-        }
         Screen gameScreen = Minecraft.getInstance().screen;
         if (gameScreen != null) {
             gameScreen.extractRenderState(new GuiGraphicsExtractor(), (int) pointerX, (int) pointerY, 0f);
@@ -302,7 +297,6 @@ public final class StandinGame implements GameControl {
         }
         Minecraft client = Minecraft.getInstance();
         Screen old = client.screen;
-        dropStandinScreen();
         client.screen = s;
         if (old != null && old != s) {
             old.removed();
@@ -310,38 +304,6 @@ public final class StandinGame implements GameControl {
         if (s != null && s != old) {
             GameInternals.call(Screen.class, s, "open", new Class<?>[] {int.class, int.class},
                     data.canvas.width(), data.canvas.height());
-        }
-    }
-
-    /** A screen of the stand-in's own that was showing goes (a game screen took its place). */
-    private void dropStandinScreen() {
-        Optional<ScreenPort.GameScreen> before = data.screen;
-        data.screen = Optional.empty();
-        if (before.isPresent() && before.get() instanceof ScreenPort.ModScreen old) {
-            old.removed();
-        }
-    }
-
-    void setScreen(Optional<ScreenPort.GameScreen> screen) {
-        Minecraft client = Minecraft.getInstance();
-        if (client.screen != null) {
-            Screen old = client.screen;
-            client.screen = null;
-            old.removed();
-        }
-        Optional<ScreenPort.GameScreen> s = screen;
-        if (woven.contains("SetScreenMixin")) {
-            Optional<ScreenPort.GameScreen> asked = s;
-            s = HookGuard.value("SetScreenMixin.setScreen", asked, () -> SetScreenHook.setScreen(asked));
-        }
-        Optional<ScreenPort.GameScreen> before = data.screen;
-        data.screen = s;
-        if (before.isPresent() && before.get() instanceof ScreenPort.ModScreen old
-                && !(s.isPresent() && s.get() == old)) {
-            old.removed();
-        }
-        if (s.isPresent() && s.get() instanceof ScreenPort.ModScreen shown) {
-            shown.resize(data.canvas.width(), data.canvas.height(), 1);
         }
     }
 
@@ -374,8 +336,6 @@ public final class StandinGame implements GameControl {
         Screen s = gameScreen();
         if (s != null) {
             s.mouseClicked(button(x, y, false), false);
-        } else if (data.screen.isPresent() && data.screen.get() instanceof ScreenPort.ModScreen shown) {
-            shown.mousePressed(x, y);
         }
     }
 
@@ -387,8 +347,6 @@ public final class StandinGame implements GameControl {
         Screen s = gameScreen();
         if (s != null) {
             s.mouseDragged(button(x, y, shift), dx, dy);
-        } else if (data.screen.isPresent() && data.screen.get() instanceof ScreenPort.ModScreen shown) {
-            shown.mouseDragged(x, y, shift);
         }
     }
 
@@ -399,8 +357,6 @@ public final class StandinGame implements GameControl {
         Screen s = gameScreen();
         if (s != null) {
             s.mouseReleased(button(x, y, false));
-        } else if (data.screen.isPresent() && data.screen.get() instanceof ScreenPort.ModScreen shown) {
-            shown.mouseReleased(x, y);
         }
     }
 
@@ -409,8 +365,6 @@ public final class StandinGame implements GameControl {
         Screen s = gameScreen();
         if (s != null) {
             s.mouseScrolled(x, y, 0, notches);
-        } else if (data.screen.isPresent() && data.screen.get() instanceof ScreenPort.ModScreen shown) {
-            shown.mouseScrolled(x, y, notches);
         }
     }
 
@@ -420,8 +374,6 @@ public final class StandinGame implements GameControl {
         if (s != null) {
             s.keyPressed(GameInternals.construct(KeyEvent.class, new Class<?>[] {int.class, int.class, int.class},
                     key, 0, (ctrl ? CONTROL : 0) | (shift ? SHIFT : 0)));
-        } else if (data.screen.isPresent() && data.screen.get() instanceof ScreenPort.ModScreen shown) {
-            shown.keyPressed(key, ctrl, shift);
         }
     }
 
@@ -430,8 +382,6 @@ public final class StandinGame implements GameControl {
         Screen s = gameScreen();
         if (s != null) {
             s.charTyped(GameInternals.construct(CharacterEvent.class, new Class<?>[] {int.class}, (int) c));
-        } else if (data.screen.isPresent() && data.screen.get() instanceof ScreenPort.ModScreen shown) {
-            shown.charTyped(c);
         }
     }
 
@@ -470,8 +420,24 @@ public final class StandinGame implements GameControl {
             setGameScreen(new TitleScreen());
         } else if ("pause".equals(kind)) {
             setGameScreen(GameInternals.construct(PauseScreen.class, new Class<?>[0]));
+        } else if ("options.video".equals(kind)) {
+            // Over the screen shown, as the options screen's video settings button opens it.
+            Minecraft mc = Minecraft.getInstance();
+            setGameScreen(GameInternals.construct(VideoSettingsScreen.class,
+                    new Class<?>[] {Screen.class, Minecraft.class, Options.class}, mc.screen, mc, mc.options));
+        } else if ("packs".equals(kind)) {
+            // Under the resource packs' title, as the options screen's resource-pack button opens it.
+            Minecraft mc = Minecraft.getInstance();
+            Screen back = mc.screen;
+            setGameScreen(GameInternals.construct(PackSelectionScreen.class,
+                    new Class<?>[] {PackRepository.class, Consumer.class, Path.class, Component.class},
+                    mc.getResourcePackRepository(), (Consumer<PackRepository>) r -> mc.setScreen(back), null,
+                    Component.translatable("resourcePack.title")));
+        } else if (kind == null) {
+            setGameScreen(null);
         } else {
-            setScreen(kind == null ? Optional.empty() : Optional.of(new ClientData.StandinScreen(kind, kind)));
+            // The game opens only its own screens; the mod's open through the mod (its keys and buttons).
+            info("No game screen of kind " + kind + " to open");
         }
     }
 
@@ -491,14 +457,11 @@ public final class StandinGame implements GameControl {
         saveWorld(name);
         data.levelLoaded = true;
         data.levelTicks = 0;
-        data.state.player = true;
-        data.state.singleplayer = true;
-        data.state.connected = true;
-        data.state.worldDir = data.options.gameDir().resolve("saves").resolve(name);
+        data.singleplayer = true;
         StandinPlayers.join(Minecraft.getInstance(), GameInternals.construct(ClientLevel.class, new Class<?>[0]),
                 connection(), localId, data.options.userName());
         ClientPlayConnectionEvents.JOIN.invoker().onPlayReady(connection(), new PacketSender() {}, Minecraft.getInstance());
-        setScreen(Optional.empty());
+        setGameScreen(null);
         currentWorld = name;
     }
 
@@ -536,10 +499,7 @@ public final class StandinGame implements GameControl {
         }
         saveWorld(currentWorld);
         data.levelLoaded = false;
-        data.state.player = false;
-        data.state.singleplayer = false;
-        data.state.connected = false;
-        data.state.worldDir = null;
+        data.singleplayer = false;
         StandinPlayers.leave(Minecraft.getInstance(), connection());
         ClientPlayConnectionEvents.DISCONNECT.invoker().onPlayDisconnect(connection(), Minecraft.getInstance());
         currentWorld = null;

@@ -1,6 +1,13 @@
 package dev.ostrel.standin.game;
 
+import dev.ostrel.client.platform.GamePlatform;
 import dev.ostrel.client.platform.Platform;
+import dev.ostrel.client.platform.ScreenPort;
+import java.lang.reflect.Field;
+import java.lang.reflect.Method;
+import java.util.ArrayList;
+import java.util.List;
+import java.util.Map;
 
 /** Test probes for the platform the mod runs on in the loaded game: what it is, and its clock and host. */
 public final class StandinPlatformProbe {
@@ -8,6 +15,48 @@ public final class StandinPlatformProbe {
 
     public static String platformClass() {
         return Platform.get().getClass().getName();
+    }
+
+    /** The class of the platform the binding was built over (its fallback), and of each port that one answers. */
+    public static List<String> underneath() throws ReflectiveOperationException {
+        Object platform = Platform.get();
+        Field f = platform.getClass().getDeclaredField("fallback");
+        f.setAccessible(true);
+        Object under = f.get(platform);
+        List<String> classes = new ArrayList<>(List.of(under.getClass().getName()));
+        for (Method m : GamePlatform.class.getMethods()) {
+            if (m.getParameterCount() == 0 && m.getReturnType().getPackage() == GamePlatform.class.getPackage()) {
+                classes.add(m.invoke(under).getClass().getName());
+            }
+        }
+        return classes;
+    }
+
+    /** The class of each port the mod's platform answers, as "port=class". */
+    public static List<String> ports() throws ReflectiveOperationException {
+        List<String> classes = new ArrayList<>();
+        for (Method m : GamePlatform.class.getMethods()) {
+            if (m.getParameterCount() == 0 && m.getReturnType().getPackage() == GamePlatform.class.getPackage()) {
+                classes.add(m.getName() + "=" + m.invoke(Platform.get()).getClass().getName());
+            }
+        }
+        return classes;
+    }
+
+    /**
+     * What the binding leaves to the platform underneath, read through the mod's ports with a player in the
+     * world: the client state's effects, dimension, ping, boss bars, sidebar title, inventory and selected
+     * packs, then whether the face and the avatar preview drew.
+     */
+    public static List<Object> unboundParts() {
+        var state = Platform.get().state();
+        var screens = Platform.get().screens();
+        var canvas = StandinGame.current().data().canvas;
+        boolean face = screens.drawFace(canvas, 0, 0, 16);
+        boolean avatar = screens.drawAvatar(canvas, new ScreenPort.AvatarView(-1_000_001, Map.of(), null, 180, 0, 16,
+                28 / 16f, 0, 0, 16, 16));
+        return new ArrayList<>(List.of(state.effects(), state.dimension(), state.ping(), state.bossBars(),
+                String.valueOf(state.sidebarTitle()), state.inventory(), state.selectedPacks(), face, avatar));
     }
 
     public static String clockClass() {

@@ -17,7 +17,11 @@ public interface GameControl {
     /** Every log line so far, as "LEVEL logger: message". */
     List<String> log();
 
-    /** Opens a screen of the given kind ("title", "pause", "options.video"), or closes it on null. */
+    /**
+     * Opens the game's screen of the given kind ("title", "pause", "options.video", "packs"; the last two over
+     * the screen shown, as the options screen opens them), or closes the screen shown on null; a kind the game
+     * has no screen for opens nothing.
+     */
     void openScreen(String kind);
 
     /** The kind of the open screen, or null. */

@@ -332,7 +332,7 @@ class PackBrowseTest {
         Path res = dir.resolve("resourcepacks");
         Files.createDirectories(res);
         Files.writeString(res.resolve("Old.zip"), "");
-        dev.ostrel.standin.game.StandinPacks repo = new dev.ostrel.standin.game.StandinPacks(res);
+        dev.ostrel.testing.FakePacks repo = new dev.ostrel.testing.FakePacks(res);
         repo.selectAndApply(List.of("vanilla", "file/Old.zip"));
         repo.applied.clear();
         ModrinthBrowse rp = new ModrinthBrowse(new PackBrowser.Env(PackHttp.apiBase(site.api()), "26.2",

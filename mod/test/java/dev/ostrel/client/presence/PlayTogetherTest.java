@@ -6,8 +6,8 @@ import static org.junit.jupiter.api.Assertions.assertTrue;
 import dev.ostrel.client.platform.ChatPort;
 import dev.ostrel.client.platform.ConnectPort;
 import dev.ostrel.client.platform.Platform;
-import dev.ostrel.standin.game.StandinCommands;
-import dev.ostrel.standin.game.StandinConnections;
+import dev.ostrel.testing.FakeCommands;
+import dev.ostrel.testing.FakeConnections;
 import dev.ostrel.testing.TestPlatform;
 import java.util.ArrayList;
 import java.util.List;
@@ -28,12 +28,12 @@ class PlayTogetherTest {
             + "\"[Leave and join]\" runs \"/ostrel join Alex confirm\"";
 
     private TestPlatform platform;
-    private final StandinCommands commands = new StandinCommands();
+    private final FakeCommands commands = new FakeCommands();
     private final RemoteHosting hosting = new RemoteHosting((name, address) -> {});
     private final List<Runnable> clientThread = new ArrayList<>();
     private volatile boolean worldLoaded = true;
     private final List<String> left = new CopyOnWriteArrayList<>();
-    private final StandinConnections connections = new StandinConnections(() -> worldLoaded, left::add);
+    private final FakeConnections connections = new FakeConnections(() -> worldLoaded, left::add);
 
     @BeforeEach
     void setUp() {
@@ -99,9 +99,9 @@ class PlayTogetherTest {
             {"/ostrel join a1b2c3d", "red \"a1b2c3d is not hosting a world right now.\""},
             {"/ostrel join Steve", "red \"Steve is not hosting a world right now.\""},
             {"/ostrel join 00000000", "red \"00000000 is not hosting a world right now.\""},
-            {"/ostrel join", "red \"" + StandinCommands.UNKNOWN + "\""},
-            {"/ostrel join Alex now", "red \"" + StandinCommands.UNKNOWN + "\""},
-            {"/ostrel join Alex Confirm", "red \"" + StandinCommands.UNKNOWN + "\""},
+            {"/ostrel join", "red \"" + FakeCommands.UNKNOWN + "\""},
+            {"/ostrel join Alex now", "red \"" + FakeCommands.UNKNOWN + "\""},
+            {"/ostrel join Alex Confirm", "red \"" + FakeCommands.UNKNOWN + "\""},
         };
         for (String[] c : cases) {
             assertEquals(List.of(c[1]), commands.type(c[0]), c[0]);
@@ -141,7 +141,7 @@ class PlayTogetherTest {
 
     @Test
     void aJoinTheGameCannotMakeIsLoggedWithNameAndAddress() {
-        StandinCommands offGame = new StandinCommands();
+        FakeCommands offGame = new FakeCommands();
         PlayTogether.register(offGame, hosting, ConnectPort.NONE, clientThread::add, Platform.get().logs());
         hostBoth();
         offGame.type("/ostrel join Alex confirm");

@@ -21,7 +21,7 @@ import dev.ostrel.client.video.HardwareProbe;
 import dev.ostrel.client.video.OstrelVideoScreen;
 import dev.ostrel.client.video.VideoCatalogue;
 import dev.ostrel.client.video.VideoPresets;
-import dev.ostrel.standin.game.StandinPacks;
+import dev.ostrel.testing.FakePacks;
 import dev.ostrel.testing.GameFixture;
 import dev.ostrel.testing.Golden;
 import java.nio.file.Files;
@@ -1082,7 +1082,7 @@ class ScreensTest {
         Files.createDirectories(res);
         Files.writeString(res.resolve("Faithful 32x.zip"), "");
         Files.writeString(res.resolve("Bedwars Pack.zip"), "");
-        StandinPacks repo = new StandinPacks(res);
+        FakePacks repo = new FakePacks(res);
         repo.selectAndApply(List.of("vanilla", "file/Faithful 32x.zip"));
         FakeBrowse<ModrinthBrowse.Hit> browse = new FakeBrowse<>(ModrinthBrowse.TAGS);
         OstrelPacksScreen packs = new OstrelPacksScreen(browse, new PackHub(GamePacks.model(repo)),
@@ -1130,7 +1130,7 @@ class ScreensTest {
         for (String n : List.of("A.zip", "B.zip", "C.zip")) {
             Files.writeString(res.resolve(n), "");
         }
-        StandinPacks repo = new StandinPacks(res);
+        FakePacks repo = new FakePacks(res);
         repo.selectAndApply(List.of("vanilla", "file/A.zip", "file/B.zip"));
         repo.applied.clear();
         PackHub hub = new PackHub(GamePacks.model(repo));

@@ -1,4 +1,4 @@
-package dev.ostrel.standin.game;
+package dev.ostrel.testing;
 
 import dev.ostrel.client.platform.ConnectPort;
 import java.util.List;
@@ -7,17 +7,18 @@ import java.util.function.BooleanSupplier;
 import java.util.function.Consumer;
 
 /**
- * The stand-in game's way off the world and onto a server: it records each leave and connection as
+ * A test double of the server connection port for unit tests: the way off the world and onto a server. It
+ * records each leave and connection as
  * "leave: {reason}" and "connect: {address} as {entry} (other), back to multiplayer over title". An
  * address the game's parser refuses (empty, or with a space or a second colon) throws, as the game does.
  */
-public final class StandinConnections implements ConnectPort {
+public final class FakeConnections implements ConnectPort {
     /** Leaves and connections in order. */
     public final List<String> events = new CopyOnWriteArrayList<>();
     private final BooleanSupplier loaded;
     private final Consumer<String> leaveWorld;
 
-    public StandinConnections(BooleanSupplier loaded, Consumer<String> leaveWorld) {
+    public FakeConnections(BooleanSupplier loaded, Consumer<String> leaveWorld) {
         this.loaded = loaded;
         this.leaveWorld = leaveWorld;
     }

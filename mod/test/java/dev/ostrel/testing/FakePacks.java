@@ -1,4 +1,4 @@
-package dev.ostrel.standin.game;
+package dev.ostrel.testing;
 
 import dev.ostrel.client.platform.PackRepository;
 import java.io.IOException;
@@ -14,17 +14,17 @@ import java.util.zip.ZipEntry;
 import java.util.zip.ZipFile;
 
 /**
- * The stand-in's pack repository: the built-in "vanilla" pack (required, fixed at the bottom) and every
+ * A test double of the pack repository port for unit tests: the built-in "vanilla" pack (required, fixed at the bottom) and every
  * .zip or folder in its folder as "file/{name}"; the selection is kept lowest first, as the game's is.
  */
-public final class StandinPacks implements PackRepository {
+public final class FakePacks implements PackRepository {
     private final Path dir;
     private final List<Pack> available = new CopyOnWriteArrayList<>();
     public final List<String> selected = new CopyOnWriteArrayList<>(List.of("vanilla"));
     /** Each selection the mod stored and applied, in order. */
     public final List<List<String>> applied = new CopyOnWriteArrayList<>();
 
-    public StandinPacks(Path dir) {
+    public FakePacks(Path dir) {
         this.dir = dir;
         reload();
     }

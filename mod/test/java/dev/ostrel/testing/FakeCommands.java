@@ -1,4 +1,4 @@
-package dev.ostrel.standin.game;
+package dev.ostrel.testing;
 
 import dev.ostrel.client.platform.ClientCommands;
 import java.util.ArrayList;
@@ -10,11 +10,12 @@ import java.util.concurrent.CopyOnWriteArrayList;
 import java.util.regex.Pattern;
 
 /**
- * The stand-in game's client command system: a typed line is parsed against the registered trees the way
+ * A test double of the client command port for unit tests, shaped like the game's client command system: a
+ * typed line is parsed against the registered trees the way
  * the game's command library does (literals match exactly, a word argument takes one word), and what the
  * command answers comes back as text with its styles. A line no tree claims is sent on to the server.
  */
-public final class StandinCommands implements ClientCommands {
+public final class FakeCommands implements ClientCommands {
     /** What the game says for a line that a registered tree does not fully parse. */
     public static final String UNKNOWN = "Unknown or incomplete command, see below for error";
     private static final Pattern WORD = Pattern.compile("[0-9A-Za-z_.+-]+");

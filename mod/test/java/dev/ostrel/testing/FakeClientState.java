@@ -1,16 +1,17 @@
-package dev.ostrel.standin.game;
+package dev.ostrel.testing;
 
 import dev.ostrel.client.platform.ClientState;
+import dev.ostrel.standin.game.StandinRender;
 import java.util.ArrayList;
 import java.util.HashMap;
 import java.util.List;
 import java.util.Map;
 
 /**
- * The stand-in's local player, connection, camera and world: plain fields that the stand-in game
- * (or a test) sets and the mod reads through its port.
+ * A test double of the client state port for unit tests: the local player, connection, camera and world as
+ * plain fields a test sets and the component under test reads through the port.
  */
-public final class StandinState implements ClientState {
+public final class FakeClientState implements ClientState {
     public boolean player;
     /** The local player's 64 × 64 skin, ARGB row by row; null reads as the stand-in's default skin. */
     public int[] skin;
@@ -90,7 +91,9 @@ public final class StandinState implements ClientState {
     public boolean translatePose(Object pose, float x, float y, float z) {
         poseMoves.add(new Object[] {pose, x, y, z});
         if (pose instanceof StandinRender.Pose p) {
-            p.translate(x, y, z);
+            p.x += x;
+            p.y += y;
+            p.z += z;
         }
         return true;
     }
