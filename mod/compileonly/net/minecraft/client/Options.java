@@ -12,22 +12,6 @@ public class Options {
 
     protected Options() {}
 
-    public OptionInstance<Double> chatScale() {
-        throw new UnsupportedOperationException("compile-only");
-    }
-
-    public OptionInstance<Double> chatHeightUnfocused() {
-        throw new UnsupportedOperationException("compile-only");
-    }
-
-    public OptionInstance<Double> textBackgroundOpacity() {
-        throw new UnsupportedOperationException("compile-only");
-    }
-
-    public OptionInstance<Double> gamma() {
-        throw new UnsupportedOperationException("compile-only");
-    }
-
     public OptionInstance<Boolean> enableVsync() {
         throw new UnsupportedOperationException("compile-only");
     }

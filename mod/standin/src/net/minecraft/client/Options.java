@@ -8,10 +8,6 @@ import net.minecraft.server.level.ParticleStatus;
  * to options.txt), with the game's default while options.txt has none.
  */
 public class Options {
-    private final OptionInstance<Double> chatScale = new OptionInstance<>("chatScale");
-    private final OptionInstance<Double> chatHeightUnfocused = new OptionInstance<>("chatHeightUnfocused");
-    private final OptionInstance<Double> textBackgroundOpacity = new OptionInstance<>("textBackgroundOpacity");
-    private final OptionInstance<Double> gamma = new OptionInstance<>("gamma");
     private final OptionInstance<Boolean> enableVsync = OptionInstance.toggle("enableVsync", true);
     private final OptionInstance<Integer> guiScale = OptionInstance.whole("guiScale", 0);
     private final OptionInstance<Integer> biomeBlendRadius = OptionInstance.whole("biomeBlendRadius", 2);
@@ -39,22 +35,6 @@ public class Options {
     private CameraType cameraType = CameraType.FIRST_PERSON;
 
     protected Options() {}
-
-    public OptionInstance<Double> chatScale() {
-        return chatScale;
-    }
-
-    public OptionInstance<Double> chatHeightUnfocused() {
-        return chatHeightUnfocused;
-    }
-
-    public OptionInstance<Double> textBackgroundOpacity() {
-        return textBackgroundOpacity;
-    }
-
-    public OptionInstance<Double> gamma() {
-        return gamma;
-    }
 
     public OptionInstance<Boolean> enableVsync() {
         return enableVsync;

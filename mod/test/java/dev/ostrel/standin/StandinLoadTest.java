@@ -167,8 +167,10 @@ class StandinLoadTest {
         JsonObject modules = written.getAsJsonObject("modules");
         assertEquals("on", modules.getAsJsonObject("perf").getAsJsonObject("options").get("futureSwitch").getAsString());
         assertEquals("bottom-left", modules.getAsJsonObject("keystrokes").get("anchor").getAsString());
-        assertEquals(0.7, g.option("chatScale"), 1e-9, "relaxed chat defaults reached the options");
-        assertTrue(Files.readString(game.resolve("options.txt")).contains("chatScale:0.7"));
+        // The chat option instances are not bound (no versioned 26.x source shows them): the relaxed chat
+        // defaults leave the game's options as they were.
+        assertEquals(1.0, g.option("chatScale"), 1e-9, "the chat defaults leave the unbound chat options alone");
+        assertFalse(Files.readString(game.resolve("options.txt")).contains("chatScale:0.7"));
 
         g.tick(1);
         assertEquals(90, g.callStatic("dev.ostrel.client.perf.PerfTweaks", "hudCompositorHz"));

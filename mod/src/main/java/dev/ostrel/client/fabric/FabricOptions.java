@@ -24,10 +24,6 @@ final class FabricOptions implements OptionStore, PartlyBound {
     private record Bound(Kind kind, Function<Options, OptionInstance<?>> instance) {}
 
     private static final Map<String, Bound> OPTIONS = Map.ofEntries(
-            Map.entry(CHAT_SCALE, new Bound(Kind.NUMBER, Options::chatScale)),
-            Map.entry(CHAT_HEIGHT_UNFOCUSED, new Bound(Kind.NUMBER, Options::chatHeightUnfocused)),
-            Map.entry(TEXT_BACKGROUND_OPACITY, new Bound(Kind.NUMBER, Options::textBackgroundOpacity)),
-            Map.entry(GAMMA, new Bound(Kind.NUMBER, Options::gamma)),
             Map.entry("entityDistanceScaling", new Bound(Kind.NUMBER, Options::entityDistanceScaling)),
             Map.entry("guiScale", new Bound(Kind.WHOLE, Options::guiScale)),
             Map.entry("biomeBlendRadius", new Bound(Kind.WHOLE, Options::biomeBlendRadius)),
@@ -55,8 +51,10 @@ final class FabricOptions implements OptionStore, PartlyBound {
 
     @Override
     public List<String> leftToFallback() {
+        // No versioned 26.x source shows the chat and brightness option instances: the chat defaults and
+        // fullbright leave the game's options alone until one does.
         return List.of("option ranges", "the options without a bound option instance (" + String.join(", ",
-                "renderDistance", "simulationDistance", "framerateLimit", "mipmapLevels",
+                CHAT_SCALE, CHAT_HEIGHT_UNFOCUSED, TEXT_BACKGROUND_OPACITY, GAMMA, "renderDistance", "simulationDistance", "framerateLimit", "mipmapLevels",
                 "inactivityFpsLimit", "menuBackgroundBlurriness", "textureFiltering", "maxAnisotropyBit",
                 "prioritizeChunkUpdates", "chunkSectionFadeInTime", "bobView", "fovEffectScale",
                 "screenEffectScale", "darknessEffectScale", "vignette", "glintSpeed", "glintStrength") + ")");
