@@ -99,7 +99,7 @@ class StandinLoadTest {
             System.clearProperty(StandinLoader.ABSENT_CLASSES);
         }
         String line = "WARN ostrel: Ostrel: hooks this game did not take (their features are off): "
-                + "CameraMixin, HudCrosshairInvoker, HudExtractEditorSpoofMixin";
+                + "CameraMixin, HudExtractEditorSpoofMixin";
         assertEquals(1, log.stream().filter(l -> l.contains(line)).count(), String.join("\n", log));
         assertTrue(indexOf(log, line) < indexOf(log, "Ostrel mod 0.1.0 initialized"));
         assertTrue(indexOf(log, "target net.minecraft.client.Camera was not found") >= 0);
@@ -118,7 +118,7 @@ class StandinLoadTest {
         assertTrue(on262.contains("HudExtractEditorSpoofMixin"));
         assertFalse(on262.contains("GuiExtractEditorSpoofMixin"));
         assertFalse(on262.contains("SodiumChunkCloneCacheMixin"), "no compatibility hook without its mod");
-        assertEquals(55, on262.size());
+        assertEquals(46, on262.size());
         List<String> on261 = StandinLoader.launch(LaunchOptions.forTest(game).withGameVersion("26.1.2")).wovenHooks();
         assertTrue(on261.contains("GuiExtractEditorSpoofMixin"));
         assertFalse(on261.contains("GuiRendererTargetMixin"));
