@@ -54,11 +54,7 @@ public class Minecraft {
         throw new UnsupportedOperationException("compile-only");
     }
 
-    public void disconnectWithSavingScreen() {
-        throw new UnsupportedOperationException("compile-only");
-    }
-
-    public void disconnectWithProgressScreen() {
+    public void disconnect(Screen screen, boolean keepResourcePacks) {
         throw new UnsupportedOperationException("compile-only");
     }
 

@@ -11,14 +11,6 @@ public final class Window {
         throw new UnsupportedOperationException("compile-only");
     }
 
-    public boolean isFullscreen() {
-        throw new UnsupportedOperationException("compile-only");
-    }
-
-    public boolean isMinimized() {
-        throw new UnsupportedOperationException("compile-only");
-    }
-
     public int getRefreshRate() {
         throw new UnsupportedOperationException("compile-only");
     }

@@ -3,13 +3,7 @@ package net.minecraft.client.multiplayer;
 public class ServerData {
     public String ip;
 
-    public ServerData(String name, String ip, Type type) {
+    private ServerData() {
         throw new UnsupportedOperationException("compile-only");
-    }
-
-    public enum Type {
-        LAN,
-        REALM,
-        OTHER
     }
 }

@@ -76,12 +76,15 @@ public class Minecraft {
         return StandinClient.singleplayer();
     }
 
-    public void disconnectWithSavingScreen() {
+    /**
+     * Closes the level (saving a local world) and shows the given screen; closing the stand-in's level
+     * already shows the title screen, so only another screen replaces it.
+     */
+    public void disconnect(Screen screen, boolean keepResourcePacks) {
         StandinClient.disconnect();
-    }
-
-    public void disconnectWithProgressScreen() {
-        StandinClient.disconnect();
+        if (!(screen instanceof net.minecraft.client.gui.screens.TitleScreen)) {
+            setScreen(screen);
+        }
     }
 
     public void setScreen(Screen screen) {

@@ -42,10 +42,7 @@ class ModJarTest {
             "FreecamActionMixin", "KeyboardInputMixin", "MouseHandlerMixin", "ContainerScreenMixin", "DebugGizmoMixin",
             "OptionsSaveMixin", "ScreenEffectFireMixin", "ItemInHandRendererMixin", "FirstPersonHandsRendererMixin",
             "ChatScreenMixin", "ScreenshotMixin", "WindowBorderlessMixin", "WindowHiddenMixin",
-            "FramerateThrottleMixin", "BossHealthOverlayAccessor", "EntityRendererCullInvoker", "HudCrosshairInvoker",
-            "LivingEntityRendererInvoker", "OptionInstanceAccessor", "OptionsSubScreenAccessor",
-            "PackSelectionModelAccessor", "PackSelectionScreenAccessor",
-            "WindowInvoker", "ClientInputAccessor", "ContainerScreenSlotInvoker", "FramerateLimitTrackerAccessor",
+            "FramerateThrottleMixin", "ClientInputAccessor", "ContainerScreenSlotInvoker", "FramerateLimitTrackerAccessor",
             "MouseHandlerAccessor");
     static final List<String> COMPAT_HOOKS = List.of(
             "SodiumBakedQuadFastPathMixin", "EmfCubeSodiumFastPathMixin", "PunchyOutlineScanCacheMixin",
@@ -131,11 +128,11 @@ class ModJarTest {
         try (ZipFile zip = new ZipFile(TestConfig.modJar().toFile())) {
             JsonObject client = json(zip, "ostrel.client.mixins.json");
             JsonObject compat = json(zip, "ostrel.compat.mixins.json");
-            assertEquals(58, CLIENT_HOOKS.size());
+            assertEquals(49, CLIENT_HOOKS.size());
             assertEquals(21, COMPAT_HOOKS.size());
             assertEquals(new TreeSet<>(CLIENT_HOOKS), names(client.getAsJsonArray("client")));
             assertEquals(new TreeSet<>(COMPAT_HOOKS), names(compat.getAsJsonArray("client")));
-            assertEquals(58, client.getAsJsonArray("client").size(), "no duplicates");
+            assertEquals(49, client.getAsJsonArray("client").size(), "no duplicates");
             assertEquals(21, compat.getAsJsonArray("client").size(), "no duplicates");
 
             // Neither configuration is required and no injection must match: a hook whose target moved in

@@ -2,7 +2,6 @@ package dev.ostrel.standin;
 
 import static org.junit.jupiter.api.Assertions.assertEquals;
 import static org.junit.jupiter.api.Assertions.assertFalse;
-import static org.junit.jupiter.api.Assertions.assertNotEquals;
 import static org.junit.jupiter.api.Assertions.assertThrows;
 import static org.junit.jupiter.api.Assertions.assertTrue;
 
@@ -99,7 +98,7 @@ class StandinLoadTest {
             System.clearProperty(StandinLoader.ABSENT_CLASSES);
         }
         String line = "WARN ostrel: Ostrel: hooks this game did not take (their features are off): "
-                + "CameraMixin, HudCrosshairInvoker, HudExtractEditorSpoofMixin";
+                + "CameraMixin, HudExtractEditorSpoofMixin";
         assertEquals(1, log.stream().filter(l -> l.contains(line)).count(), String.join("\n", log));
         assertTrue(indexOf(log, line) < indexOf(log, "Ostrel mod 0.1.0 initialized"));
         assertTrue(indexOf(log, "target net.minecraft.client.Camera was not found") >= 0);
@@ -118,7 +117,7 @@ class StandinLoadTest {
         assertTrue(on262.contains("HudExtractEditorSpoofMixin"));
         assertFalse(on262.contains("GuiExtractEditorSpoofMixin"));
         assertFalse(on262.contains("SodiumChunkCloneCacheMixin"), "no compatibility hook without its mod");
-        assertEquals(55, on262.size());
+        assertEquals(46, on262.size());
         List<String> on261 = StandinLoader.launch(LaunchOptions.forTest(game).withGameVersion("26.1.2")).wovenHooks();
         assertTrue(on261.contains("GuiExtractEditorSpoofMixin"));
         assertFalse(on261.contains("GuiRendererTargetMixin"));
@@ -202,7 +201,8 @@ class StandinLoadTest {
         assertEquals("title", g.screen());
         g.reloadResources();
         g.chat("hello");
-        assertNotEquals(0L, g.callStatic("dev.ostrel.client.perf.HudCompositorSignals", "count"));
+        assertEquals(0L, g.callStatic("dev.ostrel.client.perf.HudCompositorSignals", "count"),
+                "incoming chat is not bound, so it signals nothing");
         assertEquals(true, g.callStatic("dev.ostrel.client.features.ServerPolicy", "ready"));
     }
 }

@@ -47,10 +47,11 @@ class StandinVideoTest {
         assertEquals("2240,160 1280x720 on none decorated 1 floating 0 auto_iconify 0", g.callStatic(PROBE, "window"));
         // Exclusive fullscreen off Windows lets the window iconify when it loses focus.
         assertEquals("game true auto_iconify 1", g.callStatic(PROBE, "chooseExclusive"));
-        // The window stands mostly on the second monitor (2560x1440 at 1920,0): it covers that one.
-        assertEquals("skipped 1920,0 2560x1440 on none decorated 0 floating 0 auto_iconify 0",
+        // The window's fullscreen request is not bound (no 26.x source shows how it is read), so the
+        // borderless rule never takes over: the game's own mode change goes ahead, the window untouched.
+        assertEquals("kept 2240,160 1280x720 on none decorated 1 floating 0 auto_iconify 1",
                 g.callStatic(PROBE, "enterBorderless"));
-        assertEquals("kept 1920,0 2560x1440 on none decorated 1 floating 0 auto_iconify 0",
-                g.callStatic(PROBE, "leaveBorderless"), "leaving gives the game its own mode change, decorated again");
+        assertEquals("kept 2240,160 1280x720 on none decorated 1 floating 0 auto_iconify 1",
+                g.callStatic(PROBE, "leaveBorderless"), "leaving gives the game its own mode change");
     }
 }

@@ -17,14 +17,6 @@ public final class Window {
         return StandinClient.windowHeight();
     }
 
-    public boolean isFullscreen() {
-        return StandinClient.fullscreen();
-    }
-
-    public boolean isMinimized() {
-        return false;
-    }
-
     public int getRefreshRate() {
         return 60;
     }

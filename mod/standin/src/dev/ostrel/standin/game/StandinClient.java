@@ -5,7 +5,6 @@ import dev.ostrel.client.platform.LogPort;
 import dev.ostrel.client.platform.RenderSubmission;
 import java.util.LinkedHashMap;
 import java.util.List;
-import java.util.Locale;
 import java.util.Map;
 import java.util.Optional;
 import java.util.concurrent.ConcurrentHashMap;
@@ -13,15 +12,10 @@ import java.util.function.Function;
 import net.fabricmc.fabric.api.client.networking.v1.ClientPlayNetworking;
 import net.fabricmc.fabric.api.client.rendering.v1.hud.HudElement;
 import net.fabricmc.fabric.api.networking.v1.PayloadTypeRegistry;
-import net.fabricmc.fabric.api.resource.IdentifiableResourceReloadListener;
 import net.minecraft.client.DeltaTracker;
 import net.minecraft.client.KeyMapping;
 import net.minecraft.client.gui.GuiGraphicsExtractor;
 import net.minecraft.client.gui.screens.Screen;
-import net.minecraft.client.gui.screens.TitleScreen;
-import net.minecraft.client.gui.screens.multiplayer.JoinMultiplayerScreen;
-import net.minecraft.client.multiplayer.ServerData;
-import net.minecraft.client.multiplayer.resolver.ServerAddress;
 import net.minecraft.client.renderer.texture.AbstractTexture;
 import net.minecraft.client.renderer.texture.DynamicTexture;
 import net.minecraft.network.RegistryFriendlyByteBuf;
@@ -30,6 +24,7 @@ import net.minecraft.network.codec.StreamCodec;
 import net.minecraft.network.protocol.common.custom.CustomPacketPayload;
 import net.minecraft.resources.Identifier;
 import net.minecraft.server.packs.PackType;
+import net.minecraft.server.packs.resources.PreparableReloadListener;
 import net.minecraft.server.packs.resources.ResourceManager;
 import net.minecraft.server.packs.resources.ResourceManagerReloadListener;
 
@@ -42,7 +37,7 @@ public final class StandinClient {
             true, new ConcurrentHashMap<>(), false, new ConcurrentHashMap<>());
     private static final Map<Identifier, ClientPlayNetworking.PlayPayloadHandler<?>> RECEIVERS =
             new ConcurrentHashMap<>();
-    private static final Map<String, IdentifiableResourceReloadListener> RELOADS = new LinkedHashMap<>();
+    private static final Map<String, PreparableReloadListener> RELOADS = new LinkedHashMap<>();
 
     /** The HUD's elements by id, in the order the game draws them: its own, then the mods'. */
     private static final Map<Identifier, HudElement> HUD = new LinkedHashMap<>();
@@ -251,22 +246,6 @@ public final class StandinClient {
         StandinGame.current().leaveWorld();
     }
 
-    public static void connect(Screen parent, ServerAddress address, ServerData data) {
-        String type = String.valueOf(GameInternals.field(data, "type")).toLowerCase(Locale.ROOT);
-        data().connections.add("connect: " + GameInternals.field(address, "text") + " as "
-                + GameInternals.field(data, "name") + " (" + type + "), back to " + screens(parent));
-    }
-
-    private static String screens(Screen screen) {
-        if (screen instanceof JoinMultiplayerScreen multiplayer) {
-            return "multiplayer over " + screens((Screen) GameInternals.field(multiplayer, "lastScreen"));
-        }
-        if (screen instanceof TitleScreen) {
-            return "title";
-        }
-        return screen == null ? "nothing" : screen.getClass().getSimpleName();
-    }
-
     // --- payloads ---
 
     /** The payload types of one direction (serverbound or clientbound). */
@@ -313,16 +292,22 @@ public final class StandinClient {
 
     // --- resource reloads ---
 
-    public static synchronized void addReloadListener(PackType type, IdentifiableResourceReloadListener listener) {
-        if (type == PackType.CLIENT_RESOURCES) {
-            RELOADS.put(listener.getFabricId().toString(), listener);
+    /** Registers a listener under its id; as in the event API, an id registered twice is refused. */
+    public static synchronized void addReloadListener(PackType type, Identifier id, PreparableReloadListener listener) {
+        if (type == PackType.CLIENT_RESOURCES && RELOADS.putIfAbsent(id.toString(), listener) != null) {
+            throw new IllegalStateException("reload listener " + id + " registered twice");
         }
+    }
+
+    /** The ids of the client's reload listeners, in the order they were registered. */
+    public static synchronized List<String> reloadListeners() {
+        return List.copyOf(RELOADS.keySet());
     }
 
     /** The client's reload: each listener that reloads with the resource manager, in order. */
     static synchronized void reload() {
         ResourceManager manager = new ResourceManager() {};
-        for (IdentifiableResourceReloadListener l : List.copyOf(RELOADS.values())) {
+        for (PreparableReloadListener l : List.copyOf(RELOADS.values())) {
             if (l instanceof ResourceManagerReloadListener r) {
                 r.onResourceManagerReload(manager);
             }

@@ -20,7 +20,6 @@ import java.nio.file.Files;
 import java.nio.file.Path;
 import java.nio.file.StandardCopyOption;
 import java.nio.file.attribute.FileAttribute;
-import java.time.Instant;
 import java.util.ArrayList;
 import java.util.LinkedHashSet;
 import java.util.List;
@@ -34,7 +33,6 @@ import java.util.zip.ZipFile;
 import net.fabricmc.api.ClientModInitializer;
 import net.fabricmc.fabric.api.client.event.lifecycle.v1.ClientLifecycleEvents;
 import net.fabricmc.fabric.api.client.event.lifecycle.v1.ClientTickEvents;
-import net.fabricmc.fabric.api.client.message.v1.ClientReceiveMessageEvents;
 import net.fabricmc.fabric.api.client.networking.v1.ClientPlayConnectionEvents;
 import net.fabricmc.fabric.api.networking.v1.PacketSender;
 import net.fabricmc.loader.api.entrypoint.PreLaunchEntrypoint;
@@ -595,8 +593,7 @@ public final class StandinGame implements GameControl {
 
     @Override
     public synchronized void chat(String text) {
-        ClientReceiveMessageEvents.CHAT.invoker().onReceiveChatMessage(Component.literal(text), null, null, null,
-                Instant.ofEpochMilli(epochMillis()));
+        StandinClient.chatLine(Component.literal(text));
     }
 
     @Override

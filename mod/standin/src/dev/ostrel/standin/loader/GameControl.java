@@ -61,7 +61,7 @@ public interface GameControl {
     /** Calls the client resource reload listeners. */
     void reloadResources();
 
-    /** Delivers a chat message to the client. */
+    /** Shows a chat message in the client's chat (the game's incoming-message events are not bound). */
     void chat(String text);
 
     /** Types a command line ("/...") in chat: the client command's replies, or where the line went. */

@@ -1,20 +1,8 @@
 package net.minecraft.client.multiplayer;
 
-/** The stand-in's server list entry: its name, address and kind. */
+/** The stand-in's server list entry: its address. */
 public class ServerData {
-    private final String name;
     public String ip;
-    private final Type type;
 
-    public ServerData(String name, String ip, Type type) {
-        this.name = name;
-        this.ip = ip;
-        this.type = type;
-    }
-
-    public enum Type {
-        LAN,
-        REALM,
-        OTHER
-    }
+    private ServerData() {}
 }

@@ -68,7 +68,6 @@ class HookDecisionTest {
             minecraft=26.2   | none          | LevelRendererTerrainSpikeMixin   | true
             minecraft=26.2   | none          | ChunkSectionsToRenderSpikeMixin  | true
             minecraft=26.2   | none          | GuiExtractCompositorMixin        | true
-            minecraft=26.2   | none          | HudCrosshairInvoker              | true
             minecraft=26.2   | none          | ItemInHandRendererMixin          | true
             minecraft=26.2   | none          | FirstPersonHandsRendererMixin    | false
             minecraft=26.2   | none          | LevelExtractorEntityCullMixin    | true

@@ -309,7 +309,7 @@ class VideoTest {
                 return w;
             }
         };
-        assertFalse(WindowMode.takeOverSetMode(true), "Linux keeps the game's own mode change");
+        assertFalse(WindowMode.takeOverSetMode(), "Linux keeps the game's own mode change");
         WindowMode.apply();
         assertEquals("auto_iconify=false", w.attributes.get(0));
         game.choices.put("exclusiveFullscreen", "true");

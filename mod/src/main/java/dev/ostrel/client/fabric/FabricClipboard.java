@@ -2,6 +2,7 @@ package dev.ostrel.client.fabric;
 
 import dev.ostrel.client.platform.ClipboardPort;
 import dev.ostrel.client.platform.LogPort;
+import java.util.List;
 import java.util.Optional;
 import net.minecraft.client.Minecraft;
 
@@ -9,13 +10,18 @@ import net.minecraft.client.Minecraft;
  * The clipboard through the game's keyboard handler. The game offers text only, so images go to the
  * fallback; before the client exists, or once a member is missing in this game, the fallback answers.
  */
-final class FabricClipboard implements ClipboardPort {
+final class FabricClipboard implements ClipboardPort, PartlyBound {
     private final ClipboardPort fallback;
     private final GameCalls calls;
 
     FabricClipboard(ClipboardPort fallback, LogPort log) {
         this.fallback = fallback;
         this.calls = new GameCalls("clipboard", log);
+    }
+
+    @Override
+    public List<String> leftToFallback() {
+        return List.of("clipboard: images");
     }
 
     @Override

@@ -2,23 +2,28 @@ package dev.ostrel.client.fabric;
 
 import dev.ostrel.client.platform.ConnectPort;
 import dev.ostrel.client.platform.LogPort;
+import java.util.List;
 import net.minecraft.client.Minecraft;
-import net.minecraft.client.gui.screens.ConnectScreen;
 import net.minecraft.client.gui.screens.TitleScreen;
 import net.minecraft.client.gui.screens.multiplayer.JoinMultiplayerScreen;
-import net.minecraft.client.multiplayer.ServerData;
-import net.minecraft.client.multiplayer.resolver.ServerAddress;
 import net.minecraft.network.chat.Component;
 
 /**
- * Leaving the world and connecting to a server the way the game's own menus do. Once a member is missing
- * in this game the port answers false, and the caller reports the join as failed.
+ * Leaving the world the way the game's own menus do: the level closed, then back to the title screen
+ * from a local world or to the server list from a server. Connecting to a server is not bound (it answers
+ * false, as with no game, and the caller reports the join as failed). Once a member is missing in this
+ * game the port answers false too.
  */
-final class FabricConnections implements ConnectPort {
+final class FabricConnections implements ConnectPort, PartlyBound {
     private final GameCalls calls;
 
     FabricConnections(LogPort log) {
         this.calls = new GameCalls("server connection", log);
+    }
+
+    @Override
+    public List<String> leftToFallback() {
+        return List.of("server connections: connecting to a server");
     }
 
     @Override
@@ -40,29 +45,14 @@ final class FabricConnections implements ConnectPort {
             if (client.level != null) {
                 client.level.disconnect(Component.literal(reason));
             }
-            if (local) {
-                client.disconnectWithSavingScreen();
-            } else {
-                client.disconnectWithProgressScreen();
-            }
+            TitleScreen title = new TitleScreen();
+            client.disconnect(local ? title : new JoinMultiplayerScreen(title), false);
             return Boolean.TRUE;
         }, () -> Boolean.FALSE);
     }
 
     @Override
     public boolean connect(String address, String entryName) {
-        return calls.get(() -> {
-            Minecraft client = Minecraft.getInstance();
-            if (client == null) {
-                return null;
-            }
-            if (!ServerAddress.isValidAddress(address)) {
-                throw new IllegalArgumentException("not a server address: " + address);
-            }
-            ConnectScreen.startConnecting(new JoinMultiplayerScreen(new TitleScreen()), client,
-                    ServerAddress.parseString(address), new ServerData(entryName, address, ServerData.Type.OTHER),
-                    false, null);
-            return Boolean.TRUE;
-        }, () -> Boolean.FALSE);
+        return false;
     }
 }

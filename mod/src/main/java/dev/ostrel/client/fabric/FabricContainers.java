@@ -30,7 +30,8 @@ final class FabricContainers implements ContainerPort, PartlyBound {
 
     @Override
     public java.util.List<String> leftToFallback() {
-        return java.util.List.of("containers: a slot's place in its container (tidy of the inventory's rows, lock marks)");
+        return java.util.List.of("containers: a slot's place in its container (tidy of the inventory's rows, lock marks)",
+                "containers: an item's description id and whether it is equippable, a tool or food");
     }
 
     FabricContainers() {

@@ -3,16 +3,16 @@ package dev.ostrel.client.fabric;
 import dev.ostrel.client.platform.LogPort;
 import dev.ostrel.client.platform.ResourceReloads;
 import java.util.concurrent.atomic.AtomicBoolean;
-import net.fabricmc.fabric.api.resource.ResourceManagerHelper;
-import net.fabricmc.fabric.api.resource.SimpleSynchronousResourceReloadListener;
+import net.fabricmc.fabric.api.resource.v1.ResourceLoader;
 import net.minecraft.resources.Identifier;
 import net.minecraft.server.packs.PackType;
 import net.minecraft.server.packs.resources.ResourceManager;
+import net.minecraft.server.packs.resources.ResourceManagerReloadListener;
 
 /**
- * Client resource reload listeners through the event API. Each runs its prepare and apply steps on the
- * client thread when the game reloads its resources; a step that throws is logged once and skipped, so
- * a reload never fails because of the mod.
+ * Client resource reload listeners through the event API's resource loader, each under its own id. Each
+ * runs its prepare and apply steps on the client thread when the game reloads its resources; a step that
+ * throws is logged once and skipped, so a reload never fails because of the mod.
  */
 final class FabricResourceReloads implements ResourceReloads {
     private final LogPort log;
@@ -23,18 +23,14 @@ final class FabricResourceReloads implements ResourceReloads {
 
     @Override
     public void register(String id, Runnable prepare, Runnable apply) {
-        PortBinding.register("the reload listener " + id, () -> ResourceManagerHelper.get(PackType.CLIENT_RESOURCES)
-                .registerReloadListener(new Listener(Identifier.parse(id), id, prepare, apply, log)), log);
+        PortBinding.register("the reload listener " + id, () -> ResourceLoader.get(PackType.CLIENT_RESOURCES)
+                .registerReloadListener(Identifier.parse(id), new Listener(id, prepare, apply, log)), log);
     }
 
-    private record Listener(Identifier fabricId, String name, Runnable prepare, Runnable apply, LogPort log)
-            implements SimpleSynchronousResourceReloadListener {
+    /** A listener that does all its work in the reload's apply stage, on the client thread. */
+    private record Listener(String name, Runnable prepare, Runnable apply, LogPort log)
+            implements ResourceManagerReloadListener {
         private static final AtomicBoolean WARNED = new AtomicBoolean();
-
-        @Override
-        public Identifier getFabricId() {
-            return fabricId;
-        }
 
         @Override
         public void onResourceManagerReload(ResourceManager resourceManager) {

@@ -31,7 +31,8 @@ final class FabricVideo implements VideoPort, PartlyBound {
     @Override
     public List<String> leftToFallback() {
         return List.of("the graphics device and driver queries", "the mipmap rebuild", "the sound gain",
-                "the window's remembered windowed rectangle, fullscreen request reset and mode re-run");
+                "the window's remembered windowed rectangle, fullscreen request reset and mode re-run",
+                "the window's fullscreen request (borderless fullscreen leaves the game's own mode change)");
     }
 
     @Override
@@ -133,7 +134,7 @@ final class FabricVideo implements VideoPort, PartlyBound {
 
         @Override
         public boolean fullscreenRequested() {
-            return calls.get(window::isFullscreen, () -> false);
+            return false;
         }
 
         @Override

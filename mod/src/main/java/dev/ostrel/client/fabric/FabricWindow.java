@@ -3,21 +3,28 @@ package dev.ostrel.client.fabric;
 import com.mojang.blaze3d.platform.Window;
 import dev.ostrel.client.platform.LogPort;
 import dev.ostrel.client.platform.WindowPort;
+import java.util.List;
 import java.util.function.Function;
 import java.util.function.Supplier;
 import net.minecraft.client.Minecraft;
 
 /**
- * The game window's size, mode, focus and refresh rate. Before the window exists the fallback answers;
- * a member missing in this game switches the port to the fallback for good, with one log line.
+ * The game window's size, focus and refresh rate. Whether it is fullscreen or minimised is not bound and
+ * the fallback answers. Before the window exists the fallback answers; a member missing in this game
+ * switches the port to the fallback for good, with one log line.
  */
-final class FabricWindow implements WindowPort {
+final class FabricWindow implements WindowPort, PartlyBound {
     private final WindowPort fallback;
     private final GameCalls calls;
 
     FabricWindow(WindowPort fallback, LogPort log) {
         this.fallback = fallback;
         this.calls = new GameCalls("window", log);
+    }
+
+    @Override
+    public List<String> leftToFallback() {
+        return List.of("window: whether it is fullscreen or minimised");
     }
 
     private <T> T read(Function<Window, T> real, Supplier<T> otherwise) {
@@ -40,7 +47,7 @@ final class FabricWindow implements WindowPort {
 
     @Override
     public boolean fullscreen() {
-        return read(Window::isFullscreen, fallback::fullscreen);
+        return fallback.fullscreen();
     }
 
     @Override
@@ -50,7 +57,7 @@ final class FabricWindow implements WindowPort {
 
     @Override
     public boolean iconified() {
-        return read(Window::isMinimized, fallback::iconified);
+        return fallback.iconified();
     }
 
     @Override

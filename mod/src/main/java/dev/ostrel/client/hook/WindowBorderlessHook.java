@@ -7,8 +7,8 @@ public final class WindowBorderlessHook {
     private WindowBorderlessHook() {}
 
     /** True cancels the game's mode change. */
-    public static boolean setMode(boolean fullscreen) {
-        return WindowMode.takeOverSetMode(fullscreen);
+    public static boolean setMode() {
+        return WindowMode.takeOverSetMode();
     }
 
     public static boolean isSoftScreen() {

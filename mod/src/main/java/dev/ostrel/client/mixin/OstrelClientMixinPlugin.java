@@ -18,8 +18,7 @@ public final class OstrelClientMixinPlugin extends HookPlugin {
             "ChunkSectionsToRenderSpikeMixin");
     static final Set<String> GAME_26_2 = Set.of("CommandEncoderSubmitMixin", "GpuSurfacePresentMixin",
             "MinecraftGpuTimerMixin", "GameRendererRenderScaleMixin", "GuiExtractCompositorMixin",
-            "GuiRenderStateDivertMixin", "GuiRendererTargetMixin", "GameRendererGuiCompositorMixin",
-            "HudCrosshairInvoker");
+            "GuiRenderStateDivertMixin", "GuiRendererTargetMixin", "GameRendererGuiCompositorMixin");
 
     private final String gameVersion;
     private final boolean sodium;

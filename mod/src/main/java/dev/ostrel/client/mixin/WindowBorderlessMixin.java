@@ -1,6 +1,5 @@
 package dev.ostrel.client.mixin;
 
-import com.mojang.blaze3d.platform.Window;
 import dev.ostrel.client.hook.HookGuard;
 import dev.ostrel.client.hook.WindowBorderlessHook;
 import org.spongepowered.asm.mixin.Mixin;
@@ -15,7 +14,7 @@ public abstract class WindowBorderlessMixin {
     @Inject(method = "setMode()V", at = @At("HEAD"), cancellable = true)
     private void ostrel$setMode(CallbackInfo ci) {
         HookGuard.run("WindowBorderlessMixin.setMode", () -> {
-            if (WindowBorderlessHook.setMode(((Window) (Object) this).isFullscreen())) {
+            if (WindowBorderlessHook.setMode()) {
                 ci.cancel();
             }
         });

@@ -36,7 +36,7 @@ public final class WindowMode {
     }
 
     /** The hook at the start of every mode change: true skips the game's own change. */
-    public static boolean takeOverSetMode(boolean fullscreen) {
+    public static boolean takeOverSetMode() {
         GameWindow w = Platform.get().video().gameWindow();
         if (w == null || !windows()) {
             return false;

@@ -23,7 +23,7 @@ public class PauseScreen extends Screen {
         add(Button.builder(Component.translatable("gui.stats"), b -> {}).bounds(left + 106, y + 24, 98, 20).build());
         add(Button.builder(Component.translatable("menu.options"), b -> openOptions(this)).bounds(left, y + 48, 98, 20).build());
         add(Button.builder(Component.translatable("menu.shareToLan"), b -> {}).bounds(left + 106, y + 48, 98, 20).build());
-        add(Button.builder(Component.translatable("menu.returnToMenu"), b -> Minecraft.getInstance().disconnectWithSavingScreen())
+        add(Button.builder(Component.translatable("menu.returnToMenu"), b -> Minecraft.getInstance().disconnect(new TitleScreen(), false))
                 .bounds(left, y + 72, 204, 20).build());
     }
 }
