@@ -169,7 +169,8 @@ class StandinLoadTest {
         // The chat option instances are not bound (no versioned 26.x source shows them): the relaxed chat
         // defaults leave the game's options as they were.
         assertEquals(1.0, g.option("chatScale"), 1e-9, "the chat defaults leave the unbound chat options alone");
-        assertFalse(Files.readString(game.resolve("options.txt")).contains("chatScale:0.7"));
+        Path options = game.resolve("options.txt");
+        assertFalse(Files.isRegularFile(options) && Files.readString(options).contains("chatScale:0.7"));
 
         g.tick(1);
         assertEquals(90, g.callStatic("dev.ostrel.client.perf.PerfTweaks", "hudCompositorHz"));

@@ -80,7 +80,10 @@ class StandinProcessTest {
         assertTrue(r.has("(ostrel) startup: click-to-title "), String.join("\n", r.lines()));
         assertFalse(r.has("not-a-real-token"), "the token is never printed");
         assertTrue(Files.isRegularFile(game.resolve("config/ostrel/features.json")));
-        assertTrue(Files.isRegularFile(game.resolve("options.txt")));
+        // The chat defaults set no option here (the chat option instances are not bound): the mod leaves
+        // the game's options file as the game keeps it.
+        Path options = game.resolve("options.txt");
+        assertFalse(Files.isRegularFile(options) && Files.readString(options).contains("chatScale"));
     }
 
     @Test
