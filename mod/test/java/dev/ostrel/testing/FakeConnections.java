@@ -15,12 +15,19 @@ import java.util.function.Consumer;
 public final class FakeConnections implements ConnectPort {
     /** Leaves and connections in order. */
     public final List<String> events = new CopyOnWriteArrayList<>();
+    /** Whether the game can connect at all (false: as where the connect call is not bound). */
+    public volatile boolean connectable = true;
     private final BooleanSupplier loaded;
     private final Consumer<String> leaveWorld;
 
     public FakeConnections(BooleanSupplier loaded, Consumer<String> leaveWorld) {
         this.loaded = loaded;
         this.leaveWorld = leaveWorld;
+    }
+
+    @Override
+    public boolean canConnect() {
+        return connectable;
     }
 
     @Override

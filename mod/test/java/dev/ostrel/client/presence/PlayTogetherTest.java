@@ -129,6 +129,19 @@ class PlayTogetherTest {
     }
 
     @Test
+    void aGameThatCannotConnectNeverLeavesTheWorldForAJoin() {
+        hostBoth();
+        connections.connectable = false;
+        for (String command : List.of("/ostrel join Alex", "/ostrel join a1b2c3d4 confirm")) {
+            assertEquals(List.of("red \"Joining a friend's world does not work in this version of the game.\""),
+                    commands.type(command), command);
+        }
+        runClientThread();
+        assertEquals(List.of(), connections.events, "neither a leave nor a connection");
+        assertEquals(List.of(), left);
+    }
+
+    @Test
     void aHostWhoStoppedSinceTheOfferIsNotJoined() {
         hostBoth();
         assertEquals(List.of(OFFER_ALEX), commands.type("/ostrel join Alex"));
@@ -142,7 +155,24 @@ class PlayTogetherTest {
     @Test
     void aJoinTheGameCannotMakeIsLoggedWithNameAndAddress() {
         FakeCommands offGame = new FakeCommands();
-        PlayTogether.register(offGame, hosting, ConnectPort.NONE, clientThread::add, Platform.get().logs());
+        // A game that says it can connect, whose connection then fails.
+        ConnectPort failing = new ConnectPort() {
+            @Override
+            public boolean worldLoaded() {
+                return false;
+            }
+
+            @Override
+            public boolean leave(String reason) {
+                return false;
+            }
+
+            @Override
+            public boolean connect(String address, String entryName) {
+                return false;
+            }
+        };
+        PlayTogether.register(offGame, hosting, failing, clientThread::add, Platform.get().logs());
         hostBoth();
         offGame.type("/ostrel join Alex confirm");
         runClientThread();

@@ -55,4 +55,10 @@ final class FabricConnections implements ConnectPort, PartlyBound {
     public boolean connect(String address, String entryName) {
         return false;
     }
+
+    /** No versioned 26.x source shows the connect screen's call or the server address parser. */
+    @Override
+    public boolean canConnect() {
+        return false;
+    }
 }

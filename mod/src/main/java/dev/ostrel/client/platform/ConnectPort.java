@@ -15,7 +15,20 @@ public interface ConnectPort {
      */
     boolean connect(String address, String entryName);
 
+    /**
+     * Whether this game can connect to a server at all: when it cannot, a join must not leave the world it
+     * would then have nothing to go to.
+     */
+    default boolean canConnect() {
+        return true;
+    }
+
     ConnectPort NONE = new ConnectPort() {
+        @Override
+        public boolean canConnect() {
+            return false;
+        }
+
         @Override
         public boolean worldLoaded() {
             return false;

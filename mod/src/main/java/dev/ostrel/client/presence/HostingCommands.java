@@ -70,14 +70,23 @@ final class HostingCommands {
         return new Host(hosting.nameOf(id.get()), address.get());
     }
 
+    /** A game that cannot connect is never offered a join: leaving first would strand the player. */
+    private void refuseWithoutConnecting() throws Failure {
+        if (!connect.canConnect()) {
+            throw new Failure("Joining a friend's world does not work in this version of the game.");
+        }
+    }
+
     private void offer(Call call) throws Failure {
         Host h = host(call);
+        refuseWithoutConnecting();
         call.reply("Joining " + h.name() + " leaves this world.  ", "[Leave and join]",
                 "/ostrel join " + h.name() + " confirm");
     }
 
     private void join(Call call) throws Failure {
         Host h = host(call);
+        refuseWithoutConnecting();
         clientThread.execute(() -> {
             try {
                 if (connect.worldLoaded() && !connect.leave("Joining " + h.name() + "'s world")) {
