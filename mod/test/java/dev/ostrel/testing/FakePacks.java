@@ -2,7 +2,6 @@ package dev.ostrel.testing;
 
 import dev.ostrel.client.platform.PackRepository;
 import java.io.IOException;
-import java.io.InputStream;
 import java.nio.file.Files;
 import java.nio.file.Path;
 import java.util.ArrayList;
@@ -10,8 +9,6 @@ import java.util.List;
 import java.util.Optional;
 import java.util.concurrent.CopyOnWriteArrayList;
 import java.util.stream.Stream;
-import java.util.zip.ZipEntry;
-import java.util.zip.ZipFile;
 
 /**
  * A test double of the pack repository port for unit tests: the built-in "vanilla" pack (required, fixed at the bottom) and every
@@ -73,25 +70,6 @@ public final class FakePacks implements PackRepository {
 
     @Override
     public Optional<byte[]> rootFile(String packId, String name) throws IOException {
-        if (!packId.startsWith("file/")) {
-            return Optional.empty();
-        }
-        Path p = dir.resolve(packId.substring(5));
-        if (Files.isDirectory(p)) {
-            Path f = p.resolve(name);
-            return Files.isRegularFile(f) ? Optional.of(Files.readAllBytes(f)) : Optional.empty();
-        }
-        if (!Files.isRegularFile(p)) {
-            return Optional.empty();
-        }
-        try (ZipFile zip = new ZipFile(p.toFile())) {
-            ZipEntry e = zip.getEntry(name);
-            if (e == null) {
-                return Optional.empty();
-            }
-            try (InputStream in = zip.getInputStream(e)) {
-                return Optional.of(in.readAllBytes());
-            }
-        }
+        return PackRepository.folderPackFile(dir, packId, name);
     }
 }

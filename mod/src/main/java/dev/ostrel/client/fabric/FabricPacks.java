@@ -3,14 +3,10 @@ package dev.ostrel.client.fabric;
 import dev.ostrel.client.platform.LogPort;
 import dev.ostrel.client.platform.PackRepository;
 import java.io.IOException;
-import java.io.InputStream;
-import java.nio.file.Files;
 import java.nio.file.Path;
 import java.util.ArrayList;
 import java.util.List;
 import java.util.Optional;
-import java.util.zip.ZipEntry;
-import java.util.zip.ZipFile;
 import net.minecraft.client.Minecraft;
 
 /**
@@ -101,29 +97,6 @@ final class FabricPacks implements PackRepository, PartlyBound {
     /** A root file of a folder pack ("file/{name}", a folder or a .zip in the packs folder). */
     @Override
     public Optional<byte[]> rootFile(String packId, String name) throws IOException {
-        if (!packId.startsWith("file/") || name.contains("..")) {
-            return Optional.empty();
-        }
-        Path dir = resourcePackDir();
-        Path p = dir.resolve(packId.substring(5)).normalize();
-        if (!p.startsWith(dir.normalize())) {
-            return Optional.empty();
-        }
-        if (Files.isDirectory(p)) {
-            Path f = p.resolve(name);
-            return Files.isRegularFile(f) ? Optional.of(Files.readAllBytes(f)) : Optional.empty();
-        }
-        if (!Files.isRegularFile(p)) {
-            return Optional.empty();
-        }
-        try (ZipFile zip = new ZipFile(p.toFile())) {
-            ZipEntry e = zip.getEntry(name);
-            if (e == null) {
-                return Optional.empty();
-            }
-            try (InputStream in = zip.getInputStream(e)) {
-                return Optional.of(in.readAllBytes());
-            }
-        }
+        return PackRepository.folderPackFile(resourcePackDir(), packId, name);
     }
 }
