@@ -11,8 +11,11 @@ if(OSTREL_SANITIZE)
   # the test support) drops the four checks that guard each pointer use and member access: they
   # make two thirds of the sanitizer records and half of the build's compile time, and what they
   # would catch in a test body, a wrong or null pointer, AddressSanitizer reports there anyway.
+  # It also leaves its globals unguarded: AddressSanitizer pads and registers every global at each
+  # start, and most of a test object's globals are the records UBSan keeps for its check sites, so
+  # each of the ~800 test processes starts faster.
   # The benchmark programs are compiled and linked in this build, never run, so they carry no checks.
-  set(light "-fno-sanitize=null,alignment,vptr,pointer-overflow")
+  set(light -fno-sanitize=null,alignment,vptr,pointer-overflow --param=asan-globals=0)
   target_compile_options(ostrel_options INTERFACE
     "$<$<PATH:IS_PREFIX,${CMAKE_SOURCE_DIR}/tests,$<TARGET_PROPERTY:SOURCE_DIR>>:${light}>"
     "$<$<PATH:IS_PREFIX,${CMAKE_SOURCE_DIR}/bench,$<TARGET_PROPERTY:SOURCE_DIR>>:-fno-sanitize=all>")

@@ -150,6 +150,12 @@ if [ "$build_ok" = 1 ]; then
 fi
 if [ "$build_ok" = 1 ]; then
   stamp "ctest: started"
+  # CTest starts the tests it knows to take longest first, so no long test is left to run alone at
+  # the end. It learns their times from its own record of the last run, which a fresh build folder
+  # lacks: there it starts from the times kept in tests/ctest-cost-data.txt (the tests of 3 s or
+  # more, in CTest's own format); a test not listed counts as short.
+  cost_data=out/test/Testing/Temporary/CTestCostData.txt
+  if [ ! -f "$cost_data" ]; then mkdir -p "$(dirname "$cost_data")"; cp tests/ctest-cost-data.txt "$cost_data"; fi
   ctest --test-dir out/test -j "$JOBS" --timeout 1800 --output-on-failure 2>&1 | tee "$logs/ctest.log"
   line=$(grep -E 'tests passed, [0-9]+ tests failed out of [0-9]+' "$logs/ctest.log" | tail -n 1)
   if [ -n "$line" ]; then
