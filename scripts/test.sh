@@ -7,8 +7,8 @@
 # run still running after that counts as a failure.
 #
 # What does not need the whole sanitizer build runs beside it, each suite writing its own log: the
-# mod's tests (with the mod's benchmarks compiled after them), the fuzz build and its runs, and the
-# UI's unit tests run in the background from the start; the browser tests as soon as the launcher's
+# fuzz build and its runs from the start, the mod's tests (with the mod's benchmarks compiled after
+# them) and the UI's unit tests once the mod's jar and the UI are built; the browser tests as soon as the launcher's
 # executable and the fake outside services are built. The rest of the test build and CTest run in
 # the foreground. The mod's jar and the stand-in game are built once, beside the UI, into the test
 # build's folder, where the launcher (which carries the jar), the C++ tests that run the stand-in
@@ -60,43 +60,10 @@ in_background() {
   stamp "$name: started in the background"
 }
 
-# The web UI first: the test build embeds it, and its unit tests and the browser tests use it.
-# The mod's jar and the stand-in game are built beside it.
-mod_out=out/test/mod
-mkdir -p "$mod_out"
-set -m
-( bash mod/standin/build.sh "$mod_out" ) > "$logs/mod-jar.log" 2>&1 &
-set +m
-mod_jar_pid=$!
-background+=($mod_jar_pid)
-ui_built=1
-(cd ui && npm run --silent build) > "$logs/ui-build.log" 2>&1 || { ui_built=0; cat "$logs/ui-build.log"; }
-export OSTREL_UI_BUILT=1
-# A jar that did not build fails the mod's tests and the test build, which say so.
-wait "$mod_jar_pid" || tail -n 30 "$logs/mod-jar.log"
-background=()
-stamp "web UI and mod jar: built"
-
-mod_suite() {
-  [ -x mod/test.sh ] || { echo "mod: 0 passed, 0 failed"; return; }
-  bash mod/test.sh "$mod_out" > "$logs/mod.log" 2>&1
-  tail -n 1 "$logs/mod.log"
-  # The mod's benchmarks are compiled, not run, against the jar the mod's tests ran.
-  if [ -f "$mod_out/ostrel-mod.jar" ]; then
-    rm -rf out/mod-bench && mkdir -p out/mod-bench
-    if javac -nowarn -cp "$mod_out/ostrel-mod.jar:/usr/share/java/gson.jar" -d out/mod-bench mod/bench/*.java \
-      >"$logs/mod-bench-build.log" 2>&1; then
-      echo "mod benchmarks: built"
-    else
-      cat "$logs/mod-bench-build.log"; echo "mod benchmarks: build failed"
-      echo "mod benchmarks: 0 passed, 1 failed"
-    fi
-  fi
-}
-
 # The fuzz targets, each for a few seconds from its committed seeds (new inputs go to a scratch
 # folder, never into the committed corpus). Without clang they are skipped, visibly. The build
-# shares the machine with the test build: it takes half the jobs.
+# needs neither the web UI nor the test build, so it starts first, while the machine is mostly
+# waiting on the UI's build; it shares the machine with the test build: it takes half the jobs.
 fuzz_suite() {
   local n
   if ! command -v clang++ >/dev/null 2>&1; then
@@ -124,6 +91,43 @@ fuzz_suite() {
   echo "fuzz: $fp passed, $ff failed"
 }
 
+in_background fuzz fuzz_suite
+
+# The web UI first: the test build embeds it, and its unit tests and the browser tests use it.
+# The mod's jar and the stand-in game are built beside it.
+mod_out=out/test/mod
+mkdir -p "$mod_out"
+set -m
+( bash mod/standin/build.sh "$mod_out" ) > "$logs/mod-jar.log" 2>&1 &
+set +m
+mod_jar_pid=$!
+background+=($mod_jar_pid)
+ui_built=1
+(cd ui && npm run --silent build) > "$logs/ui-build.log" 2>&1 || { ui_built=0; cat "$logs/ui-build.log"; }
+export OSTREL_UI_BUILT=1
+# A jar that did not build fails the mod's tests and the test build, which say so.
+wait "$mod_jar_pid" || tail -n 30 "$logs/mod-jar.log"
+still=(); for pid in "${background[@]}"; do [ "$pid" = "$mod_jar_pid" ] || still+=("$pid"); done
+background=("${still[@]}")
+stamp "web UI and mod jar: built"
+
+mod_suite() {
+  [ -x mod/test.sh ] || { echo "mod: 0 passed, 0 failed"; return; }
+  bash mod/test.sh "$mod_out" > "$logs/mod.log" 2>&1
+  tail -n 1 "$logs/mod.log"
+  # The mod's benchmarks are compiled, not run, against the jar the mod's tests ran.
+  if [ -f "$mod_out/ostrel-mod.jar" ]; then
+    rm -rf out/mod-bench && mkdir -p out/mod-bench
+    if javac -nowarn -cp "$mod_out/ostrel-mod.jar:/usr/share/java/gson.jar" -d out/mod-bench mod/bench/*.java \
+      >"$logs/mod-bench-build.log" 2>&1; then
+      echo "mod benchmarks: built"
+    else
+      cat "$logs/mod-bench-build.log"; echo "mod benchmarks: build failed"
+      echo "mod benchmarks: 0 passed, 1 failed"
+    fi
+  fi
+}
+
 ui_unit_suite() {
   [ -x ui/run-tests.sh ] || { echo "ui: 0 passed, 0 failed"; return; }
   bash ui/run-tests.sh --unit
@@ -135,7 +139,6 @@ browser_suite() {
 }
 
 in_background mod mod_suite
-in_background fuzz fuzz_suite
 if [ "$ui_built" = 1 ]; then in_background ui-unit ui_unit_suite; fi
 
 build_ok=$ui_built
@@ -146,7 +149,8 @@ fi
 if [ "$build_ok" = 1 ] && [ -x ui/run-tests.sh ]; then in_background ui-browser browser_suite; fi
 if [ "$build_ok" = 1 ]; then
   stamp "test build: the rest"
-  bash scripts/build.sh test || build_ok=0
+  # The build folder was configured a moment ago: the rest is built without configuring it again.
+  cmake --build out/test -j "$JOBS" || build_ok=0
 fi
 if [ "$build_ok" = 1 ]; then
   stamp "ctest: started"

@@ -1,5 +1,8 @@
 #include "fake_game.hpp"
 
+#include <unistd.h>
+
+#include <atomic>
 #include <fstream>
 #include <sstream>
 
@@ -39,9 +42,17 @@ std::filesystem::path game_jar() { return OSTREL_FAKE_GAME_JAR; }
 std::filesystem::path loader_jar() { return OSTREL_FAKE_LOADER_JAR; }
 std::filesystem::path native_java() { return OSTREL_FAKE_NATIVE_JAVA; }
 
+// Written beside and renamed into place: a test that starts two games on the same scenario file
+// rewrites it while the first game may still be reading it, which must see the whole file.
 std::filesystem::path write_scenario(const std::filesystem::path& file, const std::vector<std::string>& commands) {
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  for (const auto& c : commands) out << c << '\n';
+  static std::atomic<unsigned> written{0};
+  auto temp = file;
+  temp += ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(written++);
+  {
+    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+    for (const auto& c : commands) out << c << '\n';
+  }
+  std::filesystem::rename(temp, file);
   return file;
 }
 
