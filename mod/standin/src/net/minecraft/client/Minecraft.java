@@ -27,7 +27,7 @@ public class Minecraft {
     public HitResult hitResult;
     public final KeyboardHandler keyboardHandler;
     public final Gui gui;
-    public final Font font = new Font();
+    public final Font font = GameInternals.construct(Font.class);
     private final Window window;
     /** The play connection while a world is open, set by the stand-in's world. */
     private ClientPacketListener connection;

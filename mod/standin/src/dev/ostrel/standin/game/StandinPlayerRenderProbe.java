@@ -138,10 +138,10 @@ public final class StandinPlayerRenderProbe {
      */
     public static String frame() {
         Vec3 camera = new Vec3(0, 66, 4);
-        LevelRenderState levelState = new LevelRenderState();
+        LevelRenderState levelState = GameInternals.construct(LevelRenderState.class);
         levelState.cameraRenderState.pos = camera;
         PoseStack poseStack = new PoseStack();
-        StandinSubmitNodes nodes = new StandinSubmitNodes(new PoseStack.Pose());
+        StandinSubmitNodes nodes = new StandinSubmitNodes(GameInternals.construct(PoseStack.Pose.class));
         LevelRenderContext context = new LevelRenderContext() {
             @Override
             public PoseStack poseStack() {
