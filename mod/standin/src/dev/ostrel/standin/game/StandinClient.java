@@ -285,7 +285,7 @@ public final class StandinClient {
         if (!canSend(payload.type())) {
             throw new IllegalStateException("the server does not take " + id);
         }
-        RegistryFriendlyByteBuf buf = new RegistryFriendlyByteBuf() {};
+        RegistryFriendlyByteBuf buf = GameInternals.construct(RegistryFriendlyByteBuf.class);
         ((StandinCodec<RegistryFriendlyByteBuf, CustomPacketPayload>) codec).encode(buf, payload);
         data().sent.add(id + " " + buf.readableBytes());
     }
