@@ -31,7 +31,8 @@ import org.junit.jupiter.api.Test;
  * constructor gets the compiler's public one, which no source shows: that is the fault this catches.
  */
 class CompileOnlyConstructorsTest {
-    private static final Path LIST = TestConfig.modDir().resolve("test/java/dev/ostrel/build/compileonly-constructors.txt");
+    private static final Path LIST =
+            TestConfig.modDir().resolve("test/java/dev/ostrel/build/compileonly-constructors.txt");
 
     /** "owner(parameter types)" of each public or protected constructor of the compile-only classes. */
     private static Set<String> declared() throws IOException, ReflectiveOperationException {

@@ -30,8 +30,8 @@ import net.minecraft.world.phys.Vec3;
 /**
  * Test probes for what the mod draws on the level's players in the loaded game: a cosmetic worn by the
  * local player, a clip emote with a prop played by it, and one level frame in which the game fires its
- * submit-collecting level render event with a recording submit-node collector, the camera at (0, 66, 4): 4 blocks south of
- * the feet of a player who joined at (0, 64, 0) and 2 above them.
+ * submit-collecting level render event with a recording submit-node collector, the camera at (0, 66, 4):
+ * 4 blocks south of the feet of a player who joined at (0, 64, 0) and 2 above them.
  */
 public final class StandinPlayerRenderProbe {
     private StandinPlayerRenderProbe() {}

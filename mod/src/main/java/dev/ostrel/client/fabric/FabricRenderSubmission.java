@@ -29,14 +29,14 @@ import net.minecraft.world.phys.Vec3;
 /**
  * Render submission on the game's level render events and submit-node collector: when the game collects
  * a frame's submits (after its entities' own), each player of the client's level is handed to the drawers
- * with the frame's collector, so what they submit goes in as the game's custom geometry under the frame's pose stack. Every
- * piece is drawn with the game's text render type of its texture (the one factory a public source shows),
- * which draws textured, coloured, lit geometry; translucency and emissive glow are not kept. The frame's
- * 2D canvas and the world gizmos answer as the fallback does.
+ * with the frame's collector, so what they submit goes in as the game's custom geometry under the frame's
+ * pose stack. Every piece is drawn with the game's text render type of its texture (the one factory a
+ * public source shows), which draws textured, coloured, lit geometry; translucency and emissive glow are
+ * not kept. The frame's 2D canvas and the world gizmos answer as the fallback does.
  *
- * <p>The collector's geometry callback is implemented by a proxy of the type {@code submitCustomGeometry}
- * takes, so only the collector's {@code submitCustomGeometry} (found by name and parameters) and the vertex
- * consumer's setters are bound of it.
+ * <p>The collector's geometry callback is a proxy of whatever type {@code submitCustomGeometry} takes, so
+ * of the collector only that method (found by name and parameter types) is bound, and of the vertex
+ * consumer its setters.
  */
 final class FabricRenderSubmission implements RenderSubmission, PartlyBound {
     /** Full sky and block light, packed as the game packs light. */
