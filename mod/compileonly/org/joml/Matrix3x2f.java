@@ -1,6 +1,8 @@
 package org.joml;
 
 public class Matrix3x2f {
+    Matrix3x2f() {}
+
     public Matrix3x2f translate(float x, float y) {
         throw new UnsupportedOperationException("compile-only");
     }

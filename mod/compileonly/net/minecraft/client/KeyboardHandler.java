@@ -1,7 +1,7 @@
 package net.minecraft.client;
 
 public class KeyboardHandler {
-    protected KeyboardHandler() {}
+    private KeyboardHandler() {}
 
     public String getClipboard() {
         throw new UnsupportedOperationException("compile-only");

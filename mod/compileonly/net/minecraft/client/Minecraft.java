@@ -24,7 +24,7 @@ public class Minecraft {
     public final Gui gui;
     public final Font font;
 
-    protected Minecraft() {
+    private Minecraft() {
         keyboardHandler = null;
         gui = null;
         font = null;

@@ -10,7 +10,7 @@ public class Options {
     public final KeyMapping keyJump = null;
     public final KeyMapping keyShift = null;
 
-    protected Options() {}
+    private Options() {}
 
     public OptionInstance<Boolean> enableVsync() {
         throw new UnsupportedOperationException("compile-only");

@@ -1,7 +1,7 @@
 package net.minecraft.network;
 
 public class FriendlyByteBuf {
-    protected FriendlyByteBuf() {}
+    FriendlyByteBuf() {}
 
     public int readableBytes() {
         throw new UnsupportedOperationException("compile-only");

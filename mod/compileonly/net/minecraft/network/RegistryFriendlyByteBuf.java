@@ -1,5 +1,5 @@
 package net.minecraft.network;
 
 public class RegistryFriendlyByteBuf extends FriendlyByteBuf {
-    protected RegistryFriendlyByteBuf() {}
+    private RegistryFriendlyByteBuf() {}
 }

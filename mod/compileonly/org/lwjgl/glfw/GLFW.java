@@ -3,6 +3,8 @@ package org.lwjgl.glfw;
 import org.lwjgl.PointerBuffer;
 
 public class GLFW {
+    private GLFW() {}
+
     public static final int GLFW_TRUE = 1;
     public static final int GLFW_FALSE = 0;
     public static final int GLFW_DONT_CARE = -1;

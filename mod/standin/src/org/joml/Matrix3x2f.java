@@ -2,6 +2,8 @@ package org.joml;
 
 /** The stand-in's 2D transform: a translation and a scale per axis (what the GUI uses of it). */
 public class Matrix3x2f {
+    Matrix3x2f() {}
+
     /** Translation x, y, then scale x, y. */
     final float[] m = {0, 0, 1, 1};
 

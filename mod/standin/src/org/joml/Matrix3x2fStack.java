@@ -5,6 +5,8 @@ import java.util.Deque;
 
 /** The stand-in's transform stack: a push keeps the transform, a pop brings it back. */
 public class Matrix3x2fStack extends Matrix3x2f {
+    private Matrix3x2fStack() {}
+
     private final Deque<float[]> saved = new ArrayDeque<>();
 
     public Matrix3x2fStack pushMatrix() {

@@ -1,4 +1,6 @@
 package com.mojang.blaze3d.pipeline;
 
 public abstract class RenderTarget {
+    private RenderTarget() {}
+
 }

@@ -1,4 +1,6 @@
 package com.mojang.blaze3d.platform;
 
 public class FramerateLimitTracker {
+    private FramerateLimitTracker() {}
+
 }

@@ -1,4 +1,6 @@
 package com.mojang.brigadier.tree;
 
 public abstract class CommandNode<S> {
+    CommandNode() {}
+
 }

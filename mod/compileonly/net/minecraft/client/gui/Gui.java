@@ -4,7 +4,7 @@ import net.minecraft.client.gui.components.ChatComponent;
 import net.minecraft.network.chat.Component;
 
 public class Gui {
-    protected Gui() {}
+    private Gui() {}
 
     public ChatComponent getChat() {
         throw new UnsupportedOperationException("compile-only");

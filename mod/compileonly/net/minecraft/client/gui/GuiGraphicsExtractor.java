@@ -5,6 +5,8 @@ import net.minecraft.resources.Identifier;
 import org.joml.Matrix3x2fStack;
 
 public class GuiGraphicsExtractor {
+    private GuiGraphicsExtractor() {}
+
     public int guiWidth() {
         throw new UnsupportedOperationException("compile-only");
     }

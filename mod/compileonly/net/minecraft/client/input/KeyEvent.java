@@ -1,6 +1,8 @@
 package net.minecraft.client.input;
 
 public final class KeyEvent {
+    private KeyEvent() {}
+
     public int key() {
         throw new UnsupportedOperationException("compile-only");
     }

@@ -4,6 +4,8 @@ import java.util.List;
 import net.minecraft.client.model.geom.ModelPart;
 
 public abstract class Model<S> {
+    Model() {}
+
     public void setupAnim(S state) {}
 
     public final ModelPart root() {

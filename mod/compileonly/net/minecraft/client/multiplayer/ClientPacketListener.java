@@ -3,7 +3,7 @@ package net.minecraft.client.multiplayer;
 import java.util.Collection;
 
 public class ClientPacketListener {
-    protected ClientPacketListener() {}
+    private ClientPacketListener() {}
 
     public Collection<PlayerInfo> getOnlinePlayers() {
         throw new UnsupportedOperationException("compile-only");

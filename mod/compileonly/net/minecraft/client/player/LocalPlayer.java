@@ -1,4 +1,6 @@
 package net.minecraft.client.player;
 
 public class LocalPlayer extends AbstractClientPlayer {
+    private LocalPlayer() {}
+
 }

@@ -1,6 +1,8 @@
 package net.minecraft.client.renderer;
 
 public class UberGpuBuffer {
+    private UberGpuBuffer() {}
+
     public boolean uploadStagedAllocations() {
         throw new UnsupportedOperationException("compile-only");
     }

@@ -7,6 +7,8 @@ public interface ClickEvent {
     record RunCommand(String command) implements ClickEvent {}
 
     final class Custom implements ClickEvent {
+        private Custom() {}
+
         public Identifier id() {
             throw new UnsupportedOperationException("compile-only");
         }

@@ -1,7 +1,7 @@
 package net.minecraft.network.chat;
 
 public class MutableComponent implements Component {
-    protected MutableComponent() {}
+    private MutableComponent() {}
 
     @Override
     public String getString() {

@@ -4,6 +4,8 @@ import java.util.UUID;
 import net.minecraft.world.phys.AABB;
 
 public abstract class Entity {
+    Entity() {}
+
     public int tickCount;
 
     public final double getX() {

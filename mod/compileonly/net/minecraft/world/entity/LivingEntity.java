@@ -3,6 +3,8 @@ package net.minecraft.world.entity;
 import net.minecraft.world.item.ItemStack;
 
 public abstract class LivingEntity extends Entity {
+    protected LivingEntity() {}
+
     public int hurtTime;
 
     public float getHealth() {

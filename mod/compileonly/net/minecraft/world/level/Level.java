@@ -1,4 +1,6 @@
 package net.minecraft.world.level;
 
 public abstract class Level {
+    private Level() {}
+
 }

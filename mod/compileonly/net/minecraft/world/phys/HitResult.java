@@ -1,7 +1,7 @@
 package net.minecraft.world.phys;
 
 public abstract class HitResult {
-    protected HitResult() {}
+    HitResult() {}
 
     public Type getType() {
         throw new UnsupportedOperationException("compile-only");

@@ -4,7 +4,7 @@ import dev.ostrel.standin.game.StandinClient;
 
 /** The stand-in's keyboard handler: the system clipboard's text. */
 public class KeyboardHandler {
-    protected KeyboardHandler() {}
+    KeyboardHandler() {}
 
     public String getClipboard() {
         return StandinClient.clipboard();

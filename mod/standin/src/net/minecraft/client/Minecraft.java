@@ -27,11 +27,11 @@ public class Minecraft {
     public HitResult hitResult;
     public final KeyboardHandler keyboardHandler;
     public final Gui gui;
-    public final Font font = new Font();
+    public final Font font = GameInternals.construct(Font.class);
     private final Window window;
     /** The play connection while a world is open, set by the stand-in's world. */
     private ClientPacketListener connection;
-    private final TextureManager textureManager = new TextureManager() {};
+    private final TextureManager textureManager = GameInternals.construct(TextureManager.class);
     /** The resource-pack repository, made on first use (it reads the game folder's packs). */
     private PackRepository resourcePackRepository;
     /** How many resource reloads ran. */
@@ -39,7 +39,7 @@ public class Minecraft {
     /** Whether the game is paused (a singleplayer world behind the pause menu). */
     private boolean pause;
 
-    protected Minecraft() {
+    Minecraft() {
         keyboardHandler = new KeyboardHandler();
         gui = GameInternals.construct(Gui.class, new Class<?>[0]);
         window = GameInternals.construct(Window.class, new Class<?>[0]);

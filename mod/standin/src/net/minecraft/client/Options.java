@@ -34,7 +34,7 @@ public class Options {
     public final KeyMapping keyShift = KeyMapping.game("key.sneak", "Left Shift");
     private CameraType cameraType = CameraType.FIRST_PERSON;
 
-    protected Options() {}
+    Options() {}
 
     public OptionInstance<Boolean> enableVsync() {
         return enableVsync;

@@ -8,7 +8,7 @@ public class FriendlyByteBuf {
     private int reader;
     private int writer;
 
-    protected FriendlyByteBuf() {}
+    FriendlyByteBuf() {}
 
     public int readableBytes() {
         return writer - reader;

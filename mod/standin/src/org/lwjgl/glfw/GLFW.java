@@ -11,6 +11,8 @@ import org.lwjgl.PointerBuffer;
  * window with its position, size, attributes and the monitor it is attached to (none while windowed).
  */
 public class GLFW {
+    private GLFW() {}
+
     public static final int GLFW_TRUE = 1;
     public static final int GLFW_FALSE = 0;
     public static final int GLFW_DONT_CARE = -1;

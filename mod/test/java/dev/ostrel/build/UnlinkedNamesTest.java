@@ -19,10 +19,11 @@ import org.junit.jupiter.params.ParameterizedTest;
 import org.junit.jupiter.params.provider.ValueSource;
 
 /**
- * Names the compile-only declarations carry from the event API's older releases, which no versioned 26.x
- * source read shows: the mod's own classes must not link them (a class naming them fails to load, or its
- * registration fails, on a game whose event API names them otherwise). Each is looked for as it stands in
- * a class file's constant pool.
+ * Names the mod's own classes must not link: the event API's and the game's names before 26.1, which no
+ * versioned 26.x source shows (a class naming them fails to load, or its registration fails, on a game that
+ * names them otherwise), and the after-init listener's interface, which the binding reads off its event's
+ * field so that a renamed interface still reaches the listener. Each is looked for as it stands in a class
+ * file's constant pool.
  */
 class UnlinkedNamesTest {
     private static Map<String, byte[]> modClasses() throws IOException {
@@ -71,7 +72,8 @@ class UnlinkedNamesTest {
         // both are read off the event's field
         "net/fabricmc/fabric/api/client/screen/v1/ScreenEvents$AfterInit",
         "(Lnet/minecraft/client/Minecraft;Lnet/minecraft/client/gui/screens/Screen;II)V",
-        // the level render event after the entities, its listener method, and the custom geometry renderer
+        // the level render event after the entities (before 26.1), its listener method, and the game's custom
+        // geometry callback (the binding answers whatever type the collector's submission takes)
         "AFTER_ENTITIES",
         "afterEntities",
         "net/minecraft/client/renderer/SubmitNodeCollector$CustomGeometryRenderer",
@@ -88,5 +90,9 @@ class UnlinkedNamesTest {
         assertTrue(naming("net/fabricmc/fabric/api/client/screen/v1/ScreenEvents").contains(
                 "dev/ostrel/client/fabric/FabricScreens.class"));
         assertTrue(naming("AFTER_INIT").contains("dev/ostrel/client/fabric/FabricScreens.class"));
+        // The level frame is heard on the 26.x event that collects the frame's submits, through its listener.
+        assertTrue(naming("COLLECT_SUBMITS").contains("dev/ostrel/client/fabric/FabricRenderSubmission.class"));
+        assertTrue(naming("net/fabricmc/fabric/api/client/rendering/v1/level/LevelRenderEvents$CollectSubmits")
+                .contains("dev/ostrel/client/fabric/FabricRenderSubmission.class"));
     }
 }

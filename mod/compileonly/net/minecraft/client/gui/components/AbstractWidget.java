@@ -3,7 +3,7 @@ package net.minecraft.client.gui.components;
 import net.minecraft.network.chat.Component;
 
 public abstract class AbstractWidget {
-    protected AbstractWidget() {
+    AbstractWidget() {
         throw new UnsupportedOperationException("compile-only");
     }
 

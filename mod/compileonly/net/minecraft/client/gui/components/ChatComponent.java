@@ -3,7 +3,7 @@ package net.minecraft.client.gui.components;
 import net.minecraft.network.chat.Component;
 
 public class ChatComponent {
-    protected ChatComponent() {}
+    private ChatComponent() {}
 
     public void addMessage(Component message) {
         throw new UnsupportedOperationException("compile-only");

@@ -1,6 +1,8 @@
 package net.minecraft.client.gui.navigation;
 
 public final class ScreenRectangle {
+    private ScreenRectangle() {}
+
     public int left() {
         throw new UnsupportedOperationException("compile-only");
     }

@@ -1,6 +1,8 @@
 package net.minecraft.client.model.geom;
 
 public final class ModelPart {
+    private ModelPart() {}
+
     public float x;
     public float y;
     public float z;

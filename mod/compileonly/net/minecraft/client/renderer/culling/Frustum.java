@@ -1,4 +1,6 @@
 package net.minecraft.client.renderer.culling;
 
 public class Frustum {
+    private Frustum() {}
+
 }

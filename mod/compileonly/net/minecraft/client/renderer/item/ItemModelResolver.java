@@ -6,5 +6,7 @@ import net.minecraft.world.item.ItemStack;
 import net.minecraft.world.level.Level;
 
 public class ItemModelResolver {
+    private ItemModelResolver() {}
+
     public void updateForTopItem(ItemStackRenderState state, ItemStack stack, ItemDisplayContext context, Level level, ItemOwner owner, int seed) {}
 }

@@ -1,4 +1,6 @@
 package net.minecraft.client.renderer.item;
 
 public class ItemStackRenderState {
+    private ItemStackRenderState() {}
+
 }

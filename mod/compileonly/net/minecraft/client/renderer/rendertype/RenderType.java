@@ -1,5 +1,5 @@
 package net.minecraft.client.renderer.rendertype;
 
 public abstract class RenderType {
-    protected RenderType() {}
+    private RenderType() {}
 }

@@ -1,4 +1,6 @@
 package net.minecraft.client.renderer.texture;
 
 public abstract class AbstractTexture {
+    AbstractTexture() {}
+
 }

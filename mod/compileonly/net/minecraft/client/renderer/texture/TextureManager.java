@@ -3,7 +3,7 @@ package net.minecraft.client.renderer.texture;
 import net.minecraft.resources.Identifier;
 
 public class TextureManager {
-    protected TextureManager() {}
+    private TextureManager() {}
 
     public void register(Identifier id, AbstractTexture texture) {
         throw new UnsupportedOperationException("compile-only");

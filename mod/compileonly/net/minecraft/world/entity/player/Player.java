@@ -4,6 +4,8 @@ import com.mojang.authlib.GameProfile;
 import net.minecraft.world.entity.LivingEntity;
 
 public abstract class Player extends LivingEntity {
+    protected Player() {}
+
     public GameProfile getGameProfile() {
         throw new UnsupportedOperationException("compile-only");
     }

@@ -1,6 +1,8 @@
 package org.apache.logging.log4j.core;
 
 public class Logger implements org.apache.logging.log4j.Logger {
+    private Logger() {}
+
     @Override
     public String getName() {
         throw new UnsupportedOperationException("compile-only");

@@ -6,6 +6,8 @@ import java.util.List;
 
 /** The stand-in's command tree builder: the children added, then the command run at this node. */
 public abstract class ArgumentBuilder<S, T extends ArgumentBuilder<S, T>> {
+    ArgumentBuilder() {}
+
     private final List<ArgumentBuilder<S, ?>> arguments = new ArrayList<>();
     private Command<S> command;
 

@@ -13,6 +13,14 @@ import java.lang.reflect.Method;
 public final class GameInternals {
     private GameInternals() {}
 
+    /**
+     * A new object through the class's no-argument constructor, which the game's class keeps to itself (no
+     * public source shows one), so the stand-in builds its objects past it.
+     */
+    public static <T> T construct(Class<T> type) {
+        return construct(type, new Class<?>[0]);
+    }
+
     /** A new object through the class's private constructor of those parameter types. */
     public static <T> T construct(Class<T> type, Class<?>[] parameters, Object... args) {
         try {

@@ -123,7 +123,7 @@ public final class StandinClient {
 
     /** The frame's HUD: every element in order, on one frame's GUI graphics. */
     static synchronized void extractHud() {
-        GuiGraphicsExtractor graphics = new GuiGraphicsExtractor();
+        GuiGraphicsExtractor graphics = GameInternals.construct(GuiGraphicsExtractor.class);
         for (HudElement element : List.copyOf(HUD.values())) {
             element.extractRenderState(graphics, FRAME);
         }
@@ -285,7 +285,7 @@ public final class StandinClient {
         if (!canSend(payload.type())) {
             throw new IllegalStateException("the server does not take " + id);
         }
-        RegistryFriendlyByteBuf buf = new RegistryFriendlyByteBuf() {};
+        RegistryFriendlyByteBuf buf = GameInternals.construct(RegistryFriendlyByteBuf.class);
         ((StandinCodec<RegistryFriendlyByteBuf, CustomPacketPayload>) codec).encode(buf, payload);
         data().sent.add(id + " " + buf.readableBytes());
     }

@@ -258,7 +258,8 @@ public final class StandinGame implements GameControl {
         StandinClient.extractHud();
         Screen gameScreen = Minecraft.getInstance().screen;
         if (gameScreen != null) {
-            gameScreen.extractRenderState(new GuiGraphicsExtractor(), (int) pointerX, (int) pointerY, 0f);
+            gameScreen.extractRenderState(GameInternals.construct(GuiGraphicsExtractor.class), (int) pointerX,
+                    (int) pointerY, 0f);
         }
         if (woven.contains("CommandEncoderSubmitMixin")) {
             Woven.inject("CommandEncoderSubmitMixin", "ostrel$submitStart");

@@ -30,8 +30,8 @@ import net.minecraft.world.phys.Vec3;
 /**
  * Test probes for what the mod draws on the level's players in the loaded game: a cosmetic worn by the
  * local player, a clip emote with a prop played by it, and one level frame in which the game fires its
- * after-entities event with a recording submit-node collector, the camera at (0, 66, 4): 4 blocks south of
- * the feet of a player who joined at (0, 64, 0) and 2 above them.
+ * submit-collecting level render event with a recording submit-node collector, the camera at (0, 66, 4):
+ * 4 blocks south of the feet of a player who joined at (0, 64, 0) and 2 above them.
  */
 public final class StandinPlayerRenderProbe {
     private StandinPlayerRenderProbe() {}
@@ -138,10 +138,10 @@ public final class StandinPlayerRenderProbe {
      */
     public static String frame() {
         Vec3 camera = new Vec3(0, 66, 4);
-        LevelRenderState levelState = new LevelRenderState();
+        LevelRenderState levelState = GameInternals.construct(LevelRenderState.class);
         levelState.cameraRenderState.pos = camera;
         PoseStack poseStack = new PoseStack();
-        StandinSubmitNodes nodes = new StandinSubmitNodes(new PoseStack.Pose());
+        StandinSubmitNodes nodes = new StandinSubmitNodes(GameInternals.construct(PoseStack.Pose.class));
         LevelRenderContext context = new LevelRenderContext() {
             @Override
             public PoseStack poseStack() {
@@ -158,7 +158,7 @@ public final class StandinPlayerRenderProbe {
                 return levelState;
             }
         };
-        LevelRenderEvents.AFTER_ENTITIES.invoker().afterEntities(context);
+        LevelRenderEvents.COLLECT_SUBMITS.invoker().collectSubmits(context);
         StringJoiner lines = new StringJoiner("\n");
         for (StandinSubmitNodes.Submission s : nodes.submissions()) {
             StandinSubmitNodes.Vertex v = s.vertices().isEmpty() ? null : s.vertices().get(0);

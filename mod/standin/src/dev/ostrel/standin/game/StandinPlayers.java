@@ -14,14 +14,21 @@ import net.minecraft.world.entity.player.Player;
 
 /** The players of the stand-in's open level and the tab list of its connection, as the game holds them. */
 final class StandinPlayers {
-    /** Another player the level shows. */
-    static final class RemotePlayer extends AbstractClientPlayer {}
-
     private StandinPlayers() {}
+
+    /** Another player the level shows (the stand-in's class for them, beside the game's client player). */
+    private static AbstractClientPlayer otherPlayer() {
+        try {
+            return GameInternals.construct(Class.forName("net.minecraft.client.player.OtherPlayer")
+                    .asSubclass(AbstractClientPlayer.class));
+        } catch (ClassNotFoundException e) {
+            throw new IllegalStateException("the stand-in lacks its other players' class", e);
+        }
+    }
 
     /** The local player of a level just joined: in the level, the client's player and on the tab list. */
     static void join(Minecraft client, ClientLevel level, ClientPacketListener connection, UUID id, String name) {
-        LocalPlayer local = new LocalPlayer();
+        LocalPlayer local = GameInternals.construct(LocalPlayer.class);
         place(local, id, name, 0, 64, 0, 0);
         client.level = level;
         client.player = local;
@@ -39,7 +46,7 @@ final class StandinPlayers {
 
     /** Another player in the level, on the tab list too when listed. */
     static void add(Minecraft client, UUID id, String name, double x, double y, double z, float yaw, boolean listed) {
-        RemotePlayer p = new RemotePlayer();
+        AbstractClientPlayer p = otherPlayer();
         place(p, id, name, x, y, z, yaw);
         add(client.level, client.getConnection(), p, listed);
     }

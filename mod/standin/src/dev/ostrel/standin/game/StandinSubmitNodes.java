@@ -11,9 +11,17 @@ import net.minecraft.client.renderer.rendertype.RenderType;
 /**
  * The stand-in's submit-node collector for one level frame: it keeps each custom-geometry submission with
  * its render type and the pose it was submitted under, and runs the submission's renderer into a vertex
- * recorder as the game runs it when the frame's features are drawn.
+ * recorder as the game runs it when the frame's features are drawn. The game's collector interface is
+ * declared without members here (the mod finds the custom-geometry submission on the collector's class by
+ * name and parameter types), so the submission and its geometry callback are this class's own.
  */
 public final class StandinSubmitNodes implements SubmitNodeCollector {
+    /** The geometry callback of a custom-geometry submission: writes vertices under the pose it is given. */
+    @FunctionalInterface
+    public interface GeometryRenderer {
+        void render(PoseStack.Pose pose, VertexConsumer consumer);
+    }
+
     /** One vertex as the renderer wrote it: the pose it named, position, colour, UV, overlay, light, normal. */
     public record Vertex(PoseStack.Pose pose, float x, float y, float z, int argb, float u, float v, int overlay,
             int light, float nx, float ny, float nz) {}
@@ -28,8 +36,7 @@ public final class StandinSubmitNodes implements SubmitNodeCollector {
         this.framePose = framePose;
     }
 
-    @Override
-    public void submitCustomGeometry(PoseStack poseStack, RenderType renderType, CustomGeometryRenderer renderer) {
+    public void submitCustomGeometry(PoseStack poseStack, RenderType renderType, GeometryRenderer renderer) {
         Recorder r = new Recorder();
         renderer.render(framePose, r);
         r.end();

@@ -5,6 +5,8 @@ package net.minecraft.client.gui;
  * narrow characters (i and punctuation 2, l 3, t, I and space 4) and 6 for every other one.
  */
 public class Font {
+    private Font() {}
+
     public int width(String text) {
         int w = 0;
         for (int i = 0; i < text.length(); i++) {

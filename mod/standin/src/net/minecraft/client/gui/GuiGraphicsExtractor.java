@@ -2,6 +2,7 @@ package net.minecraft.client.gui;
 
 import com.mojang.blaze3d.pipeline.RenderPipeline;
 import dev.ostrel.client.platform.RenderSubmission;
+import dev.ostrel.standin.game.GameInternals;
 import dev.ostrel.standin.game.StandinClient;
 import java.lang.reflect.Field;
 import net.minecraft.resources.Identifier;
@@ -24,10 +25,10 @@ public class GuiGraphicsExtractor {
         }
     }
 
-    private final Matrix3x2fStack pose = new Matrix3x2fStack();
+    private final Matrix3x2fStack pose = GameInternals.construct(Matrix3x2fStack.class);
     private final RenderSubmission.Canvas state = StandinClient.guiRenderState();
 
-    public GuiGraphicsExtractor() {}
+    private GuiGraphicsExtractor() {}
 
     private float[] transform() {
         try {

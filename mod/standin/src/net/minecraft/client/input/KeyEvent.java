@@ -6,7 +6,7 @@ public final class KeyEvent {
     private final int scancode;
     private final int modifiers;
 
-    public KeyEvent() {
+    private KeyEvent() {
         this(0, 0, 0);
     }
 

@@ -9,7 +9,7 @@ import java.util.List;
 public class ClientPacketListener {
     private final List<PlayerInfo> online = new ArrayList<>();
 
-    protected ClientPacketListener() {}
+    private ClientPacketListener() {}
 
     public Collection<PlayerInfo> getOnlinePlayers() {
         return Collections.unmodifiableList(online);

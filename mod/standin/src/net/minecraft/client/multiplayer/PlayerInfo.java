@@ -6,7 +6,7 @@ import com.mojang.authlib.GameProfile;
 public class PlayerInfo {
     private final GameProfile profile;
 
-    public PlayerInfo() {
+    private PlayerInfo() {
         this(null);
     }
 

@@ -13,7 +13,7 @@ public class MutableComponent implements Component {
     private Style style = Style.EMPTY;
     private final List<Component> siblings = new ArrayList<>();
 
-    protected MutableComponent() {
+    private MutableComponent() {
         this("");
     }
 

@@ -9,6 +9,8 @@ import net.minecraft.world.phys.AABB;
  * player-sized one at its feet.
  */
 public abstract class Entity {
+    Entity() {}
+
     private static int nextId = 1;
 
     public int tickCount;

@@ -7,6 +7,8 @@ import net.minecraft.world.item.ItemStack;
  * hand, as the stand-in's world sets them; the hurt animation's ticks are the game's public field.
  */
 public abstract class LivingEntity extends Entity {
+    protected LivingEntity() {}
+
     public int hurtTime;
     private float health = 20;
     private float maxHealth = 20;

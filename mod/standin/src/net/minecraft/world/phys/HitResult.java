@@ -4,7 +4,7 @@ package net.minecraft.world.phys;
 public abstract class HitResult {
     private final Type type;
 
-    protected HitResult() {
+    HitResult() {
         this(Type.MISS);
     }
 

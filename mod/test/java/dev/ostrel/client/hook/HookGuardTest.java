@@ -179,13 +179,14 @@ class HookGuardTest {
             java.util.Set<String> before = HookGuard.switchedOffKeys();
             AtomicInteger uploads = new AtomicInteger();
             IllegalStateException gameError = new IllegalStateException("buffer lost");
-            net.minecraft.client.renderer.UberGpuBuffer buffer = new net.minecraft.client.renderer.UberGpuBuffer() {
-                @Override
-                public boolean uploadStagedAllocations() {
-                    uploads.incrementAndGet();
-                    throw gameError;
-                }
+            net.minecraft.client.renderer.UberGpuBuffer buffer =
+                    dev.ostrel.standin.game.GameInternals.construct(net.minecraft.client.renderer.UberGpuBuffer.class);
+            java.util.function.BooleanSupplier failingUpload = () -> {
+                uploads.incrementAndGet();
+                throw gameError;
             };
+            dev.ostrel.standin.game.GameInternals.setField(net.minecraft.client.renderer.UberGpuBuffer.class, buffer,
+                    "upload", failingUpload);
             try {
                 assertEquals(gameError, assertThrows(IllegalStateException.class,
                         () -> dev.ostrel.standin.game.Woven.call("SectionUploadBurstMixin", "ostrel$uploadStagedAllocations", buffer)));

@@ -3,9 +3,13 @@ package net.minecraft.client.gui.render.state;
 import net.minecraft.client.gui.navigation.ScreenRectangle;
 
 public class GuiRenderState {
+    private GuiRenderState() {}
+
     public boolean hasIntersection(Node node, ScreenRectangle bounds) {
         throw new UnsupportedOperationException("compile-only");
     }
 
-    public static class Node {}
+    public static class Node {
+        private Node() {}
+    }
 }

@@ -1,4 +1,6 @@
 package net.minecraft.client.gui.screens.packs;
 
 public class PackSelectionModel {
+    private PackSelectionModel() {}
+
 }

@@ -1,4 +1,6 @@
 package net.minecraft.client.renderer.block.model;
 
 public final class BakedQuad {
+    private BakedQuad() {}
+
 }

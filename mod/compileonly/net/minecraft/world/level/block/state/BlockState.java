@@ -1,7 +1,7 @@
 package net.minecraft.world.level.block.state;
 
 public class BlockState {
-    protected BlockState() {}
+    private BlockState() {}
 
     public boolean isAir() {
         throw new UnsupportedOperationException("compile-only");

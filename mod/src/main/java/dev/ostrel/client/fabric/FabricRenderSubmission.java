@@ -5,10 +5,7 @@ import com.mojang.blaze3d.vertex.VertexConsumer;
 import dev.ostrel.client.platform.CustomGeometry;
 import dev.ostrel.client.platform.LogPort;
 import dev.ostrel.client.platform.RenderSubmission;
-import java.lang.reflect.Field;
 import java.lang.reflect.Method;
-import java.lang.reflect.Modifier;
-import java.lang.reflect.ParameterizedType;
 import java.lang.reflect.Proxy;
 import java.util.ArrayList;
 import java.util.List;
@@ -19,7 +16,6 @@ import java.util.concurrent.CopyOnWriteArrayList;
 import java.util.function.Consumer;
 import net.fabricmc.fabric.api.client.rendering.v1.level.LevelRenderContext;
 import net.fabricmc.fabric.api.client.rendering.v1.level.LevelRenderEvents;
-import net.fabricmc.fabric.api.event.Event;
 import net.minecraft.client.Minecraft;
 import net.minecraft.client.multiplayer.ClientLevel;
 import net.minecraft.client.multiplayer.ClientPacketListener;
@@ -31,16 +27,16 @@ import net.minecraft.world.entity.player.Player;
 import net.minecraft.world.phys.Vec3;
 
 /**
- * Render submission on the game's level render events and submit-node collector: after the game has
- * drawn a frame's entities, each player of the client's level is handed to the drawers with the frame's
- * collector, so what they submit goes in as the game's custom geometry under the frame's pose stack. Every
- * piece is drawn with the game's text render type of its texture (the one factory a public source shows),
- * which draws textured, coloured, lit geometry; translucency and emissive glow are not kept. The frame's
- * 2D canvas and the world gizmos answer as the fallback does.
+ * Render submission on the game's level render events and submit-node collector: when the game collects
+ * a frame's submits (after its entities' own), each player of the client's level is handed to the drawers
+ * with the frame's collector, so what they submit goes in as the game's custom geometry under the frame's
+ * pose stack. Every piece is drawn with the game's text render type of its texture (the one factory a
+ * public source shows), which draws textured, coloured, lit geometry; translucency and emissive glow are
+ * not kept. The frame's 2D canvas and the world gizmos answer as the fallback does.
  *
- * <p>The event's callback interface and the collector's geometry callback are implemented by proxies, so
- * only the names the public sources show are bound: the event's callback type, the collector's
- * {@code submitCustomGeometry} and the vertex consumer's setters.
+ * <p>The collector's geometry callback is a proxy of whatever type {@code submitCustomGeometry} takes, so
+ * of the collector only that method (found by name and parameter types) is bound, and of the vertex
+ * consumer its setters.
  */
 final class FabricRenderSubmission implements RenderSubmission, PartlyBound {
     /** Full sky and block light, packed as the game packs light. */
@@ -100,44 +96,24 @@ final class FabricRenderSubmission implements RenderSubmission, PartlyBound {
         return true;
     }
 
-    /** Registers the after-entities listener once; false (with one log line) where the game lacks it. */
+    /**
+     * Registers the frame listener on the level render event that collects the frame's submits (after the
+     * entities' own, before any is drawn) once; false (with one log line) where the game lacks it.
+     */
     private synchronized boolean listen() {
         if (listening || failed) {
             return listening;
         }
         try {
-            Class<?> callback = LevelRenderEvents.AfterEntities.class;
-            @SuppressWarnings("unchecked")
-            Event<Object> event = (Event<Object>) eventOf(callback).get(null);
-            event.register(Proxy.newProxyInstance(callback.getClassLoader(), new Class<?>[] {callback},
-                    (proxy, method, args) -> {
-                        if (method.getDeclaringClass() == Object.class) {
-                            return objectMethod(proxy, method, args);
-                        }
-                        if (args != null && args.length == 1 && args[0] instanceof LevelRenderContext context) {
-                            frame(context);
-                        }
-                        return null;
-                    }));
+            LevelRenderEvents.COLLECT_SUBMITS.register(this::frame);
             listening = true;
-        } catch (LinkageError | ReflectiveOperationException | RuntimeException e) {
+        } catch (LinkageError | RuntimeException e) {
             failed = true;
             log.log("ostrel", LogPort.Level.WARN,
-                    "Ostrel: drawing on players is off on this game (no after-entities level render event): " + e, null);
+                    "Ostrel: drawing on players is off on this game (no submit-collecting level render event): " + e,
+                    null);
         }
         return listening;
-    }
-
-    /** The static event field of {@link LevelRenderEvents} whose callback type is {@code callback}. */
-    private static Field eventOf(Class<?> callback) throws NoSuchFieldException {
-        for (Field f : LevelRenderEvents.class.getFields()) {
-            if (Modifier.isStatic(f.getModifiers()) && Event.class.isAssignableFrom(f.getType())
-                    && f.getGenericType() instanceof ParameterizedType t
-                    && t.getActualTypeArguments().length == 1 && t.getActualTypeArguments()[0] == callback) {
-                return f;
-            }
-        }
-        throw new NoSuchFieldException("LevelRenderEvents has no event of " + callback.getName());
     }
 
     private static Object objectMethod(Object proxy, Method method, Object[] args) {

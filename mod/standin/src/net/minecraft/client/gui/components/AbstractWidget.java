@@ -10,7 +10,7 @@ public abstract class AbstractWidget {
     private final int height;
     private final Component message;
 
-    protected AbstractWidget() {
+    AbstractWidget() {
         this(0, 0, 0, 0, Component.literal(""));
     }
 

@@ -5,7 +5,7 @@ import net.minecraft.network.chat.Component;
 
 /** The stand-in's chat: each added line is kept with its styles and click commands. */
 public class ChatComponent {
-    protected ChatComponent() {}
+    private ChatComponent() {}
 
     public void addMessage(Component message) {
         StandinClient.chatLine(message);

@@ -5,7 +5,7 @@ public abstract class RenderType {
     private final String name;
     private final String texture;
 
-    protected RenderType() {
+    private RenderType() {
         this("", "");
     }
 

@@ -5,7 +5,7 @@ import net.minecraft.resources.Identifier;
 
 /** The stand-in's texture manager: the textures by id that the GUI and the world draw with. */
 public class TextureManager {
-    protected TextureManager() {}
+    private TextureManager() {}
 
     public void register(Identifier id, AbstractTexture texture) {
         StandinClient.registerTexture(id, texture);

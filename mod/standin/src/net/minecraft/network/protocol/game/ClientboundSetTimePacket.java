@@ -4,7 +4,7 @@ package net.minecraft.network.protocol.game;
 public final class ClientboundSetTimePacket {
     private final long gameTime;
 
-    public ClientboundSetTimePacket() {
+    private ClientboundSetTimePacket() {
         this(0);
     }
 

@@ -5,6 +5,8 @@ import net.minecraft.world.entity.LivingEntity;
 
 /** The stand-in's player: a living entity with the profile the stand-in's world gave it, in spectator mode or not. */
 public abstract class Player extends LivingEntity {
+    protected Player() {}
+
     private GameProfile profile;
     private boolean spectator;
 

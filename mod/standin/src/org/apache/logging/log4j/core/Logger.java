@@ -9,7 +9,7 @@ public class Logger implements org.apache.logging.log4j.Logger {
     private final String name;
     private final List<Appender> appenders = new CopyOnWriteArrayList<>();
 
-    public Logger() {
+    private Logger() {
         this("");
     }
 

@@ -1,5 +1,6 @@
 package net.fabricmc.fabric.api.particle.v1;
 
+import dev.ostrel.standin.game.GameInternals;
 import net.minecraft.core.particles.SimpleParticleType;
 
 /** The event API's particle types: a new simple type each call. */
@@ -7,6 +8,6 @@ public final class FabricParticleTypes {
     private FabricParticleTypes() {}
 
     public static SimpleParticleType simple() {
-        return new SimpleParticleType() {};
+        return GameInternals.construct(SimpleParticleType.class);
     }
 }

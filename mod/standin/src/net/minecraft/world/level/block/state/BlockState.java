@@ -9,7 +9,7 @@ public class BlockState {
     private final boolean air;
     private final boolean solid;
 
-    protected BlockState() {
+    private BlockState() {
         this("minecraft:air", true, false);
     }
 

@@ -5,10 +5,10 @@ import net.fabricmc.fabric.api.event.Event;
 public final class LevelRenderEvents {
     private LevelRenderEvents() {}
 
-    public static final Event<AfterEntities> AFTER_ENTITIES = null;
+    public static final Event<CollectSubmits> COLLECT_SUBMITS = null;
 
     @FunctionalInterface
-    public interface AfterEntities {
-        void afterEntities(LevelRenderContext context);
+    public interface CollectSubmits {
+        void collectSubmits(LevelRenderContext context);
     }
 }
