@@ -3,6 +3,8 @@ package net.minecraft.client.player;
 import net.minecraft.world.entity.player.Player;
 
 public abstract class AbstractClientPlayer extends Player {
-    AbstractClientPlayer() {}
+    AbstractClientPlayer() {
+        super(null, null);
+    }
 
 }

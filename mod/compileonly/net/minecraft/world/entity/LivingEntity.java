@@ -3,7 +3,7 @@ package net.minecraft.world.entity;
 import net.minecraft.world.item.ItemStack;
 
 public abstract class LivingEntity extends Entity {
-    protected LivingEntity() {}
+    protected LivingEntity(EntityType<? extends LivingEntity> entityType, net.minecraft.world.level.Level level) {}
 
     public int hurtTime;
 

@@ -4,7 +4,9 @@ import com.mojang.authlib.GameProfile;
 import net.minecraft.world.entity.LivingEntity;
 
 public abstract class Player extends LivingEntity {
-    protected Player() {}
+    public Player(net.minecraft.world.level.Level level, com.mojang.authlib.GameProfile gameProfile) {
+        super(null, level);
+    }
 
     public GameProfile getGameProfile() {
         throw new UnsupportedOperationException("compile-only");

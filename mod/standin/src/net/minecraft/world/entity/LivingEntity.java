@@ -7,7 +7,7 @@ import net.minecraft.world.item.ItemStack;
  * hand, as the stand-in's world sets them; the hurt animation's ticks are the game's public field.
  */
 public abstract class LivingEntity extends Entity {
-    protected LivingEntity() {}
+    protected LivingEntity(EntityType<? extends LivingEntity> entityType, net.minecraft.world.level.Level level) {}
 
     public int hurtTime;
     private float health = 20;

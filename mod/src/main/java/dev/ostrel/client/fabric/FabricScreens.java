@@ -5,7 +5,6 @@ import dev.ostrel.client.platform.LogPort;
 import dev.ostrel.client.platform.RenderSubmission;
 import dev.ostrel.client.platform.ScreenPort;
 import java.lang.reflect.Field;
-import java.lang.reflect.Method;
 import java.lang.reflect.ParameterizedType;
 import java.lang.reflect.Proxy;
 import java.util.List;
@@ -26,9 +25,10 @@ import net.minecraft.network.chat.contents.TranslatableContents;
 
 /**
  * The screen port on the game's own screens: a screen of the mod's is shown as a game screen
- * ({@link HostScreen}) through the client's {@code setScreen} (on the client itself, or on its GUI where the
- * game moved it there), and the screen shown is read off the client. Both members are looked up when the
- * port is bound, so a game without them leaves the port off with one line. The after-init listeners hear
+ * ({@link HostScreen}) through the client's {@code setScreen} (26.1) or {@code setScreenAndShow} (26.2), and the
+ * screen shown is read off the client's {@code screen} field (26.1) or its GUI's {@code screen()} (26.2)
+ * ({@link ScreenAccess}). Those members are looked up when the port is bound, so a game without them
+ * leaves the port off with one line. The after-init listeners hear
  * the event API's after-init screen event, with the screen's widgets as the event API hands them out
  * (a widget's message key read off its translatable text; an added button built by the game's button
  * builder); without that event they are left to the platform underneath. Of that event only the event
@@ -41,27 +41,14 @@ final class FabricScreens implements ScreenPort, PartlyBound {
     private static final OstrelLog LOG = new OstrelLog("ostrel");
 
     private final ScreenPort fallback;
-    private final Method setScreen;
-    private final boolean onGui;
-    private final Field screen;
+    private final ScreenAccess access;
     private final List<BiConsumer<GameScreen, InitWidgets>> afterInit = new CopyOnWriteArrayList<>();
     /** Whether the event API's after-init screen event took the listener (false: left to the fallback). */
     private final boolean screenEvents;
 
     FabricScreens(ScreenPort fallback, LogPort log) {
         this.fallback = fallback;
-        Method onClient = method(Minecraft.class);
-        Method onItsGui = onClient == null ? method(Gui.class) : null;
-        if (onClient == null && onItsGui == null) {
-            throw new IllegalStateException("neither Minecraft nor Gui has setScreen(Screen)");
-        }
-        this.setScreen = onClient != null ? onClient : onItsGui;
-        this.onGui = onClient == null;
-        try {
-            this.screen = Minecraft.class.getField("screen");
-        } catch (NoSuchFieldException e) {
-            throw new IllegalStateException("Minecraft has no field screen", e);
-        }
+        this.access = ScreenAccess.find(Minecraft.class, Gui.class);
         // The mod's screen ticks with the client (no 26.x source read shows the screen's own tick).
         ClientTickEvents.END_CLIENT_TICK.register(client -> {
             if (shownScreen() instanceof HostScreen host) {
@@ -113,14 +100,6 @@ final class FabricScreens implements ScreenPort, PartlyBound {
                 }));
     }
 
-    private static Method method(Class<?> owner) {
-        try {
-            return owner.getMethod("setScreen", Screen.class);
-        } catch (NoSuchMethodException e) {
-            return null;
-        }
-    }
-
     @Override
     public List<String> leftToFallback() {
         return screenEvents ? List.of("avatar previews", "files dropped on a screen")
@@ -128,11 +107,8 @@ final class FabricScreens implements ScreenPort, PartlyBound {
     }
 
     private Screen shownScreen() {
-        try {
-            return (Screen) screen.get(Minecraft.getInstance());
-        } catch (IllegalAccessException e) {
-            throw new IllegalStateException(e);
-        }
+        Minecraft client = Minecraft.getInstance();
+        return access.shown(client, client.gui);
     }
 
     @Override
@@ -167,7 +143,7 @@ final class FabricScreens implements ScreenPort, PartlyBound {
     /** Sets the game's screen; what the game's call throws reaches the caller as it would from the game. */
     private void show(Screen s) {
         Minecraft client = Minecraft.getInstance();
-        Reflected.call(setScreen, onGui ? client.gui : client, s);
+        access.show(client, client.gui, s);
     }
 
     @Override
