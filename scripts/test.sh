@@ -144,7 +144,11 @@ if [ "$ui_built" = 1 ]; then in_background ui-unit ui_unit_suite; fi
 build_ok=$ui_built
 if [ "$build_ok" = 1 ]; then
   stamp "test build: started, what the browser tests drive first"
-  bash scripts/build.sh test --target ostrel ostrel-fakes || build_ok=0
+  # With them, five of the larger test programs: the launcher's last sources and its link run
+  # nearly alone for about half a minute at the end of this part, and these compile meanwhile
+  # (the build prefers the launcher's sources, declared first, whenever one is ready).
+  bash scripts/build.sh test --target ostrel ostrel-fakes \
+    test_launch test_skin_flow test_capes test_catalogue test_util || build_ok=0
 fi
 if [ "$build_ok" = 1 ] && [ -x ui/run-tests.sh ]; then in_background ui-browser browser_suite; fi
 if [ "$build_ok" = 1 ]; then
