@@ -16,14 +16,18 @@ APT_PACKAGES=(
 # `--bench`: also what the benchmarks use beyond the build (a real web server for the prepare
 # benchmark, the pointer mover of the window's idle benchmark).
 if [ "${1:-}" = "--bench" ]; then APT_PACKAGES+=(nginx-light xdotool); fi
+# `--system` / `--npm`: only the system packages, or only the web UI's (the test command starts the
+# fuzz build between the two).
+part=${1:-all}
 
 missing=()
+[ "$part" = --npm ] && APT_PACKAGES=()
 for p in "${APT_PACKAGES[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
     missing+=("$p")
   fi
 done
-if ! command -v node >/dev/null 2>&1; then missing+=(nodejs npm); fi
+if [ "$part" != --npm ] && ! command -v node >/dev/null 2>&1; then missing+=(nodejs npm); fi
 
 if ((${#missing[@]})); then
   echo "install-deps: installing ${missing[*]}"
@@ -34,7 +38,7 @@ if ((${#missing[@]})); then
 fi
 
 # The web UI's packages, from the committed lock file.
-if [ -f ui/package-lock.json ]; then
+if [ "$part" != --system ] && [ -f ui/package-lock.json ]; then
   stamp=ui/node_modules/.ostrel-lock-stamp
   want=$(sha1sum ui/package-lock.json | cut -d' ' -f1)
   if [ ! -f "$stamp" ] || [ "$(cat "$stamp")" != "$want" ]; then

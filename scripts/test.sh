@@ -17,7 +17,7 @@
 # Ends with one line "total: N passed, N failed".
 set -uo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/install-deps.sh || { echo "total: 0 passed, 1 failed"; exit 1; }
+bash scripts/install-deps.sh --system || { echo "total: 0 passed, 1 failed"; exit 1; }
 source scripts/env.sh
 source scripts/procs.sh
 
@@ -92,6 +92,8 @@ fuzz_suite() {
 }
 
 in_background fuzz fuzz_suite
+# The web UI's packages (the UI's build and tests need them) while the fuzz build starts.
+bash scripts/install-deps.sh --npm || { echo "total: 0 passed, 1 failed"; exit 1; }
 
 # The web UI first: the test build embeds it, and its unit tests and the browser tests use it.
 # The mod's jar and the stand-in game are built beside it.
@@ -144,11 +146,12 @@ if [ "$ui_built" = 1 ]; then in_background ui-unit ui_unit_suite; fi
 build_ok=$ui_built
 if [ "$build_ok" = 1 ]; then
   stamp "test build: started, what the browser tests drive first"
-  # With them, five of the larger test programs: the launcher's last sources and its link run
+  # With them, eight of the larger test programs: the launcher's last sources and its link run
   # nearly alone for about half a minute at the end of this part, and these compile meanwhile
   # (the build prefers the launcher's sources, declared first, whenever one is ready).
   bash scripts/build.sh test --target ostrel ostrel-fakes \
-    test_launch test_skin_flow test_capes test_catalogue test_util || build_ok=0
+    test_launch test_skin_flow test_capes test_catalogue test_util test_auth_flow test_prepare \
+    test_settings || build_ok=0
 fi
 if [ "$build_ok" = 1 ] && [ -x ui/run-tests.sh ]; then in_background ui-browser browser_suite; fi
 if [ "$build_ok" = 1 ]; then
