@@ -10,18 +10,7 @@ import net.minecraft.client.gui.screens.Screen;
  * {@code screen} field; 26.2's shows one through {@code setScreenAndShow(Screen)} and hands out the shown one
  * through its GUI's {@code screen()}. A game that moved the setter onto the GUI is served too.
  */
-final class ScreenAccess {
-    private final Method setter;
-    private final boolean setterOnGui;
-    private final Field shownField;
-    private final Method shownOnGui;
-
-    private ScreenAccess(Method setter, boolean setterOnGui, Field shownField, Method shownOnGui) {
-        this.setter = setter;
-        this.setterOnGui = setterOnGui;
-        this.shownField = shownField;
-        this.shownOnGui = shownOnGui;
-    }
+record ScreenAccess(Method setter, boolean setterOnGui, Field shownField, Method shownOnGui) {
 
     /** The members of {@code client} and {@code gui}; throws, naming what is missing, where the game has neither form. */
     static ScreenAccess find(Class<?> client, Class<?> gui) {
