@@ -8,12 +8,12 @@
 #
 # What does not need the whole sanitizer build runs beside it, each suite writing its own log: the
 # fuzz build and its runs from the start, the mod's tests (with the mod's benchmarks compiled after
-# them) and the UI's unit tests once the mod's jar and the UI are built; the browser tests as soon as the launcher's
-# executable and the fake outside services are built. The rest of the test build and CTest run in
-# the foreground. The mod's jar and the stand-in game are built once, beside the UI, into the test
-# build's folder, where the launcher (which carries the jar), the C++ tests that run the stand-in
-# and the mod's tests take them. Every suite's log is kept in out/test-logs; a suite that fails
-# shows the end of its log.
+# them) and the UI's unit tests once the mod's jar and the UI are built, the browser tests as soon
+# as the launcher's executable and the fake outside services are built. The rest of the test build
+# and CTest run in the foreground. The mod's jar and the stand-in game are built once, beside the
+# UI, into the test build's folder, where the launcher (which carries the jar), the C++ tests that
+# run the stand-in and the mod's tests take them. Every suite's log is kept in out/test-logs; a
+# suite that fails shows the end of its log.
 # Ends with one line "total: N passed, N failed".
 set -uo pipefail
 cd "$(dirname "$0")/.."
