@@ -18,6 +18,7 @@
 #include "paths/paths.hpp"
 #include "settings/file.hpp"
 #include "store_ipc/store_link.hpp"
+#include "support/command_line.hpp"
 #include "support/wait.hpp"
 #include "util/digest.hpp"
 #include "test_state.hpp"
@@ -326,8 +327,7 @@ TEST_F(Game, TheArgumentsReachTheRuntimeThroughAFileAndNotTheCommandLine) {
   ASSERT_TRUE(pid.ok());
   groups_.push_back(static_cast<pid_t>(*pid));
 
-  std::ifstream cmdline_in("/proc/" + std::to_string(*pid) + "/cmdline", std::ios::binary);
-  const std::string cmdline{std::istreambuf_iterator<char>(cmdline_in), {}};
+  const std::string cmdline = support::raw_command_line(static_cast<pid_t>(*pid));
   EXPECT_EQ(cmdline.find(token), std::string::npos);
   EXPECT_EQ(cmdline.find("two words"), std::string::npos);
   std::vector<std::string> argv;

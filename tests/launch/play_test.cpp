@@ -23,6 +23,7 @@
 #include "paths/paths.hpp"
 #include "presence/worker.hpp"
 #include "store_ipc/store_link.hpp"
+#include "support/command_line.hpp"
 #include "support/wait.hpp"
 #include "util/digest.hpp"
 #include "versions/fake_versions.hpp"
@@ -131,8 +132,7 @@ TEST(Play, FromAnEmptyDataFolderToTheFakeGameAndBack) {
   EXPECT_EQ(*(tok + 1), "sha256:" + util::sha256_hex(kToken));
 
   // The command line, which every local user can read, holds no argument of the game.
-  std::ifstream cmdline_in("/proc/" + std::to_string(pid) + "/cmdline", std::ios::binary);
-  const std::string cmdline{std::istreambuf_iterator<char>(cmdline_in), {}};
+  const std::string cmdline = support::raw_command_line(pid);
   EXPECT_EQ(cmdline.find(kToken), std::string::npos);
   EXPECT_EQ(cmdline.find("--accessToken"), std::string::npos);
   EXPECT_NE(cmdline.find(std::string(1, '\0') + "@"), std::string::npos) << "the arguments come from a file";

@@ -21,6 +21,7 @@
 #include "launch/play.hpp"
 #include "launch_helpers.hpp"
 #include "play_calls.hpp"
+#include "support/command_line.hpp"
 #include "lib/command_table.hpp"
 #include "platform/opener.hpp"
 #include "versions/fake_versions.hpp"
@@ -43,15 +44,7 @@ using launch_test::call;
 // game's arguments in an argument file named on the command line ("@FILE", one argument a line
 // in double quotes); the sleeping game never reads it, so it stays until the game ends.
 std::string access_token_of(pid_t pid) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/cmdline", std::ios::binary);
-  std::string all{std::istreambuf_iterator<char>(in), {}};
-  std::vector<std::string> argv;
-  for (std::size_t at = 0; at < all.size();) {
-    std::size_t end = all.find('\0', at);
-    if (end == std::string::npos) end = all.size();
-    argv.push_back(all.substr(at, end - at));
-    at = end + 1;
-  }
+  const std::vector<std::string> argv = support::command_line(pid);
   std::vector<std::string> args;
   for (const auto& a : argv) {
     if (a.empty() || a.front() != '@') {
