@@ -163,9 +163,36 @@ GtkWidget* show_drag_source(const std::vector<std::string>& uris) {
                      gtk_selection_data_set_uris(data, list);
                    }),
                    nullptr);
+  // The drag that starts on the box, kept on the window for drag_accepted.
+  g_signal_connect(box, "drag-begin", G_CALLBACK(+[](GtkWidget* widget, GdkDragContext* context, gpointer) {
+                     g_object_set_data_full(G_OBJECT(gtk_widget_get_toplevel(widget)), "drag-context",
+                                            g_object_ref(context), g_object_unref);
+                   }),
+                   nullptr);
+  g_signal_connect(box, "drag-end", G_CALLBACK(+[](GtkWidget* widget, GdkDragContext*, gpointer) {
+                     g_object_set_data(G_OBJECT(gtk_widget_get_toplevel(widget)), "drag-context", nullptr);
+                   }),
+                   nullptr);
   gtk_widget_show_all(source);
   if (!run_until([&] { return gtk_widget_get_mapped(source); })) return nullptr;
   return source;
+}
+
+bool pointer_over(GtkWidget* source) {
+  GdkWindow* own = gtk_widget_get_window(source);
+  GdkDevice* pointer = gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_display_get_default()));
+  return run_until([&] {
+    for (GdkWindow* at = gdk_device_get_window_at_position(pointer, nullptr, nullptr); at; at = gdk_window_get_parent(at))
+      if (at == own) return true;
+    return false;
+  });
+}
+
+bool drag_accepted(GtkWidget* source) {
+  return run_until([&] {
+    auto* context = static_cast<GdkDragContext*>(g_object_get_data(G_OBJECT(source), "drag-context"));
+    return context && gdk_drag_context_get_selected_action(context) != 0;
+  });
 }
 
 }  // namespace testing_x

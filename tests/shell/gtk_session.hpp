@@ -38,6 +38,16 @@ test_procs::Child* start_window_manager(std::string* why);
 // first button, as a file manager does; unmapped and not yet shown when it returns null.
 GtkWidget* show_drag_source(const std::vector<std::string>& uris);
 
+// Waits until the pointer is over `source` (its window or a child of it), so that a press sent
+// next starts the drag there; false when the ceiling passed first.
+bool pointer_over(GtkWidget* source);
+
+// Waits until the drag started on `source` is over a window that took it and said which action it
+// would do. A release before that answer came ends the drag with no drop (the toolkit cancels a
+// drag nobody has accepted yet), so a test releases the button only once this holds; false when no
+// drag started or the ceiling passed first.
+bool drag_accepted(GtkWidget* source);
+
 // Runs the body of an async function in the page; its result as JSON text ("error: ..." when it
 // throws).
 std::string js(WebKitWebView* view, const std::string& body);

@@ -482,8 +482,10 @@ TEST_F(ShellWindow, FilesDraggedOntoTheWindowReachThePage) {
   Pointer p{gdk_x11_display_get_xdisplay(gdk_display_get_default())};
   // Onto the page and dropped there.
   p.move(60, 50);
+  ASSERT_TRUE(testing_x::pointer_over(source));
   p.button(true);
   for (int step = 1; step <= 12; ++step) p.move(60 + step * 40, 50 + step * 30);
+  ASSERT_TRUE(testing_x::drag_accepted(source)) << "the window never took the drag";
   p.button(false);
   ASSERT_TRUE(run_until([&] { return js(view, "return window.got.some(([n]) => n === 'drag://drop')") == "true"; }));
   std::string names = js(view, "return [...new Set(window.got.map(([n]) => n))]");
@@ -494,6 +496,7 @@ TEST_F(ShellWindow, FilesDraggedOntoTheWindowReachThePage) {
   // Over the page and back out: a leave, and no drop.
   ASSERT_EQ(js(view, "window.got = []; return true"), "true");
   p.move(60, 50);
+  ASSERT_TRUE(testing_x::pointer_over(source));
   p.button(true);
   for (int step = 1; step <= 12; ++step) p.move(60 + step * 40, 50 + step * 30);
   for (int step = 11; step >= 0; --step) p.move(60 + step * 40, 50 + step * 30);

@@ -280,10 +280,12 @@ TEST_F(WindowViews, ALargePictureDroppedOnTheWindowAndTakenAsTheCapeWaitsToBePla
     settle(20);
   };
   move(sx, sy);
+  ASSERT_TRUE(testing_x::pointer_over(source));
   XTestFakeButtonEvent(x, 1, True, CurrentTime);
   XFlush(x);
   settle(50);
   for (int step = 1; step <= 16; ++step) move(sx + (tx - sx) * step / 16, sy + (ty - sy) * step / 16);
+  ASSERT_TRUE(testing_x::drag_accepted(source)) << "the window never took the drag";
   XTestFakeButtonEvent(x, 1, False, CurrentTime);
   XFlush(x);
   ASSERT_TRUE(run_until([&] {
