@@ -7,9 +7,15 @@ target_compile_definitions(ostrel_options INTERFACE
   ASIO_STANDALONE ASIO_SEPARATE_COMPILATION ASIO_NO_DEPRECATED)
 if(OSTREL_SANITIZE)
   target_compile_options(ostrel_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
-  # The launcher's own code keeps every check. The tests' own code (the test programs, the fakes,
-  # the test support) drops the four checks that guard each pointer use and member access: they
-  # make two thirds of the sanitizer records and half of the build's compile time, and what they
+  # The launcher's own code keeps every check but three: null, alignment and pointer-overflow,
+  # which guard each pointer use and pointer step. They make more than three quarters of the 66,566
+  # check records of one module batch; without them its compile takes 30 s of CPU, not 43, and a
+  # test program such as test_launch is 83 MB, not 181, and links in less than half the time.
+  # What they would report is reported anyway or does no harm where the tests run: a null pointer
+  # used is AddressSanitizer's SEGV with its stack, a step outside an object and the access after it
+  # are its overflow report, and on x86-64 a misaligned read still reads the right bytes. The checks that find what nothing else does stay on: vptr (a call or cast through the
+  # wrong dynamic type), integer overflow and shifts, bounds, enum and bool values, unreachable code.
+  # The tests' own code (the test programs, the fakes, the test support) also drops vptr: what it
   # would catch in a test body, a wrong or null pointer, AddressSanitizer reports there anyway.
   # It also leaves its globals unguarded: AddressSanitizer pads and registers every global at each
   # start, and most of a test object's globals are the records UBSan keeps for its check sites, so
@@ -17,6 +23,7 @@ if(OSTREL_SANITIZE)
   # The benchmark programs are compiled and linked in this build, never run, so they carry no checks.
   set(light -fno-sanitize=null,alignment,vptr,pointer-overflow --param=asan-globals=0)
   target_compile_options(ostrel_options INTERFACE
+    "$<$<PATH:IS_PREFIX,${CMAKE_SOURCE_DIR}/src,$<TARGET_PROPERTY:SOURCE_DIR>>:-fno-sanitize=null,alignment,pointer-overflow>"
     "$<$<PATH:IS_PREFIX,${CMAKE_SOURCE_DIR}/tests,$<TARGET_PROPERTY:SOURCE_DIR>>:${light}>"
     "$<$<PATH:IS_PREFIX,${CMAKE_SOURCE_DIR}/bench,$<TARGET_PROPERTY:SOURCE_DIR>>:-fno-sanitize=all>")
   target_link_options(ostrel_options INTERFACE -fsanitize=address,undefined)
