@@ -12,12 +12,15 @@ import net.minecraft.network.chat.MutableComponent;
 import net.minecraft.network.chat.Style;
 
 /**
- * Local chat lines and action-bar messages through the game's HUD; nothing is sent to a server. Before
- * the HUD exists, or once a member is missing in this game, the fallback takes the line.
+ * Local chat lines (the chat's client system messages) and action-bar messages through the game's HUD, on
+ * its GUI (26.1) or the GUI's {@code Hud} (26.2), as {@link ChatAccess} finds on the first GUI seen; nothing
+ * is sent to a server. Before the GUI exists, or once a member is missing in this game, the fallback takes
+ * the line.
  */
 final class FabricChat implements ChatPort {
     private final ChatPort fallback;
     private final GameCalls calls;
+    private volatile ChatAccess access;
 
     FabricChat(ChatPort fallback, LogPort log) {
         this.fallback = fallback;
@@ -29,6 +32,15 @@ final class FabricChat implements ChatPort {
         return client == null ? null : client.gui;
     }
 
+    private ChatAccess access(Gui gui) {
+        ChatAccess found = access;
+        if (found == null) {
+            found = ChatAccess.find(gui);
+            access = found;
+        }
+        return found;
+    }
+
     @Override
     public void systemLine(String lead, String link, String command, String hover) {
         boolean shown = calls.get(() -> {
@@ -36,7 +48,7 @@ final class FabricChat implements ChatPort {
             if (gui == null) {
                 return null;
             }
-            gui.getChat().addMessage(line(lead, link, command, hover));
+            access(gui).chat(gui).addClientSystemMessage(line(lead, link, command, hover));
             return Boolean.TRUE;
         }, () -> Boolean.FALSE);
         if (!shown) {
@@ -66,7 +78,7 @@ final class FabricChat implements ChatPort {
             if (gui == null) {
                 return null;
             }
-            gui.setOverlayMessage(Component.literal(message), false);
+            access(gui).overlayMessage(gui, Component.literal(message));
             return Boolean.TRUE;
         }, () -> Boolean.FALSE);
         if (!shown) {
