@@ -26,16 +26,27 @@ record ChatAccess(boolean onHud) {
         return new ChatAccess(hud != null);
     }
 
+    /** The GUI's chat, or null while it has none (a GUI of the 26.2 form without its Hud yet). */
     ChatComponent chat(Gui gui) {
-        return onHud ? gui.hud.getChat() : gui.getChat();
+        if (!onHud) {
+            return gui.getChat();
+        }
+        Hud hud = gui.hud;
+        return hud == null ? null : hud.getChat();
     }
 
-    void overlayMessage(Gui gui, Component message) {
-        if (onHud) {
-            gui.hud.setOverlayMessage(message, false);
-        } else {
+    /** Sets the action-bar message; false while the GUI has no Hud to take it. */
+    boolean overlayMessage(Gui gui, Component message) {
+        if (!onHud) {
             gui.setOverlayMessage(message, false);
+            return true;
         }
+        Hud hud = gui.hud;
+        if (hud == null) {
+            return false;
+        }
+        hud.setOverlayMessage(message, false);
+        return true;
     }
 
     @Override

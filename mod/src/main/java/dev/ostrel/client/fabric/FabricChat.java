@@ -5,6 +5,7 @@ import dev.ostrel.client.platform.LogPort;
 import net.minecraft.ChatFormatting;
 import net.minecraft.client.Minecraft;
 import net.minecraft.client.gui.Gui;
+import net.minecraft.client.gui.components.ChatComponent;
 import net.minecraft.network.chat.ClickEvent;
 import net.minecraft.network.chat.Component;
 import net.minecraft.network.chat.HoverEvent;
@@ -48,7 +49,11 @@ final class FabricChat implements ChatPort {
             if (gui == null) {
                 return null;
             }
-            access(gui).chat(gui).addClientSystemMessage(line(lead, link, command, hover));
+            ChatComponent chat = access(gui).chat(gui);
+            if (chat == null) {
+                return null;
+            }
+            chat.addClientSystemMessage(line(lead, link, command, hover));
             return Boolean.TRUE;
         }, () -> Boolean.FALSE);
         if (!shown) {
@@ -78,8 +83,7 @@ final class FabricChat implements ChatPort {
             if (gui == null) {
                 return null;
             }
-            access(gui).overlayMessage(gui, Component.literal(message));
-            return Boolean.TRUE;
+            return access(gui).overlayMessage(gui, Component.literal(message)) ? Boolean.TRUE : null;
         }, () -> Boolean.FALSE);
         if (!shown) {
             fallback.actionBar(message);
