@@ -4,6 +4,8 @@ import net.minecraft.client.gui.components.ChatComponent;
 import net.minecraft.network.chat.Component;
 
 public class Gui {
+    public Hud hud;
+
     private Gui() {}
 
     public ChatComponent getChat() {

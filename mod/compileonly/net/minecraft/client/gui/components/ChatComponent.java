@@ -5,7 +5,7 @@ import net.minecraft.network.chat.Component;
 public class ChatComponent {
     private ChatComponent() {}
 
-    public void addMessage(Component message) {
+    public void addClientSystemMessage(Component message) {
         throw new UnsupportedOperationException("compile-only");
     }
 }

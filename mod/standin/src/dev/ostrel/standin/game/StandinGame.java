@@ -37,7 +37,9 @@ import net.fabricmc.fabric.api.client.networking.v1.ClientPlayConnectionEvents;
 import net.fabricmc.fabric.api.networking.v1.PacketSender;
 import net.fabricmc.loader.api.entrypoint.PreLaunchEntrypoint;
 import net.minecraft.client.Minecraft;
+import net.minecraft.client.gui.Gui;
 import net.minecraft.client.gui.GuiGraphicsExtractor;
+import net.minecraft.client.gui.Hud;
 import net.minecraft.client.Options;
 import net.minecraft.client.gui.screens.PauseScreen;
 import net.minecraft.client.gui.screens.options.VideoSettingsScreen;
@@ -307,8 +309,17 @@ public final class StandinGame implements GameControl {
     }
 
     /** Local chat lines and action-bar messages the mod added. */
+    @Override
     public List<String> chatLines() {
         return List.copyOf(data.chatLines);
+    }
+
+    @Override
+    public synchronized void splitGui() {
+        Gui gui = Minecraft.getInstance().gui;
+        if (gui.hud == null) {
+            gui.hud = GameInternals.construct(Hud.class);
+        }
     }
 
     /** The screen being shown, as the mod's port sees it. */

@@ -64,6 +64,15 @@ public interface GameControl {
     /** Shows a chat message in the client's chat (the game's incoming-message events are not bound). */
     void chat(String text);
 
+    /** The lines the client's chat took, in order, with the action-bar messages as "[action bar] text". */
+    List<String> chatLines();
+
+    /**
+     * Splits the client's GUI as 26.2 does: its chat and action bar move to the {@code Hud} in its {@code hud}
+     * field, and the GUI's own chat and action-bar members are gone.
+     */
+    void splitGui();
+
     /** Types a command line ("/...") in chat: the client command's replies, or where the line went. */
     List<String> command(String line);
 

@@ -1,5 +1,7 @@
 package dev.ostrel.client.fabric;
 
+import static org.junit.jupiter.api.Assertions.assertEquals;
+import static org.junit.jupiter.api.Assertions.assertFalse;
 import static org.junit.jupiter.api.Assertions.assertNull;
 import static org.junit.jupiter.api.Assertions.assertSame;
 import static org.junit.jupiter.api.Assertions.assertThrows;
@@ -21,7 +23,31 @@ class ScreenAccessTest {
         }
     }
 
-    /** 26.2: the client shows through setScreenAndShow; its GUI hands out the shown screen. */
+    /**
+     * 26.2: the GUI sets the screen and hands out the one shown; the client's setScreenAndShow (which forces a
+     * frame) is there too and must be passed over.
+     */
+    public static final class Client262WithGuiSetter {
+        public final Gui262WithSetter gui = new Gui262WithSetter();
+
+        public void setScreenAndShow(Screen s) {
+            throw new AssertionError("the GUI's setScreen comes first");
+        }
+    }
+
+    public static final class Gui262WithSetter {
+        Screen shown;
+
+        public void setScreen(Screen s) {
+            shown = s;
+        }
+
+        public Screen screen() {
+            return shown;
+        }
+    }
+
+    /** A 26.2-shaped client whose GUI has no setter: it shows through setScreenAndShow. */
     public static final class Client262 {
         public final Gui262 gui = new Gui262();
 
@@ -67,10 +93,12 @@ class ScreenAccessTest {
     @Test
     void eachShapeShowsAScreenAndReadsItBack() {
         Client261 old = new Client261();
+        Client262WithGuiSetter guiSets = new Client262WithGuiSetter();
         Client262 current = new Client262();
         ClientOfGuiSetter moved = new ClientOfGuiSetter();
         Object[][] cases = {
             {old, old.gui, ScreenAccess.find(Client261.class, Object.class)},
+            {guiSets, guiSets.gui, ScreenAccess.find(Client262WithGuiSetter.class, Gui262WithSetter.class)},
             {current, current.gui, ScreenAccess.find(Client262.class, Gui262.class)},
             {moved, moved.gui, ScreenAccess.find(ClientOfGuiSetter.class, GuiWithSetter.class)},
         };
@@ -83,6 +111,13 @@ class ScreenAccessTest {
             access.show(c[0], c[1], null);
             assertNull(access.shown(c[0], c[1]), c[0].getClass().getSimpleName());
         }
+    }
+
+    @Test
+    void aClientWithItsOwnSetScreenKeepsItWhereItsGuiHasOneToo() {
+        ScreenAccess both = ScreenAccess.find(Client261.class, Gui262WithSetter.class);
+        assertFalse(both.setterOnGui());
+        assertEquals(Client261.class, both.setter().getDeclaringClass());
     }
 
     @Test

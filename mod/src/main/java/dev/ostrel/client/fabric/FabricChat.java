@@ -5,6 +5,7 @@ import dev.ostrel.client.platform.LogPort;
 import net.minecraft.ChatFormatting;
 import net.minecraft.client.Minecraft;
 import net.minecraft.client.gui.Gui;
+import net.minecraft.client.gui.components.ChatComponent;
 import net.minecraft.network.chat.ClickEvent;
 import net.minecraft.network.chat.Component;
 import net.minecraft.network.chat.HoverEvent;
@@ -12,12 +13,15 @@ import net.minecraft.network.chat.MutableComponent;
 import net.minecraft.network.chat.Style;
 
 /**
- * Local chat lines and action-bar messages through the game's HUD; nothing is sent to a server. Before
- * the HUD exists, or once a member is missing in this game, the fallback takes the line.
+ * Local chat lines (the chat's client system messages) and action-bar messages through the game's HUD, on
+ * its GUI (26.1) or the GUI's {@code Hud} (26.2), as {@link ChatAccess} finds on the first GUI seen; nothing
+ * is sent to a server. Before the GUI exists, or once a member is missing in this game, the fallback takes
+ * the line.
  */
 final class FabricChat implements ChatPort {
     private final ChatPort fallback;
     private final GameCalls calls;
+    private volatile ChatAccess access;
 
     FabricChat(ChatPort fallback, LogPort log) {
         this.fallback = fallback;
@@ -29,6 +33,15 @@ final class FabricChat implements ChatPort {
         return client == null ? null : client.gui;
     }
 
+    private ChatAccess access(Gui gui) {
+        ChatAccess found = access;
+        if (found == null) {
+            found = ChatAccess.find(gui);
+            access = found;
+        }
+        return found;
+    }
+
     @Override
     public void systemLine(String lead, String link, String command, String hover) {
         boolean shown = calls.get(() -> {
@@ -36,7 +49,11 @@ final class FabricChat implements ChatPort {
             if (gui == null) {
                 return null;
             }
-            gui.getChat().addMessage(line(lead, link, command, hover));
+            ChatComponent chat = access(gui).chat(gui);
+            if (chat == null) {
+                return null;
+            }
+            chat.addClientSystemMessage(line(lead, link, command, hover));
             return Boolean.TRUE;
         }, () -> Boolean.FALSE);
         if (!shown) {
@@ -66,8 +83,7 @@ final class FabricChat implements ChatPort {
             if (gui == null) {
                 return null;
             }
-            gui.setOverlayMessage(Component.literal(message), false);
-            return Boolean.TRUE;
+            return access(gui).overlayMessage(gui, Component.literal(message)) ? Boolean.TRUE : null;
         }, () -> Boolean.FALSE);
         if (!shown) {
             fallback.actionBar(message);

@@ -25,8 +25,9 @@ import net.minecraft.network.chat.contents.TranslatableContents;
 
 /**
  * The screen port on the game's own screens: a screen of the mod's is shown as a game screen
- * ({@link HostScreen}) through the client's {@code setScreen} (26.1) or {@code setScreenAndShow} (26.2), and the
- * screen shown is read off the client's {@code screen} field (26.1) or its GUI's {@code screen()} (26.2)
+ * ({@link HostScreen}) through the client's {@code setScreen} (26.1), else its GUI's {@code setScreen} (26.2), else
+ * the client's {@code setScreenAndShow}, and the screen shown is read off the client's {@code screen} field (26.1) or
+ * its GUI's {@code screen()} (26.2)
  * ({@link ScreenAccess}). Those members are looked up when the port is bound, so a game without them
  * leaves the port off with one line. The after-init listeners hear
  * the event API's after-init screen event, with the screen's widgets as the event API hands them out

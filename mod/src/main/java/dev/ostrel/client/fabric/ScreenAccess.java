@@ -7,21 +7,22 @@ import net.minecraft.client.gui.screens.Screen;
 /**
  * Where the game shows a screen and where it keeps the one shown, looked up by name on the client's class
  * and its GUI's: 26.1's client shows one through {@code setScreen(Screen)} and keeps it in its public
- * {@code screen} field; 26.2's shows one through {@code setScreenAndShow(Screen)} and hands out the shown one
- * through its GUI's {@code screen()}. A game that moved the setter onto the GUI is served too.
+ * {@code screen} field; 26.2 sets screens through its GUI's {@code setScreen(Screen)} and hands out the shown
+ * one through the GUI's {@code screen()}. 26.2's client also has {@code setScreenAndShow(Screen)}, which forces
+ * a frame as it shows the screen; it is taken only where the GUI has no setter.
  */
 record ScreenAccess(Method setter, boolean setterOnGui, Field shownField, Method shownOnGui) {
 
     /** The members of {@code client} and {@code gui}; throws, naming what is missing, where the game has neither form. */
     static ScreenAccess find(Class<?> client, Class<?> gui) {
         Method setter = method(client, "setScreen", Screen.class);
-        if (setter == null) {
-            setter = method(client, "setScreenAndShow", Screen.class);
-        }
         boolean onGui = false;
         if (setter == null) {
             setter = method(gui, "setScreen", Screen.class);
             onGui = setter != null;
+        }
+        if (setter == null) {
+            setter = method(client, "setScreenAndShow", Screen.class);
         }
         if (setter == null) {
             throw new IllegalStateException(

@@ -11,7 +11,7 @@ import java.nio.file.Path;
 import java.nio.file.attribute.FileAttribute;
 
 /** Junction-safe directory creation. */
-@Mixin(targets = "net.minecraft.FileUtil")
+@Mixin(targets = "net.minecraft.util.FileUtil")
 public abstract class FileUtilDirectoriesMixin {
     @Redirect(method = "createDirectoriesSafe", at = @At(value = "INVOKE", target = "Ljava/nio/file/Files;createDirectories(Ljava/nio/file/Path;[Ljava/nio/file/attribute/FileAttribute;)Ljava/nio/file/Path;"))
     private static Path ostrel$createDirectories(Path path, FileAttribute<?>[] attrs) throws IOException {

@@ -5,7 +5,7 @@ import dev.ostrel.client.hook.HookGuard;
 import dev.ostrel.client.fabric.GameRenderReads;
 import java.util.List;
 import net.minecraft.client.gui.navigation.ScreenRectangle;
-import net.minecraft.client.gui.render.state.GuiRenderState;
+import net.minecraft.client.renderer.state.gui.GuiRenderState;
 import org.spongepowered.asm.mixin.Mixin;
 import org.spongepowered.asm.mixin.injection.At;
 import org.spongepowered.asm.mixin.injection.Inject;
@@ -13,9 +13,9 @@ import org.spongepowered.asm.mixin.injection.Redirect;
 import org.spongepowered.asm.mixin.injection.callback.CallbackInfo;
 
 /** The disjointness index of GUI strata and its frame counter. */
-@Mixin(targets = "net.minecraft.client.gui.render.state.GuiRenderState")
+@Mixin(targets = "net.minecraft.client.renderer.state.gui.GuiRenderState")
 public abstract class GuiRenderStateMixin {
-    @Redirect(method = "navigateToAboveHighestElementWithIntersectingBounds", at = @At(value = "INVOKE", target = "Lnet/minecraft/client/gui/render/state/GuiRenderState;hasIntersection(Lnet/minecraft/client/gui/render/state/GuiRenderState$Node;Lnet/minecraft/client/gui/navigation/ScreenRectangle;)Z"))
+    @Redirect(method = "navigateToAboveHighestElementWithIntersectingBounds", at = @At(value = "INVOKE", target = "Lnet/minecraft/client/renderer/state/gui/GuiRenderState;hasIntersection(Lnet/minecraft/client/renderer/state/gui/GuiRenderState$Node;Lnet/minecraft/client/gui/navigation/ScreenRectangle;)Z"))
     private boolean ostrel$hasIntersection(GuiRenderState self, GuiRenderState.Node node, ScreenRectangle bounds) {
         return HookGuard.call("GuiRenderStateMixin.hasIntersection", game -> {
             List<?> elements = GameRenderReads.guiElements(node);

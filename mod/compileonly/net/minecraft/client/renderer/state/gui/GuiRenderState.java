@@ -1,4 +1,4 @@
-package net.minecraft.client.gui.render.state;
+package net.minecraft.client.renderer.state.gui;
 
 import net.minecraft.client.gui.navigation.ScreenRectangle;
 
