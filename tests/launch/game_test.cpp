@@ -330,12 +330,7 @@ TEST_F(Game, TheArgumentsReachTheRuntimeThroughAFileAndNotTheCommandLine) {
   const std::string cmdline = support::raw_command_line(static_cast<pid_t>(*pid));
   EXPECT_EQ(cmdline.find(token), std::string::npos);
   EXPECT_EQ(cmdline.find("two words"), std::string::npos);
-  std::vector<std::string> argv;
-  for (std::size_t at = 0; at < cmdline.size();) {
-    std::size_t nul = cmdline.find('\0', at);
-    argv.push_back(cmdline.substr(at, nul - at));
-    at = nul == std::string::npos ? cmdline.size() : nul + 1;
-  }
+  const std::vector<std::string> argv = support::split_command_line(cmdline);
   // The runtime and its one argument file; the fake's forwarder script may still be the one
   // running (its interpreter first) before it hands over to the runtime.
   ASSERT_GE(argv.size(), 2u) << cmdline;

@@ -28,9 +28,8 @@ inline std::string raw_command_line(pid_t pid) {
   return text;
 }
 
-// The same, split into its arguments.
-inline std::vector<std::string> command_line(pid_t pid) {
-  const std::string all = raw_command_line(pid);
+// A command line as the kernel shows it, split into its arguments.
+inline std::vector<std::string> split_command_line(const std::string& all) {
   std::vector<std::string> argv;
   for (std::size_t at = 0; at < all.size();) {
     std::size_t end = all.find('\0', at);
@@ -40,5 +39,8 @@ inline std::vector<std::string> command_line(pid_t pid) {
   }
   return argv;
 }
+
+// The command line of `pid`, split into its arguments.
+inline std::vector<std::string> command_line(pid_t pid) { return split_command_line(raw_command_line(pid)); }
 
 }  // namespace support

@@ -48,9 +48,4 @@ record ChatAccess(boolean onHud) {
         hud.setOverlayMessage(message, false);
         return true;
     }
-
-    @Override
-    public String toString() {
-        return onHud ? "Gui.hud" : "Gui";
-    }
 }
