@@ -1,7 +1,6 @@
 package dev.ostrel.standin.game;
 
 import dev.ostrel.client.hook.FirstPersonHandsRendererHook;
-import dev.ostrel.client.hook.GuiRenderStateHook;
 import dev.ostrel.client.hook.HookGuard;
 import dev.ostrel.client.hook.ItemInHandRendererHook;
 import dev.ostrel.client.hook.ModelFeatureRendererAnimSkipHook;
@@ -11,7 +10,6 @@ import dev.ostrel.client.hook.compat.SodiumBakedQuadFastPathHook;
 import dev.ostrel.client.mixin.GuiRenderStateMixin;
 import dev.ostrel.client.mixin.compat.IrisResetPipelineMixin;
 import dev.ostrel.client.mixin.compat.PunchyOutlineScanCacheMixin;
-import dev.ostrel.client.perf.GuiStrataIndex;
 import dev.ostrel.client.perf.ShadowAnimSkip;
 import dev.ostrel.client.perf.ShadowExtractFilter;
 import java.lang.reflect.Method;
@@ -20,6 +18,8 @@ import java.util.HashMap;
 import java.util.List;
 import java.util.Map;
 import java.util.Set;
+import net.minecraft.client.gui.navigation.ScreenRectangle;
+import net.minecraft.client.renderer.state.gui.ScreenArea;
 import org.spongepowered.asm.mixin.injection.callback.CallbackInfo;
 import org.spongepowered.asm.mixin.injection.callback.CallbackInfoReturnable;
 
@@ -66,23 +66,26 @@ public final class StandinRender {
         return pose;
     }
 
-    /** A GUI element of the stand-in: its bounds (left, top, right, bottom), or null for none. */
-    public record GuiElement(int[] bounds) {}
-
-    /** The stand-in's GUI render state: element bounds are read through it, and counted. */
-    public static final class GuiState extends GuiRenderStateMixin {
+    /** A GUI element of the stand-in: a screen area whose bounds reads are counted. */
+    public static final class GuiElement implements ScreenArea {
+        private final ScreenRectangle bounds;
         public int boundsReads;
 
-        final GuiStrataIndex.ElementBounds bounds = (element, out) -> {
-            boundsReads++;
-            int[] b = ((GuiElement) element).bounds();
-            if (b == null) {
-                return false;
-            }
-            System.arraycopy(b, 0, out, 0, 4);
-            return true;
-        };
+        /** An element of those bounds (left, top, right, bottom), or of none for null. */
+        public GuiElement(int[] box) {
+            bounds = box == null ? null : GameInternals.construct(ScreenRectangle.class,
+                    new Class<?>[] {int.class, int.class, int.class, int.class}, box[0], box[1], box[2], box[3]);
+        }
 
+        @Override
+        public ScreenRectangle bounds() {
+            boundsReads++;
+            return bounds;
+        }
+    }
+
+    /** The stand-in's GUI render state, with the hook woven in as the game's class has it. */
+    public static final class GuiState extends GuiRenderStateMixin {
         /** The state's reset at the start of a GUI frame. */
         public void reset(Set<String> woven) {
             if (woven.contains("GuiRenderStateMixin")) {
@@ -92,29 +95,28 @@ public final class StandinRender {
         }
 
         /**
-         * The search for the stratum above the highest element intersecting the rectangle asks, per
-         * stratum, whether one of its elements intersects; the game scans the list, the hook replaces
-         * that test.
+         * The game's test, per element list of a stratum, whether one of its elements intersects the
+         * rectangle: the hook at its head may answer, otherwise the list is scanned.
          */
-        public boolean hasIntersection(Set<String> woven, List<GuiElement> stratum, int left, int top, int right,
-                                       int bottom) {
-            if (woven.contains("GuiRenderStateMixin") && HookGuard.on("GuiRenderStateMixin.hasIntersection")) {
-                try {
-                    return GuiRenderStateHook.hasIntersection(this, stratum, left, top, right, bottom, bounds);
-                } catch (Throwable t) {
-                    HookGuard.fail("GuiRenderStateMixin.hasIntersection", t);
+        public boolean hasIntersection(Set<String> woven, List<? extends ScreenArea> stratum, int left, int top,
+                                       int right, int bottom) {
+            ScreenRectangle rect = GameInternals.construct(ScreenRectangle.class,
+                    new Class<?>[] {int.class, int.class, int.class, int.class}, left, top, right, bottom);
+            if (woven.contains("GuiRenderStateMixin")) {
+                Method head = Woven.injection("GuiRenderStateMixin", "ostrel$hasIntersection");
+                CallbackInfoReturnable<Boolean> cir = Woven.returnable(head, null);
+                Woven.invoke(this, head, rect, stratum, cir);
+                if (cir.isCancelled()) {
+                    return cir.getReturnValue();
                 }
             }
-            return scan(stratum, left, top, right, bottom);
-        }
-
-        private boolean scan(List<GuiElement> stratum, int left, int top, int right, int bottom) {
             if (stratum == null) {
                 return false;
             }
-            int[] b = new int[4];
-            for (GuiElement e : stratum) {
-                if (bounds.read(e, b) && !(b[0] >= right || b[2] <= left || b[1] >= bottom || b[3] <= top)) {
+            for (ScreenArea e : stratum) {
+                ScreenRectangle b = e.bounds();
+                if (b != null && !(b.left() >= right || b.right() <= left || b.top() >= bottom
+                        || b.bottom() <= top)) {
                     return true;
                 }
             }

@@ -11,28 +11,26 @@ import net.minecraft.client.Minecraft;
 import net.minecraft.client.gui.navigation.ScreenRectangle;
 import net.minecraft.client.model.Model;
 import net.minecraft.client.model.geom.ModelPart;
-import net.minecraft.client.renderer.state.gui.GuiElementRenderState;
+import net.minecraft.client.renderer.state.gui.ScreenArea;
 import net.minecraft.world.entity.Entity;
 import net.minecraft.world.phys.AABB;
 
 /**
  * What the render hooks read of the game's objects for the performance components, in the components'
- * own terms. A private member is looked up once by name; when it is missing the reader answers
- * {@link #UNREADABLE} and the hook leaves the game's own code path in place.
+ * own terms. A private member is looked up once by name; when it is missing the reader answers that it
+ * cannot read it and the hook leaves the game's own code path in place.
  */
 public final class GameRenderReads {
-    /** The answer of a reader whose member is missing in this game. */
-    public static final List<Object> UNREADABLE = List.of();
-
     private static final OstrelLog LOG = new OstrelLog("ostrel");
-    private static Field guiElements;
-    private static boolean guiElementsMissing;
 
     private GameRenderReads() {}
 
-    /** A GUI element's bounds: its {@code bounds()} rectangle, when it has one. */
+    /**
+     * A GUI element's bounds: its {@code bounds()} rectangle, when it has one. Every list of a stratum
+     * holds screen areas (elements, items, texts and pictures in picture alike).
+     */
     public static final GuiStrataIndex.ElementBounds GUI_BOUNDS = (element, out) -> {
-        if (!(element instanceof GuiElementRenderState e)) {
+        if (!(element instanceof ScreenArea e)) {
             return false;
         }
         ScreenRectangle r = e.bounds();
@@ -45,25 +43,6 @@ public final class GameRenderReads {
         out[3] = r.bottom();
         return true;
     };
-
-    /** A GUI stratum node's element list (its private {@code elementStates}; null when it has none). */
-    public static List<?> guiElements(Object node) {
-        if (guiElementsMissing || node == null) {
-            return UNREADABLE;
-        }
-        try {
-            Field f = guiElements;
-            if (f == null) {
-                f = field(node.getClass(), "elementStates");
-                guiElements = f;
-            }
-            return (List<?>) f.get(node);
-        } catch (ReflectiveOperationException | RuntimeException e) {
-            guiElementsMissing = true;
-            LOG.warn("Ostrel: GUI strata index off, the stratum's elements cannot be read ({})", e.toString());
-            return UNREADABLE;
-        }
-    }
 
     private static final String[] SHADOW_FIGURES = {"renderDistanceMultiplier", "entityShadowDistanceMultiplier",
         "halfPlaneLength"};

@@ -9,14 +9,14 @@ public final class GuiRenderStateHook {
     private GuiRenderStateHook() {}
 
     /**
-     * Replaces the game's test whether an element of the stratum {@code list} intersects the rectangle:
-     * none intersects an absent list; with the fast path on, the state's index may prove the list
-     * disjoint; otherwise the elements are scanned.
+     * Whether the state's index proves that no element of the stratum list {@code list} intersects the
+     * rectangle, so the game's scan of it can be skipped; false with the fast path off, for an absent list
+     * (the game's own answer for it is already immediate) or when the index cannot prove it.
      */
-    public static boolean hasIntersection(Object state, List<?> list, int left, int top, int right, int bottom,
-                                          GuiStrataIndex.ElementBounds bounds) {
-        return GuiStrataIndex.hasIntersection(GuiStrataIndex.forState(state), list, left, top, right, bottom, bounds,
-                PerfTweaks.guiStrataFastPath());
+    public static boolean provenDisjoint(Object state, List<?> list, int left, int top, int right, int bottom,
+                                         GuiStrataIndex.ElementBounds bounds) {
+        return list != null && PerfTweaks.guiStrataFastPath()
+                && GuiStrataIndex.forState(state).provenDisjoint(list, left, top, right, bottom, bounds);
     }
 
     /** At the GUI state's reset: its index starts a new frame. */

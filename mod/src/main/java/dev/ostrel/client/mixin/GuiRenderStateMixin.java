@@ -5,24 +5,29 @@ import dev.ostrel.client.hook.HookGuard;
 import dev.ostrel.client.fabric.GameRenderReads;
 import java.util.List;
 import net.minecraft.client.gui.navigation.ScreenRectangle;
-import net.minecraft.client.renderer.state.gui.GuiRenderState;
 import org.spongepowered.asm.mixin.Mixin;
 import org.spongepowered.asm.mixin.injection.At;
 import org.spongepowered.asm.mixin.injection.Inject;
-import org.spongepowered.asm.mixin.injection.Redirect;
 import org.spongepowered.asm.mixin.injection.callback.CallbackInfo;
+import org.spongepowered.asm.mixin.injection.callback.CallbackInfoReturnable;
 
 /** The disjointness index of GUI strata and its frame counter. */
 @Mixin(targets = "net.minecraft.client.renderer.state.gui.GuiRenderState")
 public abstract class GuiRenderStateMixin {
-    @Redirect(method = "navigateToAboveHighestElementWithIntersectingBounds", at = @At(value = "INVOKE", target = "Lnet/minecraft/client/renderer/state/gui/GuiRenderState;hasIntersection(Lnet/minecraft/client/renderer/state/gui/GuiRenderState$Node;Lnet/minecraft/client/gui/navigation/ScreenRectangle;)Z"))
-    private boolean ostrel$hasIntersection(GuiRenderState self, GuiRenderState.Node node, ScreenRectangle bounds) {
-        return HookGuard.call("GuiRenderStateMixin.hasIntersection", game -> {
-            List<?> elements = GameRenderReads.guiElements(node);
-            return elements == GameRenderReads.UNREADABLE ? game.get()
-                    : GuiRenderStateHook.hasIntersection(self, elements, bounds.left(), bounds.top(), bounds.right(),
-                            bounds.bottom(), GameRenderReads.GUI_BOUNDS);
-        }, () -> self.hasIntersection(node, bounds));
+    /**
+     * The stratum search asks, per element list of a stratum, whether one of its elements intersects the
+     * new element's bounds. A list the index proves disjoint answers false at once; any other list is
+     * scanned by the game's own method.
+     */
+    @Inject(method = "hasIntersection(Lnet/minecraft/client/gui/navigation/ScreenRectangle;Ljava/util/List;)Z",
+            at = @At("HEAD"), cancellable = true)
+    private void ostrel$hasIntersection(ScreenRectangle bounds, List<?> elements, CallbackInfoReturnable<Boolean> cir) {
+        HookGuard.run("GuiRenderStateMixin.hasIntersection", () -> {
+            if (GuiRenderStateHook.provenDisjoint(this, elements, bounds.left(), bounds.top(), bounds.right(),
+                    bounds.bottom(), GameRenderReads.GUI_BOUNDS)) {
+                cir.setReturnValue(false);
+            }
+        });
     }
 
     @Inject(method = "reset", at = @At("HEAD"))

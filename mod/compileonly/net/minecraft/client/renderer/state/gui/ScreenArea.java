@@ -2,7 +2,7 @@ package net.minecraft.client.renderer.state.gui;
 
 import net.minecraft.client.gui.navigation.ScreenRectangle;
 
-public interface GuiElementRenderState {
-    /** The element's bounds on screen, or null. */
+public interface ScreenArea {
+    /** The area's bounds on screen, or null. */
     ScreenRectangle bounds();
 }
