@@ -8,7 +8,7 @@ import java.util.ArrayList;
 import java.util.List;
 import org.junit.jupiter.api.Test;
 
-/** The GUI strata index: proofs of disjointness from a folded box, and the exact scan behind them. */
+/** The GUI strata index: proofs of disjointness from a folded box, never contradicting the exact scan. */
 class GuiStrataIndexTest {
     /** An element: bounds left, top, right, bottom, or none. */
     record El(int[] b) {}
@@ -26,6 +26,17 @@ class GuiStrataIndexTest {
         return true;
     };
 
+    /** The game's own answer: whether an element of the list intersects the rectangle. */
+    static boolean scan(List<Object> list, int[] r) {
+        int[] b = new int[4];
+        for (Object e : list) {
+            if (BOUNDS.read(e, b) && !(b[0] >= r[2] || b[2] <= r[0] || b[1] >= r[3] || b[3] <= r[1])) {
+                return true;
+            }
+        }
+        return false;
+    }
+
     @Test
     void aBoxAnswersForEveryRectangleLikeTheScanWhereItCanProve() {
         List<Object> list = new ArrayList<>(List.of(el(0, 0, 10, 10), new El(null), el(20, 20, 30, 30)));
@@ -41,11 +52,8 @@ class GuiStrataIndexTest {
         for (Object[] c : cases) {
             int[] r = (int[]) c[0];
             assertEquals(c[1], index.provenDisjoint(list, r[0], r[1], r[2], r[3], BOUNDS), java.util.Arrays.toString(r));
-            for (boolean fast : new boolean[] {true, false}) {
-                assertEquals(c[2], GuiStrataIndex.hasIntersection(index, list, r[0], r[1], r[2], r[3], BOUNDS, fast));
-            }
+            assertEquals(c[2], scan(list, r), java.util.Arrays.toString(r));
         }
-        assertFalse(GuiStrataIndex.hasIntersection(index, null, 0, 0, 99, 99, BOUNDS, true));
     }
 
     @Test
@@ -82,7 +90,6 @@ class GuiStrataIndexTest {
         assertTrue(b != null, "no colliding list found");
         assertTrue(index.provenDisjoint(a, 50, 50, 60, 60, BOUNDS));
         assertFalse(index.provenDisjoint(b, 50, 50, 60, 60, BOUNDS), "the slot belongs to another list this frame");
-        assertFalse(GuiStrataIndex.hasIntersection(index, b, 50, 50, 60, 60, BOUNDS, true), "the scan still answers");
         index.nextFrame();
         assertTrue(index.provenDisjoint(b, 50, 50, 60, 60, BOUNDS));
     }

@@ -7,7 +7,8 @@ import java.util.WeakHashMap;
 /**
  * The disjointness index of GUI strata: per stratum element list (by identity) a running bounding box,
  * folded in as elements are added during a frame, so "does any element of this stratum intersect the
- * rectangle" is answered from one box instead of a scan. One index per GUI render state; a direct-mapped
+ * rectangle" can be answered no from one box instead of a scan; a list it cannot prove disjoint is left to
+ * the game's own scan. One index per GUI render state; a direct-mapped
  * table of 2048 slots, preallocated, so a query allocates nothing.
  */
 public final class GuiStrataIndex {
@@ -30,28 +31,6 @@ public final class GuiStrataIndex {
     private int frame = 1;
 
     private static volatile long frames;
-
-    /**
-     * The answer of the stratum search: whether an element of {@code list} intersects the rectangle.
-     * An absent list intersects nothing; with the fast path on, a list the index proves disjoint
-     * intersects nothing; otherwise the elements are scanned.
-     */
-    public static boolean hasIntersection(GuiStrataIndex index, List<?> list, int rl, int rt, int rr, int rb,
-                                          ElementBounds bounds, boolean fastPath) {
-        if (list == null) {
-            return false;
-        }
-        if (fastPath && index.provenDisjoint(list, rl, rt, rr, rb, bounds)) {
-            return false;
-        }
-        int[] b = index.scratch;
-        for (int i = 0, n = list.size(); i < n; i++) {
-            if (bounds.read(list.get(i), b) && overlaps(b[0], b[1], b[2], b[3], rl, rt, rr, rb)) {
-                return true;
-            }
-        }
-        return false;
-    }
 
     private static final Map<Object, GuiStrataIndex> BY_STATE = new WeakHashMap<>();
     private static Object lastState;
