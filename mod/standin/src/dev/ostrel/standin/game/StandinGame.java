@@ -461,8 +461,10 @@ public final class StandinGame implements GameControl {
         if (woven.contains("WorldOpenFlowsMixin")) {
             Woven.inject("WorldOpenFlowsMixin", "ostrel$openWorld");
         }
-        int closeDelay = woven.contains("LevelLoadTrackerMixin")
-                ? (int) (long) (Long) Woven.call("LevelLoadTrackerMixin", "ostrel$closeDelay", 1000L) : 1000;
+        // The world load builds the loading screen's tracker with the game's close delay for a new world.
+        long gameDelay = 500L;
+        int closeDelay = (int) (woven.contains("LevelLoadTrackerMixin")
+                ? (long) (Long) Woven.call("LevelLoadTrackerMixin", "ostrel$closeDelay", gameDelay) : gameDelay);
         info("Loading world " + name + " (loading screen closes after " + closeDelay + " ms)");
         saveWorld(name);
         data.levelLoaded = true;
