@@ -145,10 +145,11 @@ public final class StandinGame implements GameControl {
             weave(c);
         }
         info("Woven " + woven.size() + " hooks");
-        // The game's window: default hints, then the hooks just before the window is created.
+        // The game's window: default hints, then the hooks just before the window's static createGlfwWindow
+        // creates it and returns its handle.
         GameInternals.call(GLFW.class, null, "defaultWindowHints", new Class<?>[0]);
         if (woven.contains("WindowHiddenMixin")) {
-            Woven.inject("WindowHiddenMixin", "ostrel$hintsBeforeCreate");
+            Woven.injectReturn("WindowHiddenMixin", "ostrel$hintsBeforeCreate", (Long) null);
         }
         info((Integer) GameInternals.call(GLFW.class, null, "windowHint", new Class<?>[] {int.class}, 0x20004) == 0 ? "Window created hidden" : "Window created");
         runEntrypoints("client", ClientModInitializer.class, e -> ((ClientModInitializer) e).onInitializeClient());
