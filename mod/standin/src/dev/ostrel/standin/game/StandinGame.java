@@ -145,10 +145,11 @@ public final class StandinGame implements GameControl {
             weave(c);
         }
         info("Woven " + woven.size() + " hooks");
-        // The game's window: default hints, then the hooks just before the window is created.
+        // The game's window: default hints, then the hooks just before the window's static createGlfwWindow
+        // creates it and returns its handle.
         GameInternals.call(GLFW.class, null, "defaultWindowHints", new Class<?>[0]);
         if (woven.contains("WindowHiddenMixin")) {
-            Woven.inject("WindowHiddenMixin", "ostrel$hintsBeforeCreate");
+            Woven.injectReturn("WindowHiddenMixin", "ostrel$hintsBeforeCreate", (Long) null);
         }
         info((Integer) GameInternals.call(GLFW.class, null, "windowHint", new Class<?>[] {int.class}, 0x20004) == 0 ? "Window created hidden" : "Window created");
         runEntrypoints("client", ClientModInitializer.class, e -> ((ClientModInitializer) e).onInitializeClient());
@@ -461,8 +462,10 @@ public final class StandinGame implements GameControl {
         if (woven.contains("WorldOpenFlowsMixin")) {
             Woven.inject("WorldOpenFlowsMixin", "ostrel$openWorld");
         }
-        int closeDelay = woven.contains("LevelLoadTrackerMixin")
-                ? (int) (long) (Long) Woven.call("LevelLoadTrackerMixin", "ostrel$closeDelay", 1000L) : 1000;
+        // The world load builds the loading screen's tracker with the game's close delay for a new world.
+        long gameDelay = 500L;
+        int closeDelay = (int) (woven.contains("LevelLoadTrackerMixin")
+                ? (long) (Long) Woven.call("LevelLoadTrackerMixin", "ostrel$closeDelay", gameDelay) : gameDelay);
         info("Loading world " + name + " (loading screen closes after " + closeDelay + " ms)");
         saveWorld(name);
         data.levelLoaded = true;

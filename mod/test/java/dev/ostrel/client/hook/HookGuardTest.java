@@ -174,26 +174,30 @@ class HookGuardTest {
 
     @Test
     void theGamesUploadFailingInsideTheJoinBurstHookReachesTheGameOnce() throws Exception {
-        try (TestPlatform p = TestPlatform.install("Linux")) {
-            String key = "SectionUploadBurstMixin.uploadStagedAllocations";
-            java.util.Set<String> before = HookGuard.switchedOffKeys();
-            AtomicInteger uploads = new AtomicInteger();
-            IllegalStateException gameError = new IllegalStateException("buffer lost");
-            net.minecraft.client.renderer.UberGpuBuffer buffer =
-                    dev.ostrel.standin.game.GameInternals.construct(net.minecraft.client.renderer.UberGpuBuffer.class);
-            java.util.function.BooleanSupplier failingUpload = () -> {
-                uploads.incrementAndGet();
-                throw gameError;
-            };
-            dev.ostrel.standin.game.GameInternals.setField(net.minecraft.client.renderer.UberGpuBuffer.class, buffer,
-                    "upload", failingUpload);
-            try {
-                assertEquals(gameError, assertThrows(IllegalStateException.class,
-                        () -> dev.ostrel.standin.game.Woven.call("SectionUploadBurstMixin", "ostrel$uploadStagedAllocations", buffer)));
-                assertEquals(1, uploads.get(), "the game's upload ran once");
-                assertTrue(HookGuard.on(key), "the hook stays on");
-            } finally {
-                HookGuard.restore(before);
+        // 26.1 uploads with a command encoder, 26.2 through a staging buffer's uploader: one redirect each.
+        for (String injection : java.util.List.of("uploadStagedAllocations", "uploadStagedThroughUploader")) {
+            try (TestPlatform p = TestPlatform.install("Linux")) {
+                String key = "SectionUploadBurstMixin." + injection;
+                java.util.Set<String> before = HookGuard.switchedOffKeys();
+                AtomicInteger uploads = new AtomicInteger();
+                IllegalStateException gameError = new IllegalStateException("buffer lost");
+                com.mojang.blaze3d.vertex.UberGpuBuffer<?> buffer =
+                        dev.ostrel.standin.game.GameInternals.construct(com.mojang.blaze3d.vertex.UberGpuBuffer.class);
+                java.util.function.BooleanSupplier failingUpload = () -> {
+                    uploads.incrementAndGet();
+                    throw gameError;
+                };
+                dev.ostrel.standin.game.GameInternals.setField(com.mojang.blaze3d.vertex.UberGpuBuffer.class, buffer,
+                        "upload", failingUpload);
+                try {
+                    assertEquals(gameError, assertThrows(IllegalStateException.class,
+                            () -> dev.ostrel.standin.game.Woven.call("SectionUploadBurstMixin", "ostrel$" + injection,
+                                    buffer, null, null)), injection);
+                    assertEquals(1, uploads.get(), injection + ": the game's upload ran once");
+                    assertTrue(HookGuard.on(key), injection + ": the hook stays on");
+                } finally {
+                    HookGuard.restore(before);
+                }
             }
         }
     }

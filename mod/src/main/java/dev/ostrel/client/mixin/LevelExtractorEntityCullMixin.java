@@ -21,8 +21,8 @@ public abstract class LevelExtractorEntityCullMixin {
         HookGuard.run("LevelExtractorEntityCullMixin.extractVisibleEntities", () -> LevelExtractorEntityCullHook.extractVisibleEntities(camera.position().x, camera.position().y, camera.position().z));
     }
 
-    @Inject(method = "isEntityVisible", at = @At("RETURN"), cancellable = true)
-    private void ostrel$isEntityVisible(Entity entity, Frustum frustum, CallbackInfoReturnable<Boolean> cir) {
+    @Inject(method = "isEntityVisible(Lnet/minecraft/world/entity/Entity;Lnet/minecraft/client/renderer/culling/Frustum;DDD)Z", at = @At("RETURN"), cancellable = true)
+    private void ostrel$isEntityVisible(Entity entity, Frustum frustum, double camX, double camY, double camZ, CallbackInfoReturnable<Boolean> cir) {
         HookGuard.run("LevelExtractorEntityCullMixin.isEntityVisible", () -> cir.setReturnValue(LevelExtractorEntityCullHook.isEntityVisible(entity.getId(), cir.getReturnValue())));
     }
 }

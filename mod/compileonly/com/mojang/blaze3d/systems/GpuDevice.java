@@ -1,0 +1,4 @@
+package com.mojang.blaze3d.systems;
+
+public interface GpuDevice {
+}

@@ -1,0 +1,16 @@
+package com.mojang.blaze3d.vertex;
+
+import com.mojang.blaze3d.systems.CommandEncoder;
+import com.mojang.blaze3d.systems.GpuDevice;
+
+public class UberGpuBuffer<T> {
+    private UberGpuBuffer() {}
+
+    public boolean uploadStagedAllocations(GpuDevice device, CommandEncoder encoder) {
+        throw new UnsupportedOperationException("compile-only");
+    }
+
+    public boolean uploadStagedAllocations(GpuDevice device, StagingBuffer.Uploader uploader) {
+        throw new UnsupportedOperationException("compile-only");
+    }
+}

@@ -1,0 +1,4 @@
+package net.minecraft.client.renderer;
+
+public interface MultiBufferSource {
+}
