@@ -25,8 +25,8 @@ import org.junit.jupiter.api.Test;
 /**
  * The first table of {@code compileonly/SOURCES.md} has a row for every top-level class the compile-only
  * surface declares and none for a class it no longer declares; the row of a game or event-API class names,
- * in its 26.1 or 26.2 column, a source as {@code owner/repo@commit} or says that none was found. A nested
- * class rests on its outer class's row, and may have a row of its own. Without this the table drifts from
+ * in its 26.1 or 26.2 column, a source as {@code owner/repo@commit} or says that none was found; every row
+ * has the table's four cells. A nested class rests on its outer class's row, and may have a row of its own. Without this the table drifts from
  * the declarations: a class is added with no source, or one is removed and its row stays.
  */
 class SourcesTableTest {
@@ -39,8 +39,8 @@ class SourcesTableTest {
     private static final String NONE_FOUND = "none found";
     private static final Pattern CLASS_CELL = Pattern.compile("`([\\w.$]+)`.*");
 
-    /** One row: the class its first cell names, the 26.1 and 26.2 cells, and its line in the file. */
-    record Row(String className, String cell261, String cell262, int line) {}
+    /** One row: the class its first cell names, the 26.1 and 26.2 cells, its number of cells and its line. */
+    record Row(String className, String cell261, String cell262, int cells, int line) {}
 
     /** The rows of the first table under {@link #HEADER}, up to its first line that is not a table row. */
     static List<Row> firstTable(List<String> lines) {
@@ -55,7 +55,7 @@ class SourcesTableTest {
             Matcher m = CLASS_CELL.matcher(cells[0].strip());
             String name = m.matches() ? m.group(1) : cells[0].strip();
             rows.add(new Row(name, cells.length > 1 ? cells[1].strip() : "", cells.length > 2 ? cells[2].strip() : "",
-                    i + 1));
+                    cells.length, i + 1));
         }
         return rows;
     }
@@ -72,6 +72,10 @@ class SourcesTableTest {
             Row before = byClass.put(r.className(), r);
             if (before != null) {
                 faults.add(r.className() + ": two rows (lines " + before.line() + " and " + r.line() + ")");
+            }
+            if (r.cells() != 4) {
+                // a "|" inside a cell splits it, and the 26.2 column then reads another cell
+                faults.add(r.className() + ": " + r.cells() + " cells, not 4 (line " + r.line() + ")");
             }
             if (!topLevel.contains(r.className()) && !nested.contains(r.className().replace('$', '.'))) {
                 faults.add(r.className() + ": a row (line " + r.line() + ") for a class the surface does not declare");
@@ -129,7 +133,7 @@ class SourcesTableTest {
     }
 
     @Test
-    void aMissingRowAStaleRowAndAnUnsourcedGameRowAreEachFound() {
+    void aMissingRowAStaleRowASplitRowAndAnUnsourcedGameRowAreEachFound() {
         List<String> fixture = List.of(
                 "Pinned sources:",
                 "",
@@ -141,6 +145,7 @@ class SourcesTableTest {
                 "| `net.minecraft.world.inventory.ClickType` | — | — |  |",
                 "| `net.fabricmc.fabric.api.networking.v1.PacketSender` | none found: `git grep PacketSender` | — |  |",
                 "| `com.mojang.brigadier.Command` | — | — |  |",
+                "| `net.minecraft.client.Camera` | none found: `git grep -E 'Camera|Cam'` | — |  |",
                 "| `net.minecraft.client.Minecraft` | — | gnembon/fabric-carpet@dbedd4c9 |  |",
                 "",
                 "| Class | Members | Read in |",
@@ -149,15 +154,15 @@ class SourcesTableTest {
                 "net.minecraft.client.Camera", "net.minecraft.world.phys.HitResult",
                 "net.fabricmc.fabric.api.networking.v1.PacketSender", "com.mojang.brigadier.Command"));
         List<Row> rows = firstTable(fixture);
-        assertEquals(7, rows.size(), "the first table ends at its first line that is not a row");
+        assertEquals(8, rows.size(), "the first table ends at its first line that is not a row");
         assertEquals(List.of(
                 "net.minecraft.client.Options: neither a source (owner/repo@commit) nor \"none found\" in its 26.1 and"
                         + " 26.2 columns (line 7)",
                 "net.minecraft.world.inventory.ClickType: a row (line 8) for a class the surface does not declare",
                 "net.minecraft.world.inventory.ClickType: neither a source (owner/repo@commit) nor \"none found\" in"
                         + " its 26.1 and 26.2 columns (line 8)",
-                "net.minecraft.client.Minecraft: two rows (lines 5 and 11)",
-                "net.minecraft.client.Camera: declared, but no row",
+                "net.minecraft.client.Camera: 5 cells, not 4 (line 11)",
+                "net.minecraft.client.Minecraft: two rows (lines 5 and 12)",
                 "net.minecraft.world.phys.HitResult: declared, but no row"),
                 faults(rows, topLevel, Set.of("net.minecraft.world.phys.HitResult.Type")));
         assertEquals(List.of("no table under \"" + HEADER + "\""), faults(firstTable(fixture.subList(0, 2)), topLevel,
