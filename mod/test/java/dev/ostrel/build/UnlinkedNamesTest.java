@@ -77,6 +77,11 @@ class UnlinkedNamesTest {
         "AFTER_ENTITIES",
         "afterEntities",
         "net/minecraft/client/renderer/SubmitNodeCollector$CustomGeometryRenderer",
+        // the baked quad's package before 26.1 (26.x: client.resources.model.geometry): a handler taking it
+        // would not match the quad writer's method
+        "net/minecraft/client/renderer/block/model/BakedQuad",
+        // the container click's kind before 26.1 (26.x: ContainerInput)
+        "net/minecraft/world/inventory/ClickType",
     })
     void theModsClassesDoNotLinkTheName(String name) throws IOException {
         List<String> found = naming(name);
@@ -94,5 +99,8 @@ class UnlinkedNamesTest {
         assertTrue(naming("COLLECT_SUBMITS").contains("dev/ostrel/client/fabric/FabricRenderSubmission.class"));
         assertTrue(naming("net/fabricmc/fabric/api/client/rendering/v1/level/LevelRenderEvents$CollectSubmits")
                 .contains("dev/ostrel/client/fabric/FabricRenderSubmission.class"));
+        // The quad writer's hook takes the quad of its 26.x package.
+        assertTrue(naming("net/minecraft/client/resources/model/geometry/BakedQuad")
+                .contains("dev/ostrel/client/mixin/compat/SodiumBakedQuadFastPathMixin.class"));
     }
 }

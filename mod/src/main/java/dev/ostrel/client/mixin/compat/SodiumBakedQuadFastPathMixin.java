@@ -5,7 +5,7 @@ import com.mojang.blaze3d.vertex.QuadInstance;
 import dev.ostrel.client.hook.HookGuard;
 import dev.ostrel.client.hook.compat.SodiumBakedQuadFastPathHook;
 import dev.ostrel.client.fabric.GameRenderReads;
-import net.minecraft.client.renderer.block.model.BakedQuad;
+import net.minecraft.client.resources.model.geometry.BakedQuad;
 import org.spongepowered.asm.mixin.Mixin;
 import org.spongepowered.asm.mixin.injection.At;
 import org.spongepowered.asm.mixin.injection.Inject;

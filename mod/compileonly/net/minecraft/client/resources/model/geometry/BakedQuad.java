@@ -1,4 +1,4 @@
-package net.minecraft.client.renderer.block.model;
+package net.minecraft.client.resources.model.geometry;
 
 public final class BakedQuad {
     private BakedQuad() {}
