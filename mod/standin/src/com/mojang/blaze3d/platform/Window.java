@@ -29,4 +29,9 @@ public final class Window {
     public int getGuiScale() {
         return guiScale;
     }
+
+    /** Whether the window is minimised (iconified) on the desktop. */
+    public boolean isMinimized() {
+        return StandinClient.windowMinimized();
+    }
 }

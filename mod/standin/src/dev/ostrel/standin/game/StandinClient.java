@@ -184,6 +184,15 @@ public final class StandinClient {
         return true;
     }
 
+    public static boolean windowMinimized() {
+        return data().minimized;
+    }
+
+    /** The player minimises the window to the taskbar, or brings it back. */
+    public static void minimize(boolean minimized) {
+        data().minimized = minimized;
+    }
+
     public static String clipboard() {
         return data().clipboardText;
     }

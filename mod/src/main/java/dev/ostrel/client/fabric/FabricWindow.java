@@ -9,7 +9,7 @@ import java.util.function.Supplier;
 import net.minecraft.client.Minecraft;
 
 /**
- * The game window's size, focus and refresh rate. Whether it is fullscreen or minimised is not bound and
+ * The game window's size, focus, minimised state and refresh rate. Whether it is fullscreen is not bound and
  * the fallback answers. Before the window exists the fallback answers; a member missing in this game
  * switches the port to the fallback for good, with one log line.
  */
@@ -24,7 +24,7 @@ final class FabricWindow implements WindowPort, PartlyBound {
 
     @Override
     public List<String> leftToFallback() {
-        return List.of("window: whether it is fullscreen or minimised");
+        return List.of("window: whether it is fullscreen");
     }
 
     private <T> T read(Function<Window, T> real, Supplier<T> otherwise) {
@@ -57,7 +57,7 @@ final class FabricWindow implements WindowPort, PartlyBound {
 
     @Override
     public boolean iconified() {
-        return fallback.iconified();
+        return read(Window::isMinimized, fallback::iconified);
     }
 
     @Override
