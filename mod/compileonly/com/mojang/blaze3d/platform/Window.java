@@ -26,4 +26,8 @@ public final class Window {
     public boolean isMinimized() {
         throw new UnsupportedOperationException("compile-only");
     }
+
+    public boolean isFullscreen() {
+        throw new UnsupportedOperationException("compile-only");
+    }
 }

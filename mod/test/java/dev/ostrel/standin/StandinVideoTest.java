@@ -32,6 +32,12 @@ class StandinVideoTest {
     }
 
     @Test
+    void theWindowPortFollowsTheGameWindowInAndOutOfFullscreen() throws Exception {
+        GameControl g = launch();
+        assertEquals("false true false", g.callStatic(PROBE, "toggleFullscreenTwice"));
+    }
+
+    @Test
     void theVideoScreenReadsAndSetsTheGamesOptionInstances() throws Exception {
         GameControl g = launch();
         assertEquals("FabricVideo", g.callStatic(PROBE, "videoPortClass"), "the video port is the binding's");

@@ -34,4 +34,9 @@ public final class Window {
     public boolean isMinimized() {
         return StandinClient.windowMinimized();
     }
+
+    /** Whether the window is in fullscreen mode, as the player's last toggle left it. */
+    public boolean isFullscreen() {
+        return StandinClient.fullscreen();
+    }
 }

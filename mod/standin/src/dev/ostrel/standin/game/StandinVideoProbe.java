@@ -135,6 +135,16 @@ public final class StandinVideoProbe {
         return out.toString();
     }
 
+    /** The window port's fullscreen mode as the player toggles the game window in and out of fullscreen. */
+    public static String toggleFullscreenTwice() {
+        StringBuilder out = new StringBuilder().append(Platform.get().window().fullscreen());
+        for (int i = 0; i < 2; i++) {
+            StandinGame.current().data().fullscreen = !StandinGame.current().data().fullscreen;
+            out.append(' ').append(Platform.get().window().fullscreen());
+        }
+        return out.toString();
+    }
+
     /** The game window as the window library holds it: placement, then decorated/floating/auto-iconify. */
     public static String window() {
         return placement() + " decorated " + attribute(GLFW.GLFW_DECORATED) + " floating "
