@@ -8,4 +8,8 @@ public final class ServerAddress {
     public static ServerAddress parseString(String address) {
         throw new UnsupportedOperationException("compile-only");
     }
+
+    public static boolean isValidAddress(String address) {
+        throw new UnsupportedOperationException("compile-only");
+    }
 }

@@ -23,4 +23,16 @@ public final class StandinConnectProbe {
             return e.getMessage();
         }
     }
+
+    /**
+     * Connects to an address of the right form whose host has an empty label, which the game's check turns
+     * down: the port's refusal, or "connected".
+     */
+    public static String connectToUnencodableHost() {
+        try {
+            return "connected: " + Platform.get().connections().connect("play..example.net:25570", "Nowhere");
+        } catch (IllegalArgumentException e) {
+            return e.getMessage();
+        }
+    }
 }

@@ -15,9 +15,10 @@ import net.minecraft.network.chat.Component;
 /**
  * Leaving the world and connecting to a server the way the game's own menus do: leaving closes the level,
  * then goes back to the title screen from a local world or to the server list from a server; connecting
- * starts the game's connect screen with a server entry of the "other" kind, over the server list over the
- * title screen. Once a member is missing in this game the port answers false, and the caller reports the
- * join as failed.
+ * refuses an address the game's direct-connect check or the port's own form check turns down, then starts
+ * the game's connect screen with a server entry of the "other" kind, over the server list over the title
+ * screen. Once a member is missing in this game the port answers false, and the caller reports the join as
+ * failed.
  */
 final class FabricConnections implements ConnectPort {
     private final GameCalls calls;
@@ -53,7 +54,8 @@ final class FabricConnections implements ConnectPort {
 
     @Override
     public boolean connect(String address, String entryName) {
-        if (!isServerAddress(address)) {
+        Boolean gameTakes = calls.get(() -> ServerAddress.isValidAddress(address), () -> null);
+        if (!isServerAddress(address) || Boolean.FALSE.equals(gameTakes)) {
             throw new IllegalArgumentException("not a server address: " + address);
         }
         return calls.get(() -> {
@@ -69,9 +71,9 @@ final class FabricConnections implements ConnectPort {
     }
 
     /**
-     * Whether this game has the connect screen's call, the address parser and the server entry's constructor,
-     * looked up with the types the port calls them with, so that a join never leaves the world for a connection
-     * this game cannot start. A member missing switches the port off with one line.
+     * Whether this game has the connect screen's call, the address parser, the address check and the server
+     * entry's constructor, looked up with the types the port calls them with, so that a join never leaves the
+     * world for a connection this game cannot start. A member missing switches the port off with one line.
      */
     @Override
     public boolean canConnect() {
@@ -80,6 +82,7 @@ final class FabricConnections implements ConnectPort {
                 ConnectScreen.class.getMethod("startConnecting", Screen.class, Minecraft.class, ServerAddress.class,
                         ServerData.class, boolean.class, TransferState.class);
                 ServerAddress.class.getMethod("parseString", String.class);
+                ServerAddress.class.getMethod("isValidAddress", String.class);
                 ServerData.class.getConstructor(String.class, String.class, ServerData.Type.class);
             } catch (NoSuchMethodException e) {
                 throw new NoSuchMethodError(e.getMessage());
@@ -92,7 +95,7 @@ final class FabricConnections implements ConnectPort {
      * Whether {@code text} has a server address's form: a host name or IPv4 address, or an IPv6 address in
      * brackets, then an optional ":port" of 1 to 65535, with no blanks. The game's parser turns a text it
      * cannot read into an address that can never connect instead of refusing it, so the form is checked
-     * here, before the world is left for it.
+     * here as well as by the game's own check.
      */
     static boolean isServerAddress(String text) {
         if (text == null || text.isEmpty() || text.length() > 255 || text.chars().anyMatch(Character::isWhitespace)) {
