@@ -22,4 +22,12 @@ public final class Window {
     public int getGuiScale() {
         throw new UnsupportedOperationException("compile-only");
     }
+
+    public boolean isMinimized() {
+        throw new UnsupportedOperationException("compile-only");
+    }
+
+    public boolean isFullscreen() {
+        throw new UnsupportedOperationException("compile-only");
+    }
 }

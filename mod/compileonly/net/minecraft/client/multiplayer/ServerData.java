@@ -3,7 +3,11 @@ package net.minecraft.client.multiplayer;
 public class ServerData {
     public String ip;
 
-    private ServerData() {
+    public ServerData(String name, String ip, Type type) {
         throw new UnsupportedOperationException("compile-only");
+    }
+
+    public enum Type {
+        OTHER
     }
 }

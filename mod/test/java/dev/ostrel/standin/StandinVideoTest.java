@@ -26,6 +26,18 @@ class StandinVideoTest {
     }
 
     @Test
+    void theWindowPortFollowsTheGameWindowBeingMinimisedAndRestored() throws Exception {
+        GameControl g = launch();
+        assertEquals("false true false", g.callStatic(PROBE, "minimizeAndRestore"));
+    }
+
+    @Test
+    void theWindowPortFollowsTheGameWindowInAndOutOfFullscreen() throws Exception {
+        GameControl g = launch();
+        assertEquals("false true false", g.callStatic(PROBE, "toggleFullscreenTwice"));
+    }
+
+    @Test
     void theVideoScreenReadsAndSetsTheGamesOptionInstances() throws Exception {
         GameControl g = launch();
         assertEquals("FabricVideo", g.callStatic(PROBE, "videoPortClass"), "the video port is the binding's");

@@ -29,4 +29,14 @@ public final class Window {
     public int getGuiScale() {
         return guiScale;
     }
+
+    /** Whether the window is minimised (iconified) on the desktop. */
+    public boolean isMinimized() {
+        return StandinClient.windowMinimized();
+    }
+
+    /** Whether the window is in fullscreen mode, as the player's last toggle left it. */
+    public boolean isFullscreen() {
+        return StandinClient.fullscreen();
+    }
 }

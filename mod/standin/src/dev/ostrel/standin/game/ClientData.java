@@ -53,6 +53,7 @@ final class ClientData {
     long levelTicks;
     String serverAddress;
     boolean fullscreen;
+    volatile boolean minimized;
     /** Local chat lines the mod added: the lead text, then the link in brackets when there is one. */
     final List<String> chatLines = new CopyOnWriteArrayList<>();
     /** The worlds left and the servers connected to, in order. */

@@ -5,6 +5,7 @@ import dev.ostrel.client.platform.LogPort;
 import dev.ostrel.client.platform.RenderSubmission;
 import java.util.LinkedHashMap;
 import java.util.List;
+import java.util.Locale;
 import java.util.Map;
 import java.util.Optional;
 import java.util.concurrent.ConcurrentHashMap;
@@ -16,6 +17,10 @@ import net.minecraft.client.DeltaTracker;
 import net.minecraft.client.KeyMapping;
 import net.minecraft.client.gui.GuiGraphicsExtractor;
 import net.minecraft.client.gui.screens.Screen;
+import net.minecraft.client.gui.screens.TitleScreen;
+import net.minecraft.client.gui.screens.multiplayer.JoinMultiplayerScreen;
+import net.minecraft.client.multiplayer.ServerData;
+import net.minecraft.client.multiplayer.resolver.ServerAddress;
 import net.minecraft.client.renderer.texture.AbstractTexture;
 import net.minecraft.client.renderer.texture.DynamicTexture;
 import net.minecraft.network.RegistryFriendlyByteBuf;
@@ -179,6 +184,15 @@ public final class StandinClient {
         return true;
     }
 
+    public static boolean windowMinimized() {
+        return data().minimized;
+    }
+
+    /** The player minimises the window to the taskbar, or brings it back. */
+    public static void minimize(boolean minimized) {
+        data().minimized = minimized;
+    }
+
     public static String clipboard() {
         return data().clipboardText;
     }
@@ -244,6 +258,23 @@ public final class StandinClient {
     /** Back to the title screen once the level is closed. */
     public static void disconnect() {
         StandinGame.current().leaveWorld();
+    }
+
+    /** A connection started: the address as parsed, the server entry and the screens a failure goes back to. */
+    public static void connect(Screen parent, ServerAddress address, ServerData data) {
+        String type = String.valueOf(GameInternals.field(data, "type")).toLowerCase(Locale.ROOT);
+        data().connections.add("connect: " + GameInternals.field(address, "text") + " as "
+                + GameInternals.field(data, "name") + " (" + type + "), back to " + screens(parent));
+    }
+
+    private static String screens(Screen screen) {
+        if (screen instanceof JoinMultiplayerScreen multiplayer) {
+            return "multiplayer over " + screens((Screen) GameInternals.field(multiplayer, "lastScreen"));
+        }
+        if (screen instanceof TitleScreen) {
+            return "title";
+        }
+        return screen == null ? "nothing" : screen.getClass().getSimpleName();
     }
 
     // --- payloads ---

@@ -125,6 +125,26 @@ public final class StandinVideoProbe {
             int.class}, WINDOW, attrib);
     }
 
+    /** The window port's minimised state as the window is restored, minimised, then restored again. */
+    public static String minimizeAndRestore() {
+        StringBuilder out = new StringBuilder();
+        for (boolean minimized : new boolean[] {false, true, false}) {
+            StandinClient.minimize(minimized);
+            out.append(out.length() == 0 ? "" : " ").append(Platform.get().window().iconified());
+        }
+        return out.toString();
+    }
+
+    /** The window port's fullscreen mode as the player toggles the game window in and out of fullscreen. */
+    public static String toggleFullscreenTwice() {
+        StringBuilder out = new StringBuilder().append(Platform.get().window().fullscreen());
+        for (int i = 0; i < 2; i++) {
+            StandinGame.current().data().fullscreen = !StandinGame.current().data().fullscreen;
+            out.append(' ').append(Platform.get().window().fullscreen());
+        }
+        return out.toString();
+    }
+
     /** The game window as the window library holds it: placement, then decorated/floating/auto-iconify. */
     public static String window() {
         return placement() + " decorated " + attribute(GLFW.GLFW_DECORATED) + " floating "

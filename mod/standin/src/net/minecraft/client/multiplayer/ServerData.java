@@ -1,8 +1,18 @@
 package net.minecraft.client.multiplayer;
 
-/** The stand-in's server list entry: its address. */
+/** The stand-in's server list entry: its name, address and kind. */
 public class ServerData {
+    private final String name;
     public String ip;
+    private final Type type;
 
-    private ServerData() {}
+    public ServerData(String name, String ip, Type type) {
+        this.name = name;
+        this.ip = ip;
+        this.type = type;
+    }
+
+    public enum Type {
+        OTHER
+    }
 }

@@ -3,28 +3,22 @@ package dev.ostrel.client.fabric;
 import com.mojang.blaze3d.platform.Window;
 import dev.ostrel.client.platform.LogPort;
 import dev.ostrel.client.platform.WindowPort;
-import java.util.List;
 import java.util.function.Function;
 import java.util.function.Supplier;
 import net.minecraft.client.Minecraft;
 
 /**
- * The game window's size, focus and refresh rate. Whether it is fullscreen or minimised is not bound and
- * the fallback answers. Before the window exists the fallback answers; a member missing in this game
- * switches the port to the fallback for good, with one log line.
+ * The game window's size, fullscreen mode, focus, minimised state and refresh rate. Before the window exists
+ * the fallback answers; a member missing in this game switches the port to the fallback for good, with one
+ * log line.
  */
-final class FabricWindow implements WindowPort, PartlyBound {
+final class FabricWindow implements WindowPort {
     private final WindowPort fallback;
     private final GameCalls calls;
 
     FabricWindow(WindowPort fallback, LogPort log) {
         this.fallback = fallback;
         this.calls = new GameCalls("window", log);
-    }
-
-    @Override
-    public List<String> leftToFallback() {
-        return List.of("window: whether it is fullscreen or minimised");
     }
 
     private <T> T read(Function<Window, T> real, Supplier<T> otherwise) {
@@ -47,7 +41,7 @@ final class FabricWindow implements WindowPort, PartlyBound {
 
     @Override
     public boolean fullscreen() {
-        return fallback.fullscreen();
+        return read(Window::isFullscreen, fallback::fullscreen);
     }
 
     @Override
@@ -57,7 +51,7 @@ final class FabricWindow implements WindowPort, PartlyBound {
 
     @Override
     public boolean iconified() {
-        return fallback.iconified();
+        return read(Window::isMinimized, fallback::iconified);
     }
 
     @Override
