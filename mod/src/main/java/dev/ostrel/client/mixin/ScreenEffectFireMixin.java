@@ -22,39 +22,36 @@ public abstract class ScreenEffectFireMixin {
 
     @Inject(method = "submitFire", at = @At("HEAD"))
     private static void ostrel$submitFireStart(PoseStack poseStack, SubmitNodeCollector collector, TextureAtlasSprite sprite, CallbackInfo ci) {
-        HookGuard.run("ScreenEffectFireMixin.submitFireStart", () -> {
-            poseStack.pushPose();
-            poseStack.translate(0.0F, -ScreenEffectFireHook.fireDrop(), 0.0F);
-            ostrel$pushed = true;
-        });
+        HookGuard.run("ScreenEffectFireMixin.submitFireStart", () -> ostrel$lower(poseStack));
     }
 
     @Inject(method = "submitFire", at = @At("RETURN"))
     private static void ostrel$submitFireReturn(PoseStack poseStack, SubmitNodeCollector collector, TextureAtlasSprite sprite, CallbackInfo ci) {
-        HookGuard.run("ScreenEffectFireMixin.submitFireReturn", () -> {
-            if (ostrel$pushed) {
-                ostrel$pushed = false;
-                poseStack.popPose();
-            }
-        });
+        HookGuard.run("ScreenEffectFireMixin.submitFireReturn", () -> ostrel$restore(poseStack));
     }
 
     @Inject(method = "renderFire", at = @At("HEAD"))
     private static void ostrel$renderFireStart(PoseStack poseStack, MultiBufferSource bufferSource, TextureAtlasSprite sprite, CallbackInfo ci) {
-        HookGuard.run("ScreenEffectFireMixin.renderFireStart", () -> {
-            poseStack.pushPose();
-            poseStack.translate(0.0F, -ScreenEffectFireHook.fireDrop(), 0.0F);
-            ostrel$pushed = true;
-        });
+        HookGuard.run("ScreenEffectFireMixin.renderFireStart", () -> ostrel$lower(poseStack));
     }
 
     @Inject(method = "renderFire", at = @At("RETURN"))
     private static void ostrel$renderFireReturn(PoseStack poseStack, MultiBufferSource bufferSource, TextureAtlasSprite sprite, CallbackInfo ci) {
-        HookGuard.run("ScreenEffectFireMixin.renderFireReturn", () -> {
-            if (ostrel$pushed) {
-                ostrel$pushed = false;
-                poseStack.popPose();
-            }
-        });
+        HookGuard.run("ScreenEffectFireMixin.renderFireReturn", () -> ostrel$restore(poseStack));
+    }
+
+    /** Draws the overlay lower by the module's drop, remembering that the pose was pushed. */
+    private static void ostrel$lower(PoseStack poseStack) {
+        poseStack.pushPose();
+        poseStack.translate(0.0F, -ScreenEffectFireHook.fireDrop(), 0.0F);
+        ostrel$pushed = true;
+    }
+
+    /** Pops the pose pushed at the start, if it was. */
+    private static void ostrel$restore(PoseStack poseStack) {
+        if (ostrel$pushed) {
+            ostrel$pushed = false;
+            poseStack.popPose();
+        }
     }
 }
