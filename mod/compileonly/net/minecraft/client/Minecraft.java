@@ -9,6 +9,7 @@ import net.minecraft.client.multiplayer.ClientLevel;
 import net.minecraft.client.multiplayer.ClientPacketListener;
 import net.minecraft.client.multiplayer.ServerData;
 import net.minecraft.client.player.LocalPlayer;
+import net.minecraft.client.renderer.entity.EntityRenderDispatcher;
 import net.minecraft.client.renderer.texture.TextureManager;
 import net.minecraft.server.packs.repository.PackRepository;
 import net.minecraft.world.entity.Entity;
@@ -47,6 +48,14 @@ public class Minecraft {
     }
 
     public Entity getCameraEntity() {
+        throw new UnsupportedOperationException("compile-only");
+    }
+
+    public EntityRenderDispatcher getEntityRenderDispatcher() {
+        throw new UnsupportedOperationException("compile-only");
+    }
+
+    public boolean shouldEntityAppearGlowing(Entity entity) {
         throw new UnsupportedOperationException("compile-only");
     }
 

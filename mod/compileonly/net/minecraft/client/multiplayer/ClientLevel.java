@@ -5,6 +5,7 @@ import java.util.UUID;
 import net.minecraft.client.player.AbstractClientPlayer;
 import net.minecraft.core.BlockPos;
 import net.minecraft.network.chat.Component;
+import net.minecraft.world.entity.Entity;
 import net.minecraft.world.entity.player.Player;
 import net.minecraft.world.level.block.state.BlockState;
 
@@ -22,6 +23,10 @@ public class ClientLevel {
     }
 
     public BlockState getBlockState(BlockPos pos) {
+        throw new UnsupportedOperationException("compile-only");
+    }
+
+    public Iterable<Entity> entitiesForRendering() {
         throw new UnsupportedOperationException("compile-only");
     }
 }

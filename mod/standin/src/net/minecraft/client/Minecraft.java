@@ -11,6 +11,7 @@ import net.minecraft.client.multiplayer.ClientLevel;
 import net.minecraft.client.multiplayer.ClientPacketListener;
 import net.minecraft.client.multiplayer.ServerData;
 import net.minecraft.client.player.LocalPlayer;
+import net.minecraft.client.renderer.entity.EntityRenderDispatcher;
 import net.minecraft.client.renderer.texture.TextureManager;
 import net.minecraft.server.packs.repository.PackRepository;
 import net.minecraft.world.entity.Entity;
@@ -38,6 +39,9 @@ public class Minecraft {
     private int resourceReloads;
     /** Whether the game is paused (a singleplayer world behind the pause menu). */
     private boolean pause;
+    private final EntityRenderDispatcher entityRenderDispatcher = GameInternals.construct(EntityRenderDispatcher.class);
+    /** The entities the client shows glowing (outlined through walls), as a test marks them. */
+    private final java.util.Set<Entity> glowing = java.util.concurrent.ConcurrentHashMap.newKeySet();
 
     Minecraft() {
         keyboardHandler = new KeyboardHandler();
@@ -70,6 +74,14 @@ public class Minecraft {
 
     public Entity getCameraEntity() {
         return null;
+    }
+
+    public EntityRenderDispatcher getEntityRenderDispatcher() {
+        return entityRenderDispatcher;
+    }
+
+    public boolean shouldEntityAppearGlowing(Entity entity) {
+        return glowing.contains(entity);
     }
 
     public boolean isLocalServer() {

@@ -9,4 +9,8 @@ public class EntityRenderDispatcher {
     public <E extends Entity> boolean shouldRender(E entity, Frustum frustum, double camX, double camY, double camZ) {
         throw new UnsupportedOperationException("compile-only");
     }
+
+    public <E extends Entity> EntityRenderer<? super E, ?> getRenderer(E entity) {
+        throw new UnsupportedOperationException("compile-only");
+    }
 }

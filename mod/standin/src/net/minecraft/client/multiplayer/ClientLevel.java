@@ -11,6 +11,7 @@ import java.util.UUID;
 import net.minecraft.client.player.AbstractClientPlayer;
 import net.minecraft.core.BlockPos;
 import net.minecraft.network.chat.Component;
+import net.minecraft.world.entity.Entity;
 import net.minecraft.world.entity.player.Player;
 import net.minecraft.world.level.block.state.BlockState;
 
@@ -20,7 +21,7 @@ import net.minecraft.world.level.block.state.BlockState;
  * reason the client gave.
  */
 public class ClientLevel {
-    private final List<AbstractClientPlayer> players = new ArrayList<>();
+    private final List<AbstractClientPlayer> players = new java.util.concurrent.CopyOnWriteArrayList<>();
     /** Blocks placed into the flat world, by "x,y,z". */
     private final Map<String, BlockState> placed = new HashMap<>();
     private int groundTop = 63;
@@ -28,6 +29,11 @@ public class ClientLevel {
     private BlockState air;
 
     private ClientLevel() {}
+
+    /** The level's entities: its players, in the order they joined. */
+    public Iterable<Entity> entitiesForRendering() {
+        return List.copyOf(players);
+    }
 
     public void disconnect(Component reason) {
         StandinClient.levelClosed(reason.getString());

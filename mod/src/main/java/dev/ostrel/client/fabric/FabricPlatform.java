@@ -1,5 +1,6 @@
 package dev.ostrel.client.fabric;
 
+import dev.ostrel.client.perf.OstrelEntityCull;
 import dev.ostrel.client.platform.BlockShapes;
 import dev.ostrel.client.platform.ChatPort;
 import dev.ostrel.client.platform.ClientCommands;
@@ -40,7 +41,8 @@ import net.fabricmc.loader.api.FabricLoader;
  * particle types, the options, the HUD layers, textures, screens (with the after-init screen event),
  * the open container screen, the level view, the local player's and the client's state, block shapes, the
  * drawing on the level's players, video (graphics preset and the game window), resource packs, the clock
- * (the game's own time source) and the host system are bound to the public API or the runtime; every
+ * (the game's own time source) and the host system are bound to the public API or the runtime, and the
+ * entity culling worker reads the client's level through {@link FabricCullWorld}; every
  * other port answers as the
  * detached platform does (its features stay off), and the log names them once, as read off the ports
  * themselves. The performance switches with nothing behind them on this game read as off
@@ -121,6 +123,8 @@ final class FabricPlatform implements GamePlatform {
         this.packs = new FabricPacks(fallback.packs(), logs);
         this.blockShapes = new FabricBlockShapes(fallback.blockShapes(), logs);
         this.render = new FabricRenderSubmission(fallback.render(), logs);
+        PortBinding.register("the entity culling worker's level",
+                () -> OstrelEntityCull.install(new FabricCullWorld(blockShapes, logs)), logs);
         List<String> unbound = unboundPorts(this, fallback);
         if (!unbound.isEmpty()) {
             logs.log("ostrel", LogPort.Level.INFO, "Ostrel: ports not bound to this game (their features are off): "
