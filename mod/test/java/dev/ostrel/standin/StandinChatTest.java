@@ -13,8 +13,7 @@ import org.junit.jupiter.api.io.TempDir;
 /**
  * The mod's chat port in the loaded game: its system lines and action-bar messages reach the game's chat and
  * overlay on a whole GUI (26.1) and on one split into a Hud (26.2); a member gone after the form was found
- * switches the port off with one log line. The messages the client receives reach the mod through the event
- * API's incoming chat and game-message events.
+ * switches the port off with one log line.
  */
 class StandinChatTest {
     private static final String PROBE = "dev.ostrel.standin.game.StandinChatProbe";
@@ -58,20 +57,5 @@ class StandinChatTest {
         List<String> off = g.log().stream().filter(l -> l.contains("the chat port is off")).toList();
         assertEquals(1, off.size(), g.log().toString());
         assertEquals(true, off.get(0).contains("Gui.getChat()"), off.get(0));
-    }
-
-    @Test
-    void eachIncomingChatAndGameMessageReachesTheModOnce() throws Exception {
-        GameControl g = StandinGames.launchWithMod(dir);
-        String signals = "dev.ostrel.client.perf.HudCompositorSignals";
-        long before = (Long) g.callStatic(signals, "count");
-        g.chat("Alex: hello");
-        g.gameMessage("Alex joined the game", false);
-        g.gameMessage("Saved", true);
-        // The HUD compositor hears each one: a player's chat line, a server line and an action-bar message.
-        assertEquals(before + 3, (Long) g.callStatic(signals, "count"));
-        assertEquals(List.of("Alex: hello", "Alex joined the game", "[action bar] Saved"),
-                g.chatLines().stream().filter(l -> l.contains("Alex") || l.contains("Saved")).toList());
-        assertEquals(List.of(), g.log().stream().filter(l -> l.contains("message event is off")).toList());
     }
 }

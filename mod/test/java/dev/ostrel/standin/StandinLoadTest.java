@@ -2,7 +2,6 @@ package dev.ostrel.standin;
 
 import static org.junit.jupiter.api.Assertions.assertEquals;
 import static org.junit.jupiter.api.Assertions.assertFalse;
-import static org.junit.jupiter.api.Assertions.assertNotEquals;
 import static org.junit.jupiter.api.Assertions.assertThrows;
 import static org.junit.jupiter.api.Assertions.assertTrue;
 
@@ -203,8 +202,8 @@ class StandinLoadTest {
         assertEquals("title", g.screen());
         g.reloadResources();
         g.chat("hello");
-        assertNotEquals(0L, g.callStatic("dev.ostrel.client.perf.HudCompositorSignals", "count"),
-                "incoming chat signals the HUD compositor");
+        assertEquals(0L, g.callStatic("dev.ostrel.client.perf.HudCompositorSignals", "count"),
+                "incoming chat is not bound, so it signals nothing");
         assertEquals(true, g.callStatic("dev.ostrel.client.features.ServerPolicy", "ready"));
     }
 }

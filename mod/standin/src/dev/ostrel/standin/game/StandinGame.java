@@ -20,7 +20,6 @@ import java.nio.file.Files;
 import java.nio.file.Path;
 import java.nio.file.StandardCopyOption;
 import java.nio.file.attribute.FileAttribute;
-import java.time.Instant;
 import java.util.ArrayList;
 import java.util.LinkedHashSet;
 import java.util.List;
@@ -34,7 +33,6 @@ import java.util.zip.ZipFile;
 import net.fabricmc.api.ClientModInitializer;
 import net.fabricmc.fabric.api.client.event.lifecycle.v1.ClientLifecycleEvents;
 import net.fabricmc.fabric.api.client.event.lifecycle.v1.ClientTickEvents;
-import net.fabricmc.fabric.api.client.message.v1.ClientReceiveMessageEvents;
 import net.fabricmc.fabric.api.client.networking.v1.ClientPlayConnectionEvents;
 import net.fabricmc.fabric.api.networking.v1.PacketSender;
 import net.fabricmc.loader.api.entrypoint.PreLaunchEntrypoint;
@@ -610,21 +608,7 @@ public final class StandinGame implements GameControl {
 
     @Override
     public synchronized void chat(String text) {
-        Component message = Component.literal(text);
-        StandinClient.chatLine(message);
-        ClientReceiveMessageEvents.CHAT.invoker().onReceiveChatMessage(message, null, null, null,
-                Instant.ofEpochMilli(epochMillis()));
-    }
-
-    @Override
-    public synchronized void gameMessage(String text, boolean overlay) {
-        Component message = Component.literal(text);
-        if (overlay) {
-            StandinClient.actionBar(message);
-        } else {
-            StandinClient.chatLine(message);
-        }
-        ClientReceiveMessageEvents.GAME.invoker().onReceiveGameMessage(message, overlay);
+        StandinClient.chatLine(Component.literal(text));
     }
 
     @Override

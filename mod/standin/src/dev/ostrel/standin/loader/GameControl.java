@@ -61,14 +61,8 @@ public interface GameControl {
     /** Calls the client resource reload listeners. */
     void reloadResources();
 
-    /** A player's chat message reaching the client: the chat shows it and the incoming-chat event fires. */
+    /** Shows a chat message in the client's chat (the game's incoming-message events are not bound). */
     void chat(String text);
-
-    /**
-     * A server's game message reaching the client: the chat shows it (the action bar when {@code overlay}) and
-     * the incoming game-message event fires.
-     */
-    void gameMessage(String text, boolean overlay);
 
     /** The lines the client's chat took, in order, with the action-bar messages as "[action bar] text". */
     List<String> chatLines();

@@ -2,18 +2,26 @@ package dev.ostrel.client.fabric;
 
 import dev.ostrel.client.platform.ClientEvents;
 import dev.ostrel.client.platform.LogPort;
+import java.util.List;
 import java.util.function.Consumer;
 import net.fabricmc.fabric.api.client.event.lifecycle.v1.ClientLifecycleEvents;
 import net.fabricmc.fabric.api.client.event.lifecycle.v1.ClientTickEvents;
-import net.fabricmc.fabric.api.client.message.v1.ClientReceiveMessageEvents;
 import net.fabricmc.fabric.api.client.networking.v1.ClientPlayConnectionEvents;
 
-/** Client ticks, start and stop, the play connection and incoming chat and game messages from the event API. */
-final class FabricClientEvents implements ClientEvents {
+/**
+ * Client ticks, start and stop and the play connection from the event API. Incoming chat and game
+ * messages are not bound: their callbacks are kept by no one, as with no game.
+ */
+final class FabricClientEvents implements ClientEvents, PartlyBound {
     private final LogPort log;
 
     FabricClientEvents(LogPort log) {
         this.log = log;
+    }
+
+    @Override
+    public List<String> leftToFallback() {
+        return List.of("client events: incoming chat and game messages");
     }
 
     @Override
@@ -41,16 +49,10 @@ final class FabricClientEvents implements ClientEvents {
     }
 
     @Override
-    public void onChatMessage(Consumer<String> callback) {
-        PortBinding.register("the chat-message event", () -> ClientReceiveMessageEvents.CHAT.register(
-                (message, signed, sender, type, time) -> callback.accept(message.getString())), log);
-    }
+    public void onChatMessage(Consumer<String> callback) {}
 
     @Override
-    public void onGameMessage(GameMessageListener callback) {
-        PortBinding.register("the game-message event", () -> ClientReceiveMessageEvents.GAME.register(
-                (message, overlay) -> callback.message(message.getString(), overlay)), log);
-    }
+    public void onGameMessage(GameMessageListener callback) {}
 
     @Override
     public void onJoin(Runnable callback) {
