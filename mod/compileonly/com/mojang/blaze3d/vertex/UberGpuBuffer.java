@@ -9,8 +9,4 @@ public class UberGpuBuffer<T> {
     public boolean uploadStagedAllocations(GpuDevice device, CommandEncoder encoder) {
         throw new UnsupportedOperationException("compile-only");
     }
-
-    public boolean uploadStagedAllocations(GpuDevice device, StagingBuffer.Uploader uploader) {
-        throw new UnsupportedOperationException("compile-only");
-    }
 }

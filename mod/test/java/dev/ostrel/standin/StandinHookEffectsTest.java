@@ -85,35 +85,6 @@ class StandinHookEffectsTest {
     }
 
     @Test
-    void guiStrataAreAnsweredFromTheIndexAndTheSwitchOffScansEveryElement() {
-        Set<String> woven = Set.of("GuiRenderStateMixin");
-        record Case(String name, Set<String> woven, boolean fastPath, int expectedReads) {}
-        int elements = 200;
-        int frames = 3;
-        int queries = 50;
-        for (Case c : List.of(
-                new Case("fast path: each element folded once a frame", woven, true, frames * elements),
-                new Case("switch off: every query scans", woven, false, frames * queries * elements),
-                new Case("hook not woven: the game scans", Set.of(), true, frames * queries * elements))) {
-            List<StandinRender.GuiElement> stratum = new ArrayList<>();
-            for (int i = 0; i < elements; i++) {
-                stratum.add(new StandinRender.GuiElement(i % 7 == 0 ? null : new int[] {0, i * 4, 10, i * 4 + 4}));
-            }
-            perf("guiStrataFastPath", c.fastPath());
-            StandinRender.GuiState gui = new StandinRender.GuiState();
-            for (int f = 0; f < frames; f++) {
-                gui.reset(c.woven());
-                for (int q = 0; q < queries; q++) {
-                    assertEquals(false, gui.hasIntersection(c.woven(), stratum, 100 + q, 0, 120 + q, 20), c.name());
-                }
-            }
-            assertEquals(c.expectedReads(), stratum.stream().mapToInt(e -> e.boundsReads).sum(), c.name());
-            assertEquals(true, gui.hasIntersection(c.woven(), stratum, 5, 5, 8, 9), c.name() + ": an overlap is found");
-            assertEquals(false, gui.hasIntersection(c.woven(), null, 0, 0, 999, 999), c.name() + ": no stratum");
-        }
-    }
-
-    @Test
     void shadowEntitiesOutsideTheShadowBoxAreRejectedBeforeTheDispatcherTest() {
         List<StandinRender.ShadowEntity> world = List.of(
                 new StandinRender.ShadowEntity("near", false, 10, 64, 10, 0.3, 1.8),

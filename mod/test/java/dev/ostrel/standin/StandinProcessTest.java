@@ -87,18 +87,6 @@ class StandinProcessTest {
     }
 
     @Test
-    void aHiddenWindowIsCreatedHiddenThroughTheWindowCreationHook() throws Exception {
-        // The hook sets its hints where the window's static createGlfwWindow creates the GLFW window.
-        Run hidden = run(modernJava(), "-Dostrel.window.hidden=true", "-Dostrel.presence=off",
-                "-Dostrel.e2e.exitAtTitle=true");
-        assertEquals(0, hidden.exit(), String.join("\n", hidden.lines()));
-        assertTrue(hidden.has("Window created hidden"), String.join("\n", hidden.lines()));
-        Run shown = run(modernJava(), "-Dostrel.presence=off", "-Dostrel.e2e.exitAtTitle=true");
-        assertEquals(0, shown.exit(), String.join("\n", shown.lines()));
-        assertFalse(shown.has("Window created hidden"), String.join("\n", shown.lines()));
-    }
-
-    @Test
     void aPlayedSessionLeavesASummaryTheLauncherReads() throws Exception {
         Run r = run(modernJava(), "-Dostrel.analytics=1", "-Dostrel.presence=off", "-Dstandin.ticks=700",
                 "-Dstandin.world=Summary");

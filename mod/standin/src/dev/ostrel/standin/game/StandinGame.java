@@ -145,13 +145,9 @@ public final class StandinGame implements GameControl {
             weave(c);
         }
         info("Woven " + woven.size() + " hooks");
-        // The game's window: default hints, then the hooks just before the window's static createGlfwWindow
-        // creates it and returns its handle.
+        // The game's window, created with the default hints.
         GameInternals.call(GLFW.class, null, "defaultWindowHints", new Class<?>[0]);
-        if (woven.contains("WindowHiddenMixin")) {
-            Woven.injectReturn("WindowHiddenMixin", "ostrel$hintsBeforeCreate", (Long) null);
-        }
-        info((Integer) GameInternals.call(GLFW.class, null, "windowHint", new Class<?>[] {int.class}, 0x20004) == 0 ? "Window created hidden" : "Window created");
+        info("Window created");
         runEntrypoints("client", ClientModInitializer.class, e -> ((ClientModInitializer) e).onInitializeClient());
         ClientLifecycleEvents.CLIENT_STARTED.invoker().onClientStarted(Minecraft.getInstance());
         setGameScreen(new TitleScreen());

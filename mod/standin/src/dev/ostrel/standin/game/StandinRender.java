@@ -7,7 +7,6 @@ import dev.ostrel.client.hook.ModelFeatureRendererAnimSkipHook;
 import dev.ostrel.client.hook.compat.IrisShadowExtractFilterHook;
 import dev.ostrel.client.hook.compat.IrisShadowFrustumHook;
 import dev.ostrel.client.hook.compat.SodiumBakedQuadFastPathHook;
-import dev.ostrel.client.mixin.GuiRenderStateMixin;
 import dev.ostrel.client.mixin.compat.IrisResetPipelineMixin;
 import dev.ostrel.client.mixin.compat.PunchyOutlineScanCacheMixin;
 import dev.ostrel.client.perf.ShadowAnimSkip;
@@ -18,8 +17,6 @@ import java.util.HashMap;
 import java.util.List;
 import java.util.Map;
 import java.util.Set;
-import net.minecraft.client.gui.navigation.ScreenRectangle;
-import net.minecraft.client.renderer.state.gui.ScreenArea;
 import org.spongepowered.asm.mixin.injection.callback.CallbackInfo;
 import org.spongepowered.asm.mixin.injection.callback.CallbackInfoReturnable;
 
@@ -64,64 +61,6 @@ public final class StandinRender {
                     () -> FirstPersonHandsRendererHook.applyItemArmTransform(pose, rightArm));
         }
         return pose;
-    }
-
-    /** A GUI element of the stand-in: a screen area whose bounds reads are counted. */
-    public static final class GuiElement implements ScreenArea {
-        private final ScreenRectangle bounds;
-        public int boundsReads;
-
-        /** An element of those bounds (left, top, right, bottom), or of none for null. */
-        public GuiElement(int[] box) {
-            bounds = box == null ? null : GameInternals.construct(ScreenRectangle.class,
-                    new Class<?>[] {int.class, int.class, int.class, int.class}, box[0], box[1], box[2], box[3]);
-        }
-
-        @Override
-        public ScreenRectangle bounds() {
-            boundsReads++;
-            return bounds;
-        }
-    }
-
-    /** The stand-in's GUI render state, with the hook woven in as the game's class has it. */
-    public static final class GuiState extends GuiRenderStateMixin {
-        /** The state's reset at the start of a GUI frame. */
-        public void reset(Set<String> woven) {
-            if (woven.contains("GuiRenderStateMixin")) {
-                Method reset = Woven.injection("GuiRenderStateMixin", "ostrel$reset");
-                Woven.invoke(this, reset, Woven.callback(reset));
-            }
-        }
-
-        /**
-         * The game's test, per element list of a stratum, whether one of its elements intersects the
-         * rectangle: the hook at its head may answer, otherwise the list is scanned.
-         */
-        public boolean hasIntersection(Set<String> woven, List<? extends ScreenArea> stratum, int left, int top,
-                                       int right, int bottom) {
-            ScreenRectangle rect = GameInternals.construct(ScreenRectangle.class,
-                    new Class<?>[] {int.class, int.class, int.class, int.class}, left, top, right, bottom);
-            if (woven.contains("GuiRenderStateMixin")) {
-                Method head = Woven.injection("GuiRenderStateMixin", "ostrel$hasIntersection");
-                CallbackInfoReturnable<Boolean> cir = Woven.returnable(head, null);
-                Woven.invoke(this, head, rect, stratum, cir);
-                if (cir.isCancelled()) {
-                    return cir.getReturnValue();
-                }
-            }
-            if (stratum == null) {
-                return false;
-            }
-            for (ScreenArea e : stratum) {
-                ScreenRectangle b = e.bounds();
-                if (b != null && !(b.left() >= right || b.right() <= left || b.top() >= bottom
-                        || b.bottom() <= top)) {
-                    return true;
-                }
-            }
-            return false;
-        }
     }
 
     /** An entity of the stand-in's world: its position, box half-width and height, and whether it always casts. */

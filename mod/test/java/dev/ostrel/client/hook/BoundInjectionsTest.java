@@ -371,6 +371,8 @@ class BoundInjectionsTest {
             "EntityRendererMixin.getNameTag, name-tag badges",
             "PlayerTabOverlayMixin.getNameForDisplay, tab-list badges and hosting mark",
             "TntRendererMixin.extractRenderState, TNT timer",
+            "GuiRenderStateMixin.hasIntersection, GUI strata fast path (guiStrataFastPath)",
+            "WindowHiddenMixin.hintsBeforeCreate, hidden game window",
             "PacketProcessorMixin.processQueuedPackets, packet budget (packetBudget)"})
     void theLabelAndPacketHooksNoSourceShowsAreLeftOutAndNamedOff(String key, String feature) {
         assertEquals(feature, UnboundInjections.FEATURES.get(key), key + " is left out of the configurations");

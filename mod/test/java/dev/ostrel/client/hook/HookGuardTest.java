@@ -174,8 +174,7 @@ class HookGuardTest {
 
     @Test
     void theGamesUploadFailingInsideTheJoinBurstHookReachesTheGameOnce() throws Exception {
-        // 26.1 uploads with a command encoder, 26.2 through a staging buffer's uploader: one redirect each.
-        for (String injection : java.util.List.of("uploadStagedAllocations", "uploadStagedThroughUploader")) {
+        for (String injection : java.util.List.of("uploadStagedAllocations")) {
             try (TestPlatform p = TestPlatform.install("Linux")) {
                 String key = "SectionUploadBurstMixin." + injection;
                 java.util.Set<String> before = HookGuard.switchedOffKeys();

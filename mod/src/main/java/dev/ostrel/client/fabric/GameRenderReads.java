@@ -1,17 +1,14 @@
 package dev.ostrel.client.fabric;
 
 import dev.ostrel.client.base.OstrelLog;
-import dev.ostrel.client.perf.GuiStrataIndex;
 import dev.ostrel.client.perf.ShadowAnimSkip;
 import dev.ostrel.client.perf.ShadowExtractFilter;
 import java.lang.reflect.Field;
 import java.util.List;
 import java.util.Set;
 import net.minecraft.client.Minecraft;
-import net.minecraft.client.gui.navigation.ScreenRectangle;
 import net.minecraft.client.model.Model;
 import net.minecraft.client.model.geom.ModelPart;
-import net.minecraft.client.renderer.state.gui.ScreenArea;
 import net.minecraft.world.entity.Entity;
 import net.minecraft.world.phys.AABB;
 
@@ -24,25 +21,6 @@ public final class GameRenderReads {
     private static final OstrelLog LOG = new OstrelLog("ostrel");
 
     private GameRenderReads() {}
-
-    /**
-     * A GUI element's bounds: its {@code bounds()} rectangle, when it has one. Every list of a stratum
-     * holds screen areas (elements, items, texts and pictures in picture alike).
-     */
-    public static final GuiStrataIndex.ElementBounds GUI_BOUNDS = (element, out) -> {
-        if (!(element instanceof ScreenArea e)) {
-            return false;
-        }
-        ScreenRectangle r = e.bounds();
-        if (r == null) {
-            return false;
-        }
-        out[0] = r.left();
-        out[1] = r.top();
-        out[2] = r.right();
-        out[3] = r.bottom();
-        return true;
-    };
 
     private static final String[] SHADOW_FIGURES = {"renderDistanceMultiplier", "entityShadowDistanceMultiplier",
         "halfPlaneLength"};

@@ -49,6 +49,14 @@ public final class UnboundInjections {
         m.put("EntityRendererMixin.getNameTag", "name-tag badges");
         m.put("PlayerTabOverlayMixin.getNameForDisplay", "tab-list badges and hosting mark");
         m.put("TntRendererMixin.extractRenderState", "TNT timer");
+        // 26.2's section upload through a staging buffer is shown only by files that name no game version.
+        m.put("SectionUploadBurstMixin.uploadStagedThroughUploader", "the game's section-upload burst on 26.2 (joinMeshBurst)");
+        // Only files that name no game version show the GUI render state's private stratum test.
+        m.put("GuiRenderStateMixin.hasIntersection", "GUI strata fast path (guiStrataFastPath)");
+        m.put("GuiRenderStateMixin.reset", "GUI strata fast path (guiStrataFastPath)");
+        // 26.x creates the GLFW window in the window's static createGlfwWindow, which only files that name
+        // no game version show.
+        m.put("WindowHiddenMixin.hintsBeforeCreate", "hidden game window");
         return java.util.Collections.unmodifiableMap(m);
     }
 
