@@ -18,8 +18,4 @@ public class Slot {
     public boolean isActive() {
         throw new UnsupportedOperationException("compile-only");
     }
-
-    public int getContainerSlot() {
-        throw new UnsupportedOperationException("compile-only");
-    }
 }

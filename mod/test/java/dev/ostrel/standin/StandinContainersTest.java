@@ -47,19 +47,4 @@ class StandinContainersTest {
         g.callStatic(PROBE, "close");
         assertNull(g.callStatic(PROBE, "kind"), "the port sees no container once the screen is closed");
     }
-
-    @Test
-    void thePlayersRowsAreTidiedAndLockedByTheirPlacesInTheInventory() throws Exception {
-        GameControl g = launch();
-        g.callStatic(PROBE, "openChest");
-        g.callStatic(PROBE, "fillInventoryAndHoverIt");
-        assertTrue((Integer) g.callStatic(PROBE, "tidy") > 0, "the tidy of the hovered rows finished");
-        // The rows are told by each slot's place in the inventory (9..35): the dirt merged into the first
-        // row's first slot, the apple after it, the chest above left as it was.
-        assertEquals("9: minecraft:dirt x50, 10: minecraft:apple x3", g.callStatic(PROBE, "inventory"));
-        assertEquals("minecraft:dirt x32, minecraft:apple[custom_name=Lunch] x5, minecraft:stone x10, "
-                + "minecraft:apple x7, minecraft:dirt x40 | carried -", g.callStatic(PROBE, "chest"));
-        // Only a slot of the player's main rows takes a lock; the chest's click goes on to the game.
-        assertEquals("0 passed, 5 used locked", g.callStatic(PROBE, "altClickFirstChestSlotThenFirstRowSlot"));
-    }
 }

@@ -88,45 +88,6 @@ public final class StandinContainerProbe {
         FeaturesConfig.get().setEnabled("inventorysort", true);
     }
 
-    /**
-     * Puts stacks in the player's rows of the open chest screen (menu 7: apple 3, menu 9: dirt 20, menu 12:
-     * dirt 30) and hovers the rows' first slot (menu 5, the inventory's slot 9).
-     */
-    public static void fillInventoryAndHoverIt() {
-        AbstractContainerScreen<?> screen = (AbstractContainerScreen<?>) Minecraft.getInstance().screen;
-        List<Slot> slots = screen.getMenu().slots;
-        for (int i = CHEST; i < CHEST + 27; i++) {
-            put(slots.get(i), stack(null, 0, ""));
-        }
-        put(slots.get(7), stack(apple, 3, ""));
-        put(slots.get(9), stack(dirt, 20, ""));
-        put(slots.get(12), stack(dirt, 30, ""));
-        GameInternals.setField(AbstractContainerScreen.class, screen, "hoveredSlot", slots.get(CHEST));
-    }
-
-    /** The player's 27 main slots (menu 5..31) as the chest's read, the empty ones left out: "dirt x50, ...". */
-    public static String inventory() {
-        AbstractContainerScreen<?> screen = (AbstractContainerScreen<?>) Minecraft.getInstance().screen;
-        StringJoiner out = new StringJoiner(", ");
-        for (int i = CHEST; i < CHEST + 27; i++) {
-            ItemStack s = screen.getMenu().slots.get(i).getItem();
-            if (!s.isEmpty()) {
-                out.add((i - CHEST + 9) + ": " + describe(s));
-            }
-        }
-        return out.toString();
-    }
-
-    /** Alt + left click on a menu slot as the container screen's hook sends it: "used" or "passed", then "locked". */
-    public static String altClickFirstChestSlotThenFirstRowSlot() {
-        StringJoiner out = new StringJoiner(", ");
-        for (int slot : new int[] {0, CHEST}) {
-            boolean used = InventorySort.onClick(slot, 0, true);
-            out.add(slot + " " + (used ? "used" : "passed") + (InventorySort.isLocked(slot) ? " locked" : ""));
-        }
-        return out.toString();
-    }
-
     /** Starts the tidy and ticks the client until it is sent; returns the ticks it took (-1: not done in 200). */
     public static int tidy() {
         if (!InventorySort.trigger()) {

@@ -23,9 +23,4 @@ public class Slot {
     public boolean isActive() {
         return active;
     }
-
-    /** The slot's place in its own container (the inventory's 0..40, a chest's 0..26), apart from its menu index. */
-    public int getContainerSlot() {
-        return slot;
-    }
 }

@@ -30,7 +30,8 @@ final class FabricContainers implements ContainerPort, PartlyBound {
 
     @Override
     public java.util.List<String> leftToFallback() {
-        return java.util.List.of("containers: an item's description id and whether it is equippable, a tool or food");
+        return java.util.List.of("containers: a slot's place in its container (tidy of the inventory's rows, lock marks)",
+                "containers: an item's description id and whether it is equippable, a tool or food");
     }
 
     FabricContainers() {
@@ -100,7 +101,8 @@ final class FabricContainers implements ContainerPort, PartlyBound {
             List<ContainerPort.Slot> out = new ArrayList<>(slots.size());
             for (int i = 0; i < slots.size(); i++) {
                 net.minecraft.world.inventory.Slot s = slots.get(i);
-                out.add(new ContainerPort.Slot(s.index, s.container instanceof Inventory, s.getContainerSlot(),
+                // A slot's place in its own container is not read on this game: -1, as for no container.
+                out.add(new ContainerPort.Slot(s.index, s.container instanceof Inventory, -1,
                         s.container, s.isActive(), item(stacks, i)));
             }
             return out;
