@@ -369,7 +369,6 @@ class BoundInjectionsTest {
     @ParameterizedTest(name = "{0}")
     @CsvSource({
             "EntityRendererMixin.getNameTag, name-tag badges",
-            "PlayerTabOverlayMixin.getNameForDisplay, tab-list badges and hosting mark",
             "TntRendererMixin.extractRenderState, TNT timer",
             "GuiRenderStateMixin.hasIntersection, GUI strata fast path (guiStrataFastPath)",
             "WindowHiddenMixin.hintsBeforeCreate, hidden game window",

@@ -60,6 +60,8 @@ class HookDecisionTest {
             minecraft=26.1.2 | none          | EntityRendererStatePoolMixin     | true
             minecraft=26.1.2 | none          | LevelRendererStatePoolMixin      | true
             minecraft=26.2   | none          | LevelRendererStatePoolMixin      | false
+            minecraft=26.1.2 | none          | PlayerTabOverlayMixin            | true
+            minecraft=26.2   | none          | PlayerTabOverlayMixin            | false
             minecraft=26.1.2 | none          | LevelExtractorStatePoolMixin     | false
             minecraft=26.1.2 | none          | SetScreenMixin                   | true
             minecraft=26.1   | none          | GuiExtractEditorSpoofMixin       | true

@@ -47,7 +47,6 @@ public final class UnboundInjections {
         m.put("PacketProcessorMixin.processQueuedPackets", "packet budget (packetBudget)");
         m.put("PacketProcessorMixin.processQueuedPacketsReturn", "packet budget (packetBudget)");
         m.put("EntityRendererMixin.getNameTag", "name-tag badges");
-        m.put("PlayerTabOverlayMixin.getNameForDisplay", "tab-list badges and hosting mark");
         m.put("TntRendererMixin.extractRenderState", "TNT timer");
         // 26.2's section upload through a staging buffer is shown only by files that name no game version.
         m.put("SectionUploadBurstMixin.uploadStagedThroughUploader", "the game's section-upload burst on 26.2 (joinMeshBurst)");
