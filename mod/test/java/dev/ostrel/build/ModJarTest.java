@@ -39,6 +39,7 @@ class ModJarTest {
             "FileUtilDirectoriesMixin", "LevelStorageTempFileMixin", "PlayerDataTempFileMixin",
             "GuiExtractEditorSpoofMixin", "HudExtractEditorSpoofMixin", "GuiScreenEditorSpoofMixin", "AvatarRenderStateMixin", "HumanoidModelMixin",
             "PlayerModelEmoteMixin", "LivingEntityRendererEmoteLayerMixin", "LivingEntityRendererMixin", "CameraMixin",
+            "CameraFreecamMixin", "CameraPoseInvoker",
             "FreecamActionMixin", "KeyboardInputMixin", "MouseHandlerMixin", "ContainerScreenMixin", "DebugGizmoMixin",
             "OptionsSaveMixin", "ScreenEffectFireMixin", "ItemInHandRendererMixin", "FirstPersonHandsRendererMixin",
             "ChatScreenMixin", "ScreenshotMixin", "WindowBorderlessMixin", "PlayerTabOverlayMixin",
@@ -128,11 +129,11 @@ class ModJarTest {
         try (ZipFile zip = new ZipFile(TestConfig.modJar().toFile())) {
             JsonObject client = json(zip, "ostrel.client.mixins.json");
             JsonObject compat = json(zip, "ostrel.compat.mixins.json");
-            assertEquals(48, CLIENT_HOOKS.size());
+            assertEquals(50, CLIENT_HOOKS.size());
             assertEquals(21, COMPAT_HOOKS.size());
             assertEquals(new TreeSet<>(CLIENT_HOOKS), names(client.getAsJsonArray("client")));
             assertEquals(new TreeSet<>(COMPAT_HOOKS), names(compat.getAsJsonArray("client")));
-            assertEquals(48, client.getAsJsonArray("client").size(), "no duplicates");
+            assertEquals(50, client.getAsJsonArray("client").size(), "no duplicates");
             assertEquals(21, compat.getAsJsonArray("client").size(), "no duplicates");
 
             // Neither configuration is required and no injection must match: a hook whose target moved in

@@ -67,7 +67,7 @@ class StandinLoadTest {
         int initialized = indexOf(log, "INFO ostrel: Ostrel mod 0.1.0 initialized");
         assertTrue(initialized > last);
         assertEquals(1, log.stream().filter(l -> l.contains("INFO ostrel: Ostrel: not bound to this game (these features "
-                + "are off): freecam's camera, terrain draw list (terrainSpike),")).count(),
+                + "are off): freecam's camera on 26.2, terrain draw list (terrainSpike),")).count(),
                 "the features whose injections have no binding are named once\n" + String.join("\n", log));
         assertTrue(indexOf(log, "INFO ostrel: Ostrel features initialized (") > 0);
         assertEquals(-1, indexOf(log, "failed"), String.join("\n", log));

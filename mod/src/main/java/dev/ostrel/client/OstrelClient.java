@@ -125,7 +125,8 @@ public final class OstrelClient implements ClientModInitializer {
                     // not bound on this game).
                     platform.events().onEndTick(InventorySort::onContainerTick);
                     Freecam.hook();
-                    Freecam.cameraHandedOver(!UnboundInjections.FEATURES.containsKey("CameraMixin.alignWithEntity"));
+                    // The camera goes to freecam only where its hook was chosen for this game (26.1).
+                    Freecam.cameraHandedOver(AppliedHooks.isChosen("CameraFreecamMixin"));
                 }),
                 new Step("session summary", () -> {
                     FeaturesManager.onFeatureUse(SessionSummary::feature);

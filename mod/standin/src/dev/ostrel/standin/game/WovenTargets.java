@@ -1,5 +1,7 @@
 package dev.ostrel.standin.game;
 
+import dev.ostrel.client.mixin.CameraFreecamMixin;
+import dev.ostrel.client.mixin.CameraPoseInvoker;
 import dev.ostrel.client.mixin.ClientInputAccessor;
 import dev.ostrel.client.mixin.ContainerScreenMixin;
 import dev.ostrel.client.mixin.ContainerScreenSlotInvoker;
@@ -15,6 +17,7 @@ import net.minecraft.world.entity.player.Input;
 import net.minecraft.world.inventory.ContainerInput;
 import net.minecraft.world.inventory.Slot;
 import net.minecraft.world.phys.Vec2;
+import net.minecraft.world.phys.Vec3;
 import org.spongepowered.asm.mixin.injection.callback.CallbackInfo;
 import org.spongepowered.asm.mixin.injection.callback.CallbackInfoReturnable;
 
@@ -110,6 +113,24 @@ public final class WovenTargets {
             CallbackInfoReturnable<Integer> cir = Woven.returnable(m, null);
             Woven.invoke(this, m, cir);
             return cir;
+        }
+    }
+
+    /** The camera: where the game's alignment with the camera entity put it, and the rotation it gave it. */
+    public static final class CameraPose extends CameraFreecamMixin implements CameraPoseInvoker {
+        public Vec3 position = new Vec3(0, 0, 0);
+        public float yRot;
+        public float xRot;
+
+        @Override public void ostrel$setPosition(Vec3 value) { position = value; }
+        @Override public void ostrel$setRotation(float yaw, float pitch) { yRot = yaw; xRot = pitch; }
+
+        /** The end of the game's alignment of the camera with its entity, which placed it at the entity's eyes. */
+        public CallbackInfo alignWithEntity(Vec3 eyes, float yaw, float pitch, float partialTick) {
+            position = eyes;
+            yRot = yaw;
+            xRot = pitch;
+            return inject(this, "CameraFreecamMixin", "ostrel$alignWithEntity", partialTick);
         }
     }
 

@@ -342,6 +342,31 @@ class BoundInjectionsTest {
         assertEquals(List.of("first", "broken", "third"), handled);
     }
 
+    @Test
+    void theCameraStaysWhereTheGameAlignedItUntilFreecamRunsThenFollowsTheFreeCamera() {
+        WovenTargets.CameraPose camera = new WovenTargets.CameraPose();
+        net.minecraft.world.phys.Vec3 eyes = new net.minecraft.world.phys.Vec3(3, 65.62, -4);
+        camera.alignWithEntity(eyes, 90f, 10f, 0.5f);
+        assertSame(eyes, camera.position, "without freecam the game's alignment stands");
+        assertEquals(90f, camera.yRot);
+        assertEquals(10f, camera.xRot);
+
+        startFreecam();
+        Freecam.exit();
+        camera.alignWithEntity(eyes, 90f, 10f, 0.5f);
+        assertSame(eyes, camera.position, "an ended freecam leaves the camera to the game again");
+
+        startFreecam();
+        camera.alignWithEntity(eyes, 90f, 10f, 0.5f);
+        double[] pose = CameraHook.freecamPose();
+        assertEquals(pose[0], camera.position.x, 1e-9);
+        assertEquals(pose[1], camera.position.y, 1e-9);
+        assertEquals(pose[2], camera.position.z, 1e-9);
+        assertEquals((float) pose[3], camera.yRot, "yaw first, as the camera's setter takes it");
+        assertEquals((float) pose[4], camera.xRot);
+        assertStillOn("CameraFreecamMixin.alignWithEntity");
+    }
+
     private static final UUID USER = UUID.fromString("00000000-0000-0000-0000-0000000000aa");
     private static final UUID STRANGER = UUID.fromString("00000000-0000-0000-0000-0000000000bb");
 

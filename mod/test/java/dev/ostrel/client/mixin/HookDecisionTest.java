@@ -62,6 +62,11 @@ class HookDecisionTest {
             minecraft=26.2   | none          | LevelRendererStatePoolMixin      | false
             minecraft=26.1.2 | none          | PlayerTabOverlayMixin            | true
             minecraft=26.2   | none          | PlayerTabOverlayMixin            | false
+            minecraft=26.1.2 | none          | CameraFreecamMixin               | true
+            minecraft=26.1.2 | none          | CameraPoseInvoker                | true
+            minecraft=26.2   | none          | CameraFreecamMixin               | false
+            minecraft=26.2   | none          | CameraPoseInvoker                | false
+            minecraft=26.2   | none          | CameraMixin                      | true
             minecraft=26.1.2 | none          | LevelExtractorStatePoolMixin     | false
             minecraft=26.1.2 | none          | SetScreenMixin                   | true
             minecraft=26.1   | none          | GuiExtractEditorSpoofMixin       | true

@@ -34,6 +34,11 @@ public final class AppliedHooks {
         APPLIED.add(hook);
     }
 
+    /** Whether a plugin chose the hook for any target: its version and mod gates let it in on this game. */
+    public static boolean isChosen(String hook) {
+        return CHOSEN.containsKey(hook);
+    }
+
     public static boolean isApplied(String hook) {
         return APPLIED.contains(hook);
     }

@@ -17,7 +17,9 @@ public final class UnboundInjections {
 
     private static Map<String, String> features() {
         Map<String, String> m = new LinkedHashMap<>();
-        m.put("CameraMixin.alignWithEntity", "freecam's camera");
+        // 26.1 hands the camera to freecam through CameraFreecamMixin; no versioned 26.2 source shows the
+        // camera's alignWithEntity or its position and rotation setters.
+        m.put("CameraMixin.alignWithEntity", "freecam's camera on 26.2");
         m.put("LevelRendererTerrainSpikeMixin.prepareChunkRenders", "terrain draw list (terrainSpike)");
         m.put("ChunkSectionsToRenderSpikeMixin.renderGroup", "terrain multi-draw (terrainMultiDraw)");
         m.put("ShaderManagerTerrainPatchMixin.getShader", "terrain multi-draw shader (terrainMultiDraw)");

@@ -10,7 +10,7 @@ import java.util.Set;
 public final class OstrelClientMixinPlugin extends HookPlugin {
     static final Set<String> GAME_26_1_OR_26_2 = Set.of("WindowBorderlessMixin", "ItemInHandRendererMixin");
     static final Set<String> GAME_26_1 = Set.of("GuiExtractEditorSpoofMixin", "LevelRendererStatePoolMixin",
-            "PlayerTabOverlayMixin");
+            "PlayerTabOverlayMixin", "CameraFreecamMixin", "CameraPoseInvoker");
     static final Set<String> GAME_26_1_TO_26_3 = Set.of("EntityRendererStatePoolMixin", "LevelRenderStateStatePoolMixin");
     static final Set<String> GAME_26_2_OR_26_3 = Set.of("HudExtractEditorSpoofMixin", "GuiScreenEditorSpoofMixin",
             "LevelExtractorStatePoolMixin", "ModelFeatureRendererAnimSkipMixin", "LevelExtractorEntityCullMixin");
