@@ -47,9 +47,20 @@ class StandinVideoTest {
                 "a change on the game's option instance shows in the row");
         // A text the game's choice has no constant for, or a whole number option cannot read, leaves it as it was.
         assertEquals("OFF 5 3 3", g.callStatic(PROBE, "writeRows"));
-        assertEquals("0", g.callStatic(PROBE, "renderDistanceRow"),
+        assertEquals("0", g.callStatic(PROBE, "simulationDistanceRow"),
                 "an option without a bound option instance answers as the detached platform does");
         assertEquals("FABULOUS", g.callStatic(PROBE, "applyFabulous"));
+    }
+
+    @Test
+    void theRenderDistanceAndFrameLimitSlidersReadAndSetTheGamesWholeNumbers() throws Exception {
+        GameControl g = launch();
+        // A slider's fractional text lands on the game's whole number rounded, as the GUI scale's does.
+        assertEquals(String.join("\n",
+                "renderDistance 9 9 16 16 16",
+                "renderDistance 16 16 7.6 8 8",
+                "maxFps 240 240 60 60 60",
+                "maxFps 30 30 144.4 144 144"), g.callStatic(PROBE, "wholeNumberRows"));
     }
 
     @Test

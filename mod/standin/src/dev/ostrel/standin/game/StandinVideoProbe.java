@@ -101,9 +101,35 @@ public final class StandinVideoProbe {
                 + options().guiScale().get() + " " + row(groups, "guiScale").binding().read();
     }
 
-    /** The render distance row: an option without a bound option instance reads as the fallback (0). */
-    public static String renderDistanceRow() {
-        return row(catalogue(), "renderDistance").binding().read();
+    /** The simulation distance row: an option without a bound option instance reads as the fallback (0). */
+    public static String simulationDistanceRow() {
+        return row(catalogue(), "simulationDistance").binding().read();
+    }
+
+    /**
+     * The render distance and frame-limit sliders against the game's whole-number option instances: each
+     * case sets the game's value, reads the row, writes a text as the slider would and reads the game's
+     * value and the row again ("{row} {game set} {row read} {written} {game after} {row after}", one case a line).
+     */
+    public static String wholeNumberRows() {
+        Object[][] cases = {
+            {"renderDistance", options().renderDistance(), 9, "16"},
+            {"renderDistance", options().renderDistance(), 16, "7.6"},
+            {"maxFps", options().framerateLimit(), 240, "60"},
+            {"maxFps", options().framerateLimit(), 30, "144.4"},
+        };
+        StringBuilder out = new StringBuilder();
+        for (Object[] c : cases) {
+            @SuppressWarnings("unchecked")
+            net.minecraft.client.OptionInstance<Integer> game = (net.minecraft.client.OptionInstance<Integer>) c[1];
+            game.set((Integer) c[2]);
+            VideoCatalogue.Row r = row(catalogue(), (String) c[0]);
+            String read = r.binding().read();
+            r.binding().write((String) c[3]);
+            out.append(out.length() == 0 ? "" : "\n").append(c[0]).append(' ').append(c[2]).append(' ').append(read)
+                    .append(' ').append(c[3]).append(' ').append(game.get()).append(' ').append(r.binding().read());
+        }
+        return out.toString();
     }
 
     public static String videoPortClass() {
