@@ -70,11 +70,22 @@ class StandinVideoTest {
         assertEquals("2240,160 1280x720 on none decorated 1 floating 0 auto_iconify 0", g.callStatic(PROBE, "window"));
         // Exclusive fullscreen off Windows lets the window iconify when it loses focus.
         assertEquals("game true auto_iconify 1", g.callStatic(PROBE, "chooseExclusive"));
-        // The window's fullscreen request is not bound (no 26.x source shows how it is read), so the
-        // borderless rule never takes over: the game's own mode change goes ahead, the window untouched.
-        assertEquals("kept 2240,160 1280x720 on none decorated 1 floating 0 auto_iconify 1",
+        // The player moves the window; then asks for fullscreen: the rule remembers the windowed rectangle
+        // on the window, drops the frame and covers the monitor holding most of the window.
+        assertEquals("2400,300 1024x600 on none decorated 1 floating 0 auto_iconify 1", g.callStatic(PROBE, "moveWindow"));
+        assertEquals("skipped 1920,0 2560x1440 on none decorated 0 floating 0 auto_iconify 0",
                 g.callStatic(PROBE, "enterBorderless"));
-        assertEquals("kept 2240,160 1280x720 on none decorated 1 floating 0 auto_iconify 1",
-                g.callStatic(PROBE, "leaveBorderless"), "leaving gives the game its own mode change");
+        assertEquals("kept 2400,300 1024x600 on none decorated 1 floating 0 auto_iconify 0",
+                g.callStatic(PROBE, "leaveBorderless"),
+                "leaving gives the game its own mode change, back to the remembered rectangle with its frame");
+    }
+
+    @Test
+    void theFullscreenRequestAndTheModeChangeAreTheWindowsOwn() throws Exception {
+        GameControl g = launch();
+        assertEquals("true true -> false false", g.callStatic(PROBE, "clearRequest"),
+                "the port reads and clears the window's own request");
+        assertEquals("0,0 1920x1080 on 0x100 | 2240,160 1280x720 on none", g.callStatic(PROBE, "rerunMode"),
+                "a re-run is the game's own mode change: onto the monitor, then back to the windowed rectangle");
     }
 }

@@ -52,7 +52,6 @@ final class ClientData {
     boolean levelLoaded;
     long levelTicks;
     String serverAddress;
-    boolean fullscreen;
     volatile boolean minimized;
     /** Local chat lines the mod added: the lead text, then the link in brackets when there is one. */
     final List<String> chatLines = new CopyOnWriteArrayList<>();

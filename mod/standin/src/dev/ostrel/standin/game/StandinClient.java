@@ -176,8 +176,10 @@ public final class StandinClient {
         return data().canvas.height();
     }
 
-    public static boolean fullscreen() {
-        return data().fullscreen;
+    /** Fullscreen as the player's toggle asks for it (the window's request), before the game's mode change runs. */
+    public static void askFullscreen(boolean on) {
+        GameInternals.setField(com.mojang.blaze3d.platform.Window.class,
+                net.minecraft.client.Minecraft.getInstance().getWindow(), "fullscreen", on);
     }
 
     public static boolean windowFocused() {

@@ -165,7 +165,7 @@ public final class StandinVideoProbe {
     public static String toggleFullscreenTwice() {
         StringBuilder out = new StringBuilder().append(Platform.get().window().fullscreen());
         for (int i = 0; i < 2; i++) {
-            StandinGame.current().data().fullscreen = !StandinGame.current().data().fullscreen;
+            StandinClient.askFullscreen(!Minecraft.getInstance().getWindow().isFullscreen());
             out.append(' ').append(Platform.get().window().fullscreen());
         }
         return out.toString();
@@ -178,7 +178,44 @@ public final class StandinVideoProbe {
     }
 
     private static void fullscreen(boolean on) {
-        StandinGame.current().data().fullscreen = on;
+        StandinClient.askFullscreen(on);
+    }
+
+    /** The game's own mode change, as the game runs it (the borderless hook at its start). */
+    private static void gameSetMode() {
+        GameInternals.call(com.mojang.blaze3d.platform.Window.class, Minecraft.getInstance().getWindow(), "setMode",
+                new Class<?>[0]);
+    }
+
+    /** The player drags and resizes the windowed game window. */
+    public static String moveWindow() {
+        GLFW.glfwSetWindowMonitor(WINDOW, 0L, 2400, 300, 1024, 600, GLFW.GLFW_DONT_CARE);
+        return window();
+    }
+
+    /**
+     * The port's fullscreen request against the window's own: asked for, then cleared through the port
+     * ("{port} {window} -> {port} {window}").
+     */
+    public static String clearRequest() {
+        fullscreen(true);
+        GameWindow w = Platform.get().video().gameWindow();
+        String before = w.fullscreenRequested() + " " + Minecraft.getInstance().getWindow().isFullscreen();
+        w.clearFullscreenRequest();
+        return before + " -> " + w.fullscreenRequested() + " " + Minecraft.getInstance().getWindow().isFullscreen();
+    }
+
+    /**
+     * The port re-runs the game's mode change while fullscreen is asked for, then while it is not: the
+     * window's placement after each (off Windows the game's own change goes ahead both times).
+     */
+    public static String rerunMode() {
+        fullscreen(true);
+        Platform.get().video().gameWindow().rerunSetMode();
+        String on = placement();
+        fullscreen(false);
+        Platform.get().video().gameWindow().rerunSetMode();
+        return on + " | " + placement();
     }
 
     /**
@@ -198,10 +235,16 @@ public final class StandinVideoProbe {
         return (skipped ? "skipped " : "kept ") + window();
     }
 
-    /** Leaves fullscreen and runs the rule again: the game's own mode change goes ahead. */
+    /**
+     * Leaves fullscreen and runs the rule again: the game's own mode change goes ahead, and takes the
+     * window back to the rectangle the rule remembered.
+     */
     public static String leaveBorderless() {
         fullscreen(false);
         boolean skipped = WindowMode.setMode(Platform.get().video().gameWindow());
+        if (!skipped) {
+            gameSetMode();
+        }
         return (skipped ? "skipped " : "kept ") + window();
     }
 }
