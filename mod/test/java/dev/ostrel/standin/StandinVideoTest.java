@@ -81,6 +81,16 @@ class StandinVideoTest {
     }
 
     @Test
+    void theDeviceIsTheGamesDeviceAsItsInfoReportsIt() throws Exception {
+        GameControl g = launch();
+        assertEquals(String.join("\n",
+                "none ->  discrete false",
+                "NVIDIA GeForce RTX 4070/PCIe/SSE2|DISCRETE|Vulkan -> NVIDIA GeForce RTX 4070 discrete true",
+                "Intel(R) UHD Graphics 620|INTEGRATED|OpenGL -> Intel(R) UHD Graphics 620 discrete false"),
+                g.callStatic(PROBE, "devices"), "before the render system has a device the port has none");
+    }
+
+    @Test
     void theFullscreenRequestAndTheModeChangeAreTheWindowsOwn() throws Exception {
         GameControl g = launch();
         assertEquals("true true -> false false", g.callStatic(PROBE, "clearRequest"),

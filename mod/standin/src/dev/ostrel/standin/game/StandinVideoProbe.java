@@ -132,6 +132,29 @@ public final class StandinVideoProbe {
         return out.toString();
     }
 
+    /**
+     * The port's device and the hardware probe over it as the game's device changes: none yet, a discrete
+     * adapter on Vulkan, an integrated one on OpenGL ("{name}|{type}|{backend} -> {probe gpu} discrete
+     * {probe discrete}", one case a line; "none" where the port has no device).
+     */
+    public static String devices() {
+        String[][] cases = {
+            {null, null, null},
+            {"NVIDIA GeForce RTX 4070/PCIe/SSE2", "DISCRETE", "Vulkan"},
+            {"Intel(R) UHD Graphics 620", "INTEGRATED", "OpenGL"},
+        };
+        StringBuilder out = new StringBuilder();
+        for (String[] c : cases) {
+            StandinClient.makeDevice(c[0], c[1], c[2]);
+            var d = Platform.get().video().device();
+            HardwareProbe p = HardwareProbe.probe(Platform.get().video());
+            out.append(out.length() == 0 ? "" : "\n")
+                    .append(d == null ? "none" : d.name() + "|" + d.type() + "|" + d.backendName())
+                    .append(" -> ").append(p.gpuName()).append(" discrete ").append(p.discrete());
+        }
+        return out.toString();
+    }
+
     public static String videoPortClass() {
         return Platform.get().video().getClass().getSimpleName();
     }

@@ -1,11 +1,15 @@
 package dev.ostrel.client.fabric;
 
 import com.mojang.blaze3d.platform.Window;
+import com.mojang.blaze3d.systems.DeviceInfo;
+import com.mojang.blaze3d.systems.GpuDevice;
+import com.mojang.blaze3d.systems.RenderSystem;
 import dev.ostrel.client.platform.GameWindow;
 import dev.ostrel.client.platform.LogPort;
 import dev.ostrel.client.platform.VideoPort;
 import java.lang.reflect.Field;
 import java.lang.reflect.Method;
+import java.util.ArrayList;
 import java.util.List;
 import net.minecraft.client.GraphicsPreset;
 import net.minecraft.client.Minecraft;
@@ -19,26 +23,54 @@ import org.lwjgl.glfw.GLFWVidMode;
  * window for the borderless rule through its window handle and the window library (monitors, their
  * current video modes and positions, window attributes, detaching from a monitor) and through the window's
  * own private members, looked up by name on first use: its fullscreen request, the windowed rectangle it
- * restores on leaving fullscreen and its mode change. The graphics device, driver queries, the mipmap
- * rebuild and the sound gain answer as the fallback does, and so does every call before the client and its
- * window exist or once a member is missing in this game (a missing private member of the window switches
- * off those window parts alone).
+ * restores on leaving fullscreen and its mode change. The graphics device is the render system's device as
+ * its device info reports it, where the game's device has that report (26.2; 26.1's has not). The driver
+ * queries, the mipmap rebuild and the sound gain answer as the fallback does, and so does every call before
+ * the client, its window and its device exist or once a member is missing in this game (a missing private
+ * member of the window, or a device without the report's members, switches off that part alone).
  */
 final class FabricVideo implements VideoPort, PartlyBound {
     private final VideoPort fallback;
     private final GameCalls calls;
     private final GameCalls windowCalls;
+    private final GameCalls deviceCalls;
     private volatile WindowMembers members;
+    private volatile Boolean deviceReports;
 
     FabricVideo(VideoPort fallback, LogPort log) {
         this.fallback = fallback;
         this.calls = new GameCalls("video", log);
         this.windowCalls = new GameCalls("video window's fullscreen request and mode change", log);
+        this.deviceCalls = new GameCalls("video device", log);
     }
 
     @Override
     public List<String> leftToFallback() {
-        return List.of("the graphics device and driver queries", "the mipmap rebuild", "the sound gain");
+        List<String> left = new ArrayList<>();
+        if (!deviceReports()) {
+            left.add("the graphics device (this game's device has no device info)");
+        }
+        left.addAll(List.of("the graphics driver's extension and memory queries", "the mipmap rebuild",
+                "the sound gain"));
+        return left;
+    }
+
+    /** Whether the game's device interface has the device info report (26.2 has; 26.1 has not). */
+    private boolean deviceReports() {
+        Boolean r = deviceReports;
+        if (r == null) {
+            boolean found = false;
+            try {
+                for (Method m : GpuDevice.class.getMethods()) {
+                    found |= m.getName().equals("getDeviceInfo") && m.getParameterCount() == 0;
+                }
+            } catch (LinkageError e) {
+                found = false;
+            }
+            r = found;
+            deviceReports = r;
+        }
+        return r;
     }
 
     /** The window's private members, found once; a game without one of them gets a linkage error. */
@@ -51,9 +83,21 @@ final class FabricVideo implements VideoPort, PartlyBound {
         return m;
     }
 
+    /** The device as its report names it: adapter, its kind by the game's constant name, and backend. */
     @Override
     public Device device() {
-        return fallback.device();
+        if (!deviceReports()) {
+            return fallback.device();
+        }
+        return deviceCalls.get(() -> {
+            GpuDevice device = RenderSystem.tryGetDevice();
+            DeviceInfo info = device == null ? null : device.getDeviceInfo();
+            if (info == null) {
+                return null;
+            }
+            Enum<?> type = info.type();
+            return new Device(info.name(), type == null ? null : type.name(), info.backendName());
+        }, fallback::device);
     }
 
     @Override
