@@ -11,6 +11,8 @@ import java.lang.reflect.Field;
 import java.lang.reflect.Method;
 import java.util.ArrayList;
 import java.util.List;
+import java.util.function.Consumer;
+import java.util.function.Supplier;
 import net.minecraft.client.GraphicsPreset;
 import net.minecraft.client.Minecraft;
 import net.minecraft.client.Options;
@@ -172,10 +174,10 @@ final class FabricVideo implements VideoPort, PartlyBound {
         private final long handle;
         private final GameCalls calls;
         private final GameCalls windowCalls;
-        private final java.util.function.Supplier<WindowMembers> members;
+        private final Supplier<WindowMembers> members;
 
         LibraryWindow(Window window, GameCalls calls, GameCalls windowCalls,
-                      java.util.function.Supplier<WindowMembers> members) {
+                      Supplier<WindowMembers> members) {
             this.window = window;
             this.handle = window.handle();
             this.calls = calls;
@@ -184,7 +186,7 @@ final class FabricVideo implements VideoPort, PartlyBound {
         }
 
         /** Runs a change through the window's own members; nothing happens once they are missing. */
-        private void change(java.util.function.Consumer<WindowMembers> change) {
+        private void change(Consumer<WindowMembers> change) {
             windowCalls.get(() -> {
                 change.accept(members.get());
                 return Boolean.TRUE;
