@@ -64,6 +64,14 @@ public class Options {
         throw new UnsupportedOperationException("compile-only");
     }
 
+    public OptionInstance<Integer> renderDistance() {
+        throw new UnsupportedOperationException("compile-only");
+    }
+
+    public OptionInstance<Integer> framerateLimit() {
+        throw new UnsupportedOperationException("compile-only");
+    }
+
     public OptionInstance<Boolean> fullscreen() {
         throw new UnsupportedOperationException("compile-only");
     }

@@ -1,4 +1,5 @@
 package com.mojang.blaze3d.systems;
 
 public interface GpuDevice {
+    DeviceInfo getDeviceInfo();
 }

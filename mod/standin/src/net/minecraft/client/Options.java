@@ -22,6 +22,8 @@ public class Options {
     private final OptionInstance<Boolean> cutoutLeaves = OptionInstance.toggle("cutoutLeaves", true);
     private final OptionInstance<Boolean> improvedTransparency = OptionInstance.toggle("improvedTransparency", false);
     private final OptionInstance<Integer> weatherRadius = OptionInstance.whole("weatherRadius", 10);
+    private final OptionInstance<Integer> renderDistance = OptionInstance.whole("renderDistance", 12);
+    private final OptionInstance<Integer> framerateLimit = OptionInstance.whole("framerateLimit", 120);
     private final OptionInstance<Boolean> fullscreen = OptionInstance.toggle("fullscreen", false);
     private final OptionInstance<Boolean> exclusiveFullscreen = OptionInstance.toggle("exclusiveFullscreen", false);
 
@@ -86,6 +88,14 @@ public class Options {
 
     public OptionInstance<Integer> weatherRadius() {
         return weatherRadius;
+    }
+
+    public OptionInstance<Integer> renderDistance() {
+        return renderDistance;
+    }
+
+    public OptionInstance<Integer> framerateLimit() {
+        return framerateLimit;
     }
 
     public OptionInstance<Boolean> fullscreen() {

@@ -52,8 +52,9 @@ final class ClientData {
     boolean levelLoaded;
     long levelTicks;
     String serverAddress;
-    boolean fullscreen;
     volatile boolean minimized;
+    /** The render system's device, once the game made one. */
+    volatile com.mojang.blaze3d.systems.GpuDevice device;
     /** Local chat lines the mod added: the lead text, then the link in brackets when there is one. */
     final List<String> chatLines = new CopyOnWriteArrayList<>();
     /** The worlds left and the servers connected to, in order. */

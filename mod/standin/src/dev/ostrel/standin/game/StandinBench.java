@@ -102,7 +102,7 @@ final class StandinBench implements BenchGame {
 
     @Override
     public boolean fullscreen() {
-        return data.fullscreen;
+        return net.minecraft.client.Minecraft.getInstance().getWindow().isFullscreen();
     }
 
     @Override
@@ -112,7 +112,7 @@ final class StandinBench implements BenchGame {
 
     @Override
     public void toggleFullscreen() {
-        data.fullscreen = !data.fullscreen;
+        StandinClient.askFullscreen(!fullscreen());
     }
 
     @Override

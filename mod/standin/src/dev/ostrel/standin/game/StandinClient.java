@@ -176,8 +176,28 @@ public final class StandinClient {
         return data().canvas.height();
     }
 
-    public static boolean fullscreen() {
-        return data().fullscreen;
+    /**
+     * The graphics device the game made at start, reporting that adapter and backend; a null name leaves
+     * the game without a device (before its render system is up).
+     */
+    public static void makeDevice(String name, String type, String backendName) {
+        data().device = name == null ? null : deviceOf(GameInternals.construct(com.mojang.blaze3d.systems.DeviceInfo.class,
+                new Class<?>[] {String.class, com.mojang.blaze3d.systems.DeviceType.class, String.class}, name,
+                com.mojang.blaze3d.systems.DeviceType.valueOf(type), backendName));
+    }
+
+    private static com.mojang.blaze3d.systems.GpuDevice deviceOf(com.mojang.blaze3d.systems.DeviceInfo info) {
+        return () -> info;
+    }
+
+    public static com.mojang.blaze3d.systems.GpuDevice device() {
+        return data().device;
+    }
+
+    /** Fullscreen as the player's toggle asks for it (the window's request), before the game's mode change runs. */
+    public static void askFullscreen(boolean on) {
+        GameInternals.setField(com.mojang.blaze3d.platform.Window.class,
+                net.minecraft.client.Minecraft.getInstance().getWindow(), "fullscreen", on);
     }
 
     public static boolean windowFocused() {

@@ -101,9 +101,58 @@ public final class StandinVideoProbe {
                 + options().guiScale().get() + " " + row(groups, "guiScale").binding().read();
     }
 
-    /** The render distance row: an option without a bound option instance reads as the fallback (0). */
-    public static String renderDistanceRow() {
-        return row(catalogue(), "renderDistance").binding().read();
+    /** The simulation distance row: an option without a bound option instance reads as the fallback (0). */
+    public static String simulationDistanceRow() {
+        return row(catalogue(), "simulationDistance").binding().read();
+    }
+
+    /**
+     * The render distance and frame-limit sliders against the game's whole-number option instances: each
+     * case sets the game's value, reads the row, writes a text as the slider would and reads the game's
+     * value and the row again ("{row} {game set} {row read} {written} {game after} {row after}", one case a line).
+     */
+    public static String wholeNumberRows() {
+        Object[][] cases = {
+            {"renderDistance", options().renderDistance(), 9, "16"},
+            {"renderDistance", options().renderDistance(), 16, "7.6"},
+            {"maxFps", options().framerateLimit(), 240, "60"},
+            {"maxFps", options().framerateLimit(), 30, "144.4"},
+        };
+        StringBuilder out = new StringBuilder();
+        for (Object[] c : cases) {
+            @SuppressWarnings("unchecked")
+            net.minecraft.client.OptionInstance<Integer> game = (net.minecraft.client.OptionInstance<Integer>) c[1];
+            game.set((Integer) c[2]);
+            VideoCatalogue.Row r = row(catalogue(), (String) c[0]);
+            String read = r.binding().read();
+            r.binding().write((String) c[3]);
+            out.append(out.length() == 0 ? "" : "\n").append(c[0]).append(' ').append(c[2]).append(' ').append(read)
+                    .append(' ').append(c[3]).append(' ').append(game.get()).append(' ').append(r.binding().read());
+        }
+        return out.toString();
+    }
+
+    /**
+     * The port's device and the hardware probe over it as the game's device changes: none yet, a discrete
+     * adapter on Vulkan, an integrated one on OpenGL ("{name}|{type}|{backend} -> {probe gpu} discrete
+     * {probe discrete}", one case a line; "none" where the port has no device).
+     */
+    public static String devices() {
+        String[][] cases = {
+            {null, null, null},
+            {"NVIDIA GeForce RTX 4070/PCIe/SSE2", "DISCRETE", "Vulkan"},
+            {"Intel(R) UHD Graphics 620", "INTEGRATED", "OpenGL"},
+        };
+        StringBuilder out = new StringBuilder();
+        for (String[] c : cases) {
+            StandinClient.makeDevice(c[0], c[1], c[2]);
+            var d = Platform.get().video().device();
+            HardwareProbe p = HardwareProbe.probe(Platform.get().video());
+            out.append(out.length() == 0 ? "" : "\n")
+                    .append(d == null ? "none" : d.name() + "|" + d.type() + "|" + d.backendName())
+                    .append(" -> ").append(p.gpuName()).append(" discrete ").append(p.discrete());
+        }
+        return out.toString();
     }
 
     public static String videoPortClass() {
@@ -139,7 +188,7 @@ public final class StandinVideoProbe {
     public static String toggleFullscreenTwice() {
         StringBuilder out = new StringBuilder().append(Platform.get().window().fullscreen());
         for (int i = 0; i < 2; i++) {
-            StandinGame.current().data().fullscreen = !StandinGame.current().data().fullscreen;
+            StandinClient.askFullscreen(!Minecraft.getInstance().getWindow().isFullscreen());
             out.append(' ').append(Platform.get().window().fullscreen());
         }
         return out.toString();
@@ -152,7 +201,44 @@ public final class StandinVideoProbe {
     }
 
     private static void fullscreen(boolean on) {
-        StandinGame.current().data().fullscreen = on;
+        StandinClient.askFullscreen(on);
+    }
+
+    /** The game's own mode change, as the game runs it (the borderless hook at its start). */
+    private static void gameSetMode() {
+        GameInternals.call(com.mojang.blaze3d.platform.Window.class, Minecraft.getInstance().getWindow(), "setMode",
+                new Class<?>[0]);
+    }
+
+    /** The player drags and resizes the windowed game window. */
+    public static String moveWindow() {
+        GLFW.glfwSetWindowMonitor(WINDOW, 0L, 2400, 300, 1024, 600, GLFW.GLFW_DONT_CARE);
+        return window();
+    }
+
+    /**
+     * The port's fullscreen request against the window's own: asked for, then cleared through the port
+     * ("{port} {window} -> {port} {window}").
+     */
+    public static String clearRequest() {
+        fullscreen(true);
+        GameWindow w = Platform.get().video().gameWindow();
+        String before = w.fullscreenRequested() + " " + Minecraft.getInstance().getWindow().isFullscreen();
+        w.clearFullscreenRequest();
+        return before + " -> " + w.fullscreenRequested() + " " + Minecraft.getInstance().getWindow().isFullscreen();
+    }
+
+    /**
+     * The port re-runs the game's mode change while fullscreen is asked for, then while it is not: the
+     * window's placement after each (off Windows the game's own change goes ahead both times).
+     */
+    public static String rerunMode() {
+        fullscreen(true);
+        Platform.get().video().gameWindow().rerunSetMode();
+        String on = placement();
+        fullscreen(false);
+        Platform.get().video().gameWindow().rerunSetMode();
+        return on + " | " + placement();
     }
 
     /**
@@ -172,10 +258,16 @@ public final class StandinVideoProbe {
         return (skipped ? "skipped " : "kept ") + window();
     }
 
-    /** Leaves fullscreen and runs the rule again: the game's own mode change goes ahead. */
+    /**
+     * Leaves fullscreen and runs the rule again: the game's own mode change goes ahead, and takes the
+     * window back to the rectangle the rule remembered.
+     */
     public static String leaveBorderless() {
         fullscreen(false);
         boolean skipped = WindowMode.setMode(Platform.get().video().gameWindow());
+        if (!skipped) {
+            gameSetMode();
+        }
         return (skipped ? "skipped " : "kept ") + window();
     }
 }

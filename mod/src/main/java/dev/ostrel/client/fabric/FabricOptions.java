@@ -29,6 +29,8 @@ final class FabricOptions implements OptionStore, PartlyBound {
             Map.entry("biomeBlendRadius", new Bound(Kind.WHOLE, Options::biomeBlendRadius)),
             Map.entry("cloudRange", new Bound(Kind.WHOLE, Options::cloudRange)),
             Map.entry("weatherRadius", new Bound(Kind.WHOLE, Options::weatherRadius)),
+            Map.entry("renderDistance", new Bound(Kind.WHOLE, Options::renderDistance)),
+            Map.entry("framerateLimit", new Bound(Kind.WHOLE, Options::framerateLimit)),
             Map.entry("fullscreen", new Bound(Kind.SWITCH, Options::fullscreen)),
             Map.entry("exclusiveFullscreen", new Bound(Kind.SWITCH, Options::exclusiveFullscreen)),
             Map.entry("enableVsync", new Bound(Kind.SWITCH, Options::enableVsync)),
@@ -54,7 +56,7 @@ final class FabricOptions implements OptionStore, PartlyBound {
         // No versioned 26.x source shows the chat and brightness option instances: the chat defaults and
         // fullbright leave the game's options alone until one does.
         return List.of("option ranges", "the options without a bound option instance (" + String.join(", ",
-                CHAT_SCALE, CHAT_HEIGHT_UNFOCUSED, TEXT_BACKGROUND_OPACITY, GAMMA, "renderDistance", "simulationDistance", "framerateLimit", "mipmapLevels",
+                CHAT_SCALE, CHAT_HEIGHT_UNFOCUSED, TEXT_BACKGROUND_OPACITY, GAMMA, "simulationDistance", "mipmapLevels",
                 "inactivityFpsLimit", "menuBackgroundBlurriness", "textureFiltering", "maxAnisotropyBit",
                 "prioritizeChunkUpdates", "chunkSectionFadeInTime", "bobView", "fovEffectScale",
                 "screenEffectScale", "darknessEffectScale", "vignette", "glintSpeed", "glintStrength") + ")");

@@ -1,0 +1,5 @@
+package com.mojang.blaze3d.systems;
+
+public enum DeviceType {
+    INTEGRATED, DISCRETE, OTHER
+}
