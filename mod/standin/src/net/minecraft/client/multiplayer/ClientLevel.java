@@ -1,8 +1,8 @@
 package net.minecraft.client.multiplayer;
 
 import dev.ostrel.standin.game.GameInternals;
-import dev.ostrel.standin.game.StandinHolder;
 import dev.ostrel.standin.game.StandinClient;
+import dev.ostrel.standin.game.StandinHolder;
 import java.util.ArrayList;
 import java.util.Collections;
 import java.util.HashMap;

@@ -3,8 +3,9 @@ package net.minecraft.world.entity;
 import net.minecraft.world.item.ItemStack;
 
 /**
- * The stand-in's living entity: its health, whether it is dying, its main arm, the stack in its off
- * hand and in its other equipment slots, as the stand-in's world sets them; the hurt animation's ticks are the game's public field.
+ * The stand-in's living entity: its health, whether it is dying, its main arm, the stack in its off hand
+ * and in its other equipment slots, as the stand-in's world sets them; the hurt animation's ticks are the
+ * game's public field.
  */
 public abstract class LivingEntity extends Entity {
     protected LivingEntity(EntityType<? extends LivingEntity> entityType, net.minecraft.world.level.Level level) {}

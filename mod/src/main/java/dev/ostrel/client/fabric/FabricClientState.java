@@ -1,8 +1,8 @@
 package dev.ostrel.client.fabric;
 
+import com.mojang.blaze3d.vertex.PoseStack;
 import dev.ostrel.client.platform.ClientState;
 import dev.ostrel.client.platform.LogPort;
-import com.mojang.blaze3d.vertex.PoseStack;
 import java.util.ArrayList;
 import java.util.List;
 import java.util.function.Function;
@@ -388,7 +388,8 @@ final class FabricClientState implements ClientState, PartlyBound {
         if (s == null) {
             return null;
         }
-        // A missing answer asks the fallback, so an empty slot is told apart by an id-less item first.
+        // The port's calls take a missing answer as "ask the fallback": an empty slot answers the marker
+        // item inside the call and null to the caller.
         Item found = player(p -> {
             Item it = item(p.getItemBySlot(s));
             return it != null ? it : NO_ITEM;
@@ -399,7 +400,7 @@ final class FabricClientState implements ClientState, PartlyBound {
         return found == NO_ITEM ? null : found;
     }
 
-    /** The answer for "empty slot": the port's calls take a missing answer as "ask the fallback". */
+    /** The answer for "empty slot" inside a call. */
     private static final Item NO_ITEM = new Item("", "", 0, 0, 0, List.of());
 
     @Override
