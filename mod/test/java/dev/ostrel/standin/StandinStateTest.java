@@ -131,6 +131,9 @@ class StandinStateTest {
                 "minecraft:torch Torch x12 damage 0/0 []", "minecraft:iron_helmet Iron Helmet x1 damage 0/0 []"),
                 carried, "the inventory's stacks in slot order, its empty slots left out");
 
+        assertTrue(java.util.Arrays.equals(new double[] {-0.5, 70.25 + 1.27f, 2.75}, (double[]) call(state,
+                "cameraPosition")), "the camera at the crouched player's eyes");
+
         g.callStatic(PROBE, "hurtSpectator");
         assertEquals(List.of(" Torch x3 damage 0/0 []"), items(state, "offhand"),
                 "the off hand's torch, an item no registry holds, reads as a stack without an id");
@@ -140,6 +143,7 @@ class StandinStateTest {
                 "no player: the neutral answers");
         assertEquals(java.util.Arrays.asList((Object) null), items(state, "mainhand"));
         assertEquals(List.of(), call(state, "inventory"));
+        assertEquals(null, call(state, "cameraPosition"), "no player, no camera");
     }
 
     @Test

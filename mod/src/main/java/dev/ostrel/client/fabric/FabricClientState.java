@@ -33,7 +33,8 @@ import net.minecraft.world.phys.HitResult;
  * are not read and answer 0 and none); its level's dimension, height, and the biome and block light at the
  * player's block; whether the client is connected, to its own integrated server, paused; the GUI scale, the
  * camera type, the movement key mappings (held, set down, their keys), the block the crosshair is on, the
- * width of a text in the game's font, and moving a first-person pose (the game's pose stack).
+ * width of a text in the game's font, the first-person camera's position (the player's eyes) and moving a
+ * first-person pose (the game's pose stack).
  * Everything else answers as the fallback does; so does every call once a member is missing in this game.
  */
 final class FabricClientState implements ClientState, PartlyBound {
@@ -48,9 +49,10 @@ final class FabricClientState implements ClientState, PartlyBound {
     @Override
     public List<String> leftToFallback() {
         return List.of("client state: the player's fall distance, blocking hand, effects, ping, its items' damage and"
-                + " enchantments, world (day time, ground, the aimed block's outline), camera position, server, save"
-                + " folder, packs, boss bars, sidebar, session profile, sprint key, mouse, smooth camera, camera pose,"
-                + " mouse options, frame rate and the HUD and debug-text toggles");
+                + " enchantments, world (day time, ground, the aimed block's outline), the camera's own position (the"
+                + " player's eyes answer for it), server, save folder, packs, boss bars, sidebar, session profile,"
+                + " sprint key, mouse, smooth camera, camera pose, mouse options, frame rate and the HUD and"
+                + " debug-text toggles");
     }
 
     /** The answer read off the local player, the neutral answer without one, the fallback's once off. */
@@ -379,7 +381,10 @@ final class FabricClientState implements ClientState, PartlyBound {
 
     @Override
     public double[] cameraPosition() {
-        return fallback.cameraPosition();
+        // The player's eyes, from the position and eye height read above: where the first-person camera is.
+        // The game's camera object is not read (its getter is named differently on 26.1 and 26.2), so a
+        // camera behind or in front of the player still answers the eyes.
+        return ClientState.super.cameraPosition();
     }
 
     @Override
