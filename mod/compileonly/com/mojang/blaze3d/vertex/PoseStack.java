@@ -9,6 +9,8 @@ public class PoseStack {
 
     public void translate(float x, float y, float z) {}
 
+    public void translate(double x, double y, double z) {}
+
     public static final class Pose {
         private Pose() {}
     }

@@ -4,9 +4,14 @@ import java.util.List;
 import java.util.UUID;
 import net.minecraft.client.player.AbstractClientPlayer;
 import net.minecraft.core.BlockPos;
+import net.minecraft.core.Holder;
 import net.minecraft.network.chat.Component;
+import net.minecraft.resources.ResourceKey;
 import net.minecraft.world.entity.Entity;
 import net.minecraft.world.entity.player.Player;
+import net.minecraft.world.level.Level;
+import net.minecraft.world.level.LightLayer;
+import net.minecraft.world.level.biome.Biome;
 import net.minecraft.world.level.block.state.BlockState;
 
 public class ClientLevel {
@@ -27,6 +32,26 @@ public class ClientLevel {
     }
 
     public Iterable<Entity> entitiesForRendering() {
+        throw new UnsupportedOperationException("compile-only");
+    }
+
+    public ResourceKey<Level> dimension() {
+        throw new UnsupportedOperationException("compile-only");
+    }
+
+    public Holder<Biome> getBiome(BlockPos pos) {
+        throw new UnsupportedOperationException("compile-only");
+    }
+
+    public int getMinY() {
+        throw new UnsupportedOperationException("compile-only");
+    }
+
+    public int getMaxY() {
+        throw new UnsupportedOperationException("compile-only");
+    }
+
+    public int getBrightness(LightLayer layer, BlockPos pos) {
         throw new UnsupportedOperationException("compile-only");
     }
 }

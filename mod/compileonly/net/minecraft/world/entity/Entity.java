@@ -47,4 +47,8 @@ public abstract class Entity {
     public boolean isSprinting() {
         throw new UnsupportedOperationException("compile-only");
     }
+
+    public final float getEyeHeight() {
+        throw new UnsupportedOperationException("compile-only");
+    }
 }

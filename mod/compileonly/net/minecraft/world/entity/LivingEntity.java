@@ -26,4 +26,8 @@ public abstract class LivingEntity extends Entity {
     public ItemStack getOffhandItem() {
         throw new UnsupportedOperationException("compile-only");
     }
+
+    public ItemStack getItemBySlot(EquipmentSlot slot) {
+        throw new UnsupportedOperationException("compile-only");
+    }
 }

@@ -1,5 +1,10 @@
 package net.minecraft.world;
 
-/** The stand-in's item container: what a slot belongs to (the slots hold their stacks themselves). */
+import net.minecraft.world.item.ItemStack;
+
+/** The stand-in's item container: its number of slots and the stack in each. */
 public interface Container {
+    int getContainerSize();
+
+    ItemStack getItem(int slot);
 }

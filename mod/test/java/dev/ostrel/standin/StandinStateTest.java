@@ -14,9 +14,10 @@ import org.junit.jupiter.api.Test;
 import org.junit.jupiter.api.io.TempDir;
 
 /**
- * The client state and the block shapes on the loaded game: the player's health, game mode, movement and
- * hands, the client's pause, GUI scale, camera and movement keys, and the level's blocks are read off (and
- * the keys and camera set on) the game's own client, player, options and level.
+ * The client state and the block shapes on the loaded game: the player's health, game mode, abilities, food,
+ * movement, hands, equipment and inventory, the level's dimension, height, biomes, light and blocks, the
+ * client's pause, GUI scale, camera and movement keys are read off (and the keys, camera and a first-person
+ * pose set on) the game's own client, player, options, level and pose stack.
  */
 class StandinStateTest {
     private static final String PROBE = "dev.ostrel.standin.game.StandinPlayerProbe";
@@ -80,6 +81,87 @@ class StandinStateTest {
         assertEquals(List.of(0.0f, 20.0f, 20.0f, 0, false, false, true, false, true, false),
                 read(state, "pitch", "health", "maxHealth", "hurtTime", "dead", "spectator", "onGround", "sprinting",
                         "rightHanded", "offhandHoldsItem"), "no player: the neutral answers");
+    }
+
+    private static final String[] WORLD = {"eyeHeight", "absorption", "canBeHurt", "flying", "saturation", "dimension",
+            "biome", "minY", "maxY", "blockLight"};
+
+    /** An item as "id name xcount", or null for an empty slot. */
+    private static String item(Object item) throws Exception {
+        if (item == null) {
+            return null;
+        }
+        return call(item, "id") + " " + call(item, "name") + " x" + call(item, "count") + " damage "
+                + call(item, "damage") + "/" + call(item, "maxDamage") + " " + call(item, "enchantments");
+    }
+
+    private static List<String> items(Object state, String... slots) throws Exception {
+        List<String> out = new ArrayList<>();
+        for (String slot : slots) {
+            out.add(item(call(state, "item", slot)));
+        }
+        return out;
+    }
+
+    @Test
+    void thePlayersAbilitiesItemsAndWorldAreReadOffTheGame() throws Exception {
+        GameControl g = StandinGames.launchWithMod(game);
+        Object state = port(g, "state");
+        g.joinWorld("nether");
+        g.tick(1);
+        assertEquals(List.of((double) 1.62f, 0.0f, true, false, 5.0f, "minecraft:overworld", "plains", -64, 319, 0),
+                read(state, WORLD), "a survival player just joined, standing in a dark overworld plain");
+        assertEquals(java.util.Arrays.asList(null, null, null), items(state, "mainhand", "head", "offhand"));
+        assertEquals(List.of(), call(state, "inventory"), "nothing carried");
+
+        g.callStatic(PROBE, "equippedInTheNether");
+        // The game's eye height is a float, passed on as it is. The player stands at x -0.5, so its block is
+        // the one at x -1, not the one at 0 beside it (another biome, brighter).
+        assertEquals(List.of((double) 1.27f, 4.0f, false, true, 1.5f, "minecraft:the_nether", "soul_sand_valley", 0,
+                255, 11), read(state, WORLD), "a creative player flying in the nether");
+        // Damage and enchantments are not read: every stack answers none.
+        assertEquals(java.util.Arrays.asList("minecraft:diamond_sword Diamond Sword x1 damage 0/0 []",
+                "minecraft:iron_helmet Iron Helmet x1 damage 0/0 []", null, null, null),
+                items(state, "mainhand", "head", "chest", "offhand", "elbow"), "what it wears and holds; no such slot");
+        List<String> carried = new ArrayList<>();
+        for (Object it : (List<?>) call(state, "inventory")) {
+            carried.add(item(it));
+        }
+        assertEquals(List.of("minecraft:diamond_sword Diamond Sword x1 damage 0/0 []",
+                "minecraft:torch Torch x12 damage 0/0 []", "minecraft:iron_helmet Iron Helmet x1 damage 0/0 []"),
+                carried, "the inventory's stacks in slot order, its empty slots left out");
+
+        assertTrue(java.util.Arrays.equals(new double[] {-0.5, 70.25 + 1.27f, 2.75}, (double[]) call(state,
+                "cameraPosition")), "the camera at the crouched player's eyes");
+
+        g.callStatic(PROBE, "hurtSpectator");
+        assertEquals(List.of(" Torch x3 damage 0/0 []"), items(state, "offhand"),
+                "the off hand's torch, an item no registry holds, reads as a stack without an id");
+
+        g.leaveWorld();
+        assertEquals(List.of(1.62, 0.0f, false, false, 0.0f, "", "", -64, 319, 0), read(state, WORLD),
+                "no player: the neutral answers");
+        assertEquals(java.util.Arrays.asList((Object) null), items(state, "mainhand"));
+        assertEquals(List.of(), call(state, "inventory"));
+        assertEquals(null, call(state, "cameraPosition"), "no player, no camera");
+    }
+
+    @Test
+    void aFirstPersonPoseIsMovedOnTheGamesPoseStack() throws Exception {
+        GameControl g = StandinGames.launchWithMod(game);
+        Object state = port(g, "state");
+        Object pose = g.callStatic(PROBE, "newPose");
+        Method translate = state.getClass().getMethod("translatePose", Object.class, float.class, float.class,
+                float.class);
+        translate.setAccessible(true);
+        Method translation = pose.getClass().getDeclaredMethod("translation");
+        translation.setAccessible(true);
+        assertEquals(true, translate.invoke(state, pose, 0.25f, -0.5f, 0.125f));
+        assertEquals(true, translate.invoke(state, pose, 0.25f, 0f, 0f));
+        assertTrue(java.util.Arrays.equals(new float[] {0.5f, -0.5f, 0.125f}, (float[]) translation.invoke(pose)),
+                "both moves add up on the pose");
+        assertEquals(false, translate.invoke(state, "not a pose", 1f, 1f, 1f), "anything else is no pose to move");
+        assertEquals(false, translate.invoke(state, null, 1f, 1f, 1f));
     }
 
     @Test

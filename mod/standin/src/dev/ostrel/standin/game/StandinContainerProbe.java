@@ -56,9 +56,20 @@ public final class StandinContainerProbe {
             stone = item(BlockItem.class, "minecraft:stone", "Stone");
             apple = item(Item.class, "minecraft:apple", "Apple");
         }
-        Container chest = new Container() {};
-        Inventory inventory = GameInternals.construct(Inventory.class, new Class<?>[0]);
         List<Slot> slots = new ArrayList<>();
+        // The chest's own slots come first in the menu; the chest reads its stacks off them.
+        Container chest = new Container() {
+            @Override
+            public int getContainerSize() {
+                return CHEST;
+            }
+
+            @Override
+            public ItemStack getItem(int slot) {
+                return slots.get(slot).getItem();
+            }
+        };
+        Inventory inventory = GameInternals.construct(Inventory.class, new Class<?>[0]);
         for (int i = 0; i < CHEST; i++) {
             slots.add(new Slot(chest, i, 0, 0));
         }

@@ -1,13 +1,16 @@
 package dev.ostrel.standin.game;
 
 import com.mojang.blaze3d.platform.Window;
+import com.mojang.blaze3d.vertex.PoseStack;
 import net.minecraft.client.CameraType;
 import net.minecraft.client.Minecraft;
 import net.minecraft.client.multiplayer.ClientLevel;
 import net.minecraft.world.entity.Entity;
+import net.minecraft.world.entity.EquipmentSlot;
 import net.minecraft.world.entity.HumanoidArm;
 import net.minecraft.world.entity.LivingEntity;
 import net.minecraft.world.entity.player.Player;
+import net.minecraft.world.food.FoodData;
 import net.minecraft.world.item.Item;
 import net.minecraft.world.item.ItemStack;
 import net.minecraft.world.level.block.state.BlockState;
@@ -40,6 +43,74 @@ public final class StandinPlayerProbe {
         GameInternals.setField(Minecraft.class, client, "pause", true);
         GameInternals.setField(Window.class, client.getWindow(), "guiScale", 3);
         client.options.setCameraType(CameraType.THIRD_PERSON_BACK);
+    }
+
+    /**
+     * A creative player flying in the nether at (-0.5, 70.25, 2.75), in the block (-1, 70, 2): crouched (eye
+     * height 1.27), with 4 absorption and 1.5 saturation, an iron helmet on, a named sword in the main
+     * hand, 12 torches and the helmet's twin in its inventory; that block lies in a soul sand valley and is
+     * lit at 11 (the block beside it, at 14, in a crimson forest); the nether runs from y 0 to 255.
+     */
+    public static void equippedInTheNether() {
+        Minecraft client = Minecraft.getInstance();
+        Player p = client.player;
+        GameInternals.setField(Entity.class, p, "x", -0.5);
+        GameInternals.setField(Entity.class, p, "y", 70.25);
+        GameInternals.setField(Entity.class, p, "z", 2.75);
+        GameInternals.setField(Entity.class, p, "eyeHeight", 1.27f);
+        GameInternals.setField(Player.class, p, "absorption", 4f);
+        p.getAbilities().invulnerable = true;
+        p.getAbilities().flying = true;
+        GameInternals.setField(FoodData.class, p.getFoodData(), "saturation", 1.5f);
+        Item helmet = registered("minecraft:iron_helmet", "Iron Helmet", 1);
+        Item sword = registered("minecraft:diamond_sword", "Diamond Sword", 1);
+        Item torch = registered("minecraft:torch", "Torch", 64);
+        @SuppressWarnings("unchecked")
+        java.util.Map<EquipmentSlot, ItemStack> worn =
+                (java.util.Map<EquipmentSlot, ItemStack>) GameInternals.field(p, "equipment");
+        worn.put(EquipmentSlot.HEAD, stack(helmet, 1));
+        worn.put(EquipmentSlot.MAINHAND, stack(sword, 1));
+        ItemStack[] items = (ItemStack[]) GameInternals.field(p.getInventory(), "items");
+        items[0] = stack(sword, 1);
+        items[4] = stack(torch, 12);
+        items[39] = stack(helmet, 1);
+        ClientLevel level = client.level;
+        GameInternals.setField(ClientLevel.class, level, "dimension", "minecraft:the_nether");
+        GameInternals.setField(ClientLevel.class, level, "minY", 0);
+        GameInternals.setField(ClientLevel.class, level, "maxY", 255);
+        @SuppressWarnings("unchecked")
+        java.util.Map<String, String> biomes = (java.util.Map<String, String>) GameInternals.field(level, "biomes");
+        biomes.put("-1,70,2", "minecraft:soul_sand_valley");
+        biomes.put("0,70,2", "minecraft:crimson_forest");
+        @SuppressWarnings("unchecked")
+        java.util.Map<String, Integer> light =
+                (java.util.Map<String, Integer>) GameInternals.field(level, "blockLight");
+        light.put("-1,70,2", 11);
+        light.put("0,70,2", 14);
+    }
+
+    /** The item of that id in the game's item registry, registered on first use. */
+    private static Item registered(String id, String name, int maxStack) {
+        net.minecraft.resources.Identifier key = net.minecraft.resources.Identifier.parse(id);
+        Item item = REGISTERED.get(id);
+        if (item == null) {
+            item = GameInternals.construct(Item.class, new Class<?>[] {String.class, int.class}, name, maxStack);
+            net.minecraft.core.Registry.register(net.minecraft.core.registries.BuiltInRegistries.ITEM, key, item);
+            REGISTERED.put(id, item);
+        }
+        return item;
+    }
+
+    private static final java.util.Map<String, Item> REGISTERED = new java.util.HashMap<>();
+
+    private static ItemStack stack(Item item, int count) {
+        return GameInternals.construct(ItemStack.class, new Class<?>[] {Item.class, int.class, String.class}, item,
+                count, "");
+    }
+
+    /** A new pose stack of the game's, for a first-person pose to be moved. */
+    public static Object newPose() {
+        return new PoseStack();
     }
 
     /** The crosshair on the block at (2, 63, -5). */

@@ -4,8 +4,8 @@ import java.util.UUID;
 import net.minecraft.world.phys.AABB;
 
 /**
- * The stand-in's entity: an id, a uuid, a position, a yaw and pitch, and whether it stands on the ground
- * and sprints, as the stand-in's world sets them; its box is a
+ * The stand-in's entity: an id, a uuid, a position, a yaw and pitch, whether it stands on the ground
+ * and sprints, and the height of its eyes, as the stand-in's world sets them; its box is a
  * player-sized one at its feet.
  */
 public abstract class Entity {
@@ -23,6 +23,7 @@ public abstract class Entity {
     private float xRot;
     private boolean onGround = true;
     private boolean sprinting;
+    private float eyeHeight = 1.62f;
 
     public final double getX() {
         return x;
@@ -62,5 +63,9 @@ public abstract class Entity {
 
     public boolean isSprinting() {
         return sprinting;
+    }
+
+    public final float getEyeHeight() {
+        return eyeHeight;
     }
 }

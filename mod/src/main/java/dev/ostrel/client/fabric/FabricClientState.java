@@ -1,7 +1,9 @@
 package dev.ostrel.client.fabric;
 
+import com.mojang.blaze3d.vertex.PoseStack;
 import dev.ostrel.client.platform.ClientState;
 import dev.ostrel.client.platform.LogPort;
+import java.util.ArrayList;
 import java.util.List;
 import java.util.function.Function;
 import java.util.function.Supplier;
@@ -9,19 +11,30 @@ import net.minecraft.client.CameraType;
 import net.minecraft.client.KeyMapping;
 import net.minecraft.client.Minecraft;
 import net.minecraft.client.Options;
+import net.minecraft.client.multiplayer.ClientLevel;
 import net.minecraft.client.player.LocalPlayer;
 import net.minecraft.core.BlockPos;
+import net.minecraft.core.registries.BuiltInRegistries;
+import net.minecraft.resources.Identifier;
+import net.minecraft.resources.ResourceKey;
+import net.minecraft.world.entity.EquipmentSlot;
 import net.minecraft.world.entity.HumanoidArm;
+import net.minecraft.world.entity.player.Inventory;
 import net.minecraft.world.item.ItemStack;
+import net.minecraft.world.level.LightLayer;
 import net.minecraft.world.phys.BlockHitResult;
 import net.minecraft.world.phys.HitResult;
 
 /**
  * The local player, its connection and the client as the game holds them: whether there is a player, its
- * position, yaw, pitch and age, its health, hurt time, death, game mode (spectator), ground contact,
- * sprinting, main arm and off-hand item; whether the client is connected, to its own integrated server,
- * paused; the GUI scale, the camera type, the movement key mappings (held, set down, their keys), the
- * block the crosshair is on and the width of a text in the game's font.
+ * position, yaw, pitch, age and eye height, its health, absorption, hurt time, death, game mode (spectator;
+ * whether its abilities let it be hurt; flying), saturation, ground contact, sprinting, main arm and
+ * off-hand item, its equipment and inventory (each stack's item id, name and count; damage and enchantments
+ * are not read and answer 0 and none); its level's dimension, height, and the biome and block light at the
+ * player's block; whether the client is connected, to its own integrated server, paused; the GUI scale, the
+ * camera type, the movement key mappings (held, set down, their keys), the block the crosshair is on, the
+ * width of a text in the game's font, the first-person camera's position (the player's eyes) and moving a
+ * first-person pose (the game's pose stack).
  * Everything else answers as the fallback does; so does every call once a member is missing in this game.
  */
 final class FabricClientState implements ClientState, PartlyBound {
@@ -35,11 +48,11 @@ final class FabricClientState implements ClientState, PartlyBound {
 
     @Override
     public List<String> leftToFallback() {
-        return List.of("client state: the player's eye height, absorption, flying, fall distance, saturation, blocking"
-                + " hand, first-person pose, effects, equipment, inventory, ping, world (dimension, biome, day time,"
-                + " height, light, ground, the aimed block's outline), server, save folder, packs, boss bars, sidebar,"
-                + " session profile, sprint key, mouse, smooth camera, camera pose, mouse options, frame rate and"
-                + " the HUD and debug-text toggles");
+        return List.of("client state: the player's fall distance, blocking hand, effects, ping, its items' damage and"
+                + " enchantments, world (day time, ground, the aimed block's outline), the camera's own position (the"
+                + " player's eyes answer for it), server, save folder, packs, boss bars, sidebar, session profile,"
+                + " sprint key, mouse, smooth camera, camera pose, mouse options, frame rate and the HUD and"
+                + " debug-text toggles");
     }
 
     /** The answer read off the local player, the neutral answer without one, the fallback's once off. */
@@ -49,6 +62,58 @@ final class FabricClientState implements ClientState, PartlyBound {
             LocalPlayer p = client == null || client.level == null ? null : client.player;
             return p == null ? none : read.apply(p);
         }, otherwise);
+    }
+
+    /**
+     * The answer read off the client's level (with a player in it, as the port's neutral answers mean "no
+     * player"), the neutral answer without one, the fallback's once off.
+     */
+    private <T> T level(Function<ClientLevel, T> read, T none, Supplier<T> otherwise) {
+        return calls.get(() -> {
+            Minecraft client = Minecraft.getInstance();
+            ClientLevel level = client == null || client.player == null ? null : client.level;
+            return level == null ? none : read.apply(level);
+        }, otherwise);
+    }
+
+    /** The block the local player's feet are in. */
+    private static BlockPos feet(LocalPlayer p) {
+        return new BlockPos((int) Math.floor(p.getX()), (int) Math.floor(p.getY()), (int) Math.floor(p.getZ()));
+    }
+
+    /** A registry key's id ("minecraft:the_nether"), empty without one. */
+    private static String id(ResourceKey<?> key) {
+        Identifier id = key == null ? null : key.identifier();
+        return id == null ? "" : id.toString();
+    }
+
+    /**
+     * The port's item of a stack, null for the empty stack: the item's registry id, the stack's name and
+     * count. Damage and enchantments are not read (no 26.x source shows their members on both versions).
+     */
+    private static Item item(ItemStack stack) {
+        if (stack == null || stack.isEmpty()) {
+            return null;
+        }
+        Identifier key = BuiltInRegistries.ITEM.getKey(stack.getItem());
+        return new Item(key == null ? "" : key.toString(), stack.getHoverName().getString(), stack.getCount(), 0, 0,
+                List.of());
+    }
+
+    /** The game's equipment slot of a port slot name, null for a name that is none. */
+    private static EquipmentSlot slot(String name) {
+        if (name == null) {
+            return null;
+        }
+        return switch (name) {
+            case "head" -> EquipmentSlot.HEAD;
+            case "chest" -> EquipmentSlot.CHEST;
+            case "legs" -> EquipmentSlot.LEGS;
+            case "feet" -> EquipmentSlot.FEET;
+            case "mainhand" -> EquipmentSlot.MAINHAND;
+            case "offhand" -> EquipmentSlot.OFFHAND;
+            default -> null;
+        };
     }
 
     /** The answer read off the game's client, the fallback's without a client or once off. */
@@ -127,7 +192,7 @@ final class FabricClientState implements ClientState, PartlyBound {
 
     @Override
     public double eyeHeight() {
-        return fallback.eyeHeight();
+        return player(p -> (double) p.getEyeHeight(), 1.62, fallback::eyeHeight);
     }
 
     @Override
@@ -147,7 +212,7 @@ final class FabricClientState implements ClientState, PartlyBound {
 
     @Override
     public float absorption() {
-        return fallback.absorption();
+        return player(LocalPlayer::getAbsorptionAmount, 0.0f, fallback::absorption);
     }
 
     @Override
@@ -167,7 +232,8 @@ final class FabricClientState implements ClientState, PartlyBound {
 
     @Override
     public boolean canBeHurt() {
-        return fallback.canBeHurt();
+        // Creative and spectator players are invulnerable; survival and adventure ones are not.
+        return player(p -> !p.getAbilities().invulnerable, Boolean.FALSE, fallback::canBeHurt);
     }
 
     @Override
@@ -177,7 +243,7 @@ final class FabricClientState implements ClientState, PartlyBound {
 
     @Override
     public boolean flying() {
-        return fallback.flying();
+        return player(p -> p.getAbilities().flying, Boolean.FALSE, fallback::flying);
     }
 
     @Override
@@ -187,7 +253,7 @@ final class FabricClientState implements ClientState, PartlyBound {
 
     @Override
     public float saturation() {
-        return fallback.saturation();
+        return player(p -> p.getFoodData().getSaturationLevel(), 0.0f, fallback::saturation);
     }
 
     @Override
@@ -207,7 +273,13 @@ final class FabricClientState implements ClientState, PartlyBound {
 
     @Override
     public boolean translatePose(Object pose, float x, float y, float z) {
-        return fallback.translatePose(pose, x, y, z);
+        if (!(pose instanceof PoseStack)) {
+            return fallback.translatePose(pose, x, y, z);
+        }
+        return calls.get(() -> {
+            ((PoseStack) pose).translate((double) x, (double) y, (double) z);
+            return Boolean.TRUE;
+        }, () -> fallback.translatePose(pose, x, y, z));
     }
 
     @Override
@@ -225,12 +297,16 @@ final class FabricClientState implements ClientState, PartlyBound {
 
     @Override
     public String dimension() {
-        return fallback.dimension();
+        return level(l -> id(l.dimension()), "", fallback::dimension);
     }
 
     @Override
     public String biome() {
-        return fallback.biome();
+        return level(l -> {
+            String id = l.getBiome(feet(Minecraft.getInstance().player)).unwrapKey().map(FabricClientState::id)
+                    .orElse("");
+            return id.substring(id.indexOf(':') + 1);
+        }, "", fallback::biome);
     }
 
     @Override
@@ -240,12 +316,12 @@ final class FabricClientState implements ClientState, PartlyBound {
 
     @Override
     public int minY() {
-        return fallback.minY();
+        return level(ClientLevel::getMinY, -64, fallback::minY);
     }
 
     @Override
     public int maxY() {
-        return fallback.maxY();
+        return level(ClientLevel::getMaxY, 319, fallback::maxY);
     }
 
     @Override
@@ -275,7 +351,8 @@ final class FabricClientState implements ClientState, PartlyBound {
 
     @Override
     public int blockLight() {
-        return fallback.blockLight();
+        return level(l -> l.getBrightness(LightLayer.BLOCK, feet(Minecraft.getInstance().player)), 0,
+                fallback::blockLight);
     }
 
     /** The answer for "no block aimed at": the port's calls take a missing answer as "ask the fallback". */
@@ -304,17 +381,46 @@ final class FabricClientState implements ClientState, PartlyBound {
 
     @Override
     public double[] cameraPosition() {
-        return fallback.cameraPosition();
+        // The player's eyes, from the position and eye height read above: where the first-person camera is.
+        // The game's camera object is not read (its getter is named differently on 26.1 and 26.2), so a
+        // camera behind or in front of the player still answers the eyes.
+        return ClientState.super.cameraPosition();
     }
 
     @Override
     public Item item(String slot) {
-        return fallback.item(slot);
+        EquipmentSlot s = slot(slot);
+        if (s == null) {
+            return null;
+        }
+        // The port's calls take a missing answer as "ask the fallback": an empty slot answers the marker
+        // item inside the call and null to the caller.
+        Item found = player(p -> {
+            Item it = item(p.getItemBySlot(s));
+            return it != null ? it : NO_ITEM;
+        }, NO_ITEM, () -> {
+            Item f = fallback.item(slot);
+            return f != null ? f : NO_ITEM;
+        });
+        return found == NO_ITEM ? null : found;
     }
+
+    /** The answer for "empty slot" inside a call. */
+    private static final Item NO_ITEM = new Item("", "", 0, 0, 0, List.of());
 
     @Override
     public List<Item> inventory() {
-        return fallback.inventory();
+        return player(p -> {
+            Inventory inv = p.getInventory();
+            List<Item> items = new ArrayList<>();
+            for (int i = 0, n = inv.getContainerSize(); i < n; i++) {
+                Item it = item(inv.getItem(i));
+                if (it != null) {
+                    items.add(it);
+                }
+            }
+            return List.copyOf(items);
+        }, List.of(), fallback::inventory);
     }
 
     @Override

@@ -1,0 +1,5 @@
+package net.minecraft.world.level.biome;
+
+public final class Biome {
+    private Biome() {}
+}
