@@ -94,4 +94,8 @@ public class Minecraft {
     public boolean isPaused() {
         throw new UnsupportedOperationException("compile-only");
     }
+
+    public int getFps() {
+        throw new UnsupportedOperationException("compile-only");
+    }
 }

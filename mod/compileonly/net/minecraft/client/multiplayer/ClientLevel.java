@@ -8,6 +8,7 @@ import net.minecraft.network.chat.Component;
 import net.minecraft.world.entity.Entity;
 import net.minecraft.world.entity.player.Player;
 import net.minecraft.world.level.block.state.BlockState;
+import net.minecraft.world.scores.Scoreboard;
 
 public class ClientLevel {
     private ClientLevel() {
@@ -23,6 +24,10 @@ public class ClientLevel {
     }
 
     public BlockState getBlockState(BlockPos pos) {
+        throw new UnsupportedOperationException("compile-only");
+    }
+
+    public Scoreboard getScoreboard() {
         throw new UnsupportedOperationException("compile-only");
     }
 

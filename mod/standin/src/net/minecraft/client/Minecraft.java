@@ -39,6 +39,10 @@ public class Minecraft {
     private int resourceReloads;
     /** Whether the game is paused (a singleplayer world behind the pause menu). */
     private boolean pause;
+    /** The frames drawn in the last whole second, as the game's frame counter last counted them. */
+    private int fps;
+    /** The server joined over the network, while one is; the stand-in's own worlds are local, so none by default. */
+    private ServerData currentServer;
     private final EntityRenderDispatcher entityRenderDispatcher = GameInternals.construct(EntityRenderDispatcher.class);
     /** The entities the client shows glowing (outlined through walls), as a test marks them. */
     private final java.util.Set<Entity> glowing = java.util.concurrent.ConcurrentHashMap.newKeySet();
@@ -107,9 +111,9 @@ public class Minecraft {
         return connection;
     }
 
-    /** The server joined; the stand-in's worlds are all local, so there is none. */
+    /** The server joined, or null in a local world (the stand-in's own worlds are all local). */
     public ServerData getCurrentServer() {
-        return null;
+        return currentServer;
     }
 
     /** Asks the game to stop: the stand-in's tick loop ends at the next tick. */
@@ -132,5 +136,9 @@ public class Minecraft {
 
     public boolean isPaused() {
         return pause;
+    }
+
+    public int getFps() {
+        return fps;
     }
 }

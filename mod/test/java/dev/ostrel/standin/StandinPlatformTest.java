@@ -58,9 +58,10 @@ class StandinPlatformTest {
         GameControl g = StandinGames.launchWithMod(game);
         g.joinWorld("unbound");
         g.tick(1);
-        assertEquals(List.of(List.of(), "", -1, 0, "null", List.of(), List.of(), false, false),
+        assertEquals(List.of(List.of(), "", -1, 0, "null", List.of(), 0.5, false, false),
                 g.callStatic(PROBE, "unboundParts"),
-                "effects, dimension, ping, boss bars, sidebar, inventory, packs and the previews, with a player in");
+                "effects, dimension, ping, boss bars, session profile, inventory, mouse sensitivity and the previews,"
+                        + " with a player in");
     }
 
     /** Each port type of the platform: the platform itself and what its accessors answer. */

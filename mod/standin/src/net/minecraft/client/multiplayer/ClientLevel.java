@@ -14,6 +14,7 @@ import net.minecraft.network.chat.Component;
 import net.minecraft.world.entity.Entity;
 import net.minecraft.world.entity.player.Player;
 import net.minecraft.world.level.block.state.BlockState;
+import net.minecraft.world.scores.Scoreboard;
 
 /**
  * The stand-in's open level: the players in it, as the stand-in's world adds them, and its blocks: a flat
@@ -27,8 +28,14 @@ public class ClientLevel {
     private int groundTop = 63;
     private BlockState stone;
     private BlockState air;
+    /** The level's scoreboard: its objectives, scores and teams, as the server sends them. */
+    private final Scoreboard scoreboard = GameInternals.construct(Scoreboard.class);
 
     private ClientLevel() {}
+
+    public Scoreboard getScoreboard() {
+        return scoreboard;
+    }
 
     /** The level's entities: its players, in the order they joined. */
     public Iterable<Entity> entitiesForRendering() {

@@ -2,6 +2,8 @@ package dev.ostrel.client.fabric;
 
 import dev.ostrel.client.platform.ClientState;
 import dev.ostrel.client.platform.LogPort;
+import java.util.ArrayList;
+import java.util.Comparator;
 import java.util.List;
 import java.util.function.Function;
 import java.util.function.Supplier;
@@ -9,19 +11,29 @@ import net.minecraft.client.CameraType;
 import net.minecraft.client.KeyMapping;
 import net.minecraft.client.Minecraft;
 import net.minecraft.client.Options;
+import net.minecraft.client.gui.Gui;
+import net.minecraft.client.gui.Hud;
+import net.minecraft.client.multiplayer.ClientLevel;
+import net.minecraft.client.multiplayer.ServerData;
 import net.minecraft.client.player.LocalPlayer;
 import net.minecraft.core.BlockPos;
 import net.minecraft.world.entity.HumanoidArm;
 import net.minecraft.world.item.ItemStack;
 import net.minecraft.world.phys.BlockHitResult;
 import net.minecraft.world.phys.HitResult;
+import net.minecraft.world.scores.DisplaySlot;
+import net.minecraft.world.scores.Objective;
+import net.minecraft.world.scores.PlayerScoreEntry;
+import net.minecraft.world.scores.PlayerTeam;
+import net.minecraft.world.scores.Scoreboard;
 
 /**
  * The local player, its connection and the client as the game holds them: whether there is a player, its
  * position, yaw, pitch and age, its health, hurt time, death, game mode (spectator), ground contact,
  * sprinting, main arm and off-hand item; whether the client is connected, to its own integrated server,
- * paused; the GUI scale, the camera type, the movement key mappings (held, set down, their keys), the
- * block the crosshair is on and the width of a text in the game's font.
+ * paused, the server joined; the GUI scale, the camera type, the movement and sprint key mappings (held, set
+ * down, their keys), the block the crosshair is on, the width of a text in the game's font, the frame
+ * counter, the HUD toggle, the selected resource packs and the level's sidebar.
  * Everything else answers as the fallback does; so does every call once a member is missing in this game.
  */
 final class FabricClientState implements ClientState, PartlyBound {
@@ -37,9 +49,9 @@ final class FabricClientState implements ClientState, PartlyBound {
     public List<String> leftToFallback() {
         return List.of("client state: the player's eye height, absorption, flying, fall distance, saturation, blocking"
                 + " hand, first-person pose, effects, equipment, inventory, ping, world (dimension, biome, day time,"
-                + " height, light, ground, the aimed block's outline), server, save folder, packs, boss bars, sidebar,"
-                + " session profile, sprint key, mouse, smooth camera, camera pose, mouse options, frame rate and"
-                + " the HUD and debug-text toggles");
+                + " height, light, ground, the aimed block's outline), whether the server is a realm, save folder,"
+                + " boss bars, session profile, mouse, smooth camera, camera pose, mouse options and the"
+                + " debug-text toggle");
     }
 
     /** The answer read off the local player, the neutral answer without one, the fallback's once off. */
@@ -72,6 +84,7 @@ final class FabricClientState implements ClientState, PartlyBound {
             case "right" -> o.keyRight;
             case "jump" -> o.keyJump;
             case "sneak" -> o.keyShift;
+            case "sprint" -> o.keySprint;
             default -> null;
         };
     }
@@ -265,8 +278,22 @@ final class FabricClientState implements ClientState, PartlyBound {
 
     @Override
     public Server server() {
-        return fallback.server();
+        Server s = client(c -> {
+            ServerData data = c.getCurrentServer();
+            if (data == null) {
+                return NO_SERVER;
+            }
+            // No 26.x source shows how the server entry tells a realm apart, so a realm reads as a server.
+            return new Server(data.ip == null ? "" : data.ip, data.name == null ? "" : data.name, false);
+        }, () -> {
+            Server f = fallback.server();
+            return f == null ? NO_SERVER : f;
+        });
+        return s == NO_SERVER ? null : s;
     }
+
+    /** The answer for "no server joined" (a local world or none), which the port gives as null. */
+    private static final Server NO_SERVER = new Server("", "", false);
 
     @Override
     public java.nio.file.Path worldDir() {
@@ -319,7 +346,14 @@ final class FabricClientState implements ClientState, PartlyBound {
 
     @Override
     public List<Pack> selectedPacks() {
-        return fallback.selectedPacks();
+        return client(c -> {
+            List<Pack> packs = new ArrayList<>();
+            // The game's pack, not the port's record of the same simple name.
+            for (net.minecraft.server.packs.repository.Pack p : c.getResourcePackRepository().getSelectedPacks()) {
+                packs.add(new Pack(p.getTitle().getString(), p.isRequired()));
+            }
+            return packs;
+        }, fallback::selectedPacks);
     }
 
     @Override
@@ -329,12 +363,51 @@ final class FabricClientState implements ClientState, PartlyBound {
 
     @Override
     public String sidebarTitle() {
-        return fallback.sidebarTitle();
+        String title = client(c -> {
+            Objective shown = sidebar(c);
+            return shown == null ? NO_SIDEBAR : shown.getDisplayName().getString();
+        }, () -> {
+            String f = fallback.sidebarTitle();
+            return f == null ? NO_SIDEBAR : f;
+        });
+        return title == NO_SIDEBAR ? null : title;
     }
 
+    /** The answer for "no sidebar objective", which the port gives as null. */
+    private static final String NO_SIDEBAR = new String("");
+
+    /**
+     * The lines of the sidebar as the game shows them: highest score first, equal scores by name (letter case
+     * aside), each owner's name between its team's prefix and suffix, then the score; owners the game keeps
+     * off the sidebar (names starting with '#') are left out.
+     */
     @Override
     public List<String> sidebarLines() {
-        return fallback.sidebarLines();
+        return client(c -> {
+            Objective shown = sidebar(c);
+            if (shown == null) {
+                return List.<String>of();
+            }
+            Scoreboard board = c.level.getScoreboard();
+            List<PlayerScoreEntry> entries = new ArrayList<>(board.listPlayerScores(shown));
+            entries.removeIf(e -> e.owner().startsWith("#"));
+            entries.sort(Comparator.comparingInt(PlayerScoreEntry::value).reversed()
+                    .thenComparing(PlayerScoreEntry::owner, String.CASE_INSENSITIVE_ORDER));
+            List<String> lines = new ArrayList<>(entries.size());
+            for (PlayerScoreEntry e : entries) {
+                PlayerTeam team = board.getPlayersTeam(e.owner());
+                String name = team == null ? e.owner()
+                        : team.getPlayerPrefix().getString() + e.owner() + team.getPlayerSuffix().getString();
+                lines.add(name + " " + e.value());
+            }
+            return lines;
+        }, fallback::sidebarLines);
+    }
+
+    /** The objective the open level's sidebar shows, or null without a level or a sidebar objective. */
+    private static Objective sidebar(Minecraft c) {
+        ClientLevel level = c.level;
+        return level == null ? null : level.getScoreboard().getDisplayObjective(DisplaySlot.SIDEBAR);
     }
 
     @Override
@@ -387,7 +460,7 @@ final class FabricClientState implements ClientState, PartlyBound {
 
     @Override
     public void setSprintKey(boolean down) {
-        fallback.setSprintKey(down);
+        setMovementKey("sprint", down);
     }
 
     @Override
@@ -442,7 +515,7 @@ final class FabricClientState implements ClientState, PartlyBound {
 
     @Override
     public int fps() {
-        return fallback.fps();
+        return client(Minecraft::getFps, fallback::fps);
     }
 
     @Override
@@ -457,7 +530,36 @@ final class FabricClientState implements ClientState, PartlyBound {
 
     @Override
     public boolean hudHidden() {
-        return fallback.hudHidden();
+        return client(c -> {
+            Gui gui = c.gui;
+            if (gui == null) {
+                return null;
+            }
+            Hud hud = hasHudField(gui) ? gui.hud : null;
+            return hud != null ? hud.isHidden() : c.options.hideGui;
+        }, fallback::hudHidden);
+    }
+
+    /** Whether this game's GUI has a {@code hud} field, found on the first GUI seen; null until then. */
+    private volatile Boolean hudField;
+
+    /**
+     * Where the game keeps its HUD toggle: 26.2 on the {@code Hud} in the GUI's {@code hud} field
+     * ({@code isHidden()}), 26.1 (whose GUI has no such field: a linkage error) as the options' {@code hideGui}.
+     * A GUI whose field holds no {@code Hud} is read as the 26.1 form too, as the chat reads it.
+     */
+    private boolean hasHudField(Gui gui) {
+        Boolean has = hudField;
+        if (has == null) {
+            try {
+                Hud unused = gui.hud;
+                has = Boolean.TRUE;
+            } catch (LinkageError e) {
+                has = Boolean.FALSE;
+            }
+            hudField = has;
+        }
+        return has;
     }
 
     @Override
