@@ -11,6 +11,7 @@ import net.minecraft.client.multiplayer.ServerData;
 import net.minecraft.client.player.LocalPlayer;
 import net.minecraft.client.renderer.entity.EntityRenderDispatcher;
 import net.minecraft.client.renderer.texture.TextureManager;
+import net.minecraft.client.server.IntegratedServer;
 import net.minecraft.server.packs.repository.PackRepository;
 import net.minecraft.world.entity.Entity;
 import net.minecraft.world.phys.HitResult;
@@ -76,6 +77,10 @@ public class Minecraft {
     }
 
     public ServerData getCurrentServer() {
+        throw new UnsupportedOperationException("compile-only");
+    }
+
+    public IntegratedServer getSingleplayerServer() {
         throw new UnsupportedOperationException("compile-only");
     }
 

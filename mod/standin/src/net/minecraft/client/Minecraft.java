@@ -13,6 +13,7 @@ import net.minecraft.client.multiplayer.ServerData;
 import net.minecraft.client.player.LocalPlayer;
 import net.minecraft.client.renderer.entity.EntityRenderDispatcher;
 import net.minecraft.client.renderer.texture.TextureManager;
+import net.minecraft.client.server.IntegratedServer;
 import net.minecraft.server.packs.repository.PackRepository;
 import net.minecraft.world.entity.Entity;
 import net.minecraft.world.phys.HitResult;
@@ -43,6 +44,8 @@ public class Minecraft {
     private int fps;
     /** The server joined over the network, while one is; the stand-in's own worlds are local, so none by default. */
     private ServerData currentServer;
+    /** The integrated server while a singleplayer world is open. */
+    private IntegratedServer singleplayerServer;
     private final EntityRenderDispatcher entityRenderDispatcher = GameInternals.construct(EntityRenderDispatcher.class);
     /** The entities the client shows glowing (outlined through walls), as a test marks them. */
     private final java.util.Set<Entity> glowing = java.util.concurrent.ConcurrentHashMap.newKeySet();
@@ -114,6 +117,11 @@ public class Minecraft {
     /** The server joined, or null in a local world (the stand-in's own worlds are all local). */
     public ServerData getCurrentServer() {
         return currentServer;
+    }
+
+    /** The server of the singleplayer world open, or null (the stand-in's world sets it). */
+    public IntegratedServer getSingleplayerServer() {
+        return singleplayerServer;
     }
 
     /** Asks the game to stop: the stand-in's tick loop ends at the next tick. */

@@ -15,8 +15,8 @@ import org.junit.jupiter.api.io.TempDir;
 
 /**
  * The client state and the block shapes on the loaded game: the player's health, game mode, movement and
- * hands, the client's pause, GUI scale, camera, movement and sprint keys, server, frame counter, HUD toggle
- * and packs, and the level's sidebar and blocks are read off (and the keys and camera set on) the game's own
+ * hands, the client's pause, GUI scale, camera, movement and sprint keys, server, save folder, frame counter,
+ * HUD toggle and packs, and the level's sidebar and blocks are read off (and the keys and camera set on) the game's own
  * client, player, options, GUI, pack repository and level.
  */
 class StandinStateTest {
@@ -129,7 +129,7 @@ class StandinStateTest {
     }
 
     @Test
-    void theServerFrameCounterHudTogglePacksAndSidebarAreTheClientsOwn() throws Exception {
+    void theServerSaveFrameCounterHudTogglePacksAndSidebarAreTheClientsOwn() throws Exception {
         java.nio.file.Files.createDirectories(game.resolve("resourcepacks/Cool Pack"));
         java.nio.file.Files.write(game.resolve("resourcepacks/b.zip"), new byte[0]);
         GameControl g = StandinGames.launchWithMod(game);
@@ -139,6 +139,8 @@ class StandinStateTest {
         String vanilla = "Pack[title=Default, required=true]";
         assertEquals(List.of("null", "0", "false", "null", "[]", "[" + vanilla + "]"), client(state),
                 "a local world: no server, the counter not run yet, the HUD shown, no sidebar, the required pack");
+        assertEquals(game.resolve("saves").resolve("client"), call(state, "worldDir"),
+                "the integrated server's save folder itself, not its \".\" entry");
 
         for (String scene : List.of("joinServer", "selectEveryPack", "hideHud", "sidebar")) {
             g.callStatic(CLIENT, scene);
@@ -159,8 +161,8 @@ class StandinStateTest {
                 "no objective in the sidebar slot");
         g.callStatic(CLIENT, "sidebar");
         g.leaveWorld();
-        assertEquals(java.util.Arrays.asList(null, List.of()), read(state, "sidebarTitle", "sidebarLines"),
-                "no level, no sidebar");
+        assertEquals(java.util.Arrays.asList(null, List.of(), null), read(state, "sidebarTitle", "sidebarLines", "worldDir"),
+                "no level, no sidebar and no integrated server");
     }
 
     @Test

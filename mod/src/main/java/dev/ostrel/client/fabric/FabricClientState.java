@@ -16,10 +16,12 @@ import net.minecraft.client.gui.Hud;
 import net.minecraft.client.multiplayer.ClientLevel;
 import net.minecraft.client.multiplayer.ServerData;
 import net.minecraft.client.player.LocalPlayer;
+import net.minecraft.client.server.IntegratedServer;
 import net.minecraft.core.BlockPos;
 import net.minecraft.world.entity.HumanoidArm;
 import net.minecraft.world.item.ItemStack;
 import net.minecraft.world.phys.BlockHitResult;
+import net.minecraft.world.level.storage.LevelResource;
 import net.minecraft.world.phys.HitResult;
 import net.minecraft.world.scores.DisplaySlot;
 import net.minecraft.world.scores.Objective;
@@ -31,7 +33,7 @@ import net.minecraft.world.scores.Scoreboard;
  * The local player, its connection and the client as the game holds them: whether there is a player, its
  * position, yaw, pitch and age, its health, hurt time, death, game mode (spectator), ground contact,
  * sprinting, main arm and off-hand item; whether the client is connected, to its own integrated server,
- * paused, the server joined; the GUI scale, the camera type, the movement and sprint key mappings (held, set
+ * paused, the server joined and the open save's folder; the GUI scale, the camera type, the movement and sprint key mappings (held, set
  * down, their keys), the block the crosshair is on, the width of a text in the game's font, the frame
  * counter, the HUD toggle, the selected resource packs and the level's sidebar.
  * Everything else answers as the fallback does; so does every call once a member is missing in this game.
@@ -49,9 +51,8 @@ final class FabricClientState implements ClientState, PartlyBound {
     public List<String> leftToFallback() {
         return List.of("client state: the player's eye height, absorption, flying, fall distance, saturation, blocking"
                 + " hand, first-person pose, effects, equipment, inventory, ping, world (dimension, biome, day time,"
-                + " height, light, ground, the aimed block's outline), whether the server is a realm, save folder,"
-                + " boss bars, session profile, mouse, smooth camera, camera pose, mouse options and the"
-                + " debug-text toggle");
+                + " height, light, ground, the aimed block's outline), whether the server is a realm, boss bars,"
+                + " session profile, mouse, smooth camera, camera pose, mouse options and the debug-text toggle");
     }
 
     /** The answer read off the local player, the neutral answer without one, the fallback's once off. */
@@ -297,8 +298,19 @@ final class FabricClientState implements ClientState, PartlyBound {
 
     @Override
     public java.nio.file.Path worldDir() {
-        return fallback.worldDir();
+        java.nio.file.Path dir = client(c -> {
+            IntegratedServer server = c.getSingleplayerServer();
+            // The save's root is the save folder's "." entry; normalised, it names the folder itself.
+            return server == null ? NO_SAVE : server.getWorldPath(LevelResource.ROOT).normalize();
+        }, () -> {
+            java.nio.file.Path f = fallback.worldDir();
+            return f == null ? NO_SAVE : f;
+        });
+        return dir == NO_SAVE ? null : dir;
     }
+
+    /** The answer for "no integrated server runs", which the port gives as null. */
+    private static final java.nio.file.Path NO_SAVE = java.nio.file.Path.of("");
 
     @Override
     public int blockLight() {
