@@ -23,11 +23,13 @@ public class Minecraft {
     public Options options;
     public HitResult hitResult;
     public final KeyboardHandler keyboardHandler;
+    public final MouseHandler mouseHandler;
     public final Gui gui;
     public final Font font;
 
     private Minecraft() {
         keyboardHandler = null;
+        mouseHandler = null;
         gui = null;
         font = null;
     }

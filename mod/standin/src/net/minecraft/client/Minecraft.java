@@ -28,6 +28,7 @@ public class Minecraft {
     public Options options;
     public HitResult hitResult;
     public final KeyboardHandler keyboardHandler;
+    public final MouseHandler mouseHandler = GameInternals.construct(MouseHandler.class);
     public final Gui gui;
     public final Font font = GameInternals.construct(Font.class);
     private final Window window;

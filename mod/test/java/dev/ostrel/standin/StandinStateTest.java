@@ -15,8 +15,8 @@ import org.junit.jupiter.api.io.TempDir;
 
 /**
  * The client state and the block shapes on the loaded game: the player's health, game mode, movement and
- * hands, the client's pause, GUI scale, camera, movement and sprint keys, server, save folder, frame counter,
- * HUD toggle and packs, and the level's sidebar and blocks are read off (and the keys and camera set on) the game's own
+ * hands, the client's pause, GUI scale, camera, movement and sprint keys, mouse, server, save folder, frame
+ * counter, HUD toggle and packs, and the level's sidebar and blocks are read off (and the keys and camera set on) the game's own
  * client, player, options, GUI, pack repository and level.
  */
 class StandinStateTest {
@@ -134,8 +134,13 @@ class StandinStateTest {
         java.nio.file.Files.write(game.resolve("resourcepacks/b.zip"), new byte[0]);
         GameControl g = StandinGames.launchWithMod(game);
         Object state = port(g, "state");
+        assertEquals(false, call(state, "mouseCaptured"), "the title screen has the pointer");
         g.joinWorld("client");
         g.tick(1);
+        assertEquals(true, call(state, "mouseCaptured"), "in the world with no screen the game holds the mouse");
+        g.openScreen("pause");
+        assertEquals(false, call(state, "mouseCaptured"), "a screen lets it go");
+        g.openScreen(null);
         String vanilla = "Pack[title=Default, required=true]";
         assertEquals(List.of("null", "0", "false", "null", "[]", "[" + vanilla + "]"), client(state),
                 "a local world: no server, the counter not run yet, the HUD shown, no sidebar, the required pack");

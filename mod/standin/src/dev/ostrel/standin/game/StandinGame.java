@@ -296,6 +296,9 @@ public final class StandinGame implements GameControl {
         Minecraft client = Minecraft.getInstance();
         Screen old = client.screen;
         client.screen = s;
+        // The game holds the mouse in a world with no screen open, and lets it go for a screen.
+        GameInternals.setField(net.minecraft.client.MouseHandler.class, client.mouseHandler, "mouseGrabbed",
+                s == null && data.levelLoaded);
         if (old != null && old != s) {
             old.removed();
         }

@@ -34,7 +34,7 @@ import net.minecraft.world.scores.Scoreboard;
  * position, yaw, pitch and age, its health, hurt time, death, game mode (spectator), ground contact,
  * sprinting, main arm and off-hand item; whether the client is connected, to its own integrated server,
  * paused, the server joined and the open save's folder; the GUI scale, the camera type, the movement and sprint key mappings (held, set
- * down, their keys), the block the crosshair is on, the width of a text in the game's font, the frame
+ * down, their keys), whether the mouse is held, the block the crosshair is on, the width of a text in the game's font, the frame
  * counter, the HUD toggle, the selected resource packs and the level's sidebar.
  * Everything else answers as the fallback does; so does every call once a member is missing in this game.
  */
@@ -52,7 +52,7 @@ final class FabricClientState implements ClientState, PartlyBound {
         return List.of("client state: the player's eye height, absorption, flying, fall distance, saturation, blocking"
                 + " hand, first-person pose, effects, equipment, inventory, ping, world (dimension, biome, day time,"
                 + " height, light, ground, the aimed block's outline), whether the server is a realm, boss bars,"
-                + " session profile, mouse, smooth camera, camera pose, mouse options and the debug-text toggle");
+                + " session profile, smooth camera, camera pose, mouse options and the debug-text toggle");
     }
 
     /** The answer read off the local player, the neutral answer without one, the fallback's once off. */
@@ -467,7 +467,7 @@ final class FabricClientState implements ClientState, PartlyBound {
 
     @Override
     public boolean mouseCaptured() {
-        return fallback.mouseCaptured();
+        return client(c -> c.mouseHandler == null ? null : c.mouseHandler.isMouseGrabbed(), fallback::mouseCaptured);
     }
 
     @Override
