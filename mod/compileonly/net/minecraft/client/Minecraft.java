@@ -4,6 +4,7 @@ import com.mojang.blaze3d.platform.Window;
 import java.util.concurrent.CompletableFuture;
 import net.minecraft.client.gui.Font;
 import net.minecraft.client.gui.Gui;
+import net.minecraft.client.gui.components.debug.DebugScreenEntryList;
 import net.minecraft.client.gui.screens.Screen;
 import net.minecraft.client.multiplayer.ClientLevel;
 import net.minecraft.client.multiplayer.ClientPacketListener;
@@ -24,12 +25,14 @@ public class Minecraft {
     public HitResult hitResult;
     public final KeyboardHandler keyboardHandler;
     public final MouseHandler mouseHandler;
+    public final DebugScreenEntryList debugEntries;
     public final Gui gui;
     public final Font font;
 
     private Minecraft() {
         keyboardHandler = null;
         mouseHandler = null;
+        debugEntries = null;
         gui = null;
         font = null;
     }

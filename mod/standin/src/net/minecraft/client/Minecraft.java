@@ -6,6 +6,7 @@ import dev.ostrel.standin.game.GameInternals;
 import dev.ostrel.standin.game.StandinClient;
 import net.minecraft.client.gui.Font;
 import net.minecraft.client.gui.Gui;
+import net.minecraft.client.gui.components.debug.DebugScreenEntryList;
 import net.minecraft.client.gui.screens.Screen;
 import net.minecraft.client.multiplayer.ClientLevel;
 import net.minecraft.client.multiplayer.ClientPacketListener;
@@ -29,6 +30,7 @@ public class Minecraft {
     public HitResult hitResult;
     public final KeyboardHandler keyboardHandler;
     public final MouseHandler mouseHandler = GameInternals.construct(MouseHandler.class);
+    public final DebugScreenEntryList debugEntries = GameInternals.construct(DebugScreenEntryList.class);
     public final Gui gui;
     public final Font font = GameInternals.construct(Font.class);
     private final Window window;

@@ -16,7 +16,7 @@ import org.junit.jupiter.api.io.TempDir;
 /**
  * The client state and the block shapes on the loaded game: the player's health, game mode, movement and
  * hands, the client's pause, GUI scale, camera, movement and sprint keys, mouse, server, save folder, frame
- * counter, HUD toggle and packs, and the level's sidebar and blocks are read off (and the keys and camera set on) the game's own
+ * counter, HUD and debug-overlay toggles and packs, and the level's sidebar and blocks are read off (and the keys and camera set on) the game's own
  * client, player, options, GUI, pack repository and level.
  */
 class StandinStateTest {
@@ -116,8 +116,8 @@ class StandinStateTest {
         assertEquals(false, g.callStatic(CLIENT, "sprintHeld"), "let go again");
     }
 
-    private static final String[] CLIENT_QUERIES = {"server", "fps", "hudHidden", "sidebarTitle", "sidebarLines",
-            "selectedPacks"};
+    private static final String[] CLIENT_QUERIES = {"server", "fps", "hudHidden", "debugTextShown", "sidebarTitle",
+            "sidebarLines", "selectedPacks"};
 
     /** The client queries' answers as text (the port's records print their fields). */
     private static List<String> client(Object state) throws Exception {
@@ -142,18 +142,19 @@ class StandinStateTest {
         assertEquals(false, call(state, "mouseCaptured"), "a screen lets it go");
         g.openScreen(null);
         String vanilla = "Pack[title=Default, required=true]";
-        assertEquals(List.of("null", "0", "false", "null", "[]", "[" + vanilla + "]"), client(state),
-                "a local world: no server, the counter not run yet, the HUD shown, no sidebar, the required pack");
+        assertEquals(List.of("null", "0", "false", "false", "null", "[]", "[" + vanilla + "]"), client(state),
+                "a local world: no server, the counter not run yet, the HUD shown, no debug overlay, no sidebar,"
+                        + " the required pack");
         assertEquals(game.resolve("saves").resolve("client"), call(state, "worldDir"),
                 "the integrated server's save folder itself, not its \".\" entry");
 
-        for (String scene : List.of("joinServer", "selectEveryPack", "hideHud", "sidebar")) {
+        for (String scene : List.of("joinServer", "selectEveryPack", "hideHud", "showDebugOverlay", "sidebar")) {
             g.callStatic(CLIENT, scene);
         }
         // The sidebar as the game shows it: the hidden score and the other objective's left out, the highest
         // score first, a tie by name whatever its case, a team member's name between the team's texts.
-        assertEquals(List.of("Server[address=play.example.net, name=Hub, realm=false]", "144", "true", "Bed Wars",
-                "[[R] Bob * 7, alice 3, Carol 3]", "[" + vanilla + ", Pack[title=Cool Pack, required=false], "
+        assertEquals(List.of("Server[address=play.example.net, name=Hub, realm=false]", "144", "true", "true",
+                "Bed Wars", "[[R] Bob * 7, alice 3, Carol 3]", "[" + vanilla + ", Pack[title=Cool Pack, required=false], "
                         + "Pack[title=b.zip, required=false]]"), client(state));
 
         g.splitGui();

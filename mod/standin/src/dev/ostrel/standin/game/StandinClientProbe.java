@@ -13,7 +13,7 @@ import net.minecraft.world.scores.Scoreboard;
 
 /**
  * Test probes for the client's own state in the loaded game: the server joined, the frame counter, the
- * resource packs selected, the HUD toggle and the level's sidebar, each set on the game's own objects as
+ * resource packs selected, the HUD and debug-overlay toggles and the level's sidebar, each set on the game's own objects as
  * its connection, frame loop, pack screen, keys and server would.
  */
 public final class StandinClientProbe {
@@ -46,6 +46,12 @@ public final class StandinClientProbe {
         } else {
             client.options.hideGui = true;
         }
+    }
+
+    /** The player shows the debug overlay (F3). */
+    public static void showDebugOverlay() {
+        GameInternals.setField(net.minecraft.client.gui.components.debug.DebugScreenEntryList.class,
+                Minecraft.getInstance().debugEntries, "overlayVisible", true);
     }
 
     /** Whether the game's sprint key is held (by the player or set down). */

@@ -35,7 +35,7 @@ import net.minecraft.world.scores.Scoreboard;
  * sprinting, main arm and off-hand item; whether the client is connected, to its own integrated server,
  * paused, the server joined and the open save's folder; the GUI scale, the camera type, the movement and sprint key mappings (held, set
  * down, their keys), whether the mouse is held, the block the crosshair is on, the width of a text in the game's font, the frame
- * counter, the HUD toggle, the selected resource packs and the level's sidebar.
+ * counter, the HUD and debug-overlay toggles, the selected resource packs and the level's sidebar.
  * Everything else answers as the fallback does; so does every call once a member is missing in this game.
  */
 final class FabricClientState implements ClientState, PartlyBound {
@@ -52,7 +52,7 @@ final class FabricClientState implements ClientState, PartlyBound {
         return List.of("client state: the player's eye height, absorption, flying, fall distance, saturation, blocking"
                 + " hand, first-person pose, effects, equipment, inventory, ping, world (dimension, biome, day time,"
                 + " height, light, ground, the aimed block's outline), whether the server is a realm, boss bars,"
-                + " session profile, smooth camera, camera pose, mouse options and the debug-text toggle");
+                + " session profile, smooth camera, camera pose and mouse options");
     }
 
     /** The answer read off the local player, the neutral answer without one, the fallback's once off. */
@@ -576,6 +576,6 @@ final class FabricClientState implements ClientState, PartlyBound {
 
     @Override
     public boolean debugTextShown() {
-        return fallback.debugTextShown();
+        return client(c -> c.debugEntries == null ? null : c.debugEntries.isOverlayVisible(), fallback::debugTextShown);
     }
 }
