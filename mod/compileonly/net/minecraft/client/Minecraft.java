@@ -4,6 +4,7 @@ import com.mojang.blaze3d.platform.Window;
 import java.util.concurrent.CompletableFuture;
 import net.minecraft.client.gui.Font;
 import net.minecraft.client.gui.Gui;
+import net.minecraft.client.gui.components.debug.DebugScreenEntryList;
 import net.minecraft.client.gui.screens.Screen;
 import net.minecraft.client.multiplayer.ClientLevel;
 import net.minecraft.client.multiplayer.ClientPacketListener;
@@ -11,6 +12,7 @@ import net.minecraft.client.multiplayer.ServerData;
 import net.minecraft.client.player.LocalPlayer;
 import net.minecraft.client.renderer.entity.EntityRenderDispatcher;
 import net.minecraft.client.renderer.texture.TextureManager;
+import net.minecraft.client.server.IntegratedServer;
 import net.minecraft.server.packs.repository.PackRepository;
 import net.minecraft.world.entity.Entity;
 import net.minecraft.world.phys.HitResult;
@@ -22,11 +24,15 @@ public class Minecraft {
     public Options options;
     public HitResult hitResult;
     public final KeyboardHandler keyboardHandler;
+    public final MouseHandler mouseHandler;
+    public final DebugScreenEntryList debugEntries;
     public final Gui gui;
     public final Font font;
 
     private Minecraft() {
         keyboardHandler = null;
+        mouseHandler = null;
+        debugEntries = null;
         gui = null;
         font = null;
     }
@@ -79,6 +85,10 @@ public class Minecraft {
         throw new UnsupportedOperationException("compile-only");
     }
 
+    public IntegratedServer getSingleplayerServer() {
+        throw new UnsupportedOperationException("compile-only");
+    }
+
     public void stop() {
         throw new UnsupportedOperationException("compile-only");
     }
@@ -92,6 +102,10 @@ public class Minecraft {
     }
 
     public boolean isPaused() {
+        throw new UnsupportedOperationException("compile-only");
+    }
+
+    public int getFps() {
         throw new UnsupportedOperationException("compile-only");
     }
 }

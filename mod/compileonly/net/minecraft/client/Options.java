@@ -9,6 +9,8 @@ public class Options {
     public final KeyMapping keyRight = null;
     public final KeyMapping keyJump = null;
     public final KeyMapping keyShift = null;
+    public final KeyMapping keySprint = null;
+    public boolean hideGui;
 
     private Options() {}
 

@@ -13,4 +13,8 @@ public class Hud {
     public void setOverlayMessage(Component message, boolean animateColor) {
         throw new UnsupportedOperationException("compile-only");
     }
+
+    public boolean isHidden() {
+        throw new UnsupportedOperationException("compile-only");
+    }
 }

@@ -13,6 +13,7 @@ import net.minecraft.world.level.Level;
 import net.minecraft.world.level.LightLayer;
 import net.minecraft.world.level.biome.Biome;
 import net.minecraft.world.level.block.state.BlockState;
+import net.minecraft.world.scores.Scoreboard;
 
 public class ClientLevel {
     private ClientLevel() {
@@ -28,6 +29,10 @@ public class ClientLevel {
     }
 
     public BlockState getBlockState(BlockPos pos) {
+        throw new UnsupportedOperationException("compile-only");
+    }
+
+    public Scoreboard getScoreboard() {
         throw new UnsupportedOperationException("compile-only");
     }
 

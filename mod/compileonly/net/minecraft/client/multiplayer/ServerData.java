@@ -1,6 +1,7 @@
 package net.minecraft.client.multiplayer;
 
 public class ServerData {
+    public String name;
     public String ip;
 
     public ServerData(String name, String ip, Type type) {

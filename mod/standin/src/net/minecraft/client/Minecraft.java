@@ -6,6 +6,7 @@ import dev.ostrel.standin.game.GameInternals;
 import dev.ostrel.standin.game.StandinClient;
 import net.minecraft.client.gui.Font;
 import net.minecraft.client.gui.Gui;
+import net.minecraft.client.gui.components.debug.DebugScreenEntryList;
 import net.minecraft.client.gui.screens.Screen;
 import net.minecraft.client.multiplayer.ClientLevel;
 import net.minecraft.client.multiplayer.ClientPacketListener;
@@ -13,6 +14,7 @@ import net.minecraft.client.multiplayer.ServerData;
 import net.minecraft.client.player.LocalPlayer;
 import net.minecraft.client.renderer.entity.EntityRenderDispatcher;
 import net.minecraft.client.renderer.texture.TextureManager;
+import net.minecraft.client.server.IntegratedServer;
 import net.minecraft.server.packs.repository.PackRepository;
 import net.minecraft.world.entity.Entity;
 import net.minecraft.world.phys.HitResult;
@@ -27,6 +29,8 @@ public class Minecraft {
     public Options options;
     public HitResult hitResult;
     public final KeyboardHandler keyboardHandler;
+    public final MouseHandler mouseHandler = GameInternals.construct(MouseHandler.class);
+    public final DebugScreenEntryList debugEntries = GameInternals.construct(DebugScreenEntryList.class);
     public final Gui gui;
     public final Font font = GameInternals.construct(Font.class);
     private final Window window;
@@ -39,6 +43,12 @@ public class Minecraft {
     private int resourceReloads;
     /** Whether the game is paused (a singleplayer world behind the pause menu). */
     private boolean pause;
+    /** The frames drawn in the last whole second, as the game's frame counter last counted them. */
+    private int fps;
+    /** The server joined over the network, while one is; the stand-in's own worlds are local, so none by default. */
+    private ServerData currentServer;
+    /** The integrated server while a singleplayer world is open. */
+    private IntegratedServer singleplayerServer;
     private final EntityRenderDispatcher entityRenderDispatcher = GameInternals.construct(EntityRenderDispatcher.class);
     /** The entities the client shows glowing (outlined through walls), as a test marks them. */
     private final java.util.Set<Entity> glowing = java.util.concurrent.ConcurrentHashMap.newKeySet();
@@ -107,9 +117,14 @@ public class Minecraft {
         return connection;
     }
 
-    /** The server joined; the stand-in's worlds are all local, so there is none. */
+    /** The server joined, or null in a local world (the stand-in's own worlds are all local). */
     public ServerData getCurrentServer() {
-        return null;
+        return currentServer;
+    }
+
+    /** The server of the singleplayer world open, or null (the stand-in's world sets it). */
+    public IntegratedServer getSingleplayerServer() {
+        return singleplayerServer;
     }
 
     /** Asks the game to stop: the stand-in's tick loop ends at the next tick. */
@@ -132,5 +147,9 @@ public class Minecraft {
 
     public boolean isPaused() {
         return pause;
+    }
+
+    public int getFps() {
+        return fps;
     }
 }

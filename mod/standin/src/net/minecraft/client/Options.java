@@ -34,6 +34,9 @@ public class Options {
     public final KeyMapping keyRight = KeyMapping.game("key.right", "D");
     public final KeyMapping keyJump = KeyMapping.game("key.jump", "Space");
     public final KeyMapping keyShift = KeyMapping.game("key.sneak", "Left Shift");
+    public final KeyMapping keySprint = KeyMapping.game("key.sprint", "Left Control");
+    /** Whether the player hid the HUD (F1); the GUI of the split form keeps this on its {@code Hud} instead. */
+    public boolean hideGui;
     private CameraType cameraType = CameraType.FIRST_PERSON;
 
     Options() {}

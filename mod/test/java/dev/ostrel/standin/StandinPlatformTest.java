@@ -58,9 +58,9 @@ class StandinPlatformTest {
         GameControl g = StandinGames.launchWithMod(game);
         g.joinWorld("unbound");
         g.tick(1);
-        assertEquals(List.of(List.of(), "null", -1, 0, "null", List.of(), List.of(), false, false),
-                g.callStatic(PROBE, "unboundParts"), "effects, the blocking hand, ping, boss bars, sidebar, the aimed"
-                        + " block's outline, packs and the previews, with a player in");
+        assertEquals(List.of(List.of(), "null", -1, 0, "null", List.of(), 0.5, false, false),
+                g.callStatic(PROBE, "unboundParts"), "effects, the blocking hand, ping, boss bars, session profile,"
+                        + " the aimed block's outline, mouse sensitivity and the previews, with a player in");
     }
 
     /** Each port type of the platform: the platform itself and what its accessors answer. */

@@ -15,12 +15,14 @@ import org.junit.jupiter.api.io.TempDir;
 
 /**
  * The client state and the block shapes on the loaded game: the player's health, game mode, abilities, food,
- * movement, hands, equipment and inventory, the level's dimension, height, biomes, light and blocks, the
- * client's pause, GUI scale, camera and movement keys are read off (and the keys, camera and a first-person
- * pose set on) the game's own client, player, options, level and pose stack.
+ * movement, hands, equipment and inventory, the level's dimension, height, biomes, light, sidebar and blocks,
+ * the client's pause, GUI scale, camera, movement and sprint keys, mouse, server, save folder, frame counter,
+ * HUD and debug-overlay toggles and packs are read off (and the keys, camera and a first-person pose set on)
+ * the game's own client, player, options, GUI, pack repository, level and pose stack.
  */
 class StandinStateTest {
     private static final String PROBE = "dev.ostrel.standin.game.StandinPlayerProbe";
+    private static final String CLIENT = "dev.ostrel.standin.game.StandinClientProbe";
 
     @TempDir
     Path game;
@@ -187,6 +189,68 @@ class StandinStateTest {
                 call(state, "movementDown", "back"), call(state, "movementDown", "jump")));
         call(state, "setMovementKey", "forward", false);
         assertEquals(false, call(state, "movementDown", "forward"), "let go again");
+
+        // The sprint key is the game's own mapping too: set down through the port, held in the game.
+        assertEquals("Left Control", call(state, "movementKeyName", "sprint"));
+        call(state, "setSprintKey", true);
+        assertEquals(List.of(true, true), List.of(g.callStatic(CLIENT, "sprintHeld"), call(state, "movementDown", "sprint")));
+        call(state, "setSprintKey", false);
+        assertEquals(false, g.callStatic(CLIENT, "sprintHeld"), "let go again");
+    }
+
+    private static final String[] CLIENT_QUERIES = {"server", "fps", "hudHidden", "debugTextShown", "sidebarTitle",
+            "sidebarLines", "selectedPacks"};
+
+    /** The client queries' answers as text (the port's records print their fields). */
+    private static List<String> client(Object state) throws Exception {
+        List<String> values = new ArrayList<>();
+        for (Object v : read(state, CLIENT_QUERIES)) {
+            values.add(String.valueOf(v));
+        }
+        return values;
+    }
+
+    @Test
+    void theServerSaveFrameCounterHudTogglePacksAndSidebarAreTheClientsOwn() throws Exception {
+        java.nio.file.Files.createDirectories(game.resolve("resourcepacks/Cool Pack"));
+        java.nio.file.Files.write(game.resolve("resourcepacks/b.zip"), new byte[0]);
+        GameControl g = StandinGames.launchWithMod(game);
+        Object state = port(g, "state");
+        assertEquals(false, call(state, "mouseCaptured"), "the title screen has the pointer");
+        g.joinWorld("client");
+        g.tick(1);
+        assertEquals(true, call(state, "mouseCaptured"), "in the world with no screen the game holds the mouse");
+        g.openScreen("pause");
+        assertEquals(false, call(state, "mouseCaptured"), "a screen lets it go");
+        g.openScreen(null);
+        String vanilla = "Pack[title=Default, required=true]";
+        assertEquals(List.of("null", "0", "false", "false", "null", "[]", "[" + vanilla + "]"), client(state),
+                "a local world: no server, the counter not run yet, the HUD shown, no debug overlay, no sidebar,"
+                        + " the required pack");
+        assertEquals(game.resolve("saves").resolve("client"), call(state, "worldDir"),
+                "the integrated server's save folder itself, not its \".\" entry");
+
+        for (String scene : List.of("joinServer", "selectEveryPack", "hideHud", "showDebugOverlay", "sidebar")) {
+            g.callStatic(CLIENT, scene);
+        }
+        // The sidebar as the game shows it: the hidden score and the other objective's left out, the highest
+        // score first, a tie by name whatever its case, a team member's name between the team's texts.
+        assertEquals(List.of("Server[address=play.example.net, name=Hub, realm=false]", "144", "true", "true",
+                "Bed Wars", "[[R] Bob * 7, alice 3, Carol 3]", "[" + vanilla + ", Pack[title=Cool Pack, required=false], "
+                        + "Pack[title=b.zip, required=false]]"), client(state));
+
+        g.splitGui();
+        assertEquals(false, call(state, "hudHidden"), "a split GUI keeps the toggle on its Hud, not in the options");
+        g.callStatic(CLIENT, "hideHud");
+        assertEquals(true, call(state, "hudHidden"));
+
+        g.callStatic(CLIENT, "clearSidebar");
+        assertEquals(java.util.Arrays.asList(null, List.of()), read(state, "sidebarTitle", "sidebarLines"),
+                "no objective in the sidebar slot");
+        g.callStatic(CLIENT, "sidebar");
+        g.leaveWorld();
+        assertEquals(java.util.Arrays.asList(null, List.of(), null), read(state, "sidebarTitle", "sidebarLines", "worldDir"),
+                "no level, no sidebar and no integrated server");
     }
 
     @Test

@@ -11,6 +11,10 @@ public class PackRepository {
         throw new UnsupportedOperationException("compile-only");
     }
 
+    public Collection<Pack> getSelectedPacks() {
+        throw new UnsupportedOperationException("compile-only");
+    }
+
     public Collection<String> getSelectedIds() {
         throw new UnsupportedOperationException("compile-only");
     }

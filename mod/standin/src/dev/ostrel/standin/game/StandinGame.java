@@ -296,6 +296,9 @@ public final class StandinGame implements GameControl {
         Minecraft client = Minecraft.getInstance();
         Screen old = client.screen;
         client.screen = s;
+        // The game holds the mouse in a world with no screen open, and lets it go for a screen.
+        GameInternals.setField(net.minecraft.client.MouseHandler.class, client.mouseHandler, "mouseGrabbed",
+                s == null && data.levelLoaded);
         if (old != null && old != s) {
             old.removed();
         }
@@ -467,6 +470,9 @@ public final class StandinGame implements GameControl {
         data.levelLoaded = true;
         data.levelTicks = 0;
         data.singleplayer = true;
+        GameInternals.setField(Minecraft.class, Minecraft.getInstance(), "singleplayerServer",
+                GameInternals.construct(net.minecraft.client.server.IntegratedServer.class, new Class<?>[] {Path.class},
+                        data.options.gameDir().resolve("saves").resolve(name)));
         StandinPlayers.join(Minecraft.getInstance(), GameInternals.construct(ClientLevel.class, new Class<?>[0]),
                 connection(), localId, data.options.userName());
         ClientPlayConnectionEvents.JOIN.invoker().onPlayReady(connection(), new PacketSender() {}, Minecraft.getInstance());
@@ -509,6 +515,7 @@ public final class StandinGame implements GameControl {
         saveWorld(currentWorld);
         data.levelLoaded = false;
         data.singleplayer = false;
+        GameInternals.setField(Minecraft.class, Minecraft.getInstance(), "singleplayerServer", null);
         StandinPlayers.leave(Minecraft.getInstance(), connection());
         ClientPlayConnectionEvents.DISCONNECT.invoker().onPlayDisconnect(connection(), Minecraft.getInstance());
         currentWorld = null;

@@ -45,8 +45,8 @@ public final class StandinPlatformProbe {
 
     /**
      * What the binding leaves to the platform underneath, read through the mod's ports with a player in the
-     * world: the client state's effects, blocking hand, ping, boss bars, sidebar title, the aimed block's
-     * outline and selected packs, then whether the face and the avatar preview drew.
+     * world: the client state's effects, blocking hand, ping, boss bars, session profile, the aimed block's
+     * outline and mouse sensitivity, then whether the face and the avatar preview drew.
      */
     public static List<Object> unboundParts() {
         var state = Platform.get().state();
@@ -56,8 +56,8 @@ public final class StandinPlatformProbe {
         boolean avatar = screens.drawAvatar(canvas, new ScreenPort.AvatarView(-1_000_001, Map.of(), null, 180, 0, 16,
                 28 / 16f, 0, 0, 16, 16));
         return new ArrayList<>(List.of(state.effects(), String.valueOf(state.blockingHand()), state.ping(),
-                state.bossBars(), String.valueOf(state.sidebarTitle()), state.targetOutline(), state.selectedPacks(), face,
-                avatar));
+                state.bossBars(), String.valueOf(state.sessionProfileId()), state.targetOutline(),
+                state.mouseSensitivity(), face, avatar));
     }
 
     public static String clockClass() {

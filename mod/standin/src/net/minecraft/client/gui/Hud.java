@@ -5,9 +5,14 @@ import dev.ostrel.standin.game.StandinClient;
 import net.minecraft.client.gui.components.ChatComponent;
 import net.minecraft.network.chat.Component;
 
-/** The HUD half of a split GUI (as in 26.2): its chat and the action-bar message above the hotbar. */
+/**
+ * The HUD half of a split GUI (as in 26.2): its chat, the action-bar message above the hotbar and whether the
+ * player hid the HUD.
+ */
 public class Hud {
     private final ChatComponent chat = GameInternals.construct(ChatComponent.class);
+    /** Whether the player hid the HUD (F1): the split GUI's own switch, in place of the options' one. */
+    private boolean hidden;
 
     private Hud() {}
 
@@ -17,5 +22,9 @@ public class Hud {
 
     public void setOverlayMessage(Component message, boolean animateColor) {
         StandinClient.actionBar(message);
+    }
+
+    public boolean isHidden() {
+        return hidden;
     }
 }

@@ -21,6 +21,7 @@ import net.minecraft.world.level.Level;
 import net.minecraft.world.level.LightLayer;
 import net.minecraft.world.level.biome.Biome;
 import net.minecraft.world.level.block.state.BlockState;
+import net.minecraft.world.scores.Scoreboard;
 
 /**
  * The stand-in's open level: the players in it, as the stand-in's world adds them, and its blocks: a flat
@@ -42,8 +43,14 @@ public class ClientLevel {
     private final Map<String, String> biomes = new HashMap<>();
     /** Block light by "x,y,z", as a test lights them; dark everywhere else. */
     private final Map<String, Integer> blockLight = new HashMap<>();
+    /** The level's scoreboard: its objectives, scores and teams, as the server sends them. */
+    private final Scoreboard scoreboard = GameInternals.construct(Scoreboard.class);
 
     private ClientLevel() {}
+
+    public Scoreboard getScoreboard() {
+        return scoreboard;
+    }
 
     /** The level's entities: its players, in the order they joined. */
     public Iterable<Entity> entitiesForRendering() {

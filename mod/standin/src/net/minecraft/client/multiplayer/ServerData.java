@@ -1,8 +1,8 @@
 package net.minecraft.client.multiplayer;
 
-/** The stand-in's server list entry: its name, address and kind. */
+/** The stand-in's server list entry: its name, address and kind (the client's server while one is joined). */
 public class ServerData {
-    private final String name;
+    public String name;
     public String ip;
     private final Type type;
 

@@ -8,4 +8,8 @@ public class DebugScreenEntryList {
     public boolean isCurrentlyEnabled(Identifier entry) {
         throw new UnsupportedOperationException("compile-only");
     }
+
+    public boolean isOverlayVisible() {
+        throw new UnsupportedOperationException("compile-only");
+    }
 }

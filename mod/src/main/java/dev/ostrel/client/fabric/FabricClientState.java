@@ -4,6 +4,7 @@ import com.mojang.blaze3d.vertex.PoseStack;
 import dev.ostrel.client.platform.ClientState;
 import dev.ostrel.client.platform.LogPort;
 import java.util.ArrayList;
+import java.util.Comparator;
 import java.util.List;
 import java.util.function.Function;
 import java.util.function.Supplier;
@@ -11,8 +12,12 @@ import net.minecraft.client.CameraType;
 import net.minecraft.client.KeyMapping;
 import net.minecraft.client.Minecraft;
 import net.minecraft.client.Options;
+import net.minecraft.client.gui.Gui;
+import net.minecraft.client.gui.Hud;
 import net.minecraft.client.multiplayer.ClientLevel;
+import net.minecraft.client.multiplayer.ServerData;
 import net.minecraft.client.player.LocalPlayer;
+import net.minecraft.client.server.IntegratedServer;
 import net.minecraft.core.BlockPos;
 import net.minecraft.core.registries.BuiltInRegistries;
 import net.minecraft.resources.Identifier;
@@ -23,7 +28,13 @@ import net.minecraft.world.entity.player.Inventory;
 import net.minecraft.world.item.ItemStack;
 import net.minecraft.world.level.LightLayer;
 import net.minecraft.world.phys.BlockHitResult;
+import net.minecraft.world.level.storage.LevelResource;
 import net.minecraft.world.phys.HitResult;
+import net.minecraft.world.scores.DisplaySlot;
+import net.minecraft.world.scores.Objective;
+import net.minecraft.world.scores.PlayerScoreEntry;
+import net.minecraft.world.scores.PlayerTeam;
+import net.minecraft.world.scores.Scoreboard;
 
 /**
  * The local player, its connection and the client as the game holds them: whether there is a player, its
@@ -31,10 +42,12 @@ import net.minecraft.world.phys.HitResult;
  * whether its abilities let it be hurt; flying), saturation, ground contact, sprinting, main arm and
  * off-hand item, its equipment and inventory (each stack's item id, name and count; damage and enchantments
  * are not read and answer 0 and none); its level's dimension, height, and the biome and block light at the
- * player's block; whether the client is connected, to its own integrated server, paused; the GUI scale, the
- * camera type, the movement key mappings (held, set down, their keys), the block the crosshair is on, the
- * width of a text in the game's font, the first-person camera's position (the player's eyes) and moving a
- * first-person pose (the game's pose stack).
+ * player's block; whether the client is connected, to its own integrated server, paused, the server joined
+ * and the open save's folder; the GUI scale, the camera type, the movement and sprint key mappings (held, set
+ * down, their keys), whether the mouse is held, the block the crosshair is on, the width of a text in the
+ * game's font, the frame counter, the HUD and debug-overlay toggles, the selected resource packs and the
+ * level's sidebar, the first-person camera's position (the player's eyes) and moving a first-person pose (the
+ * game's pose stack).
  * Everything else answers as the fallback does; so does every call once a member is missing in this game.
  */
 final class FabricClientState implements ClientState, PartlyBound {
@@ -50,9 +63,8 @@ final class FabricClientState implements ClientState, PartlyBound {
     public List<String> leftToFallback() {
         return List.of("client state: the player's fall distance, blocking hand, effects, ping, its items' damage and"
                 + " enchantments, world (day time, ground, the aimed block's outline), the camera's own position (the"
-                + " player's eyes answer for it), server, save folder, packs, boss bars, sidebar, session profile,"
-                + " sprint key, mouse, smooth camera, camera pose, mouse options, frame rate and the HUD and"
-                + " debug-text toggles");
+                + " player's eyes answer for it), whether the server is a realm, boss bars, session profile, smooth"
+                + " camera, camera pose and mouse options");
     }
 
     /** The answer read off the local player, the neutral answer without one, the fallback's once off. */
@@ -137,6 +149,7 @@ final class FabricClientState implements ClientState, PartlyBound {
             case "right" -> o.keyRight;
             case "jump" -> o.keyJump;
             case "sneak" -> o.keyShift;
+            case "sprint" -> o.keySprint;
             default -> null;
         };
     }
@@ -341,13 +354,38 @@ final class FabricClientState implements ClientState, PartlyBound {
 
     @Override
     public Server server() {
-        return fallback.server();
+        Server s = client(c -> {
+            ServerData data = c.getCurrentServer();
+            if (data == null) {
+                return NO_SERVER;
+            }
+            // No 26.x source shows how the server entry tells a realm apart, so a realm reads as a server.
+            return new Server(data.ip == null ? "" : data.ip, data.name == null ? "" : data.name, false);
+        }, () -> {
+            Server f = fallback.server();
+            return f == null ? NO_SERVER : f;
+        });
+        return s == NO_SERVER ? null : s;
     }
+
+    /** The answer for "no server joined" (a local world or none), which the port gives as null. */
+    private static final Server NO_SERVER = new Server("", "", false);
 
     @Override
     public java.nio.file.Path worldDir() {
-        return fallback.worldDir();
+        java.nio.file.Path dir = client(c -> {
+            IntegratedServer server = c.getSingleplayerServer();
+            // The save's root is the save folder's "." entry; normalised, it names the folder itself.
+            return server == null ? NO_SAVE : server.getWorldPath(LevelResource.ROOT).normalize();
+        }, () -> {
+            java.nio.file.Path f = fallback.worldDir();
+            return f == null ? NO_SAVE : f;
+        });
+        return dir == NO_SAVE ? null : dir;
     }
+
+    /** The answer for "no integrated server runs", which the port gives as null. */
+    private static final java.nio.file.Path NO_SAVE = java.nio.file.Path.of("");
 
     @Override
     public int blockLight() {
@@ -425,7 +463,14 @@ final class FabricClientState implements ClientState, PartlyBound {
 
     @Override
     public List<Pack> selectedPacks() {
-        return fallback.selectedPacks();
+        return client(c -> {
+            List<Pack> packs = new ArrayList<>();
+            // The game's pack, not the port's record of the same simple name.
+            for (net.minecraft.server.packs.repository.Pack p : c.getResourcePackRepository().getSelectedPacks()) {
+                packs.add(new Pack(p.getTitle().getString(), p.isRequired()));
+            }
+            return packs;
+        }, fallback::selectedPacks);
     }
 
     @Override
@@ -435,12 +480,51 @@ final class FabricClientState implements ClientState, PartlyBound {
 
     @Override
     public String sidebarTitle() {
-        return fallback.sidebarTitle();
+        String title = client(c -> {
+            Objective shown = sidebar(c);
+            return shown == null ? NO_SIDEBAR : shown.getDisplayName().getString();
+        }, () -> {
+            String f = fallback.sidebarTitle();
+            return f == null ? NO_SIDEBAR : f;
+        });
+        return title == NO_SIDEBAR ? null : title;
     }
 
+    /** The answer for "no sidebar objective", which the port gives as null. */
+    private static final String NO_SIDEBAR = new String("");
+
+    /**
+     * The lines of the sidebar as the game shows them: highest score first, equal scores by name (letter case
+     * aside), each owner's name between its team's prefix and suffix, then the score; owners the game keeps
+     * off the sidebar (names starting with '#') are left out.
+     */
     @Override
     public List<String> sidebarLines() {
-        return fallback.sidebarLines();
+        return client(c -> {
+            Objective shown = sidebar(c);
+            if (shown == null) {
+                return List.<String>of();
+            }
+            Scoreboard board = c.level.getScoreboard();
+            List<PlayerScoreEntry> entries = new ArrayList<>(board.listPlayerScores(shown));
+            entries.removeIf(e -> e.owner().startsWith("#"));
+            entries.sort(Comparator.comparingInt(PlayerScoreEntry::value).reversed()
+                    .thenComparing(PlayerScoreEntry::owner, String.CASE_INSENSITIVE_ORDER));
+            List<String> lines = new ArrayList<>(entries.size());
+            for (PlayerScoreEntry e : entries) {
+                PlayerTeam team = board.getPlayersTeam(e.owner());
+                String name = team == null ? e.owner()
+                        : team.getPlayerPrefix().getString() + e.owner() + team.getPlayerSuffix().getString();
+                lines.add(name + " " + e.value());
+            }
+            return lines;
+        }, fallback::sidebarLines);
+    }
+
+    /** The objective the open level's sidebar shows, or null without a level or a sidebar objective. */
+    private static Objective sidebar(Minecraft c) {
+        ClientLevel level = c.level;
+        return level == null ? null : level.getScoreboard().getDisplayObjective(DisplaySlot.SIDEBAR);
     }
 
     @Override
@@ -488,12 +572,12 @@ final class FabricClientState implements ClientState, PartlyBound {
 
     @Override
     public boolean mouseCaptured() {
-        return fallback.mouseCaptured();
+        return client(c -> c.mouseHandler == null ? null : c.mouseHandler.isMouseGrabbed(), fallback::mouseCaptured);
     }
 
     @Override
     public void setSprintKey(boolean down) {
-        fallback.setSprintKey(down);
+        setMovementKey("sprint", down);
     }
 
     @Override
@@ -548,7 +632,7 @@ final class FabricClientState implements ClientState, PartlyBound {
 
     @Override
     public int fps() {
-        return fallback.fps();
+        return client(Minecraft::getFps, fallback::fps);
     }
 
     @Override
@@ -563,11 +647,40 @@ final class FabricClientState implements ClientState, PartlyBound {
 
     @Override
     public boolean hudHidden() {
-        return fallback.hudHidden();
+        return client(c -> {
+            Gui gui = c.gui;
+            if (gui == null) {
+                return null;
+            }
+            Hud hud = hasHudField(gui) ? gui.hud : null;
+            return hud != null ? hud.isHidden() : c.options.hideGui;
+        }, fallback::hudHidden);
+    }
+
+    /** Whether this game's GUI has a {@code hud} field, found on the first GUI seen; null until then. */
+    private volatile Boolean hudField;
+
+    /**
+     * Where the game keeps its HUD toggle: 26.2 on the {@code Hud} in the GUI's {@code hud} field
+     * ({@code isHidden()}), 26.1 (whose GUI has no such field: a linkage error) as the options' {@code hideGui}.
+     * A GUI whose field holds no {@code Hud} is read as the 26.1 form too, as the chat reads it.
+     */
+    private boolean hasHudField(Gui gui) {
+        Boolean has = hudField;
+        if (has == null) {
+            try {
+                Hud unused = gui.hud;
+                has = Boolean.TRUE;
+            } catch (LinkageError e) {
+                has = Boolean.FALSE;
+            }
+            hudField = has;
+        }
+        return has;
     }
 
     @Override
     public boolean debugTextShown() {
-        return fallback.debugTextShown();
+        return client(c -> c.debugEntries == null ? null : c.debugEntries.isOverlayVisible(), fallback::debugTextShown);
     }
 }

@@ -52,6 +52,18 @@ public class PackRepository {
         return List.copyOf(available.values());
     }
 
+    /** The selected packs, lowest first, as the selection holds them. */
+    public synchronized Collection<Pack> getSelectedPacks() {
+        List<Pack> packs = new ArrayList<>();
+        for (String id : selected) {
+            Pack p = available.get(id);
+            if (p != null) {
+                packs.add(p);
+            }
+        }
+        return packs;
+    }
+
     public synchronized Collection<String> getSelectedIds() {
         return List.copyOf(selected);
     }

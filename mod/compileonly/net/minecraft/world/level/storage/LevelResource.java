@@ -1,0 +1,7 @@
+package net.minecraft.world.level.storage;
+
+public class LevelResource {
+    public static final LevelResource ROOT = null;
+
+    private LevelResource() {}
+}
