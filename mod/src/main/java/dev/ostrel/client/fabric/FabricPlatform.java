@@ -114,7 +114,7 @@ final class FabricPlatform implements GamePlatform {
         this.hud = new FabricHud(logs);
         this.textures = new FabricTextures(fallback.textures(), logs);
         this.screens = PortBinding.bind("screens", () -> new FabricScreens(fallback.screens(), logs), fallback.screens(), logs);
-        this.containers = PortBinding.bind("containers", FabricContainers::new, fallback.containers(), logs);
+        this.containers = PortBinding.bind("containers", () -> new FabricContainers(logs), fallback.containers(), logs);
         this.world = new FabricLevelView(fallback.world(), logs);
         this.state = new FabricClientState(fallback.state(), logs);
         this.clock = PortBinding.bind("clock", () -> new GameClock(fallback.clock(), logs), fallback.clock(), logs);
