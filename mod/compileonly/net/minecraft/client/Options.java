@@ -1,5 +1,6 @@
 package net.minecraft.client;
 
+import java.util.List;
 import net.minecraft.server.level.ParticleStatus;
 
 public class Options {
@@ -9,6 +10,7 @@ public class Options {
     public final KeyMapping keyRight = null;
     public final KeyMapping keyJump = null;
     public final KeyMapping keyShift = null;
+    public List<String> resourcePacks;
 
     private Options() {}
 

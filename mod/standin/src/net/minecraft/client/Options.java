@@ -1,6 +1,8 @@
 package net.minecraft.client;
 
 import dev.ostrel.standin.game.StandinClient;
+import java.util.ArrayList;
+import java.util.List;
 import net.minecraft.server.level.ParticleStatus;
 
 /**
@@ -33,6 +35,9 @@ public class Options {
     public final KeyMapping keyJump = KeyMapping.game("key.jump", "Space");
     public final KeyMapping keyShift = KeyMapping.game("key.sneak", "Left Shift");
     private CameraType cameraType = CameraType.FIRST_PERSON;
+    /** The selected resource packs' ids, lowest first, as the options file holds them. */
+    public List<String> resourcePacks = new ArrayList<>(
+            StandinClient.savedResourcePacks() == null ? List.of() : StandinClient.savedResourcePacks());
 
     Options() {}
 
@@ -101,7 +106,7 @@ public class Options {
     }
 
     public void save() {
-        StandinClient.saveOptions();
+        StandinClient.saveOptions(resourcePacks);
     }
 
     public CameraType getCameraType() {

@@ -1,6 +1,7 @@
 package dev.ostrel.standin;
 
 import static org.junit.jupiter.api.Assertions.assertEquals;
+import static org.junit.jupiter.api.Assertions.assertTrue;
 
 import dev.ostrel.standin.loader.GameControl;
 import dev.ostrel.testing.StandinGames;
@@ -44,5 +45,30 @@ class StandinPacksTest {
         assertEquals("[[vanilla, file/Alpha.zip, file/Folder Pack]]", g.callStatic(PROBE, "selections"),
                 "one selection set, as the screen committed it");
         assertEquals("3 bytes", g.callStatic(PROBE, "icon"), "a folder pack's root file is read from its folder");
+    }
+
+    @Test
+    void aCommittedSelectionIsSavedToTheOptionsFileAndSelectedAgainWhenTheGameStartsAgain() throws Exception {
+        Path first = game.resolve("first");
+        Path packs = Files.createDirectories(first.resolve("resourcepacks"));
+        Files.createDirectories(packs.resolve("Alpha"));
+        Files.createDirectories(packs.resolve("Beta"));
+        GameControl g = StandinGames.launchWithMod(first);
+        g.tick(1);
+        assertEquals("selected Default | on offer Alpha, Beta", g.callStatic(PROBE, "open"));
+        g.callStatic(PROBE, "selectAllAndCommit");
+        // The repository's selection as it kept it, the required built-in pack included, lowest first.
+        assertTrue(Files.readAllLines(first.resolve("options.txt")).contains(
+                "resourcePacks:[\"vanilla\",\"file/Alpha\",\"file/Beta\"]"), "the options file holds the selection");
+        g.shutdown();
+
+        // The same folder and options file in a new game: the saved packs are selected from the start.
+        Path again = game.resolve("again");
+        Files.createDirectories(again.resolve("resourcepacks/Alpha"));
+        Files.createDirectories(again.resolve("resourcepacks/Beta"));
+        Files.copy(first.resolve("options.txt"), again.resolve("options.txt"));
+        GameControl g2 = StandinGames.launchWithMod(again);
+        g2.tick(1);
+        assertEquals("selected Beta, Alpha, Default | on offer ", g2.callStatic(PROBE, "open"));
     }
 }

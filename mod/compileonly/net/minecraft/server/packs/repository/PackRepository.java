@@ -11,7 +11,7 @@ public class PackRepository {
         throw new UnsupportedOperationException("compile-only");
     }
 
-    public Collection<String> getSelectedIds() {
+    public Collection<Pack> getSelectedPacks() {
         throw new UnsupportedOperationException("compile-only");
     }
 

@@ -33,7 +33,7 @@ public final class StandinPackProbe {
             e.select();
         }
         model.commit();
-        return "repository " + StandinResourcePacks.repository().getSelectedIds() + " reloads "
+        return "repository " + StandinResourcePacks.selected() + " reloads "
                 + StandinResourcePacks.reloads();
     }
 
