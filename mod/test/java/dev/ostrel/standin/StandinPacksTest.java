@@ -1,6 +1,7 @@
 package dev.ostrel.standin;
 
 import static org.junit.jupiter.api.Assertions.assertEquals;
+import static org.junit.jupiter.api.Assertions.assertFalse;
 import static org.junit.jupiter.api.Assertions.assertTrue;
 
 import dev.ostrel.standin.loader.GameControl;
@@ -8,6 +9,7 @@ import dev.ostrel.testing.StandinGames;
 import java.io.OutputStream;
 import java.nio.file.Files;
 import java.nio.file.Path;
+import java.util.List;
 import java.util.zip.ZipEntry;
 import java.util.zip.ZipOutputStream;
 import org.junit.jupiter.api.Test;
@@ -70,5 +72,38 @@ class StandinPacksTest {
         GameControl g2 = StandinGames.launchWithMod(again);
         g2.tick(1);
         assertEquals("selected Beta, Alpha, Default | on offer ", g2.callStatic(PROBE, "open"));
+    }
+
+    /**
+     * Files dropped on the game window while the mod's pack browser shows: the ".zip" packs are copied into
+     * the packs folder and switched on in one selection; a zip of the same name already there is kept as it
+     * was, and a file of another kind is left where it lies.
+     */
+    @Test
+    void zipsDroppedOnThePackBrowserAreCopiedIntoThePacksFolderAndSwitchedOn() throws Exception {
+        Path packs = Files.createDirectories(game.resolve("resourcepacks"));
+        Files.writeString(packs.resolve("Kept.zip"), "the copy already installed");
+        Path downloads = Files.createDirectories(game.resolve("downloads"));
+        for (String name : List.of("Dropped.ZIP", "Kept.zip")) {
+            try (ZipOutputStream zip = new ZipOutputStream(Files.newOutputStream(downloads.resolve(name)))) {
+                zip.putNextEntry(new ZipEntry("pack.mcmeta"));
+                zip.write("{\"pack\":{}}".getBytes());
+                zip.closeEntry();
+            }
+        }
+        Files.writeString(downloads.resolve("notes.txt"), "not a pack");
+        GameControl g = StandinGames.launchWithMod(game);
+        g.tick(1);
+        g.openScreen("pause");
+        g.openScreen("packs");
+        assertEquals("ostrel.packs", g.screen());
+        g.dropFiles(List.of(downloads.resolve("Dropped.ZIP"), downloads.resolve("Kept.zip"),
+                downloads.resolve("notes.txt"), downloads));
+        assertEquals("[vanilla, file/Dropped.ZIP, file/Kept.zip]", g.callStatic(PROBE, "selected"));
+        assertEquals("[[vanilla, file/Dropped.ZIP, file/Kept.zip]]", g.callStatic(PROBE, "selections"),
+                "both switched on in one selection");
+        assertEquals("the copy already installed", Files.readString(packs.resolve("Kept.zip")));
+        assertTrue(Files.isRegularFile(packs.resolve("Dropped.ZIP")));
+        assertFalse(Files.exists(packs.resolve("notes.txt")), "only packs are taken");
     }
 }

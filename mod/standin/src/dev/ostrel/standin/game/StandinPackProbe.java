@@ -37,6 +37,11 @@ public final class StandinPackProbe {
                 + StandinResourcePacks.reloads();
     }
 
+    /** The repository's selected pack ids, lowest first. */
+    public static String selected() {
+        return StandinResourcePacks.selected().toString();
+    }
+
     /** Every selection the repository was given. */
     public static String selections() {
         return StandinResourcePacks.selections().toString();
