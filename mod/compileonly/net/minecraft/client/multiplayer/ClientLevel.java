@@ -7,9 +7,10 @@ import net.minecraft.core.BlockPos;
 import net.minecraft.network.chat.Component;
 import net.minecraft.world.entity.Entity;
 import net.minecraft.world.entity.player.Player;
+import net.minecraft.world.level.BlockGetter;
 import net.minecraft.world.level.block.state.BlockState;
 
-public class ClientLevel {
+public class ClientLevel implements BlockGetter {
     private ClientLevel() {
         throw new UnsupportedOperationException("compile-only");
     }

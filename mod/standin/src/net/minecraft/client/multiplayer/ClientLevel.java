@@ -13,6 +13,7 @@ import net.minecraft.core.BlockPos;
 import net.minecraft.network.chat.Component;
 import net.minecraft.world.entity.Entity;
 import net.minecraft.world.entity.player.Player;
+import net.minecraft.world.level.BlockGetter;
 import net.minecraft.world.level.block.state.BlockState;
 
 /**
@@ -20,7 +21,7 @@ import net.minecraft.world.level.block.state.BlockState;
  * world of stone below {@code groundTop} and air above, with the blocks placed into it; closing it notes the
  * reason the client gave.
  */
-public class ClientLevel {
+public class ClientLevel implements BlockGetter {
     private final List<AbstractClientPlayer> players = new java.util.concurrent.CopyOnWriteArrayList<>();
     /** Blocks placed into the flat world, by "x,y,z". */
     private final Map<String, BlockState> placed = new HashMap<>();

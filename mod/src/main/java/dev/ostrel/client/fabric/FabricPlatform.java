@@ -121,10 +121,11 @@ final class FabricPlatform implements GamePlatform {
         this.host = new FabricHost(logs);
         this.video = new FabricVideo(fallback.video(), logs);
         this.packs = new FabricPacks(fallback.packs(), logs);
-        this.blockShapes = new FabricBlockShapes(fallback.blockShapes(), logs);
+        FabricBlockShapes shapes = new FabricBlockShapes(fallback.blockShapes(), logs);
+        this.blockShapes = shapes;
         this.render = new FabricRenderSubmission(fallback.render(), logs);
         PortBinding.register("the entity culling worker's level",
-                () -> OstrelEntityCull.install(new FabricCullWorld(blockShapes, logs)), logs);
+                () -> OstrelEntityCull.install(new FabricCullWorld(shapes, logs)), logs);
         List<String> unbound = unboundPorts(this, fallback);
         if (!unbound.isEmpty()) {
             logs.log("ostrel", LogPort.Level.INFO, "Ostrel: ports not bound to this game (their features are off): "
