@@ -1,5 +1,6 @@
 package net.minecraft.client;
 
+import java.util.List;
 import net.minecraft.server.level.ParticleStatus;
 
 public class Options {
@@ -11,6 +12,7 @@ public class Options {
     public final KeyMapping keyShift = null;
     public final KeyMapping keySprint = null;
     public boolean hideGui;
+    public List<String> resourcePacks;
 
     private Options() {}
 

@@ -9,13 +9,14 @@ import net.minecraft.network.chat.Component;
 import net.minecraft.resources.ResourceKey;
 import net.minecraft.world.entity.Entity;
 import net.minecraft.world.entity.player.Player;
+import net.minecraft.world.level.BlockGetter;
 import net.minecraft.world.level.Level;
 import net.minecraft.world.level.LightLayer;
 import net.minecraft.world.level.biome.Biome;
 import net.minecraft.world.level.block.state.BlockState;
 import net.minecraft.world.scores.Scoreboard;
 
-public class ClientLevel {
+public class ClientLevel implements BlockGetter {
     private ClientLevel() {
         throw new UnsupportedOperationException("compile-only");
     }

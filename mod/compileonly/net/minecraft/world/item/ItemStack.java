@@ -1,5 +1,6 @@
 package net.minecraft.world.item;
 
+import net.minecraft.core.component.DataComponentType;
 import net.minecraft.network.chat.Component;
 
 public final class ItemStack {
@@ -26,6 +27,10 @@ public final class ItemStack {
     }
 
     public Component getHoverName() {
+        throw new UnsupportedOperationException("compile-only");
+    }
+
+    public boolean has(DataComponentType<?> type) {
         throw new UnsupportedOperationException("compile-only");
     }
 }

@@ -1,6 +1,8 @@
 package net.minecraft.client;
 
 import dev.ostrel.standin.game.StandinClient;
+import java.util.ArrayList;
+import java.util.List;
 import net.minecraft.server.level.ParticleStatus;
 
 /**
@@ -38,6 +40,9 @@ public class Options {
     /** Whether the player hid the HUD (F1); the GUI of the split form keeps this on its {@code Hud} instead. */
     public boolean hideGui;
     private CameraType cameraType = CameraType.FIRST_PERSON;
+    /** The selected resource packs' ids, lowest first, as the options file holds them. */
+    public List<String> resourcePacks = new ArrayList<>(
+            StandinClient.savedResourcePacks() == null ? List.of() : StandinClient.savedResourcePacks());
 
     Options() {}
 
@@ -114,7 +119,7 @@ public class Options {
     }
 
     public void save() {
-        StandinClient.saveOptions();
+        StandinClient.saveOptions(resourcePacks);
     }
 
     public CameraType getCameraType() {

@@ -7,6 +7,7 @@ import static org.junit.jupiter.api.Assertions.assertTrue;
 import dev.ostrel.standin.loader.GameControl;
 import dev.ostrel.testing.StandinGames;
 import java.nio.file.Path;
+import java.util.List;
 import org.junit.jupiter.api.Test;
 import org.junit.jupiter.api.io.TempDir;
 
@@ -46,5 +47,23 @@ class StandinContainersTest {
                 "a sorted chest stays as it is (" + again + ")");
         g.callStatic(PROBE, "close");
         assertNull(g.callStatic(PROBE, "kind"), "the port sees no container once the screen is closed");
+    }
+
+    @Test
+    void eachItemsKeyAndKindAreReadOffItsStackAndTidyOrdersTheChestByKind() throws Exception {
+        GameControl g = launch();
+        g.callStatic(PROBE, "openChestOfKinds");
+        // Slot by slot as the chest holds them: the item's translation key, then the kinds its stack carries.
+        assertEquals(List.of(
+                "minecraft:stick item.minecraft.stick -",
+                "minecraft:golden_apple item.minecraft.golden_apple food",
+                "minecraft:iron_pickaxe item.minecraft.iron_pickaxe tool",
+                "minecraft:gravel block.minecraft.gravel block",
+                "minecraft:iron_helmet item.minecraft.iron_helmet equippable"), g.callStatic(PROBE, "portItems"));
+        assertTrue((Integer) g.callStatic(PROBE, "tidy") > 0, "the tidy finished sending its clicks");
+        // Blocks, then what is worn, tools, food and the rest: by name alone the golden apple would come
+        // right after the gravel, so its place shows the kinds were read.
+        assertEquals("minecraft:gravel x9, minecraft:iron_helmet x1, minecraft:iron_pickaxe x1, "
+                + "minecraft:golden_apple x2, minecraft:stick x3 | carried -", g.callStatic(PROBE, "chest"));
     }
 }

@@ -268,13 +268,15 @@ class StandinStateTest {
         assertEquals(first, call(shapes, "levelKey"), "the same level gives the same key");
         assertEquals(true, call(shapes, "chunkLoaded", 100, -100));
         g.callStatic(PROBE, "placeBlocks");
-        // The flat ground's top block, the air over it, a block placed on it, and a slab and a flower placed on
-        // it, which are no full cubes and give no top.
+        // The flat ground's top block, the air over it, a block placed on it, a slab and a flower placed on it,
+        // which are no full cubes and give no top, the ground under the flower, and glass, which collides as a
+        // full cube though it does not render as a solid one.
         List<Double> tops = new ArrayList<>();
-        for (int[] at : new int[][] {{0, 62, 0}, {0, 63, 0}, {1, 63, 1}, {2, 63, 2}, {3, 63, 3}, {3, 62, 3}}) {
+        for (int[] at : new int[][] {{0, 62, 0}, {0, 63, 0}, {1, 63, 1}, {2, 63, 2}, {3, 63, 3}, {3, 62, 3},
+                {4, 63, 4}}) {
             tops.add((Double) call(shapes, "collisionTop", at[0], at[1], at[2]));
         }
-        assertEquals(List.of(1.0, Double.NaN, 1.0, Double.NaN, Double.NaN, 1.0), tops);
+        assertEquals(List.of(1.0, Double.NaN, 1.0, Double.NaN, Double.NaN, 1.0, 1.0), tops);
 
         g.leaveWorld();
         assertEquals("", call(shapes, "levelKey"));

@@ -50,6 +50,10 @@ public abstract class Screen {
         throw new UnsupportedOperationException("compile-only");
     }
 
+    public void onFilesDrop(java.util.List<java.nio.file.Path> files) {
+        throw new UnsupportedOperationException("compile-only");
+    }
+
     public void onClose() {
         throw new UnsupportedOperationException("compile-only");
     }

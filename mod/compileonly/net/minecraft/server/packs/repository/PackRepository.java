@@ -15,9 +15,5 @@ public class PackRepository {
         throw new UnsupportedOperationException("compile-only");
     }
 
-    public Collection<String> getSelectedIds() {
-        throw new UnsupportedOperationException("compile-only");
-    }
-
     public void setSelected(Collection<String> ids) {}
 }

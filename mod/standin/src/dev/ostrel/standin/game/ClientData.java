@@ -38,6 +38,8 @@ final class ClientData {
     final Map<String, Key> keys = new LinkedHashMap<>();
     /** The numeric options, as options.txt holds them. */
     final Map<String, Double> gameOptions = new LinkedHashMap<>();
+    /** The options file's "resourcePacks" (the selected packs' ids, lowest first); null while it has none. */
+    volatile List<String> resourcePacks;
     /** The pixels of each texture the game's texture manager holds, and its size, by id. */
     final Map<String, int[]> textures = new LinkedHashMap<>();
     final Map<String, int[]> textureSizes = new LinkedHashMap<>();
@@ -92,7 +94,9 @@ final class ClientData {
         try {
             for (String line : Files.readAllLines(optionsFile(), StandardCharsets.UTF_8)) {
                 int colon = line.indexOf(':');
-                if (colon > 0) {
+                if (colon > 0 && line.substring(0, colon).equals("resourcePacks")) {
+                    resourcePacks = packIds(line.substring(colon + 1).trim());
+                } else if (colon > 0) {
                     try {
                         gameOptions.put(line.substring(0, colon), Double.parseDouble(line.substring(colon + 1).trim()));
                     } catch (NumberFormatException ignored) {
@@ -105,9 +109,28 @@ final class ClientData {
         }
     }
 
+    /** A JSON array of strings as the options file writes it: ["vanilla","file/Alpha.zip"]. */
+    private static List<String> packIds(String json) {
+        List<String> ids = new java.util.ArrayList<>();
+        try {
+            for (com.google.gson.JsonElement e : com.google.gson.JsonParser.parseString(json).getAsJsonArray()) {
+                ids.add(e.getAsString());
+            }
+        } catch (RuntimeException e) {
+            return null;
+        }
+        return List.copyOf(ids);
+    }
+
     void writeOptionsFile() {
         StringBuilder sb = new StringBuilder();
         gameOptions.forEach((k, v) -> sb.append(k).append(':').append(v).append('\n'));
+        List<String> packs = resourcePacks;
+        if (packs != null) {
+            com.google.gson.JsonArray a = new com.google.gson.JsonArray();
+            packs.forEach(a::add);
+            sb.append("resourcePacks:").append(a).append('\n');
+        }
         try {
             Files.createDirectories(options.gameDir());
             Files.writeString(optionsFile(), sb.toString(), StandardCharsets.UTF_8);

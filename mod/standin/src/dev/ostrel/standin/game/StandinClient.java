@@ -250,6 +250,18 @@ public final class StandinClient {
         data().gameOptions.put(key, value);
     }
 
+    /** The options file's selected resource packs as the game read them at start; null when it names none. */
+    public static List<String> savedResourcePacks() {
+        StandinGame game = StandinGame.current();
+        return game == null ? null : game.data().resourcePacks;
+    }
+
+    /** Saves the options with the options' selected resource packs. */
+    public static void saveOptions(List<String> resourcePacks) {
+        data().resourcePacks = resourcePacks == null ? null : List.copyOf(resourcePacks);
+        saveOptions();
+    }
+
     public static void saveOptions() {
         StandinGame.current().saveOptions();
     }

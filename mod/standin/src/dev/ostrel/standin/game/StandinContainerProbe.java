@@ -10,6 +10,8 @@ import net.minecraft.client.Minecraft;
 import net.minecraft.client.gui.screens.Screen;
 import net.minecraft.client.gui.screens.inventory.AbstractContainerScreen;
 import net.minecraft.core.Registry;
+import net.minecraft.core.component.DataComponentType;
+import net.minecraft.core.component.DataComponents;
 import net.minecraft.core.registries.BuiltInRegistries;
 import net.minecraft.network.chat.Component;
 import net.minecraft.resources.Identifier;
@@ -49,6 +51,27 @@ public final class StandinContainerProbe {
         GameInternals.setField(Slot.class, slot, "stack", stack);
     }
 
+    private static Item kindsStick;
+    private static Item kindsApple;
+    private static Item kindsHelmet;
+    private static Item kindsPickaxe;
+    private static Item kindsGravel;
+
+    /**
+     * An item with its translation key and the data component kinds its stacks carry ("equippable", "tool",
+     * "food"), as the game's items have them.
+     */
+    private static Item kindItem(Class<? extends Item> kind, String id, String name, String descriptionId,
+            DataComponentType<?>... components) {
+        Item it = item(kind, id, name);
+        GameInternals.setField(Item.class, it, "descriptionId", descriptionId);
+        @SuppressWarnings("unchecked")
+        java.util.Set<DataComponentType<?>> carried =
+                (java.util.Set<DataComponentType<?>>) GameInternals.field(it, "components");
+        carried.addAll(List.of(components));
+        return it;
+    }
+
     /** Opens the chest with dirt 32, a named apple 5, stone 10, apple 7, dirt 40, hovering its first slot. */
     public static void openChest() {
         if (dirt == null) {
@@ -56,6 +79,62 @@ public final class StandinContainerProbe {
             stone = item(BlockItem.class, "minecraft:stone", "Stone");
             apple = item(Item.class, "minecraft:apple", "Apple");
         }
+        open(stack(dirt, 32, ""), stack(apple, 5, "custom_name=Lunch"), stack(stone, 10, ""), stack(apple, 7, ""),
+                stack(dirt, 40, ""));
+    }
+
+    /**
+     * Opens the chest with one stack of each kind, out of the tidy's order: a stick (no kind), an apple (food),
+     * an iron pickaxe (a tool), gravel (a block) and an iron helmet (equippable).
+     */
+    public static void openChestOfKinds() {
+        if (kindsStick == null) {
+            kindsStick = kindItem(Item.class, "minecraft:stick", "Stick", "item.minecraft.stick");
+            kindsApple = kindItem(Item.class, "minecraft:golden_apple", "Golden Apple", "item.minecraft.golden_apple",
+                    DataComponents.FOOD);
+            kindsPickaxe = kindItem(Item.class, "minecraft:iron_pickaxe", "Iron Pickaxe", "item.minecraft.iron_pickaxe",
+                    DataComponents.TOOL);
+            kindsGravel = kindItem(BlockItem.class, "minecraft:gravel", "Gravel", "block.minecraft.gravel");
+            kindsHelmet = kindItem(Item.class, "minecraft:iron_helmet", "Iron Helmet", "item.minecraft.iron_helmet",
+                    DataComponents.EQUIPPABLE);
+        }
+        open(stack(kindsStick, 3, ""), stack(kindsApple, 2, ""), stack(kindsPickaxe, 1, ""), stack(kindsGravel, 9, ""),
+                stack(kindsHelmet, 1, ""));
+    }
+
+    /**
+     * The container port's items of the open chest, one line per slot: "id key kinds" with the kinds the port
+     * read ("block", "equippable", "tool", "food", or "-" for none); "empty" for an empty slot.
+     */
+    public static List<String> portItems() {
+        List<String> out = new ArrayList<>();
+        var menu = dev.ostrel.client.platform.Platform.get().containers().open().orElseThrow();
+        for (var slot : menu.slots().subList(0, CHEST)) {
+            var it = slot.item();
+            if (it == null) {
+                out.add("empty");
+                continue;
+            }
+            StringJoiner kinds = new StringJoiner(",");
+            if (it.block()) {
+                kinds.add("block");
+            }
+            if (it.equippable()) {
+                kinds.add("equippable");
+            }
+            if (it.tool()) {
+                kinds.add("tool");
+            }
+            if (it.food()) {
+                kinds.add("food");
+            }
+            out.add(it.id() + " " + it.descriptionId() + " " + (kinds.length() == 0 ? "-" : kinds.toString()));
+        }
+        return out;
+    }
+
+    /** Opens a chest screen holding those five stacks above the player's rows, hovering its first slot. */
+    private static void open(ItemStack... contents) {
         List<Slot> slots = new ArrayList<>();
         // The chest's own slots come first in the menu; the chest reads its stacks off them.
         Container chest = new Container() {
@@ -76,11 +155,9 @@ public final class StandinContainerProbe {
         for (int i = 9; i < 36; i++) {
             slots.add(new Slot(inventory, i, 0, 0));
         }
-        put(slots.get(0), stack(dirt, 32, ""));
-        put(slots.get(1), stack(apple, 5, "custom_name=Lunch"));
-        put(slots.get(2), stack(stone, 10, ""));
-        put(slots.get(3), stack(apple, 7, ""));
-        put(slots.get(4), stack(dirt, 40, ""));
+        for (int i = 0; i < CHEST; i++) {
+            put(slots.get(i), contents[i]);
+        }
         ItemStack empty = stack(null, 0, "");
         AbstractContainerMenu menu;
         AbstractContainerScreen<?> screen;

@@ -388,6 +388,14 @@ public final class StandinGame implements GameControl {
     }
 
     @Override
+    public synchronized void dropFiles(List<java.nio.file.Path> files) {
+        Screen s = gameScreen();
+        if (s != null) {
+            s.onFilesDrop(List.copyOf(files));
+        }
+    }
+
+    @Override
     public synchronized void type(char c) {
         Screen s = gameScreen();
         if (s != null) {

@@ -33,8 +33,13 @@ public final class StandinPackProbe {
             e.select();
         }
         model.commit();
-        return "repository " + StandinResourcePacks.repository().getSelectedIds() + " reloads "
+        return "repository " + StandinResourcePacks.selected() + " reloads "
                 + StandinResourcePacks.reloads();
+    }
+
+    /** The repository's selected pack ids, lowest first. */
+    public static String selected() {
+        return StandinResourcePacks.selected().toString();
     }
 
     /** Every selection the repository was given. */

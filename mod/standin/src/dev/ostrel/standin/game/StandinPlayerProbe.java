@@ -136,13 +136,21 @@ public final class StandinPlayerProbe {
 
     /**
      * Blocks placed on the flat ground (its top at y 63): a stone block at (1, 63, 1), a slab at
-     * (2, 63, 2) and a flower at (3, 63, 3), neither of which is a full cube.
+     * (2, 63, 2) and a flower at (3, 63, 3), neither of which is a full cube, and glass at (4, 63, 4), a full
+     * collision cube that does not render as a solid one.
      */
     public static void placeBlocks() {
         ClientLevel level = Minecraft.getInstance().level;
         place(level, "1,63,1", block("minecraft:stone", false, true));
-        place(level, "2,63,2", block("minecraft:stone_slab", false, false));
-        place(level, "3,63,3", block("minecraft:poppy", false, false));
+        place(level, "2,63,2", shaped("minecraft:stone_slab", "part"));
+        place(level, "3,63,3", shaped("minecraft:poppy", "none"));
+        place(level, "4,63,4", shaped("minecraft:glass", "full"));
+    }
+
+    /** A block that does not render as a solid cube, with the collision shape of that kind. */
+    private static BlockState shaped(String id, String collision) {
+        return GameInternals.construct(BlockState.class,
+                new Class<?>[] {String.class, boolean.class, boolean.class, String.class}, id, false, false, collision);
     }
 
     @SuppressWarnings("unchecked")

@@ -23,6 +23,12 @@ public final class StandinResourcePacks {
         return (List<List<String>>) GameInternals.field(repository(), "selections");
     }
 
+    /** The repository's selected pack ids, lowest first. */
+    @SuppressWarnings("unchecked")
+    static List<String> selected() {
+        return List.copyOf((List<String>) GameInternals.field(repository(), "selected"));
+    }
+
     /** How many resource reloads the client ran. */
     static int reloads() {
         return (Integer) GameInternals.field(Minecraft.getInstance(), "resourceReloads");

@@ -111,4 +111,7 @@ public interface GameControl {
 
     /** A character typed on the screen shown. */
     void type(char c);
+
+    /** Files dropped on the game window, handed to the screen shown as the game's window does. */
+    void dropFiles(java.util.List<java.nio.file.Path> files);
 }

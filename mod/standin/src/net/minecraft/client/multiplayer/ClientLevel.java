@@ -17,6 +17,7 @@ import net.minecraft.resources.Identifier;
 import net.minecraft.resources.ResourceKey;
 import net.minecraft.world.entity.Entity;
 import net.minecraft.world.entity.player.Player;
+import net.minecraft.world.level.BlockGetter;
 import net.minecraft.world.level.Level;
 import net.minecraft.world.level.LightLayer;
 import net.minecraft.world.level.biome.Biome;
@@ -28,7 +29,7 @@ import net.minecraft.world.scores.Scoreboard;
  * world of stone below {@code groundTop} and air above, with the blocks placed into it; its dimension, height,
  * biomes and block light; closing it notes the reason the client gave.
  */
-public class ClientLevel {
+public class ClientLevel implements BlockGetter {
     private final List<AbstractClientPlayer> players = new java.util.concurrent.CopyOnWriteArrayList<>();
     /** Blocks placed into the flat world, by "x,y,z". */
     private final Map<String, BlockState> placed = new HashMap<>();

@@ -1,5 +1,6 @@
 package net.minecraft.world.item;
 
+import net.minecraft.core.component.DataComponentType;
 import net.minecraft.network.chat.Component;
 
 /**
@@ -48,5 +49,10 @@ public final class ItemStack {
 
     public Component getHoverName() {
         return Component.literal(isEmpty() ? "Air" : item.name);
+    }
+
+    /** Whether the stack carries that component kind: its item's, none for the empty stack. */
+    public boolean has(DataComponentType<?> type) {
+        return !isEmpty() && item.components.contains(type);
     }
 }

@@ -1169,6 +1169,56 @@ class ScreensTest {
     }
 
     /** A browser whose results a test sets. */
+    /**
+     * Shader packs dropped on the shaders screen: the zips are copied into the loader's folder (one of that name
+     * already there is kept) and the first switched on; a screen given no folder takes nothing.
+     */
+    @Test
+    void droppedShaderZipsAreCopiedIntoTheLoadersFolderAndTheFirstSwitchedOn() throws Exception {
+        Path folder = Files.createDirectories(dir.resolve("shaderpacks"));
+        Files.writeString(folder.resolve("Old.zip"), "installed before");
+        Path from = Files.createDirectories(dir.resolve("downloads"));
+        for (String n : List.of("New.zip", "Old.zip", "readme.txt")) {
+            Files.writeString(from.resolve(n), "dropped " + n);
+        }
+        List<String> picked = new ArrayList<>();
+        OstrelShadersScreen.Shaders loader = new OstrelShadersScreen.Shaders() {
+            public List<String> installed() {
+                return List.of();
+            }
+
+            public String current() {
+                return "";
+            }
+
+            public boolean on() {
+                return false;
+            }
+
+            public void pick(String fileName) {
+                picked.add(fileName);
+            }
+
+            public void off() {}
+        };
+        List<Path> dropped = List.of(from.resolve("readme.txt"), from.resolve("New.zip"), from.resolve("Old.zip"));
+
+        new OstrelShadersScreen(new FakeBrowse<>(ShaderBrowse.TAGS), loader, u -> Optional.empty(), () -> {})
+                .filesDropped(dropped);
+        assertEquals(List.of(), picked, "without a folder the screen takes no files");
+        assertFalse(Files.exists(folder.resolve("New.zip")));
+
+        OstrelShadersScreen screen = new OstrelShadersScreen(new FakeBrowse<>(ShaderBrowse.TAGS), loader,
+                u -> Optional.empty(), () -> {}, folder);
+        screen.showTab(ContentBrowser.Tab.FIND);
+        screen.filesDropped(dropped);
+        assertEquals(List.of("New.zip"), picked, "the first zip dropped is switched on");
+        assertEquals("dropped New.zip", Files.readString(folder.resolve("New.zip")));
+        assertEquals("installed before", Files.readString(folder.resolve("Old.zip")), "an installed pack is kept");
+        assertFalse(Files.exists(folder.resolve("readme.txt")), "only zips are taken");
+        assertEquals(ContentBrowser.Tab.INSTALLED, screen.tab(), "the installed packs are shown");
+    }
+
     static final class FakeBrowse<H extends dev.ostrel.client.packs.BrowseHit> implements Browse<H> {
         final List<Browse.Tag> tags;
         List<H> results = List.of();

@@ -1,6 +1,7 @@
 package dev.ostrel.client.fabric;
 
 import dev.ostrel.client.platform.ContainerPort;
+import dev.ostrel.client.platform.LogPort;
 import java.lang.reflect.Field;
 import java.lang.reflect.Method;
 import java.util.ArrayList;
@@ -9,6 +10,7 @@ import java.util.Optional;
 import net.minecraft.client.Minecraft;
 import net.minecraft.client.gui.screens.Screen;
 import net.minecraft.client.gui.screens.inventory.AbstractContainerScreen;
+import net.minecraft.core.component.DataComponents;
 import net.minecraft.core.registries.BuiltInRegistries;
 import net.minecraft.resources.Identifier;
 import net.minecraft.world.entity.player.Inventory;
@@ -19,22 +21,25 @@ import net.minecraft.world.item.ItemStack;
 
 /**
  * The container port on the game's open container screen: its menu's slots and stacks, the carried stack,
- * the slot under the mouse (the screen's own {@code hoveredSlot}) and a left-click pick-up through the
+ * each stack's item with its translation key and whether it is equippable, a tool or food (the stack's data
+ * components), the slot under the mouse (the screen's own {@code hoveredSlot}) and a left-click pick-up through the
  * screen's own slot click, which hands it to the game's click handling as a click by hand would be. The
  * screen's two protected members are looked up when the port is bound, so a game without them leaves the
- * port off with one line.
+ * port off with one line. A game without the item's translation key or the stack's components reads every
+ * item as of no kind, with one line, and the rest of the port keeps working.
  */
 final class FabricContainers implements ContainerPort, PartlyBound {
     private final Field hoveredSlot;
     private final Method slotClicked;
+    private final GameCalls kinds;
 
     @Override
     public java.util.List<String> leftToFallback() {
-        return java.util.List.of("containers: a slot's place in its container (tidy of the inventory's rows, lock marks)",
-                "containers: an item's description id and whether it is equippable, a tool or food");
+        return java.util.List.of("containers: a slot's place in its container (tidy of the inventory's rows, lock marks)");
     }
 
-    FabricContainers() {
+    FabricContainers(LogPort log) {
+        this.kinds = new GameCalls("containers' item kinds", log);
         try {
             hoveredSlot = AbstractContainerScreen.class.getDeclaredField("hoveredSlot");
             hoveredSlot.setAccessible(true);
@@ -103,7 +108,7 @@ final class FabricContainers implements ContainerPort, PartlyBound {
                 net.minecraft.world.inventory.Slot s = slots.get(i);
                 // A slot's place in its own container is not read on this game: -1, as for no container.
                 out.add(new ContainerPort.Slot(s.index, s.container instanceof Inventory, -1,
-                        s.container, s.isActive(), item(stacks, i)));
+                        s.container, s.isActive(), item(stacks, i, kinds)));
             }
             return out;
         }
@@ -142,9 +147,11 @@ final class FabricContainers implements ContainerPort, PartlyBound {
     /**
      * The stack at {@code i} as the port's item, null when empty. Stacks the game would merge (same item,
      * same components) get the same components value, and stacks of one item that it would not merge get
-     * different ones: one more than the menu index of the first stack in the menu this one merges with.
+     * different ones: one more than the menu index of the first stack in the menu this one merges with. Its
+     * translation key and kinds are read through {@code kinds}: once one of their members is missing, the
+     * key reads empty and the item as of no kind.
      */
-    static ContainerPort.Item item(List<ItemStack> stacks, int i) {
+    static ContainerPort.Item item(List<ItemStack> stacks, int i, GameCalls kinds) {
         ItemStack st = stacks.get(i);
         if (st == null || st.isEmpty()) {
             return null;
@@ -160,8 +167,20 @@ final class FabricContainers implements ContainerPort, PartlyBound {
             }
         }
         Identifier key = BuiltInRegistries.ITEM.getKey(st.getItem());
+        Kinds k = kinds.get(() -> Kinds.of(st), () -> Kinds.NONE);
         return new ContainerPort.Item(key == null ? "" : key.toString(), components,
-                st.getHoverName().getString(), "", st.getItem() instanceof BlockItem, false, false, false,
-                st.getCount(), st.getMaxStackSize());
+                st.getHoverName().getString(), k.descriptionId(), st.getItem() instanceof BlockItem,
+                k.equippable(), k.tool(), k.food(), st.getCount(), st.getMaxStackSize());
+    }
+
+    /** An item's translation key and whether its stack is equippable, a tool or food. */
+    private record Kinds(String descriptionId, boolean equippable, boolean tool, boolean food) {
+        static final Kinds NONE = new Kinds("", false, false, false);
+
+        static Kinds of(ItemStack st) {
+            String id = st.getItem().getDescriptionId();
+            return new Kinds(id == null ? "" : id, st.has(DataComponents.EQUIPPABLE), st.has(DataComponents.TOOL),
+                    st.has(DataComponents.FOOD));
+        }
     }
 }

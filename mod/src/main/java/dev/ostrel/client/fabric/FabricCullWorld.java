@@ -2,7 +2,6 @@ package dev.ostrel.client.fabric;
 
 import dev.ostrel.client.perf.occlusion.CullWorld;
 import dev.ostrel.client.perf.occlusion.OpacityProvider;
-import dev.ostrel.client.platform.BlockShapes;
 import dev.ostrel.client.platform.LogPort;
 import java.lang.reflect.Method;
 import java.util.ArrayList;
@@ -18,7 +17,8 @@ import net.minecraft.world.phys.AABB;
  * for rendering, each with the renderer the game's entity render dispatcher gives it, that renderer's
  * culling box and whether culling applies to it (both protected on the renderer, looked up when bound),
  * whether the client shows it glowing, and whether it is the camera's entity or the local player. A block
- * is opaque where the block shapes port reads a full cube (a block that renders as a solid full cube).
+ * is opaque where the block shapes binding reads a block that renders as a solid full cube (glass and leaves,
+ * full collision cubes, are not).
  * Once a member is missing in this game, the level reads as closed and every entity as one to keep, so the
  * worker hides nothing.
  */
@@ -32,7 +32,7 @@ final class FabricCullWorld implements CullWorld {
     private final OpacityProvider opacity;
 
     /** Throws, naming the members, when the renderer has no culling box or no culling test in this game. */
-    FabricCullWorld(BlockShapes shapes, LogPort log) {
+    FabricCullWorld(FabricBlockShapes shapes, LogPort log) {
         this.calls = new GameCalls("entity culling level", log);
         try {
             affectedByCulling = EntityRenderer.class.getDeclaredMethod("affectedByCulling", net.minecraft.world.entity.Entity.class);
@@ -42,7 +42,7 @@ final class FabricCullWorld implements CullWorld {
         } catch (ReflectiveOperationException | RuntimeException e) {
             throw new IllegalStateException("EntityRenderer has no affectedByCulling or getBoundingBoxForCulling: " + e, e);
         }
-        this.opacity = (x, y, z) -> shapes.collisionTop(x, y, z) == 1.0;
+        this.opacity = shapes::solidCube;
     }
 
     @Override

@@ -114,17 +114,18 @@ final class FabricPlatform implements GamePlatform {
         this.hud = new FabricHud(logs);
         this.textures = new FabricTextures(fallback.textures(), logs);
         this.screens = PortBinding.bind("screens", () -> new FabricScreens(fallback.screens(), logs), fallback.screens(), logs);
-        this.containers = PortBinding.bind("containers", FabricContainers::new, fallback.containers(), logs);
+        this.containers = PortBinding.bind("containers", () -> new FabricContainers(logs), fallback.containers(), logs);
         this.world = new FabricLevelView(fallback.world(), logs);
         this.state = new FabricClientState(fallback.state(), logs);
         this.clock = PortBinding.bind("clock", () -> new GameClock(fallback.clock(), logs), fallback.clock(), logs);
         this.host = new FabricHost(logs);
         this.video = new FabricVideo(fallback.video(), logs);
         this.packs = new FabricPacks(fallback.packs(), logs);
-        this.blockShapes = new FabricBlockShapes(fallback.blockShapes(), logs);
+        FabricBlockShapes shapes = new FabricBlockShapes(fallback.blockShapes(), logs);
+        this.blockShapes = shapes;
         this.render = new FabricRenderSubmission(fallback.render(), logs);
         PortBinding.register("the entity culling worker's level",
-                () -> OstrelEntityCull.install(new FabricCullWorld(blockShapes, logs)), logs);
+                () -> OstrelEntityCull.install(new FabricCullWorld(shapes, logs)), logs);
         List<String> unbound = unboundPorts(this, fallback);
         if (!unbound.isEmpty()) {
             logs.log("ostrel", LogPort.Level.INFO, "Ostrel: ports not bound to this game (their features are off): "

@@ -35,8 +35,9 @@ import net.minecraft.network.chat.contents.TranslatableContents;
  * builder); without that event they are left to the platform underneath. Of that event only the event
  * class and its field are linked by name: the listener's interface is read off the field's type and
  * answered by a proxy taking the client, the screen and its scaled size, so a game whose interface or
- * method is named otherwise still hears the listeners. The avatar previews still answer as the platform
- * underneath does.
+ * method is named otherwise still hears the listeners. Files dropped on the game window while a screen of the
+ * mod's shows reach it through the host screen's {@code onFilesDrop}. The avatar previews still answer as the
+ * platform underneath does.
  */
 final class FabricScreens implements ScreenPort, PartlyBound {
     private static final OstrelLog LOG = new OstrelLog("ostrel");
@@ -103,8 +104,7 @@ final class FabricScreens implements ScreenPort, PartlyBound {
 
     @Override
     public List<String> leftToFallback() {
-        return screenEvents ? List.of("avatar previews", "files dropped on a screen")
-                : List.of("screen events", "avatar previews", "files dropped on a screen");
+        return screenEvents ? List.of("avatar previews") : List.of("screen events", "avatar previews");
     }
 
     private Screen shownScreen() {

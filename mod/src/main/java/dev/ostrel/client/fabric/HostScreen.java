@@ -2,6 +2,7 @@ package dev.ostrel.client.fabric;
 
 import com.mojang.blaze3d.platform.Window;
 import dev.ostrel.client.platform.ScreenPort;
+import java.util.List;
 import java.util.Optional;
 import net.minecraft.client.Minecraft;
 import net.minecraft.client.gui.GuiGraphicsExtractor;
@@ -93,6 +94,12 @@ final class HostScreen extends Screen {
             shown.charTyped(typed.charAt(0));
         }
         return true;
+    }
+
+    /** Files dropped on the game window go to the mod's screen. */
+    @Override
+    public void onFilesDrop(java.util.List<java.nio.file.Path> files) {
+        shown.filesDropped(List.copyOf(files));
     }
 
     /** Closing goes back to the screen the mod's screen names, or to the game. */

@@ -1,5 +1,9 @@
 package dev.ostrel.client.packs;
 
+import dev.ostrel.client.base.OstrelLog;
+import java.io.IOException;
+import java.nio.file.Files;
+import java.nio.file.Path;
 import java.util.ArrayList;
 import java.util.Comparator;
 import java.util.List;
@@ -51,6 +55,8 @@ public final class PackHub {
         void refresh();
     }
 
+    private static final OstrelLog LOG = new OstrelLog("ostrel");
+
     private final Model model;
     private List<String> snapshot;
 
@@ -84,6 +90,58 @@ public final class PackHub {
 
     public void refresh() {
         model.refresh();
+    }
+
+    /**
+     * Pack files dropped on the screen: each ".zip" among them is copied into {@code folder} ({@link #copyDropped})
+     * and switched on, and the selection applied once. Returns the names switched on.
+     */
+    public List<String> addFiles(Path folder, List<Path> files) {
+        List<String> copied = copyDropped(folder, files);
+        if (copied.isEmpty()) {
+            return List.of();
+        }
+        refresh();
+        List<String> on = new ArrayList<>();
+        for (String n : copied) {
+            String id = "file/" + n;
+            model.unselected().stream().filter(x -> x.id().equals(id)).findFirst().filter(Entry::canSelect)
+                    .ifPresent(e -> {
+                        e.select();
+                        on.add(n);
+                    });
+        }
+        if (!on.isEmpty()) {
+            apply();
+        }
+        return List.copyOf(on);
+    }
+
+    /**
+     * The ".zip" files among those dropped, copied into {@code folder} (one of that name already there is kept
+     * as it is), in the order dropped: their names. Other files and folders are passed over, and a file that
+     * cannot be copied too, with one log line.
+     */
+    public static List<String> copyDropped(Path folder, List<Path> files) {
+        List<String> copied = new ArrayList<>();
+        for (Path f : files) {
+            Path name = f.getFileName();
+            if (name == null || !name.toString().toLowerCase(Locale.ROOT).endsWith(".zip") || !Files.isRegularFile(f)) {
+                continue;
+            }
+            Path target = folder.resolve(name.toString());
+            try {
+                Files.createDirectories(folder);
+                if (!Files.exists(target)) {
+                    Files.copy(f, target);
+                }
+                copied.add(name.toString());
+            } catch (IOException | RuntimeException e) {
+                LOG.warnOnce("packs:drop", "Ostrel: a dropped pack could not be copied into the packs folder: {}",
+                        e.toString());
+            }
+        }
+        return List.copyOf(copied);
     }
 
     /** A pack that was just installed: switched on and applied at once. */

@@ -86,6 +86,9 @@ public interface ScreenPort {
         /** Once per client tick while the screen shows. */
         default void tick() {}
 
+        /** Files dropped on the game window while the screen shows (paths as the window system gave them). */
+        default void filesDropped(java.util.List<java.nio.file.Path> files) {}
+
         void removed();
     }
 

@@ -35,6 +35,9 @@ public interface Drawn {
     /** Once per client tick. */
     default void tick() {}
 
+    /** Files dropped on the window over the drawing. */
+    default void filesDropped(java.util.List<java.nio.file.Path> files) {}
+
     /** What the game draws over the blitted layer (avatars, faces), in GUI pixels. */
     default void overlay(RenderSubmission.Canvas canvas, int guiScale) {}
 }

@@ -62,7 +62,7 @@ public final class GameSubScreens {
         var icons = GamePacks.icons();
         return new SlateHost(PACKS_KIND, "Resource packs", new OstrelPacksScreen(GamePacks.resourcePacks(),
                 new PackHub(GamePacks.model(repo)), url -> icons.remote(url, () -> {}),
-                id -> icons.installed(id, () -> {}), close));
+                id -> icons.installed(id, () -> {}), close, repo.resourcePackDir()));
     }
 
     /** The shader loader for the catalogue's rows; the pack settings screen returns to {@code parent}. */
@@ -140,7 +140,8 @@ public final class GameSubScreens {
             }
         };
         return new SlateHost(SHADERS_KIND, "Shaders", new OstrelShadersScreen(GamePacks.shaderPacks(), loader,
-                url -> icons.remote(url, () -> {}), close));
+                url -> icons.remote(url, () -> {}), close,
+                IrisCompat.present() ? IrisCompat.packsDirectory() : null));
     }
 
     private static final dev.ostrel.client.base.OstrelLog LOG = new dev.ostrel.client.base.OstrelLog("ostrel");

@@ -30,10 +30,20 @@ public final class OstrelPacksScreen extends ContentBrowser<ModrinthBrowse.Hit> 
     private float pressX;
     private float pressY;
     private boolean dragging;
+    /** Where dropped pack files are copied; null: the screen takes no dropped files. */
+    private final java.nio.file.Path dropFolder;
 
     public OstrelPacksScreen(dev.ostrel.client.packs.Browse<ModrinthBrowse.Hit> browse, PackHub hub, Function<String, Optional<BufferedImage>> remoteIcon,
                              Function<String, Optional<BufferedImage>> packIcon, Runnable onClose) {
+        this(browse, hub, remoteIcon, packIcon, onClose, null);
+    }
+
+    /** The same, taking ".zip" files dropped on it into {@code dropFolder} (the game's resource-pack folder). */
+    public OstrelPacksScreen(dev.ostrel.client.packs.Browse<ModrinthBrowse.Hit> browse, PackHub hub, Function<String, Optional<BufferedImage>> remoteIcon,
+                             Function<String, Optional<BufferedImage>> packIcon, Runnable onClose,
+                             java.nio.file.Path dropFolder) {
         super(browse, WORDS, remoteIcon);
+        this.dropFolder = dropFolder;
         this.hub = hub;
         this.packIcon = packIcon;
         this.onClose = onClose;
@@ -47,6 +57,14 @@ public final class OstrelPacksScreen extends ContentBrowser<ModrinthBrowse.Hit> 
     @Override
     protected int installedCount() {
         return hub.active().size() + hub.inactive().size();
+    }
+
+    /** Dropped ".zip" packs land in the packs folder and switch on; the Installed tab then shows them. */
+    @Override
+    public void filesDropped(List<java.nio.file.Path> files) {
+        if (dropFolder != null && !hub.addFiles(dropFolder, files).isEmpty()) {
+            showTab(Tab.INSTALLED);
+        }
     }
 
     /** Closing applies pending changes, then shows what comes next. */

@@ -34,14 +34,37 @@ public final class OstrelShadersScreen extends ContentBrowser<ShaderBrowse.Hit> 
 
     private final Shaders shaders;
     private final Runnable onClose;
+    /** Where dropped shader packs are copied; null: the screen takes no dropped files. */
+    private final java.nio.file.Path dropFolder;
     private final List<Object[]> rows = new ArrayList<>();
 
     public OstrelShadersScreen(dev.ostrel.client.packs.Browse<ShaderBrowse.Hit> browse, Shaders shaders,
                                Function<String, Optional<BufferedImage>> remoteIcon, Runnable onClose) {
+        this(browse, shaders, remoteIcon, onClose, null);
+    }
+
+    /** The same, taking ".zip" shader packs dropped on it into {@code dropFolder} (the loader's packs folder). */
+    public OstrelShadersScreen(dev.ostrel.client.packs.Browse<ShaderBrowse.Hit> browse, Shaders shaders,
+                               Function<String, Optional<BufferedImage>> remoteIcon, Runnable onClose,
+                               java.nio.file.Path dropFolder) {
         super(browse, WORDS, remoteIcon);
+        this.dropFolder = dropFolder;
         this.shaders = shaders;
         this.onClose = onClose;
         browse.bind(() -> {}, file -> {});
+    }
+
+    /** Dropped ".zip" shader packs land in the packs folder; the first of them is switched on. */
+    @Override
+    public void filesDropped(List<java.nio.file.Path> files) {
+        if (dropFolder == null) {
+            return;
+        }
+        List<String> copied = dev.ostrel.client.packs.PackHub.copyDropped(dropFolder, files);
+        if (!copied.isEmpty()) {
+            shaders.pick(copied.get(0));
+            showTab(Tab.INSTALLED);
+        }
     }
 
     @Override

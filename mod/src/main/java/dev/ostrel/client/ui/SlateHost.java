@@ -131,6 +131,12 @@ public final class SlateHost implements ScreenPort.ModScreen {
     }
 
     @Override
+    public void filesDropped(java.util.List<java.nio.file.Path> files) {
+        screen.filesDropped(files);
+        changed();
+    }
+
+    @Override
     public void removed() {
         screen.removed();
         layer.close();

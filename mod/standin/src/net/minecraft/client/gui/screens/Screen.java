@@ -122,4 +122,7 @@ public abstract class Screen {
     }
 
     public void removed() {}
+
+    /** Files dropped on the game window while the screen shows; a screen that takes none ignores them. */
+    public void onFilesDrop(java.util.List<java.nio.file.Path> files) {}
 }

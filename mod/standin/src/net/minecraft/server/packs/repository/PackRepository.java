@@ -1,5 +1,6 @@
 package net.minecraft.server.packs.repository;
 
+import dev.ostrel.standin.game.StandinClient;
 import dev.ostrel.standin.game.StandinResourcePacks;
 import java.io.IOException;
 import java.nio.file.Files;
@@ -17,7 +18,8 @@ import java.util.stream.Stream;
  * The stand-in's resource-pack repository: the built-in "vanilla" pack (required, fixed at the bottom)
  * and every .zip or folder of the game folder's resourcepacks as "file/{name}", found by a reload. The
  * selection is kept lowest first; setting it keeps only packs on offer, adds a required pack that was left
- * out and puts the fixed packs back in their place, as the game's repository does.
+ * out and puts the fixed packs back in their place, as the game's repository does. When it is built it selects
+ * the packs the options file's "resourcePacks" names, as the game does at start.
  */
 public class PackRepository {
     private final Map<String, Pack> available = new LinkedHashMap<>();
@@ -27,6 +29,11 @@ public class PackRepository {
 
     PackRepository() {
         reload();
+        List<String> saved = StandinClient.savedResourcePacks();
+        if (saved != null) {
+            // The game selects the packs its options file names when it builds the repository.
+            select(saved);
+        }
     }
 
     public synchronized void reload() {
@@ -64,11 +71,11 @@ public class PackRepository {
         return packs;
     }
 
-    public synchronized Collection<String> getSelectedIds() {
-        return List.copyOf(selected);
+    public synchronized void setSelected(Collection<String> ids) {
+        selections.add(select(ids));
     }
 
-    public synchronized void setSelected(Collection<String> ids) {
+    private List<String> select(Collection<String> ids) {
         List<String> next = new ArrayList<>();
         for (String id : ids) {
             Pack p = available.get(id);
@@ -85,6 +92,6 @@ public class PackRepository {
         }
         selected.clear();
         selected.addAll(next);
-        selections.add(List.copyOf(next));
+        return List.copyOf(next);
     }
 }

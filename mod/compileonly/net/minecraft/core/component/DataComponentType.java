@@ -1,0 +1,3 @@
+package net.minecraft.core.component;
+
+public interface DataComponentType<T> {}
