@@ -17,4 +17,6 @@ public interface FabricLoader {
     Path getConfigDir();
 
     boolean isDevelopmentEnvironment();
+
+    String[] getLaunchArguments(boolean sanitize);
 }

@@ -6,9 +6,12 @@ import static org.junit.jupiter.api.Assertions.assertTrue;
 
 import dev.ostrel.client.platform.GamePlatform;
 import dev.ostrel.standin.loader.GameControl;
+import dev.ostrel.standin.loader.LaunchOptions;
+import dev.ostrel.standin.loader.StandinLoader;
 import dev.ostrel.testing.StandinGames;
 import dev.ostrel.testing.TestConfig;
 import java.lang.reflect.Method;
+import java.nio.file.Files;
 import java.nio.file.Path;
 import java.util.ArrayList;
 import java.util.Arrays;
@@ -36,6 +39,19 @@ class StandinPlatformTest {
         assertEquals("dev.ostrel.client.fabric.FabricPlatform", g.callStatic(PROBE, "platformClass"));
         assertEquals("dev.ostrel.client.fabric.GameClock", g.callStatic(PROBE, "clockClass"));
         assertEquals("dev.ostrel.client.fabric.FabricHost", g.callStatic(PROBE, "hostClass"));
+    }
+
+    @Test
+    void theLoaderPortReadsTheAccessTokenTheGameWasStartedWith() throws Exception {
+        Files.createDirectories(game.resolve("mods"));
+        Files.copy(TestConfig.modJar(), game.resolve("mods").resolve("ostrel-mod.jar"));
+        GameControl g = StandinLoader.launch(LaunchOptions.forTest(game).withLaunchArguments("--username", "Steve",
+                "--accessToken", "tok-123", "--version", "26.2"));
+        assertEquals(List.of("tok-123", "--username Steve --version 26.2"), g.callStatic(PROBE,
+                "accessTokenAndSanitisedLine"), "the token is read unsanitised and kept out of the sanitised line");
+        GameControl none = StandinGames.launchWithMod(game.resolve("other"));
+        assertEquals("", ((List<?>) none.callStatic(PROBE, "accessTokenAndSanitisedLine")).get(0),
+                "a game started without a token has none");
     }
 
     @Test

@@ -81,4 +81,20 @@ public final class StandinFabricLoader implements FabricLoader {
     public boolean isDevelopmentEnvironment() {
         return false;
     }
+
+    /**
+     * The game's command line; sanitised, without the account's access token (the flag and its value), as
+     * the loader gives it for logs.
+     */
+    @Override
+    public String[] getLaunchArguments(boolean sanitize) {
+        java.util.List<String> args = new java.util.ArrayList<>(facts.launchArguments());
+        if (sanitize) {
+            int at = args.indexOf("--accessToken");
+            if (at >= 0) {
+                args.subList(at, Math.min(at + 2, args.size())).clear();
+            }
+        }
+        return args.toArray(new String[0]);
+    }
 }

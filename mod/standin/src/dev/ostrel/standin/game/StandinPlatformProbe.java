@@ -17,6 +17,17 @@ public final class StandinPlatformProbe {
         return Platform.get().getClass().getName();
     }
 
+    /**
+     * What the mod's loader port reads of the game's command line: the access token's value ("" without one),
+     * then the sanitised command line as the loader gives it for logs.
+     */
+    public static List<String> accessTokenAndSanitisedLine() {
+        List<String> out = new ArrayList<>();
+        out.add(Platform.get().loader().launchArgument("accessToken").orElse(""));
+        out.add(String.join(" ", net.fabricmc.loader.api.FabricLoader.getInstance().getLaunchArguments(true)));
+        return out;
+    }
+
     /** The class of the platform the binding was built over (its fallback), and of each port that one answers. */
     public static List<String> underneath() throws ReflectiveOperationException {
         Object platform = Platform.get();

@@ -27,15 +27,18 @@ final class GameClassLoader extends URLClassLoader implements LoaderFacts {
 
     private final Map<String, String> versions;
     private final Path gameDir;
+    private final List<String> launchArguments;
     /** Classes this game lacks (binary names). */
     private final Set<String> absent;
     private volatile List<Defined> watched;
 
-    GameClassLoader(URL[] urls, ClassLoader parent, Map<String, String> versions, Path gameDir, Set<String> absent) {
+    GameClassLoader(URL[] urls, ClassLoader parent, Map<String, String> versions, Path gameDir, Set<String> absent,
+            List<String> launchArguments) {
         super("standin-game", urls, parent);
         this.versions = Map.copyOf(versions);
         this.gameDir = gameDir;
         this.absent = Set.copyOf(absent);
+        this.launchArguments = List.copyOf(launchArguments);
     }
 
     private boolean isAbsent(String resource) {
@@ -123,5 +126,10 @@ final class GameClassLoader extends URLClassLoader implements LoaderFacts {
     @Override
     public Path configDir() {
         return gameDir.resolve("config");
+    }
+
+    @Override
+    public List<String> launchArguments() {
+        return launchArguments;
     }
 }

@@ -38,7 +38,8 @@ public final class Main {
         // The mod reads the operating system off the runtime, as on the real game: the game's process runs as that system.
         System.setProperty("os.name", osName);
         LaunchOptions options = new LaunchOptions(gameDir, modsDir, gameVersion, javaVersion, osName, false, true,
-                Boolean.parseBoolean(prop("standin.debug", "false")), a.getOrDefault("username", "Player"));
+                Boolean.parseBoolean(prop("standin.debug", "false")), a.getOrDefault("username", "Player"),
+                List.of(args));
         int ticks = Integer.parseInt(prop("standin.ticks", "100"));
         long tickMillis = Long.parseLong(prop("standin.tickMillis", "0"));
         int exitCode = Integer.parseInt(prop("standin.exitCode", "0"));

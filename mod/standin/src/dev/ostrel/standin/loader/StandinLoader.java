@@ -110,7 +110,7 @@ public final class StandinLoader {
                 urls[i] = classPath.get(i).toUri().toURL();
             }
             GameClassLoader loader = new GameClassLoader(urls, StandinLoader.class.getClassLoader(), versions,
-                    options.gameDir(), absentClasses());
+                    options.gameDir(), absentClasses(), options.launchArguments());
             Map<String, Object> plugins = plugins(mods, loader);
             Map<String, List<PreparedHook>> prepared = prepare(mods, loader, plugins);
             Class<?> game = Class.forName(GAME_CLASS, true, loader);

@@ -18,4 +18,6 @@ public interface FabricLoader {
     Path getConfigDir();
 
     boolean isDevelopmentEnvironment();
+
+    String[] getLaunchArguments(boolean sanitize);
 }

@@ -79,4 +79,14 @@ public final class FabricLoaderPort implements LoaderPort {
     public boolean isDevelopment() {
         return development;
     }
+
+    /** Read off the loader's unsanitised copy of the game's command line; empty where the loader has none. */
+    @Override
+    public Optional<String> launchArgument(String name) {
+        try {
+            return LaunchArguments.value(fabric.getLaunchArguments(false), name);
+        } catch (RuntimeException | LinkageError e) {
+            return Optional.empty();
+        }
+    }
 }

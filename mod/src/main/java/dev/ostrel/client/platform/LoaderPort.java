@@ -19,4 +19,13 @@ public interface LoaderPort {
     Path configDir();
 
     boolean isDevelopment();
+
+    /**
+     * The value of one option of the game's command line ("--name value"), such as the account's access
+     * token the launcher starts the game with; empty when the game was started without it. A secret among
+     * them is never to be logged or shown.
+     */
+    default Optional<String> launchArgument(String name) {
+        return Optional.empty();
+    }
 }

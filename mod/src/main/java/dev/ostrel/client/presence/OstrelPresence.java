@@ -5,6 +5,7 @@ import dev.ostrel.client.api.cosmetics.AnimMaps;
 import dev.ostrel.client.base.ClientTasks;
 import dev.ostrel.client.base.DevEnvironment;
 import dev.ostrel.client.base.LauncherContract;
+import dev.ostrel.client.base.OstrelLog;
 import dev.ostrel.client.cosmetics.CosmeticsManager;
 import dev.ostrel.client.cosmetics.CustomCapes;
 import dev.ostrel.client.cosmetics.Loadout;
@@ -28,6 +29,7 @@ public final class OstrelPresence {
     private OstrelPresence() {}
 
     public static final long MANIFEST_EVERY_MS = 3_600_000;
+    private static final OstrelLog LOG = new OstrelLog("ostrel");
     private static volatile String base = "";
     private static volatile PresenceClient client;
     private static volatile ExecutorService worker;
@@ -54,8 +56,9 @@ public final class OstrelPresence {
     }
 
     /**
-     * The game integration hands over the vendor session join and the game's access token; until it
-     * does, the client never signs in.
+     * The vendor session join and the game's access token the sign-in proves the account with; until they are
+     * there, the client never signs in. {@link #init} hands over the vendor's own join with the token the game
+     * was started with, unless one was handed over before.
      */
     public static void setSessionJoin(PresenceClient.SessionJoin join, String token) {
         sessionJoin = join;
@@ -76,6 +79,11 @@ public final class OstrelPresence {
             return;
         }
         base = chosen;
+        if (sessionJoin == null && !insecure) {
+            Platform.get().loader().launchArgument("accessToken").ifPresentOrElse(
+                    token -> setSessionJoin(new VendorSessionJoin(), token),
+                    () -> LOG.info("Ostrel presence: the game was started without an access token; not signing in"));
+        }
         HOST.init(Platform.get().loader(), Platform.get().logs(), OstrelPresence.class.getClassLoader());
         PlayTogether.register(Platform.get().commands(), HOSTING, Platform.get().connections(),
                 ClientTasks.executor(), Platform.get().logs());
