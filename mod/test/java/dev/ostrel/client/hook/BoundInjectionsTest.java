@@ -373,6 +373,7 @@ class BoundInjectionsTest {
             "TntRendererMixin.extractRenderState, TNT timer",
             "GuiRenderStateMixin.hasIntersection, GUI strata fast path (guiStrataFastPath)",
             "WindowHiddenMixin.hintsBeforeCreate, hidden game window",
+            "ChatScreenMixin.handleComponentClicked, screenshot actions in chat",
             "PacketProcessorMixin.processQueuedPackets, packet budget (packetBudget)"})
     void theLabelAndPacketHooksNoSourceShowsAreLeftOutAndNamedOff(String key, String feature) {
         assertEquals(feature, UnboundInjections.FEATURES.get(key), key + " is left out of the configurations");

@@ -57,6 +57,8 @@ public final class UnboundInjections {
         // 26.x creates the GLFW window in the window's static createGlfwWindow, which only files that name
         // no game version show.
         m.put("WindowHiddenMixin.hintsBeforeCreate", "hidden game window");
+        // Only files that name no game version show the chat screen's handleComponentClicked(Style, boolean).
+        m.put("ChatScreenMixin.handleComponentClicked", "screenshot actions in chat");
         return java.util.Collections.unmodifiableMap(m);
     }
 
