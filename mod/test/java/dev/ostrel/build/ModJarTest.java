@@ -38,7 +38,7 @@ class ModJarTest {
             "LevelLoadTrackerMixin", "PrepareSpawnRadiusMixin", "SectionUploadBurstMixin", "ClientPacketListenerMixin",
             "FileUtilDirectoriesMixin", "LevelStorageTempFileMixin", "PlayerDataTempFileMixin",
             "GuiExtractEditorSpoofMixin", "HudExtractEditorSpoofMixin", "GuiScreenEditorSpoofMixin", "AvatarRenderStateMixin", "HumanoidModelMixin",
-            "PlayerModelEmoteMixin", "LivingEntityRendererEmoteLayerMixin", "LivingEntityRendererMixin", "CameraMixin",
+            "PlayerModelEmoteMixin", "LivingEntityRendererEmoteLayerMixin", "CameraMixin",
             "FreecamActionMixin", "KeyboardInputMixin", "MouseHandlerMixin", "ContainerScreenMixin", "DebugGizmoMixin",
             "OptionsSaveMixin", "ScreenEffectFireMixin", "ItemInHandRendererMixin", "FirstPersonHandsRendererMixin",
             "ScreenshotMixin", "WindowBorderlessMixin",
@@ -128,11 +128,11 @@ class ModJarTest {
         try (ZipFile zip = new ZipFile(TestConfig.modJar().toFile())) {
             JsonObject client = json(zip, "ostrel.client.mixins.json");
             JsonObject compat = json(zip, "ostrel.compat.mixins.json");
-            assertEquals(46, CLIENT_HOOKS.size());
+            assertEquals(45, CLIENT_HOOKS.size());
             assertEquals(21, COMPAT_HOOKS.size());
             assertEquals(new TreeSet<>(CLIENT_HOOKS), names(client.getAsJsonArray("client")));
             assertEquals(new TreeSet<>(COMPAT_HOOKS), names(compat.getAsJsonArray("client")));
-            assertEquals(46, client.getAsJsonArray("client").size(), "no duplicates");
+            assertEquals(45, client.getAsJsonArray("client").size(), "no duplicates");
             assertEquals(21, compat.getAsJsonArray("client").size(), "no duplicates");
 
             // Neither configuration is required and no injection must match: a hook whose target moved in

@@ -374,6 +374,7 @@ class BoundInjectionsTest {
             "GuiRenderStateMixin.hasIntersection, GUI strata fast path (guiStrataFastPath)",
             "WindowHiddenMixin.hintsBeforeCreate, hidden game window",
             "ChatScreenMixin.handleComponentClicked, screenshot actions in chat",
+            "LivingEntityRendererMixin.getCameraEntity, own name tag (selftag)",
             "PacketProcessorMixin.processQueuedPackets, packet budget (packetBudget)"})
     void theLabelAndPacketHooksNoSourceShowsAreLeftOutAndNamedOff(String key, String feature) {
         assertEquals(feature, UnboundInjections.FEATURES.get(key), key + " is left out of the configurations");

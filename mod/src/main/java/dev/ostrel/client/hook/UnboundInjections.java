@@ -59,6 +59,8 @@ public final class UnboundInjections {
         m.put("WindowHiddenMixin.hintsBeforeCreate", "hidden game window");
         // Only files that name no game version show the chat screen's handleComponentClicked(Style, boolean).
         m.put("ChatScreenMixin.handleComponentClicked", "screenshot actions in chat");
+        // No 26.x source shows the camera-entity query inside the name-tag test (shouldShowName).
+        m.put("LivingEntityRendererMixin.getCameraEntity", "own name tag (selftag)");
         return java.util.Collections.unmodifiableMap(m);
     }
 
