@@ -62,6 +62,8 @@ class HookDecisionTest {
             minecraft=26.2   | none          | LevelRendererStatePoolMixin      | false
             minecraft=26.1.2 | none          | LevelExtractorStatePoolMixin     | false
             minecraft=26.1.2 | none          | SetScreenMixin                   | true
+            minecraft=26.1.2 | none          | DebugGizmoMixin                  | true
+            minecraft=26.2   | none          | DebugGizmoMixin                  | false
             minecraft=26.1   | none          | GuiExtractEditorSpoofMixin       | true
             minecraft=26.10  | none          | WindowBorderlessMixin            | false
             minecraft=26.10  | none          | GuiExtractEditorSpoofMixin       | false
