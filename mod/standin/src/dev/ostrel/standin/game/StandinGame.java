@@ -54,7 +54,6 @@ import net.minecraft.client.input.MouseButtonInfo;
 import net.minecraft.client.multiplayer.ClientLevel;
 import net.minecraft.client.multiplayer.ClientPacketListener;
 import net.minecraft.network.chat.Component;
-import net.minecraft.network.protocol.game.ClientboundSetTimePacket;
 import org.lwjgl.glfw.GLFW;
 import org.spongepowered.asm.mixin.extensibility.IMixinConfigPlugin;
 import org.spongepowered.asm.mixin.injection.callback.CallbackInfoReturnable;
@@ -222,11 +221,6 @@ public final class StandinGame implements GameControl {
             ClientTickEvents.START_CLIENT_TICK.invoker().onStartTick(Minecraft.getInstance());
             if (data.levelLoaded) {
                 data.levelTicks++;
-                if (data.levelTicks % 20 == 0 && woven.contains("ClientPacketListenerMixin")) {
-                    Woven.inject("ClientPacketListenerMixin", "ostrel$handleSetTime",
-                            GameInternals.construct(ClientboundSetTimePacket.class,
-                                    new Class<?>[] {long.class}, data.levelTicks));
-                }
             }
             ClientTickEvents.END_CLIENT_TICK.invoker().onEndTick(Minecraft.getInstance());
             frame();

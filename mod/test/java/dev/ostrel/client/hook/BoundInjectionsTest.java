@@ -375,6 +375,7 @@ class BoundInjectionsTest {
             "WindowHiddenMixin.hintsBeforeCreate, hidden game window",
             "ChatScreenMixin.handleComponentClicked, screenshot actions in chat",
             "LivingEntityRendererMixin.getCameraEntity, own name tag (selftag)",
+            "ClientPacketListenerMixin.handleSetTime, server tick rate (TPS widget)",
             "PacketProcessorMixin.processQueuedPackets, packet budget (packetBudget)"})
     void theLabelAndPacketHooksNoSourceShowsAreLeftOutAndNamedOff(String key, String feature) {
         assertEquals(feature, UnboundInjections.FEATURES.get(key), key + " is left out of the configurations");

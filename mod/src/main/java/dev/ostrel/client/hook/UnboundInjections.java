@@ -61,6 +61,8 @@ public final class UnboundInjections {
         m.put("ChatScreenMixin.handleComponentClicked", "screenshot actions in chat");
         // No 26.x source shows the camera-entity query inside the name-tag test (shouldShowName).
         m.put("LivingEntityRendererMixin.getCameraEntity", "own name tag (selftag)");
+        // Only files that name no game version show the play listener's handleSetTime and the time packet's gameTime.
+        m.put("ClientPacketListenerMixin.handleSetTime", "server tick rate (TPS widget)");
         return java.util.Collections.unmodifiableMap(m);
     }
 
