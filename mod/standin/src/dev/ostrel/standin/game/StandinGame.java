@@ -516,9 +516,7 @@ public final class StandinGame implements GameControl {
         try {
             createDirectories(world);
             createDirectories(players);
-            Path levelTmp = woven.contains("LevelStorageTempFileMixin")
-                    ? (Path) wovenIo("LevelStorageTempFileMixin", world, "level", ".dat", new FileAttribute<?>[0])
-                    : Files.createTempFile(world, "level", ".dat");
+            Path levelTmp = Files.createTempFile(world, "level", ".dat");
             Files.writeString(levelTmp, "level " + name + " ticks " + data.levelTicks + "\n");
             Files.move(levelTmp, world.resolve("level.dat"), StandardCopyOption.REPLACE_EXISTING);
             Path playerTmp = woven.contains("PlayerDataTempFileMixin")

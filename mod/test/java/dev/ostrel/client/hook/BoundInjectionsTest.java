@@ -376,6 +376,7 @@ class BoundInjectionsTest {
             "ChatScreenMixin.handleComponentClicked, screenshot actions in chat",
             "LivingEntityRendererMixin.getCameraEntity, own name tag (selftag)",
             "ClientPacketListenerMixin.handleSetTime, server tick rate (TPS widget)",
+            "LevelStorageTempFileMixin.createTempFile, junction-safe temporary file of the level data",
             "PacketProcessorMixin.processQueuedPackets, packet budget (packetBudget)"})
     void theLabelAndPacketHooksNoSourceShowsAreLeftOutAndNamedOff(String key, String feature) {
         assertEquals(feature, UnboundInjections.FEATURES.get(key), key + " is left out of the configurations");

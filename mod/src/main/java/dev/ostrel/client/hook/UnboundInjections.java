@@ -63,6 +63,8 @@ public final class UnboundInjections {
         m.put("LivingEntityRendererMixin.getCameraEntity", "own name tag (selftag)");
         // Only files that name no game version show the play listener's handleSetTime and the time packet's gameTime.
         m.put("ClientPacketListenerMixin.handleSetTime", "server tick rate (TPS widget)");
+        // No 26.x source shows the level data's temporary file inside LevelStorageAccess.saveLevelData.
+        m.put("LevelStorageTempFileMixin.createTempFile", "junction-safe temporary file of the level data");
         return java.util.Collections.unmodifiableMap(m);
     }
 
