@@ -519,10 +519,7 @@ public final class StandinGame implements GameControl {
             Path levelTmp = Files.createTempFile(world, "level", ".dat");
             Files.writeString(levelTmp, "level " + name + " ticks " + data.levelTicks + "\n");
             Files.move(levelTmp, world.resolve("level.dat"), StandardCopyOption.REPLACE_EXISTING);
-            Path playerTmp = woven.contains("PlayerDataTempFileMixin")
-                    ? (Path) wovenIo("PlayerDataTempFileMixin", players, localId.toString() + "-", ".dat",
-                            new FileAttribute<?>[0])
-                    : Files.createTempFile(players, localId.toString() + "-", ".dat");
+            Path playerTmp = Files.createTempFile(players, localId.toString() + "-", ".dat");
             Files.writeString(playerTmp, "player " + data.options.userName() + "\n");
             Files.move(playerTmp, players.resolve(localId + ".dat"), StandardCopyOption.REPLACE_EXISTING);
             info("Saved world " + name);

@@ -377,6 +377,7 @@ class BoundInjectionsTest {
             "LivingEntityRendererMixin.getCameraEntity, own name tag (selftag)",
             "ClientPacketListenerMixin.handleSetTime, server tick rate (TPS widget)",
             "LevelStorageTempFileMixin.createTempFile, junction-safe temporary file of the level data",
+            "PlayerDataTempFileMixin.createTempFile, junction-safe temporary file of the player data",
             "PacketProcessorMixin.processQueuedPackets, packet budget (packetBudget)"})
     void theLabelAndPacketHooksNoSourceShowsAreLeftOutAndNamedOff(String key, String feature) {
         assertEquals(feature, UnboundInjections.FEATURES.get(key), key + " is left out of the configurations");

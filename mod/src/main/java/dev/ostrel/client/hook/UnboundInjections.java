@@ -65,6 +65,8 @@ public final class UnboundInjections {
         m.put("ClientPacketListenerMixin.handleSetTime", "server tick rate (TPS widget)");
         // No 26.x source shows the level data's temporary file inside LevelStorageAccess.saveLevelData.
         m.put("LevelStorageTempFileMixin.createTempFile", "junction-safe temporary file of the level data");
+        // The player data's temporary file inside PlayerDataStorage.save is shown only at a commit whose game version is not known.
+        m.put("PlayerDataTempFileMixin.createTempFile", "junction-safe temporary file of the player data");
         return java.util.Collections.unmodifiableMap(m);
     }
 
