@@ -36,7 +36,6 @@ class ModJarTest {
             "CommandEncoderSubmitMixin", "GpuSurfacePresentMixin", "MinecraftGpuTimerMixin", "DebugScreenOverlayMixin",
             "WorldOpenFlowsMixin", "SetScreenMixin",
             "LevelLoadTrackerMixin", "PrepareSpawnRadiusMixin", "SectionUploadBurstMixin",
-            "FileUtilDirectoriesMixin",
             "GuiExtractEditorSpoofMixin", "HudExtractEditorSpoofMixin", "GuiScreenEditorSpoofMixin", "AvatarRenderStateMixin", "HumanoidModelMixin",
             "PlayerModelEmoteMixin", "LivingEntityRendererEmoteLayerMixin", "CameraMixin",
             "FreecamActionMixin", "KeyboardInputMixin", "MouseHandlerMixin", "ContainerScreenMixin", "DebugGizmoMixin",
@@ -128,11 +127,11 @@ class ModJarTest {
         try (ZipFile zip = new ZipFile(TestConfig.modJar().toFile())) {
             JsonObject client = json(zip, "ostrel.client.mixins.json");
             JsonObject compat = json(zip, "ostrel.compat.mixins.json");
-            assertEquals(42, CLIENT_HOOKS.size());
+            assertEquals(41, CLIENT_HOOKS.size());
             assertEquals(21, COMPAT_HOOKS.size());
             assertEquals(new TreeSet<>(CLIENT_HOOKS), names(client.getAsJsonArray("client")));
             assertEquals(new TreeSet<>(COMPAT_HOOKS), names(compat.getAsJsonArray("client")));
-            assertEquals(42, client.getAsJsonArray("client").size(), "no duplicates");
+            assertEquals(41, client.getAsJsonArray("client").size(), "no duplicates");
             assertEquals(21, compat.getAsJsonArray("client").size(), "no duplicates");
 
             // Neither configuration is required and no injection must match: a hook whose target moved in

@@ -117,7 +117,7 @@ class StandinLoadTest {
         assertTrue(on262.contains("HudExtractEditorSpoofMixin"));
         assertFalse(on262.contains("GuiExtractEditorSpoofMixin"));
         assertFalse(on262.contains("SodiumChunkCloneCacheMixin"), "no compatibility hook without its mod");
-        assertEquals(38, on262.size());
+        assertEquals(37, on262.size());
         List<String> on261 = StandinLoader.launch(LaunchOptions.forTest(game).withGameVersion("26.1.2")).wovenHooks();
         assertTrue(on261.contains("GuiExtractEditorSpoofMixin"));
         assertFalse(on261.contains("GuiRendererTargetMixin"));
@@ -188,9 +188,8 @@ class StandinLoadTest {
         Path shared = Files.createDirectories(game.resolve("player-saves"));
         Files.createSymbolicLink(game.resolve("saves"), shared);
         GameControl g = StandinLoader.launch(LaunchOptions.forTest(game));
-        assertTrue(g.wovenHooks().contains("FileUtilDirectoriesMixin"));
-        assertFalse(g.wovenHooks().contains("LevelStorageTempFileMixin"), "the level data's own temporary file is the game's");
-        assertFalse(g.wovenHooks().contains("PlayerDataTempFileMixin"), "so is the player data's");
+        assertFalse(g.wovenHooks().stream().anyMatch(List.of("FileUtilDirectoriesMixin", "LevelStorageTempFileMixin",
+                "PlayerDataTempFileMixin")::contains), "the folders and temporary files of a save are the game's own");
         g.joinWorld("New World");
         assertEquals(null, g.screen());
         g.tick(20);

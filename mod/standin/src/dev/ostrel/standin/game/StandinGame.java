@@ -19,7 +19,6 @@ import java.nio.charset.StandardCharsets;
 import java.nio.file.Files;
 import java.nio.file.Path;
 import java.nio.file.StandardCopyOption;
-import java.nio.file.attribute.FileAttribute;
 import java.util.ArrayList;
 import java.util.LinkedHashSet;
 import java.util.List;
@@ -529,23 +528,7 @@ public final class StandinGame implements GameControl {
     }
 
     private void createDirectories(Path dir) throws IOException {
-        if (woven.contains("FileUtilDirectoriesMixin")) {
-            wovenIo("FileUtilDirectoriesMixin", dir, new FileAttribute<?>[0]);
-        } else {
-            Files.createDirectories(dir);
-        }
-    }
-
-    /** A file operation a hook replaces: its single injection, with the I/O error it throws as the game's. */
-    private static Object wovenIo(String hook, Object... args) throws IOException {
-        try {
-            return Woven.invoke(null, Woven.injections(Woven.hookClass(hook)).get(0), args);
-        } catch (Woven.WovenException e) {
-            if (e.getCause() instanceof IOException io) {
-                throw io;
-            }
-            throw e;
-        }
+        Files.createDirectories(dir);
     }
 
     @Override

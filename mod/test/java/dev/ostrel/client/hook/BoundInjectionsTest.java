@@ -378,6 +378,7 @@ class BoundInjectionsTest {
             "ClientPacketListenerMixin.handleSetTime, server tick rate (TPS widget)",
             "LevelStorageTempFileMixin.createTempFile, junction-safe temporary file of the level data",
             "PlayerDataTempFileMixin.createTempFile, junction-safe temporary file of the player data",
+            "FileUtilDirectoriesMixin.createDirectories, junction-safe directory creation of the game",
             "PacketProcessorMixin.processQueuedPackets, packet budget (packetBudget)"})
     void theLabelAndPacketHooksNoSourceShowsAreLeftOutAndNamedOff(String key, String feature) {
         assertEquals(feature, UnboundInjections.FEATURES.get(key), key + " is left out of the configurations");

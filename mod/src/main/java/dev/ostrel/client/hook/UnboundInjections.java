@@ -67,6 +67,8 @@ public final class UnboundInjections {
         m.put("LevelStorageTempFileMixin.createTempFile", "junction-safe temporary file of the level data");
         // The player data's temporary file inside PlayerDataStorage.save is shown only at a commit whose game version is not known.
         m.put("PlayerDataTempFileMixin.createTempFile", "junction-safe temporary file of the player data");
+        // Only files that name no game version show FileUtil.createDirectoriesSafe, and none its Files.createDirectories call.
+        m.put("FileUtilDirectoriesMixin.createDirectories", "junction-safe directory creation of the game");
         return java.util.Collections.unmodifiableMap(m);
     }
 
