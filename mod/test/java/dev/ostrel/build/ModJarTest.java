@@ -35,7 +35,7 @@ class ModJarTest {
             "LevelExtractorEntityCullMixin", "ModelFeatureRendererAnimSkipMixin",
             "CommandEncoderSubmitMixin", "GpuSurfacePresentMixin", "MinecraftGpuTimerMixin", "DebugScreenOverlayMixin",
             "WorldOpenFlowsMixin", "SetScreenMixin",
-            "LevelLoadTrackerMixin", "PrepareSpawnRadiusMixin", "SectionUploadBurstMixin",
+            "LevelLoadTrackerMixin", "SectionUploadBurstMixin",
             "GuiExtractEditorSpoofMixin", "HudExtractEditorSpoofMixin", "GuiScreenEditorSpoofMixin", "AvatarRenderStateMixin", "HumanoidModelMixin",
             "PlayerModelEmoteMixin", "LivingEntityRendererEmoteLayerMixin", "CameraMixin",
             "FreecamActionMixin", "KeyboardInputMixin", "MouseHandlerMixin", "ContainerScreenMixin", "DebugGizmoMixin",
@@ -127,11 +127,11 @@ class ModJarTest {
         try (ZipFile zip = new ZipFile(TestConfig.modJar().toFile())) {
             JsonObject client = json(zip, "ostrel.client.mixins.json");
             JsonObject compat = json(zip, "ostrel.compat.mixins.json");
-            assertEquals(41, CLIENT_HOOKS.size());
+            assertEquals(40, CLIENT_HOOKS.size());
             assertEquals(21, COMPAT_HOOKS.size());
             assertEquals(new TreeSet<>(CLIENT_HOOKS), names(client.getAsJsonArray("client")));
             assertEquals(new TreeSet<>(COMPAT_HOOKS), names(compat.getAsJsonArray("client")));
-            assertEquals(41, client.getAsJsonArray("client").size(), "no duplicates");
+            assertEquals(40, client.getAsJsonArray("client").size(), "no duplicates");
             assertEquals(21, compat.getAsJsonArray("client").size(), "no duplicates");
 
             // Neither configuration is required and no injection must match: a hook whose target moved in

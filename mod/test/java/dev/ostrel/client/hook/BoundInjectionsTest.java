@@ -379,6 +379,7 @@ class BoundInjectionsTest {
             "LevelStorageTempFileMixin.createTempFile, junction-safe temporary file of the level data",
             "PlayerDataTempFileMixin.createTempFile, junction-safe temporary file of the player data",
             "FileUtilDirectoriesMixin.createDirectories, junction-safe directory creation of the game",
+            "PrepareSpawnRadiusMixin.radius, slim spawn preparation on join (joinSpawnSlim)",
             "PacketProcessorMixin.processQueuedPackets, packet budget (packetBudget)"})
     void theLabelAndPacketHooksNoSourceShowsAreLeftOutAndNamedOff(String key, String feature) {
         assertEquals(feature, UnboundInjections.FEATURES.get(key), key + " is left out of the configurations");

@@ -69,6 +69,8 @@ public final class UnboundInjections {
         m.put("PlayerDataTempFileMixin.createTempFile", "junction-safe temporary file of the player data");
         // Only files that name no game version show FileUtil.createDirectoriesSafe, and none its Files.createDirectories call.
         m.put("FileUtilDirectoriesMixin.createDirectories", "junction-safe directory creation of the game");
+        // Only a decompiled class and files that name no game version show the spawn preparation's chunk radius call.
+        m.put("PrepareSpawnRadiusMixin.radius", "slim spawn preparation on join (joinSpawnSlim)");
         return java.util.Collections.unmodifiableMap(m);
     }
 
