@@ -33,7 +33,7 @@ class ModJarTest {
             "EntityRendererStatePoolMixin", "LevelExtractorStatePoolMixin", "LevelRendererStatePoolMixin", "LevelRenderStateStatePoolMixin", "GameRendererGuiCompositorMixin",
             "GuiRendererTargetMixin",
             "LevelExtractorEntityCullMixin", "ModelFeatureRendererAnimSkipMixin",
-            "CommandEncoderSubmitMixin", "GpuSurfacePresentMixin", "MinecraftGpuTimerMixin", "DebugScreenOverlayMixin",
+            "CommandEncoderSubmitMixin", "MinecraftGpuTimerMixin", "DebugScreenOverlayMixin",
             "WorldOpenFlowsMixin", "SetScreenMixin",
             "LevelLoadTrackerMixin", "SectionUploadBurstMixin",
             "GuiExtractEditorSpoofMixin", "HudExtractEditorSpoofMixin", "GuiScreenEditorSpoofMixin", "AvatarRenderStateMixin", "HumanoidModelMixin",
@@ -127,11 +127,11 @@ class ModJarTest {
         try (ZipFile zip = new ZipFile(TestConfig.modJar().toFile())) {
             JsonObject client = json(zip, "ostrel.client.mixins.json");
             JsonObject compat = json(zip, "ostrel.compat.mixins.json");
-            assertEquals(40, CLIENT_HOOKS.size());
+            assertEquals(39, CLIENT_HOOKS.size());
             assertEquals(21, COMPAT_HOOKS.size());
             assertEquals(new TreeSet<>(CLIENT_HOOKS), names(client.getAsJsonArray("client")));
             assertEquals(new TreeSet<>(COMPAT_HOOKS), names(compat.getAsJsonArray("client")));
-            assertEquals(40, client.getAsJsonArray("client").size(), "no duplicates");
+            assertEquals(39, client.getAsJsonArray("client").size(), "no duplicates");
             assertEquals(21, compat.getAsJsonArray("client").size(), "no duplicates");
 
             // Neither configuration is required and no injection must match: a hook whose target moved in

@@ -257,10 +257,6 @@ public final class StandinGame implements GameControl {
             Woven.inject("CommandEncoderSubmitMixin", "ostrel$submitStart");
             Woven.inject("CommandEncoderSubmitMixin", "ostrel$submitReturn");
         }
-        if (woven.contains("GpuSurfacePresentMixin")) {
-            Woven.inject("GpuSurfacePresentMixin", "ostrel$presentStart");
-            Woven.inject("GpuSurfacePresentMixin", "ostrel$presentReturn");
-        }
         if (woven.contains("DebugScreenOverlayMixin")) {
             long frame = 1_000_000_000L / limit;
             Woven.inject("DebugScreenOverlayMixin", "ostrel$logFrameDuration", frame);

@@ -76,7 +76,7 @@ class HookDecisionTest {
             minecraft=26.2   | sodium=0.9.1  | LevelRendererTerrainSpikeMixin   | false
             minecraft=26.2   | sodium=0.9.1  | ChunkSectionsToRenderSpikeMixin  | false
             minecraft=26.2   | sodium=0.9.1  | GuiExtractCompositorMixin        | true
-            minecraft=26.2-rc1 | none        | GpuSurfacePresentMixin           | true
+            minecraft=26.2-rc1 | none        | CommandEncoderSubmitMixin        | true
             minecraft=26.20  | none          | GuiExtractCompositorMixin        | false
             minecraft=26.3   | none          | FirstPersonHandsRendererMixin    | true
             minecraft=26.3   | none          | ItemInHandRendererMixin          | false

@@ -71,6 +71,9 @@ public final class UnboundInjections {
         m.put("FileUtilDirectoriesMixin.createDirectories", "junction-safe directory creation of the game");
         // Only a decompiled class and files that name no game version show the spawn preparation's chunk radius call.
         m.put("PrepareSpawnRadiusMixin.radius", "slim spawn preparation on join (joinSpawnSlim)");
+        // Only files that name no game version show GpuSurface.present on 26.2; the timer keeps the encoder's submit.
+        m.put("GpuSurfacePresentMixin.presentStart", "presentation time of the present timer on 26.2");
+        m.put("GpuSurfacePresentMixin.presentReturn", "presentation time of the present timer on 26.2");
         return java.util.Collections.unmodifiableMap(m);
     }
 

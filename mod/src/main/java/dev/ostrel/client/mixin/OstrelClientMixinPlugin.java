@@ -17,7 +17,7 @@ public final class OstrelClientMixinPlugin extends HookPlugin {
     static final Set<String> GAME_26_3 = Set.of("FirstPersonHandsRendererMixin");
     static final Set<String> GAME_26_2_WITHOUT_SODIUM = Set.of("LevelRendererTerrainSpikeMixin",
             "ChunkSectionsToRenderSpikeMixin");
-    static final Set<String> GAME_26_2 = Set.of("CommandEncoderSubmitMixin", "GpuSurfacePresentMixin",
+    static final Set<String> GAME_26_2 = Set.of("CommandEncoderSubmitMixin",
             "MinecraftGpuTimerMixin", "GameRendererRenderScaleMixin", "GuiExtractCompositorMixin",
             "GuiRenderStateDivertMixin", "GuiRendererTargetMixin", "GameRendererGuiCompositorMixin");
 
