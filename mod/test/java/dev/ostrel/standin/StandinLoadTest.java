@@ -113,14 +113,14 @@ class StandinLoadTest {
     @Test
     void weavesTheHooksOfItsGameVersion() throws Exception {
         List<String> on262 = StandinLoader.launch(LaunchOptions.forTest(game)).wovenHooks();
-        assertTrue(on262.contains("GuiRendererTargetMixin"));
+        assertTrue(on262.contains("CommandEncoderSubmitMixin"));
         assertTrue(on262.contains("HudExtractEditorSpoofMixin"));
         assertFalse(on262.contains("GuiExtractEditorSpoofMixin"));
         assertFalse(on262.contains("SodiumChunkCloneCacheMixin"), "no compatibility hook without its mod");
-        assertEquals(35, on262.size());
+        assertEquals(34, on262.size());
         List<String> on261 = StandinLoader.launch(LaunchOptions.forTest(game).withGameVersion("26.1.2")).wovenHooks();
         assertTrue(on261.contains("GuiExtractEditorSpoofMixin"));
-        assertFalse(on261.contains("GuiRendererTargetMixin"));
+        assertFalse(on261.contains("CommandEncoderSubmitMixin"));
     }
 
     @ParameterizedTest(name = "java {0}, game {1}")

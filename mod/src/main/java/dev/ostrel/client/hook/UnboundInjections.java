@@ -74,6 +74,8 @@ public final class UnboundInjections {
         // Only files that name no game version show GpuSurface.present on 26.2; the timer keeps the encoder's submit.
         m.put("GpuSurfacePresentMixin.presentStart", "presentation time of the present timer on 26.2");
         m.put("GpuSurfacePresentMixin.presentReturn", "presentation time of the present timer on 26.2");
+        // Only files that name no game version show the GUI renderer's draw and its main-target call on 26.2.
+        m.put("GuiRendererTargetMixin.mainRenderTarget", "HUD compositor (hudCompositor)");
         return java.util.Collections.unmodifiableMap(m);
     }
 
