@@ -382,6 +382,7 @@ class BoundInjectionsTest {
             "PrepareSpawnRadiusMixin.radius, slim spawn preparation on join (joinSpawnSlim)",
             "GpuSurfacePresentMixin.presentStart, presentation time of the present timer on 26.2",
             "GuiRendererTargetMixin.mainRenderTarget, HUD compositor (hudCompositor)",
+            "GameRendererGuiCompositorMixin.beforeGuiRender, HUD compositor (hudCompositor)",
             "PacketProcessorMixin.processQueuedPackets, packet budget (packetBudget)"})
     void theLabelAndPacketHooksNoSourceShowsAreLeftOutAndNamedOff(String key, String feature) {
         assertEquals(feature, UnboundInjections.FEATURES.get(key), key + " is left out of the configurations");

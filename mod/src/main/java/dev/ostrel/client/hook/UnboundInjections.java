@@ -76,6 +76,8 @@ public final class UnboundInjections {
         m.put("GpuSurfacePresentMixin.presentReturn", "presentation time of the present timer on 26.2");
         // Only files that name no game version show the GUI renderer's draw and its main-target call on 26.2.
         m.put("GuiRendererTargetMixin.mainRenderTarget", "HUD compositor (hudCompositor)");
+        // The frame's GUI render call on 26.2 is shown only at a commit whose build file is not stored.
+        m.put("GameRendererGuiCompositorMixin.beforeGuiRender", "HUD compositor (hudCompositor)");
         return java.util.Collections.unmodifiableMap(m);
     }
 

@@ -19,7 +19,7 @@ public final class OstrelClientMixinPlugin extends HookPlugin {
             "ChunkSectionsToRenderSpikeMixin");
     static final Set<String> GAME_26_2 = Set.of("CommandEncoderSubmitMixin",
             "MinecraftGpuTimerMixin", "GameRendererRenderScaleMixin", "GuiExtractCompositorMixin",
-            "GuiRenderStateDivertMixin", "GameRendererGuiCompositorMixin");
+            "GuiRenderStateDivertMixin");
 
     private final String gameVersion;
     private final boolean sodium;

@@ -1,5 +1,0 @@
-package net.minecraft.client.renderer;
-
-public class GameRenderer {
-    private GameRenderer() {}
-}
