@@ -32,7 +32,7 @@ class ModJarTest {
     static final List<String> CLIENT_HOOKS = List.of(
             "EntityRendererStatePoolMixin", "LevelExtractorStatePoolMixin", "LevelRendererStatePoolMixin", "LevelRenderStateStatePoolMixin",
             "LevelExtractorEntityCullMixin", "ModelFeatureRendererAnimSkipMixin",
-            "CommandEncoderSubmitMixin", "MinecraftGpuTimerMixin", "DebugScreenOverlayMixin",
+            "CommandEncoderSubmitMixin", "DebugScreenOverlayMixin",
             "WorldOpenFlowsMixin", "SetScreenMixin",
             "LevelLoadTrackerMixin", "SectionUploadBurstMixin",
             "GuiExtractEditorSpoofMixin", "HudExtractEditorSpoofMixin", "GuiScreenEditorSpoofMixin", "AvatarRenderStateMixin", "HumanoidModelMixin",
@@ -126,11 +126,11 @@ class ModJarTest {
         try (ZipFile zip = new ZipFile(TestConfig.modJar().toFile())) {
             JsonObject client = json(zip, "ostrel.client.mixins.json");
             JsonObject compat = json(zip, "ostrel.compat.mixins.json");
-            assertEquals(37, CLIENT_HOOKS.size());
+            assertEquals(36, CLIENT_HOOKS.size());
             assertEquals(21, COMPAT_HOOKS.size());
             assertEquals(new TreeSet<>(CLIENT_HOOKS), names(client.getAsJsonArray("client")));
             assertEquals(new TreeSet<>(COMPAT_HOOKS), names(compat.getAsJsonArray("client")));
-            assertEquals(37, client.getAsJsonArray("client").size(), "no duplicates");
+            assertEquals(36, client.getAsJsonArray("client").size(), "no duplicates");
             assertEquals(21, compat.getAsJsonArray("client").size(), "no duplicates");
 
             // Neither configuration is required and no injection must match: a hook whose target moved in

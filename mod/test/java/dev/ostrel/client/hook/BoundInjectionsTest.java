@@ -383,6 +383,7 @@ class BoundInjectionsTest {
             "GpuSurfacePresentMixin.presentStart, presentation time of the present timer on 26.2",
             "GuiRendererTargetMixin.mainRenderTarget, HUD compositor (hudCompositor)",
             "GameRendererGuiCompositorMixin.beforeGuiRender, HUD compositor (hudCompositor)",
+            "MinecraftGpuTimerMixin.gpuTimerGate, GPU frame time of the benchmark on 26.2",
             "PacketProcessorMixin.processQueuedPackets, packet budget (packetBudget)"})
     void theLabelAndPacketHooksNoSourceShowsAreLeftOutAndNamedOff(String key, String feature) {
         assertEquals(feature, UnboundInjections.FEATURES.get(key), key + " is left out of the configurations");

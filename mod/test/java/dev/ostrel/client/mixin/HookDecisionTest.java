@@ -56,7 +56,6 @@ class HookDecisionTest {
             minecraft=26.1.2 | none          | GameRendererRenderScaleMixin     | false
             minecraft=26.1.2 | none          | LevelRendererTerrainSpikeMixin   | false
             minecraft=26.1.2 | none          | CommandEncoderSubmitMixin        | false
-            minecraft=26.1.2 | none          | MinecraftGpuTimerMixin           | false
             minecraft=26.1.2 | none          | EntityRendererStatePoolMixin     | true
             minecraft=26.1.2 | none          | LevelRendererStatePoolMixin      | true
             minecraft=26.2   | none          | LevelRendererStatePoolMixin      | false

@@ -78,6 +78,8 @@ public final class UnboundInjections {
         m.put("GuiRendererTargetMixin.mainRenderTarget", "HUD compositor (hudCompositor)");
         // The frame's GUI render call on 26.2 is shown only at a commit whose build file is not stored.
         m.put("GameRendererGuiCompositorMixin.beforeGuiRender", "HUD compositor (hudCompositor)");
+        // Only files that name no game version show the debug entries' check inside Minecraft.renderFrame.
+        m.put("MinecraftGpuTimerMixin.gpuTimerGate", "GPU frame time of the benchmark on 26.2");
         return java.util.Collections.unmodifiableMap(m);
     }
 

@@ -18,7 +18,7 @@ public final class OstrelClientMixinPlugin extends HookPlugin {
     static final Set<String> GAME_26_2_WITHOUT_SODIUM = Set.of("LevelRendererTerrainSpikeMixin",
             "ChunkSectionsToRenderSpikeMixin");
     static final Set<String> GAME_26_2 = Set.of("CommandEncoderSubmitMixin",
-            "MinecraftGpuTimerMixin", "GameRendererRenderScaleMixin", "GuiExtractCompositorMixin",
+            "GameRendererRenderScaleMixin", "GuiExtractCompositorMixin",
             "GuiRenderStateDivertMixin");
 
     private final String gameVersion;
