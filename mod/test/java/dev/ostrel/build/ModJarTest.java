@@ -36,7 +36,7 @@ class ModJarTest {
             "WorldOpenFlowsMixin", "SetScreenMixin",
             "LevelLoadTrackerMixin", "SectionUploadBurstMixin",
             "GuiExtractEditorSpoofMixin", "HudExtractEditorSpoofMixin", "GuiScreenEditorSpoofMixin", "AvatarRenderStateMixin", "HumanoidModelMixin",
-            "PlayerModelEmoteMixin", "LivingEntityRendererEmoteLayerMixin", "CameraMixin",
+            "PlayerModelEmoteMixin", "CameraMixin",
             "FreecamActionMixin", "KeyboardInputMixin", "MouseHandlerMixin", "ContainerScreenMixin", "DebugGizmoMixin",
             "OptionsSaveMixin", "ScreenEffectFireMixin", "ItemInHandRendererMixin", "FirstPersonHandsRendererMixin",
             "ScreenshotMixin", "WindowBorderlessMixin",
@@ -126,11 +126,11 @@ class ModJarTest {
         try (ZipFile zip = new ZipFile(TestConfig.modJar().toFile())) {
             JsonObject client = json(zip, "ostrel.client.mixins.json");
             JsonObject compat = json(zip, "ostrel.compat.mixins.json");
-            assertEquals(36, CLIENT_HOOKS.size());
+            assertEquals(35, CLIENT_HOOKS.size());
             assertEquals(21, COMPAT_HOOKS.size());
             assertEquals(new TreeSet<>(CLIENT_HOOKS), names(client.getAsJsonArray("client")));
             assertEquals(new TreeSet<>(COMPAT_HOOKS), names(compat.getAsJsonArray("client")));
-            assertEquals(36, client.getAsJsonArray("client").size(), "no duplicates");
+            assertEquals(35, client.getAsJsonArray("client").size(), "no duplicates");
             assertEquals(21, compat.getAsJsonArray("client").size(), "no duplicates");
 
             // Neither configuration is required and no injection must match: a hook whose target moved in

@@ -80,6 +80,8 @@ public final class UnboundInjections {
         m.put("GameRendererGuiCompositorMixin.beforeGuiRender", "HUD compositor (hudCompositor)");
         // Only files that name no game version show the debug entries' check inside Minecraft.renderFrame.
         m.put("MinecraftGpuTimerMixin.gpuTimerGate", "GPU frame time of the benchmark on 26.2");
+        // Only files that name no game version show the layers' submit call inside LivingEntityRenderer.submit.
+        m.put("LivingEntityRendererEmoteLayerMixin.beforeLayer", "emote pose held under the layers of a living entity");
         return java.util.Collections.unmodifiableMap(m);
     }
 
