@@ -30,7 +30,7 @@ import org.junit.jupiter.api.io.TempDir;
 
 class ModJarTest {
     static final List<String> CLIENT_HOOKS = List.of(
-            "EntityRendererStatePoolMixin", "LevelExtractorStatePoolMixin", "LevelRendererStatePoolMixin", "LevelRenderStateStatePoolMixin",
+            "EntityRendererStatePoolMixin", "LevelExtractorStatePoolMixin", "LevelRendererStatePoolMixin",
             "LevelExtractorEntityCullMixin", "ModelFeatureRendererAnimSkipMixin",
             "CommandEncoderSubmitMixin", "DebugScreenOverlayMixin",
             "WorldOpenFlowsMixin", "SetScreenMixin",
@@ -126,11 +126,11 @@ class ModJarTest {
         try (ZipFile zip = new ZipFile(TestConfig.modJar().toFile())) {
             JsonObject client = json(zip, "ostrel.client.mixins.json");
             JsonObject compat = json(zip, "ostrel.compat.mixins.json");
-            assertEquals(35, CLIENT_HOOKS.size());
+            assertEquals(34, CLIENT_HOOKS.size());
             assertEquals(21, COMPAT_HOOKS.size());
             assertEquals(new TreeSet<>(CLIENT_HOOKS), names(client.getAsJsonArray("client")));
             assertEquals(new TreeSet<>(COMPAT_HOOKS), names(compat.getAsJsonArray("client")));
-            assertEquals(35, client.getAsJsonArray("client").size(), "no duplicates");
+            assertEquals(34, client.getAsJsonArray("client").size(), "no duplicates");
             assertEquals(21, compat.getAsJsonArray("client").size(), "no duplicates");
 
             // Neither configuration is required and no injection must match: a hook whose target moved in

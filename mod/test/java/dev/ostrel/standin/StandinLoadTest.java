@@ -117,7 +117,7 @@ class StandinLoadTest {
         assertTrue(on262.contains("HudExtractEditorSpoofMixin"));
         assertFalse(on262.contains("GuiExtractEditorSpoofMixin"));
         assertFalse(on262.contains("SodiumChunkCloneCacheMixin"), "no compatibility hook without its mod");
-        assertEquals(31, on262.size());
+        assertEquals(30, on262.size());
         List<String> on261 = StandinLoader.launch(LaunchOptions.forTest(game).withGameVersion("26.1.2")).wovenHooks();
         assertTrue(on261.contains("GuiExtractEditorSpoofMixin"));
         assertFalse(on261.contains("CommandEncoderSubmitMixin"));

@@ -385,6 +385,7 @@ class BoundInjectionsTest {
             "GameRendererGuiCompositorMixin.beforeGuiRender, HUD compositor (hudCompositor)",
             "MinecraftGpuTimerMixin.gpuTimerGate, GPU frame time of the benchmark on 26.2",
             "LivingEntityRendererEmoteLayerMixin.beforeLayer, emote pose held under the layers of a living entity",
+            "LevelRenderStateStatePoolMixin.reset, entity render state pool (renderStatePool)",
             "PacketProcessorMixin.processQueuedPackets, packet budget (packetBudget)"})
     void theLabelAndPacketHooksNoSourceShowsAreLeftOutAndNamedOff(String key, String feature) {
         assertEquals(feature, UnboundInjections.FEATURES.get(key), key + " is left out of the configurations");

@@ -82,6 +82,8 @@ public final class UnboundInjections {
         m.put("MinecraftGpuTimerMixin.gpuTimerGate", "GPU frame time of the benchmark on 26.2");
         // Only files that name no game version show the layers' submit call inside LivingEntityRenderer.submit.
         m.put("LivingEntityRendererEmoteLayerMixin.beforeLayer", "emote pose held under the layers of a living entity");
+        // Only files that name no game version show LevelRenderState.reset on 26.x; without it the pool never gets its states back.
+        m.put("LevelRenderStateStatePoolMixin.reset", "entity render state pool (renderStatePool)");
         return java.util.Collections.unmodifiableMap(m);
     }
 

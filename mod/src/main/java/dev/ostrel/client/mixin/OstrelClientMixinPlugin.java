@@ -11,7 +11,7 @@ public final class OstrelClientMixinPlugin extends HookPlugin {
     static final Set<String> GAME_26_1_OR_26_2 = Set.of("WindowBorderlessMixin", "ItemInHandRendererMixin");
     static final Set<String> GAME_26_1 = Set.of("GuiExtractEditorSpoofMixin", "LevelRendererStatePoolMixin",
             "DebugGizmoMixin");
-    static final Set<String> GAME_26_1_TO_26_3 = Set.of("EntityRendererStatePoolMixin", "LevelRenderStateStatePoolMixin");
+    static final Set<String> GAME_26_1_TO_26_3 = Set.of("EntityRendererStatePoolMixin");
     static final Set<String> GAME_26_2_OR_26_3 = Set.of("HudExtractEditorSpoofMixin", "GuiScreenEditorSpoofMixin",
             "LevelExtractorStatePoolMixin", "ModelFeatureRendererAnimSkipMixin", "LevelExtractorEntityCullMixin");
     static final Set<String> GAME_26_3 = Set.of("FirstPersonHandsRendererMixin");
