@@ -30,19 +30,17 @@ import org.junit.jupiter.api.io.TempDir;
 
 class ModJarTest {
     static final List<String> CLIENT_HOOKS = List.of(
-            "EntityRendererStatePoolMixin", "LevelExtractorStatePoolMixin", "LevelRendererStatePoolMixin", "LevelRenderStateStatePoolMixin", "GameRendererGuiCompositorMixin",
-            "GuiRendererTargetMixin",
+            "EntityRendererStatePoolMixin", "LevelExtractorStatePoolMixin", "LevelRendererStatePoolMixin",
             "LevelExtractorEntityCullMixin", "ModelFeatureRendererAnimSkipMixin",
-            "CommandEncoderSubmitMixin", "GpuSurfacePresentMixin", "MinecraftGpuTimerMixin", "DebugScreenOverlayMixin",
+            "CommandEncoderSubmitMixin", "DebugScreenOverlayMixin",
             "WorldOpenFlowsMixin", "SetScreenMixin",
-            "LevelLoadTrackerMixin", "PrepareSpawnRadiusMixin", "SectionUploadBurstMixin", "ClientPacketListenerMixin",
-            "FileUtilDirectoriesMixin", "LevelStorageTempFileMixin", "PlayerDataTempFileMixin",
+            "LevelLoadTrackerMixin", "SectionUploadBurstMixin",
             "GuiExtractEditorSpoofMixin", "HudExtractEditorSpoofMixin", "GuiScreenEditorSpoofMixin", "AvatarRenderStateMixin", "HumanoidModelMixin",
-            "PlayerModelEmoteMixin", "LivingEntityRendererEmoteLayerMixin", "LivingEntityRendererMixin", "CameraMixin",
+            "PlayerModelEmoteMixin", "CameraMixin",
             "CameraFreecamMixin", "CameraPoseInvoker",
             "FreecamActionMixin", "KeyboardInputMixin", "MouseHandlerMixin", "ContainerScreenMixin", "DebugGizmoMixin",
             "OptionsSaveMixin", "ScreenEffectFireMixin", "ItemInHandRendererMixin", "FirstPersonHandsRendererMixin",
-            "ChatScreenMixin", "ScreenshotMixin", "WindowBorderlessMixin", "PlayerTabOverlayMixin",
+            "ScreenshotMixin", "WindowBorderlessMixin", "PlayerTabOverlayMixin",
             "FramerateThrottleMixin", "ClientInputAccessor", "ContainerScreenSlotInvoker", "FramerateLimitTrackerAccessor",
             "MouseHandlerAccessor");
     static final List<String> COMPAT_HOOKS = List.of(
@@ -129,11 +127,11 @@ class ModJarTest {
         try (ZipFile zip = new ZipFile(TestConfig.modJar().toFile())) {
             JsonObject client = json(zip, "ostrel.client.mixins.json");
             JsonObject compat = json(zip, "ostrel.compat.mixins.json");
-            assertEquals(50, CLIENT_HOOKS.size());
+            assertEquals(37, CLIENT_HOOKS.size());
             assertEquals(21, COMPAT_HOOKS.size());
             assertEquals(new TreeSet<>(CLIENT_HOOKS), names(client.getAsJsonArray("client")));
             assertEquals(new TreeSet<>(COMPAT_HOOKS), names(compat.getAsJsonArray("client")));
-            assertEquals(50, client.getAsJsonArray("client").size(), "no duplicates");
+            assertEquals(37, client.getAsJsonArray("client").size(), "no duplicates");
             assertEquals(21, compat.getAsJsonArray("client").size(), "no duplicates");
 
             // Neither configuration is required and no injection must match: a hook whose target moved in

@@ -113,14 +113,14 @@ class StandinLoadTest {
     @Test
     void weavesTheHooksOfItsGameVersion() throws Exception {
         List<String> on262 = StandinLoader.launch(LaunchOptions.forTest(game)).wovenHooks();
-        assertTrue(on262.contains("GuiRendererTargetMixin"));
+        assertTrue(on262.contains("CommandEncoderSubmitMixin"));
         assertTrue(on262.contains("HudExtractEditorSpoofMixin"));
         assertFalse(on262.contains("GuiExtractEditorSpoofMixin"));
         assertFalse(on262.contains("SodiumChunkCloneCacheMixin"), "no compatibility hook without its mod");
-        assertEquals(44, on262.size());
+        assertEquals(30, on262.size());
         List<String> on261 = StandinLoader.launch(LaunchOptions.forTest(game).withGameVersion("26.1.2")).wovenHooks();
         assertTrue(on261.contains("GuiExtractEditorSpoofMixin"));
-        assertFalse(on261.contains("GuiRendererTargetMixin"));
+        assertFalse(on261.contains("CommandEncoderSubmitMixin"));
     }
 
     @ParameterizedTest(name = "java {0}, game {1}")
@@ -188,8 +188,8 @@ class StandinLoadTest {
         Path shared = Files.createDirectories(game.resolve("player-saves"));
         Files.createSymbolicLink(game.resolve("saves"), shared);
         GameControl g = StandinLoader.launch(LaunchOptions.forTest(game));
-        assertTrue(g.wovenHooks().containsAll(List.of("FileUtilDirectoriesMixin", "LevelStorageTempFileMixin",
-                "PlayerDataTempFileMixin")));
+        assertFalse(g.wovenHooks().stream().anyMatch(List.of("FileUtilDirectoriesMixin", "LevelStorageTempFileMixin",
+                "PlayerDataTempFileMixin")::contains), "the folders and temporary files of a save are the game's own");
         g.joinWorld("New World");
         assertEquals(null, g.screen());
         g.tick(20);

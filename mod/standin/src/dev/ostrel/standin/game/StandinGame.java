@@ -19,7 +19,6 @@ import java.nio.charset.StandardCharsets;
 import java.nio.file.Files;
 import java.nio.file.Path;
 import java.nio.file.StandardCopyOption;
-import java.nio.file.attribute.FileAttribute;
 import java.util.ArrayList;
 import java.util.LinkedHashSet;
 import java.util.List;
@@ -54,7 +53,6 @@ import net.minecraft.client.input.MouseButtonInfo;
 import net.minecraft.client.multiplayer.ClientLevel;
 import net.minecraft.client.multiplayer.ClientPacketListener;
 import net.minecraft.network.chat.Component;
-import net.minecraft.network.protocol.game.ClientboundSetTimePacket;
 import org.lwjgl.glfw.GLFW;
 import org.spongepowered.asm.mixin.extensibility.IMixinConfigPlugin;
 import org.spongepowered.asm.mixin.injection.callback.CallbackInfoReturnable;
@@ -222,11 +220,6 @@ public final class StandinGame implements GameControl {
             ClientTickEvents.START_CLIENT_TICK.invoker().onStartTick(Minecraft.getInstance());
             if (data.levelLoaded) {
                 data.levelTicks++;
-                if (data.levelTicks % 20 == 0 && woven.contains("ClientPacketListenerMixin")) {
-                    Woven.inject("ClientPacketListenerMixin", "ostrel$handleSetTime",
-                            GameInternals.construct(ClientboundSetTimePacket.class,
-                                    new Class<?>[] {long.class}, data.levelTicks));
-                }
             }
             ClientTickEvents.END_CLIENT_TICK.invoker().onEndTick(Minecraft.getInstance());
             frame();
@@ -263,10 +256,6 @@ public final class StandinGame implements GameControl {
         if (woven.contains("CommandEncoderSubmitMixin")) {
             Woven.inject("CommandEncoderSubmitMixin", "ostrel$submitStart");
             Woven.inject("CommandEncoderSubmitMixin", "ostrel$submitReturn");
-        }
-        if (woven.contains("GpuSurfacePresentMixin")) {
-            Woven.inject("GpuSurfacePresentMixin", "ostrel$presentStart");
-            Woven.inject("GpuSurfacePresentMixin", "ostrel$presentReturn");
         }
         if (woven.contains("DebugScreenOverlayMixin")) {
             long frame = 1_000_000_000L / limit;
@@ -537,15 +526,10 @@ public final class StandinGame implements GameControl {
         try {
             createDirectories(world);
             createDirectories(players);
-            Path levelTmp = woven.contains("LevelStorageTempFileMixin")
-                    ? (Path) wovenIo("LevelStorageTempFileMixin", world, "level", ".dat", new FileAttribute<?>[0])
-                    : Files.createTempFile(world, "level", ".dat");
+            Path levelTmp = Files.createTempFile(world, "level", ".dat");
             Files.writeString(levelTmp, "level " + name + " ticks " + data.levelTicks + "\n");
             Files.move(levelTmp, world.resolve("level.dat"), StandardCopyOption.REPLACE_EXISTING);
-            Path playerTmp = woven.contains("PlayerDataTempFileMixin")
-                    ? (Path) wovenIo("PlayerDataTempFileMixin", players, localId.toString() + "-", ".dat",
-                            new FileAttribute<?>[0])
-                    : Files.createTempFile(players, localId.toString() + "-", ".dat");
+            Path playerTmp = Files.createTempFile(players, localId.toString() + "-", ".dat");
             Files.writeString(playerTmp, "player " + data.options.userName() + "\n");
             Files.move(playerTmp, players.resolve(localId + ".dat"), StandardCopyOption.REPLACE_EXISTING);
             info("Saved world " + name);
@@ -555,23 +539,7 @@ public final class StandinGame implements GameControl {
     }
 
     private void createDirectories(Path dir) throws IOException {
-        if (woven.contains("FileUtilDirectoriesMixin")) {
-            wovenIo("FileUtilDirectoriesMixin", dir, new FileAttribute<?>[0]);
-        } else {
-            Files.createDirectories(dir);
-        }
-    }
-
-    /** A file operation a hook replaces: its single injection, with the I/O error it throws as the game's. */
-    private static Object wovenIo(String hook, Object... args) throws IOException {
-        try {
-            return Woven.invoke(null, Woven.injections(Woven.hookClass(hook)).get(0), args);
-        } catch (Woven.WovenException e) {
-            if (e.getCause() instanceof IOException io) {
-                throw io;
-            }
-            throw e;
-        }
+        Files.createDirectories(dir);
     }
 
     @Override

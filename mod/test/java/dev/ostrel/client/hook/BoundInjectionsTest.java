@@ -397,6 +397,19 @@ class BoundInjectionsTest {
             "TntRendererMixin.extractRenderState, TNT timer",
             "GuiRenderStateMixin.hasIntersection, GUI strata fast path (guiStrataFastPath)",
             "WindowHiddenMixin.hintsBeforeCreate, hidden game window",
+            "ChatScreenMixin.handleComponentClicked, screenshot actions in chat",
+            "LivingEntityRendererMixin.getCameraEntity, own name tag (selftag)",
+            "ClientPacketListenerMixin.handleSetTime, server tick rate (TPS widget)",
+            "LevelStorageTempFileMixin.createTempFile, junction-safe temporary file of the level data",
+            "PlayerDataTempFileMixin.createTempFile, junction-safe temporary file of the player data",
+            "FileUtilDirectoriesMixin.createDirectories, junction-safe directory creation of the game",
+            "PrepareSpawnRadiusMixin.radius, slim spawn preparation on join (joinSpawnSlim)",
+            "GpuSurfacePresentMixin.presentStart, presentation time of the present timer on 26.2",
+            "GuiRendererTargetMixin.mainRenderTarget, HUD compositor (hudCompositor)",
+            "GameRendererGuiCompositorMixin.beforeGuiRender, HUD compositor (hudCompositor)",
+            "MinecraftGpuTimerMixin.gpuTimerGate, GPU frame time of the benchmark on 26.2",
+            "LivingEntityRendererEmoteLayerMixin.beforeLayer, emote pose held under the layers of a living entity",
+            "LevelRenderStateStatePoolMixin.reset, entity render state pool (renderStatePool)",
             "PacketProcessorMixin.processQueuedPackets, packet budget (packetBudget)"})
     void theLabelAndPacketHooksNoSourceShowsAreLeftOutAndNamedOff(String key, String feature) {
         assertEquals(feature, UnboundInjections.FEATURES.get(key), key + " is left out of the configurations");

@@ -56,7 +56,6 @@ class HookDecisionTest {
             minecraft=26.1.2 | none          | GameRendererRenderScaleMixin     | false
             minecraft=26.1.2 | none          | LevelRendererTerrainSpikeMixin   | false
             minecraft=26.1.2 | none          | CommandEncoderSubmitMixin        | false
-            minecraft=26.1.2 | none          | MinecraftGpuTimerMixin           | false
             minecraft=26.1.2 | none          | EntityRendererStatePoolMixin     | true
             minecraft=26.1.2 | none          | LevelRendererStatePoolMixin      | true
             minecraft=26.2   | none          | LevelRendererStatePoolMixin      | false
@@ -69,6 +68,8 @@ class HookDecisionTest {
             minecraft=26.2   | none          | CameraMixin                      | true
             minecraft=26.1.2 | none          | LevelExtractorStatePoolMixin     | false
             minecraft=26.1.2 | none          | SetScreenMixin                   | true
+            minecraft=26.1.2 | none          | DebugGizmoMixin                  | true
+            minecraft=26.2   | none          | DebugGizmoMixin                  | false
             minecraft=26.1   | none          | GuiExtractEditorSpoofMixin       | true
             minecraft=26.10  | none          | WindowBorderlessMixin            | false
             minecraft=26.10  | none          | GuiExtractEditorSpoofMixin       | false
@@ -81,7 +82,7 @@ class HookDecisionTest {
             minecraft=26.2   | sodium=0.9.1  | LevelRendererTerrainSpikeMixin   | false
             minecraft=26.2   | sodium=0.9.1  | ChunkSectionsToRenderSpikeMixin  | false
             minecraft=26.2   | sodium=0.9.1  | GuiExtractCompositorMixin        | true
-            minecraft=26.2-rc1 | none        | GpuSurfacePresentMixin           | true
+            minecraft=26.2-rc1 | none        | CommandEncoderSubmitMixin        | true
             minecraft=26.20  | none          | GuiExtractCompositorMixin        | false
             minecraft=26.3   | none          | FirstPersonHandsRendererMixin    | true
             minecraft=26.3   | none          | ItemInHandRendererMixin          | false

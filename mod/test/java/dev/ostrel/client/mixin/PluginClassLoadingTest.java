@@ -104,7 +104,7 @@ class PluginClassLoadingTest {
             assertEquals(List.of(), game, "classes loaded while building and asking the plugin");
             assertTrue(loader.defined.contains("net.fabricmc.loader.api.FabricLoader"), "it reads the loader");
             // The answers come from the loader's versions: a 26.2 game with Sodium 0.9.1 and Iris 1.11.
-            assertTrue(woven.contains(name.contains("compat") ? "SodiumChunkChurnStatsMixin" : "GpuSurfacePresentMixin"), woven.toString());
+            assertTrue(woven.contains(name.contains("compat") ? "SodiumChunkChurnStatsMixin" : "CommandEncoderSubmitMixin"), woven.toString());
             assertTrue(!woven.contains(name.contains("compat") ? "VoxyEnsurePathMixin" : "FirstPersonHandsRendererMixin"), woven.toString());
         }
     }

@@ -111,7 +111,7 @@ public final class SwitchBacking {
             case JOIN_SPAWN_SLIM -> Needs.hooks("PrepareSpawnRadiusMixin");
             // With Sodium the game's own section uploads are not where the terrain goes.
             case JOIN_MESH_BURST -> sodium ? Needs.hooks("SodiumJoinMeshBurstMixin") : Needs.hooks("SectionUploadBurstMixin");
-            case PRESENT_TIMER -> Needs.anyOf("CommandEncoderSubmitMixin", "GpuSurfacePresentMixin");
+            case PRESENT_TIMER -> Needs.hooks("CommandEncoderSubmitMixin");
             case SKIN_LAYERS_COSMETIC_OPT_OUT -> Needs.nothing("no cosmetic piece draws a second player model");
             case HUD_COMPOSITOR_HZ, ADAPTIVE_TARGET_FPS, SHADOW_GOVERNOR_TARGET_FPS -> null;
         };

@@ -58,6 +58,33 @@ public final class UnboundInjections {
         // 26.x creates the GLFW window in the window's static createGlfwWindow, which only files that name
         // no game version show.
         m.put("WindowHiddenMixin.hintsBeforeCreate", "hidden game window");
+        // Only files that name no game version show the chat screen's handleComponentClicked(Style, boolean).
+        m.put("ChatScreenMixin.handleComponentClicked", "screenshot actions in chat");
+        // No 26.x source shows the camera-entity query inside the name-tag test (shouldShowName).
+        m.put("LivingEntityRendererMixin.getCameraEntity", "own name tag (selftag)");
+        // Only files that name no game version show the play listener's handleSetTime and the time packet's gameTime.
+        m.put("ClientPacketListenerMixin.handleSetTime", "server tick rate (TPS widget)");
+        // No 26.x source shows the level data's temporary file inside LevelStorageAccess.saveLevelData.
+        m.put("LevelStorageTempFileMixin.createTempFile", "junction-safe temporary file of the level data");
+        // The player data's temporary file inside PlayerDataStorage.save is shown only at a commit whose game version is not known.
+        m.put("PlayerDataTempFileMixin.createTempFile", "junction-safe temporary file of the player data");
+        // Only files that name no game version show FileUtil.createDirectoriesSafe, and none its Files.createDirectories call.
+        m.put("FileUtilDirectoriesMixin.createDirectories", "junction-safe directory creation of the game");
+        // Only a decompiled class and files that name no game version show the spawn preparation's chunk radius call.
+        m.put("PrepareSpawnRadiusMixin.radius", "slim spawn preparation on join (joinSpawnSlim)");
+        // Only files that name no game version show GpuSurface.present on 26.2; the timer keeps the encoder's submit.
+        m.put("GpuSurfacePresentMixin.presentStart", "presentation time of the present timer on 26.2");
+        m.put("GpuSurfacePresentMixin.presentReturn", "presentation time of the present timer on 26.2");
+        // Only files that name no game version show the GUI renderer's draw and its main-target call on 26.2.
+        m.put("GuiRendererTargetMixin.mainRenderTarget", "HUD compositor (hudCompositor)");
+        // The frame's GUI render call on 26.2 is shown only at a commit whose build file is not stored.
+        m.put("GameRendererGuiCompositorMixin.beforeGuiRender", "HUD compositor (hudCompositor)");
+        // Only files that name no game version show the debug entries' check inside Minecraft.renderFrame.
+        m.put("MinecraftGpuTimerMixin.gpuTimerGate", "GPU frame time of the benchmark on 26.2");
+        // Only files that name no game version show the layers' submit call inside LivingEntityRenderer.submit.
+        m.put("LivingEntityRendererEmoteLayerMixin.beforeLayer", "emote pose held under the layers of a living entity");
+        // Only files that name no game version show LevelRenderState.reset on 26.x; without it the pool never gets its states back.
+        m.put("LevelRenderStateStatePoolMixin.reset", "entity render state pool (renderStatePool)");
         return java.util.Collections.unmodifiableMap(m);
     }
 

@@ -10,16 +10,16 @@ import java.util.Set;
 public final class OstrelClientMixinPlugin extends HookPlugin {
     static final Set<String> GAME_26_1_OR_26_2 = Set.of("WindowBorderlessMixin", "ItemInHandRendererMixin");
     static final Set<String> GAME_26_1 = Set.of("GuiExtractEditorSpoofMixin", "LevelRendererStatePoolMixin",
-            "PlayerTabOverlayMixin", "CameraFreecamMixin", "CameraPoseInvoker");
-    static final Set<String> GAME_26_1_TO_26_3 = Set.of("EntityRendererStatePoolMixin", "LevelRenderStateStatePoolMixin");
+            "PlayerTabOverlayMixin", "CameraFreecamMixin", "CameraPoseInvoker", "DebugGizmoMixin");
+    static final Set<String> GAME_26_1_TO_26_3 = Set.of("EntityRendererStatePoolMixin");
     static final Set<String> GAME_26_2_OR_26_3 = Set.of("HudExtractEditorSpoofMixin", "GuiScreenEditorSpoofMixin",
             "LevelExtractorStatePoolMixin", "ModelFeatureRendererAnimSkipMixin", "LevelExtractorEntityCullMixin");
     static final Set<String> GAME_26_3 = Set.of("FirstPersonHandsRendererMixin");
     static final Set<String> GAME_26_2_WITHOUT_SODIUM = Set.of("LevelRendererTerrainSpikeMixin",
             "ChunkSectionsToRenderSpikeMixin");
-    static final Set<String> GAME_26_2 = Set.of("CommandEncoderSubmitMixin", "GpuSurfacePresentMixin",
-            "MinecraftGpuTimerMixin", "GameRendererRenderScaleMixin", "GuiExtractCompositorMixin",
-            "GuiRenderStateDivertMixin", "GuiRendererTargetMixin", "GameRendererGuiCompositorMixin");
+    static final Set<String> GAME_26_2 = Set.of("CommandEncoderSubmitMixin",
+            "GameRendererRenderScaleMixin", "GuiExtractCompositorMixin",
+            "GuiRenderStateDivertMixin");
 
     private final String gameVersion;
     private final boolean sodium;

@@ -85,8 +85,8 @@ public final class GpuFrameTimer {
     /** Why the GPU time is (un)available, as written into the benchmark report. */
     public static String source() {
         if (!attached) {
-            return "unavailable: the runTick gate hook never ran \u2014 MinecraftGpuTimerMixin is gated to 26.2 "
-                    + "(26.1/26.1.2 have no Minecraft.timerQuery field, only a TimerQuery$FrameProfile)";
+            return "unavailable: the runTick gate hook never ran \u2014 the game's GPU timer gate is not bound "
+                    + "(no versioned 26.x source shows the debug entries' check inside Minecraft.renderFrame)";
         }
         if (gateHits() == 0 && !benchForcesRing()) {
             return "unavailable: the bench was not armed, so vanilla's TimerQuery gate was left as the player set it";

@@ -1,6 +1,0 @@
-package net.minecraft.client.renderer.item;
-
-public class ItemStackRenderState {
-    private ItemStackRenderState() {}
-
-}

@@ -1,4 +1,0 @@
-package net.minecraft.world.entity;
-
-public interface ItemOwner {
-}

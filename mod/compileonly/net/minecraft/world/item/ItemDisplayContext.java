@@ -1,5 +1,0 @@
-package net.minecraft.world.item;
-
-public enum ItemDisplayContext {
-    GUI;
-}
