@@ -167,6 +167,13 @@ class ParticleFieldTest {
             maxZ = Math.max(maxZ, v.z());
         }
         assertTrue(maxZ - minZ > 0.01, "and spread along z, the camera's left and right");
+        // Its corners go round counter-clockwise seen from the camera: the front faces east, back at the camera.
+        RecordingCollector.Vertex a = s.vertices().get(0), b = s.vertices().get(1), c = s.vertices().get(2);
+        double e1y = b.y() - a.y(), e1z = b.z() - a.z(), e2y = c.y() - b.y(), e2z = c.z() - b.z();
+        assertTrue(e1y * e2z - e1z * e2y > 0, "the quad's front is toward the camera");
+        // u grows toward the camera's right (north here), so the sprite is not mirrored.
+        RecordingCollector.Vertex highU = a.u() > c.u() ? a : c, lowU = a.u() > c.u() ? c : a;
+        assertTrue(highU.z() < lowU.z(), "the sprite's right side on the camera's right");
     }
 
     @ParameterizedTest(name = "{0} at {1} of its life: sprite {2}")
