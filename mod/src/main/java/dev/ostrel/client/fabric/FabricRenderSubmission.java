@@ -31,9 +31,9 @@ import net.minecraft.world.phys.Vec3;
  * a frame's submits (after its entities' own), each player of the client's level is handed to the drawers
  * with the frame's collector, so what they submit goes in as the game's custom geometry under the frame's
  * pose stack; the level frame before them carries the camera's position and the main camera's rotation (as
- * {@link GameCamera} finds the camera). Every piece is drawn with the game's text render type of its texture (the one factory a
- * public source shows), which draws textured, coloured, lit geometry; translucency and emissive glow are
- * not kept. The frame's 2D canvas and the world gizmos answer as the fallback does.
+ * {@link GameCamera} finds the camera). Every piece is drawn with the game's text render type of its texture
+ * (the one factory a public source shows), which draws textured, coloured, lit geometry; translucency and
+ * emissive glow are not kept. The frame's 2D canvas and the world gizmos answer as the fallback does.
  *
  * <p>The collector's geometry callback is a proxy of whatever type {@code submitCustomGeometry} takes, so
  * of the collector only that method (found by name and parameter types) is bound, and of the vertex
@@ -52,10 +52,9 @@ final class FabricRenderSubmission implements RenderSubmission, PartlyBound {
     private final java.util.Set<String> unusable = ConcurrentHashMap.newKeySet();
     private volatile boolean listening;
     private volatile boolean failed;
+    private final GameCamera camera;
     private volatile Method submit;
     private volatile Class<?> geometryCallback;
-
-    private final GameCamera camera;
 
     FabricRenderSubmission(RenderSubmission fallback, LogPort log, GameCamera camera) {
         this.fallback = fallback;
