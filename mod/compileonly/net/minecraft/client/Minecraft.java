@@ -10,6 +10,7 @@ import net.minecraft.client.multiplayer.ClientLevel;
 import net.minecraft.client.multiplayer.ClientPacketListener;
 import net.minecraft.client.multiplayer.ServerData;
 import net.minecraft.client.player.LocalPlayer;
+import net.minecraft.client.renderer.GameRenderer;
 import net.minecraft.client.renderer.entity.EntityRenderDispatcher;
 import net.minecraft.client.renderer.texture.TextureManager;
 import net.minecraft.client.server.IntegratedServer;
@@ -28,6 +29,7 @@ public class Minecraft {
     public final DebugScreenEntryList debugEntries;
     public final Gui gui;
     public final Font font;
+    public final GameRenderer gameRenderer;
 
     private Minecraft() {
         keyboardHandler = null;
@@ -35,6 +37,7 @@ public class Minecraft {
         debugEntries = null;
         gui = null;
         font = null;
+        gameRenderer = null;
     }
 
     public static Minecraft getInstance() {

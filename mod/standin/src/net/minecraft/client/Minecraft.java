@@ -12,6 +12,7 @@ import net.minecraft.client.multiplayer.ClientLevel;
 import net.minecraft.client.multiplayer.ClientPacketListener;
 import net.minecraft.client.multiplayer.ServerData;
 import net.minecraft.client.player.LocalPlayer;
+import net.minecraft.client.renderer.GameRenderer;
 import net.minecraft.client.renderer.entity.EntityRenderDispatcher;
 import net.minecraft.client.renderer.texture.TextureManager;
 import net.minecraft.client.server.IntegratedServer;
@@ -33,6 +34,7 @@ public class Minecraft {
     public final DebugScreenEntryList debugEntries = GameInternals.construct(DebugScreenEntryList.class);
     public final Gui gui;
     public final Font font = GameInternals.construct(Font.class);
+    public final GameRenderer gameRenderer;
     private final Window window;
     /** The play connection while a world is open, set by the stand-in's world. */
     private ClientPacketListener connection;
@@ -58,6 +60,7 @@ public class Minecraft {
         gui = GameInternals.construct(Gui.class, new Class<?>[0]);
         window = GameInternals.construct(Window.class, new Class<?>[0]);
         options = new Options();
+        gameRenderer = GameInternals.construct(GameRenderer.class);
     }
 
     /** The game makes its client once, before the mods' client entry points run. */

@@ -133,6 +133,7 @@ class StandinStateTest {
                 "minecraft:torch Torch x12 damage 0/0 []", "minecraft:iron_helmet Iron Helmet x1 damage 0/0 []"),
                 carried, "the inventory's stacks in slot order, its empty slots left out");
 
+        g.tick(1); // the next frame sets the camera up at the player's new place
         assertTrue(java.util.Arrays.equals(new double[] {-0.5, 70.25 + 1.27f, 2.75}, (double[]) call(state,
                 "cameraPosition")), "the camera at the crouched player's eyes");
 

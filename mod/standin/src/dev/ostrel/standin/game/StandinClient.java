@@ -84,6 +84,11 @@ public final class StandinClient {
         game.data().logLine(logger, level, message, error);
     }
 
+    /** The game version the stand-in was started as ("26.1.2", "26.2"). */
+    public static String gameVersion() {
+        return data().options.gameVersion();
+    }
+
     // --- time and the system ---
 
     /** The game's monotonic time: the running game's clock, or real time before a game runs. */

@@ -246,6 +246,7 @@ public final class StandinGame implements GameControl {
                         .getReturnValue();
             }
         }
+        setUpCamera();
         data.canvas.clear();
         StandinClient.extractHud();
         Screen gameScreen = Minecraft.getInstance().screen;
@@ -272,6 +273,24 @@ public final class StandinGame implements GameControl {
     }
 
     private long lastFrameNanos;
+
+    /**
+     * The frame's camera set-up, before anything is drawn: the main camera follows the local player in a
+     * level, as the camera type places it (behind it, or in front of it looking back, in third person).
+     */
+    private static void setUpCamera() {
+        Minecraft client = Minecraft.getInstance();
+        if (client.level == null || client.player == null) {
+            return;
+        }
+        net.minecraft.client.CameraType type = client.options.getCameraType();
+        Object camera = GameInternals.call(net.minecraft.client.renderer.GameRenderer.class, client.gameRenderer,
+                "ownCamera", new Class<?>[0]);
+        GameInternals.call(net.minecraft.client.Camera.class, camera, "setup",
+                new Class<?>[] {net.minecraft.world.entity.Entity.class, boolean.class, boolean.class}, client.player,
+                type != net.minecraft.client.CameraType.FIRST_PERSON,
+                type == net.minecraft.client.CameraType.THIRD_PERSON_FRONT);
+    }
 
     /** The pointer's last position in GUI pixels (the stand-in's GUI scale is 1). */
     private double pointerX, pointerY;

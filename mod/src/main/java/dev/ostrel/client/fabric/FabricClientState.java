@@ -46,25 +46,26 @@ import net.minecraft.world.scores.Scoreboard;
  * and the open save's folder; the GUI scale, the camera type, the movement and sprint key mappings (held, set
  * down, their keys), whether the mouse is held, the block the crosshair is on, the width of a text in the
  * game's font, the frame counter, the HUD and debug-overlay toggles, the selected resource packs and the
- * level's sidebar, the first-person camera's position (the player's eyes) and moving a first-person pose (the
- * game's pose stack).
+ * level's sidebar, the main camera's position and pose (its yaw and pitch, read off the game renderer's camera
+ * as {@link GameCamera} finds it) and moving a first-person pose (the game's pose stack).
  * Everything else answers as the fallback does; so does every call once a member is missing in this game.
  */
 final class FabricClientState implements ClientState, PartlyBound {
     private final ClientState fallback;
     private final GameCalls calls;
+    private final GameCamera camera;
 
-    FabricClientState(ClientState fallback, LogPort log) {
+    FabricClientState(ClientState fallback, LogPort log, GameCamera camera) {
         this.fallback = fallback;
         this.calls = new GameCalls("client state", log);
+        this.camera = camera;
     }
 
     @Override
     public List<String> leftToFallback() {
         return List.of("client state: the player's fall distance, blocking hand, effects, ping, its items' damage and"
-                + " enchantments, world (day time, ground, the aimed block's outline), the camera's own position (the"
-                + " player's eyes answer for it), whether the server is a realm, boss bars, session profile, smooth"
-                + " camera, camera pose and mouse options");
+                + " enchantments, world (day time, ground, the aimed block's outline), whether the server is a realm,"
+                + " boss bars, session profile, smooth camera and mouse options");
     }
 
     /** The answer read off the local player, the neutral answer without one, the fallback's once off. */
@@ -419,9 +420,12 @@ final class FabricClientState implements ClientState, PartlyBound {
 
     @Override
     public double[] cameraPosition() {
-        // The player's eyes, from the position and eye height read above: where the first-person camera is.
-        // The game's camera object is not read (its getter is named differently on 26.1 and 26.2), so a
-        // camera behind or in front of the player still answers the eyes.
+        // The game's main camera, wherever the camera type or a mod put it; with the camera reads off, the
+        // player's eyes (where the first-person camera is) from the position and eye height read above.
+        return camera.read(GameCamera::position, this::eyes);
+    }
+
+    private double[] eyes() {
         return ClientState.super.cameraPosition();
     }
 
@@ -612,7 +616,7 @@ final class FabricClientState implements ClientState, PartlyBound {
 
     @Override
     public double[] cameraPose() {
-        return fallback.cameraPose();
+        return camera.read(GameCamera::pose, fallback::cameraPose);
     }
 
     @Override

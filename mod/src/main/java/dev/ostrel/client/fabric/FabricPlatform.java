@@ -116,14 +116,15 @@ final class FabricPlatform implements GamePlatform {
         this.screens = PortBinding.bind("screens", () -> new FabricScreens(fallback.screens(), logs), fallback.screens(), logs);
         this.containers = PortBinding.bind("containers", () -> new FabricContainers(logs), fallback.containers(), logs);
         this.world = new FabricLevelView(fallback.world(), logs);
-        this.state = new FabricClientState(fallback.state(), logs);
+        GameCamera camera = new GameCamera(logs);
+        this.state = new FabricClientState(fallback.state(), logs, camera);
         this.clock = PortBinding.bind("clock", () -> new GameClock(fallback.clock(), logs), fallback.clock(), logs);
         this.host = new FabricHost(logs);
         this.video = new FabricVideo(fallback.video(), logs);
         this.packs = new FabricPacks(fallback.packs(), logs);
         FabricBlockShapes shapes = new FabricBlockShapes(fallback.blockShapes(), logs);
         this.blockShapes = shapes;
-        this.render = new FabricRenderSubmission(fallback.render(), logs);
+        this.render = new FabricRenderSubmission(fallback.render(), logs, camera);
         PortBinding.register("the entity culling worker's level",
                 () -> OstrelEntityCull.install(new FabricCullWorld(shapes, logs)), logs);
         List<String> unbound = unboundPorts(this, fallback);

@@ -30,9 +30,10 @@ import net.minecraft.world.phys.Vec3;
  * Render submission on the game's level render events and submit-node collector: when the game collects
  * a frame's submits (after its entities' own), each player of the client's level is handed to the drawers
  * with the frame's collector, so what they submit goes in as the game's custom geometry under the frame's
- * pose stack. Every piece is drawn with the game's text render type of its texture (the one factory a
- * public source shows), which draws textured, coloured, lit geometry; translucency and emissive glow are
- * not kept. The frame's 2D canvas and the world gizmos answer as the fallback does.
+ * pose stack; the level frame before them carries the camera's position and the main camera's rotation (as
+ * {@link GameCamera} finds the camera). Every piece is drawn with the game's text render type of its texture
+ * (the one factory a public source shows), which draws textured, coloured, lit geometry; translucency and
+ * emissive glow are not kept. The frame's 2D canvas and the world gizmos answer as the fallback does.
  *
  * <p>The collector's geometry callback is a proxy of whatever type {@code submitCustomGeometry} takes, so
  * of the collector only that method (found by name and parameter types) is bound, and of the vertex
@@ -51,19 +52,20 @@ final class FabricRenderSubmission implements RenderSubmission, PartlyBound {
     private final java.util.Set<String> unusable = ConcurrentHashMap.newKeySet();
     private volatile boolean listening;
     private volatile boolean failed;
+    private final GameCamera camera;
     private volatile Method submit;
     private volatile Class<?> geometryCallback;
 
-    FabricRenderSubmission(RenderSubmission fallback, LogPort log) {
+    FabricRenderSubmission(RenderSubmission fallback, LogPort log, GameCamera camera) {
         this.fallback = fallback;
         this.log = log;
         this.calls = new GameCalls("render submission", log);
+        this.camera = camera;
     }
 
     @Override
     public List<String> leftToFallback() {
         return List.of("render submission: the frame's 2D canvas and world gizmos",
-                "level frames: the camera's rotation (camera-facing particles face along the z axis)",
                 "drawing on players: render layers on the player renderer, render types other than text (translucency,"
                         + " glow) and the player's skin for an emote's skinned mesh");
     }
@@ -138,7 +140,8 @@ final class FabricRenderSubmission implements RenderSubmission, PartlyBound {
             Vec3 camera = context.levelState().cameraRenderState.pos;
             Collector collector = new Collector(context.submitNodeCollector(), context.poseStack());
             if (!frameDrawers.isEmpty()) {
-                LevelFrame f = new WholeFrame(camera, collector);
+                LevelFrame f = new WholeFrame(camera, this.camera.read(GameCamera::rotation, () -> UNTURNED),
+                        collector);
                 for (Consumer<LevelFrame> drawer : frameDrawers) {
                     draw(frameDrawers, drawer, f, "drawing in the level");
                 }
@@ -301,8 +304,20 @@ final class FabricRenderSubmission implements RenderSubmission, PartlyBound {
         }
     }
 
-    /** The level frame as a whole: the camera's position and the frame's collector. */
-    private record WholeFrame(Vec3 camera, CustomGeometry.Collector collector) implements LevelFrame {
+    /** The rotation of a camera that is not turned, for a frame whose camera is not read. */
+    private static final float[] UNTURNED = {0, 0, 0, 1};
+
+    /**
+     * The level frame as a whole: the camera's position (the level render state's), its rotation (the main
+     * camera's, which the game set up for this frame) and the frame's collector.
+     */
+    private record WholeFrame(Vec3 camera, float[] rotation, CustomGeometry.Collector collector)
+            implements LevelFrame {
+        @Override
+        public float[] cameraRotation() {
+            return rotation.clone();
+        }
+
         @Override
         public double cameraX() {
             return camera.x;

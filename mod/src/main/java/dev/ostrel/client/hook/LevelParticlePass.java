@@ -7,8 +7,9 @@ import dev.ostrel.client.platform.GamePlatform;
 
 /**
  * The camera and the cosmetic particles on the render port's level frames: each frame first tells the
- * camera access where the game draws from (the data pieces drawn on the players next place their particle
- * anchors and face their particles by it), then draws the level's cosmetic particles. The particle field is
+ * camera access where the game draws from and how its camera is turned (the data pieces drawn on the players
+ * next place their particle anchors and face their particles by it), then draws the level's cosmetic
+ * particles, each quad turned to the camera. The particle field is
  * what {@link Particles#level()} hands out; it steps at the end of each client tick and empties, with the
  * camera, when the connection ends.
  */
@@ -21,6 +22,10 @@ public final class LevelParticlePass {
                 System.nanoTime());
         boolean framed = platform.render().eachFrame(frame -> {
             CameraAccess.set(frame.cameraX(), frame.cameraY(), frame.cameraZ());
+            float[] q = frame.cameraRotation();
+            if (q != null && q.length == 4) {
+                CameraAccess.setRotation(q[0], q[1], q[2], q[3]);
+            }
             field.draw(frame);
         });
         if (!framed) {

@@ -195,7 +195,10 @@ public interface ClientState {
         return List.of();
     }
 
-    /** The camera's position (x, y, z), or null without a camera entity. */
+    /**
+     * The camera's position (x, y, z), or null without a camera entity: the player's eyes in first person,
+     * behind or in front of the player in third person.
+     */
     default double[] cameraPosition() {
         return hasPlayer() ? new double[] {x(), y() + eyeHeight(), z()} : null;
     }
@@ -274,7 +277,10 @@ public interface ClientState {
 
     default void setSmoothCamera(boolean on) {}
 
-    /** The camera's position and rotation, when the camera is set up. */
+    /**
+     * The camera's position and rotation (x, y, z, yaw, pitch; degrees, as the player's), when the camera is
+     * set up; null otherwise.
+     */
     default double[] cameraPose() {
         return null;
     }

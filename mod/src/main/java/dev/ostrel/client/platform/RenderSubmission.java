@@ -61,7 +61,7 @@ public interface RenderSubmission {
 
     /**
      * One level frame, once per frame after the game has drawn its entities and before the players are
-     * handed out: the camera's world position and the frame's collector. Geometry submitted under the
+     * handed out: the camera's world position and rotation and the frame's collector. Geometry submitted under the
      * identity pose is placed relative to the camera (a world point p goes in as p minus the camera).
      */
     interface LevelFrame {
@@ -74,6 +74,14 @@ public interface RenderSubmission {
         float partialTick();
 
         CustomGeometry.Collector collector();
+
+        /**
+         * The camera's rotation as a unit quaternion (x, y, z, w): it turns the camera's own axes (looking
+         * along -z, up along +y, left along -x) into the world's. The identity where the game gives none.
+         */
+        default float[] cameraRotation() {
+            return new float[] {0, 0, 0, 1};
+        }
     }
 
     /**

@@ -149,6 +149,33 @@ class ParticleFieldTest {
         assertEquals(-3.5, cz, 0.05);
     }
 
+    @Test
+    void theQuadTurnsWithTheCamera() {
+        ParticleField field = new ParticleField(new Column(), () -> true, 6);
+        field.addParticle("brunde:mote", 0.5, 70, 0.5, 0, 0, 0);
+        field.tick();
+        field.tick();
+        // The camera turned a quarter to look west: its left is south, so the quad stands across the x axis.
+        CameraAccess.setRotation(0, Math.sqrt(0.5), 0, Math.sqrt(0.5));
+        RecordingCollector drawn = new RecordingCollector();
+        field.draw(frame(drawn));
+        RecordingCollector.Submission s = drawn.submissions().get(0);
+        float minZ = Float.MAX_VALUE, maxZ = -Float.MAX_VALUE;
+        for (RecordingCollector.Vertex v : s.vertices()) {
+            assertEquals(s.vertices().get(0).x(), v.x(), 1e-5, "flat in x: it faces the camera looking west");
+            minZ = Math.min(minZ, v.z());
+            maxZ = Math.max(maxZ, v.z());
+        }
+        assertTrue(maxZ - minZ > 0.01, "and spread along z, the camera's left and right");
+        // Its corners go round counter-clockwise seen from the camera: the front faces east, back at the camera.
+        RecordingCollector.Vertex a = s.vertices().get(0), b = s.vertices().get(1), c = s.vertices().get(2);
+        double e1y = b.y() - a.y(), e1z = b.z() - a.z(), e2y = c.y() - b.y(), e2z = c.z() - b.z();
+        assertTrue(e1y * e2z - e1z * e2y > 0, "the quad's front is toward the camera");
+        // u grows toward the camera's right (north here), so the sprite is not mirrored.
+        RecordingCollector.Vertex highU = a.u() > c.u() ? a : c, lowU = a.u() > c.u() ? c : a;
+        assertTrue(highU.z() < lowU.z(), "the sprite's right side on the camera's right");
+    }
+
     @ParameterizedTest(name = "{0} at {1} of its life: sprite {2}")
     @CsvSource({"SPARK, 0, 0", "SPARK, 1, 1", "PUFF, 1, 1", "MOTE, 1, 0", "DROPLET, 0, 0"})
     void theSpriteFollowsTheAge(BuiltinParticle.Type type, double progress, int index) {

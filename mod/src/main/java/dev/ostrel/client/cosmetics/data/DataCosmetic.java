@@ -130,7 +130,8 @@ public final class DataCosmetic implements GeometryCosmetic, TickingCosmetic, Av
         }
         double[] b = CameraAccess.basis();
         double[] c = camera.get();
-        w.particleRenderer.setCamera(b[0], b[1], b[2], b[3], b[4], b[5], c[0], c[1], c[2]);
+        // The renderer lays its quads along the camera's right: the camera access's left turned round.
+        w.particleRenderer.setCamera(-b[0], -b[1], -b[2], b[3], b[4], b[5], c[0], c[1], c[2]);
         for (int i = 0; i < w.particles.emitterCount(); i++) {
             dev.ostrel.client.bedrock.particle.ParticleEmitter em = w.particles.emitter(i);
             w.particleRenderer.submit(em, CustomGeometry.Pose.identity(), collector,

@@ -102,14 +102,19 @@ public final class ParticleField implements Particles.Level {
     }
 
     /**
-     * Draws every particle as one quad facing the camera (its left and up directions as the camera access
-     * has them), turned by the particle's roll, under the translucent particle render type of its sprite.
+     * Draws every particle as one quad facing the camera (laid along its right and up, the camera access's
+     * left turned round), turned by the particle's roll, under the translucent particle render type of its
+     * sprite. The corners go round counter-clockwise as the camera sees them, so the quad's front faces it
+     * and the sprite is not mirrored.
      */
     public void draw(RenderSubmission.LevelFrame frame) {
         if (live.isEmpty()) {
             return;
         }
         double[] b = CameraAccess.basis();
+        b[0] = -b[0];
+        b[1] = -b[1];
+        b[2] = -b[2];
         double cx = frame.cameraX(), cy = frame.cameraY(), cz = frame.cameraZ();
         CustomGeometry.Collector collector = frame.collector();
         CustomGeometry.Pose identity = CustomGeometry.Pose.identity();
