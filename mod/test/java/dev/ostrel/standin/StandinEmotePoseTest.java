@@ -41,14 +41,17 @@ class StandinEmotePoseTest {
      * layer draws the player in the model's place. After 26.1 the head is left as the game posed it.
      */
     @ParameterizedTest
-    @CsvSource({"26.1.2, -2.50 0.00 0.70 hidden 0", "26.2, -2.50 0.00 0.00 hidden 0"})
-    void theEmotingPlayersModelsTakeTheClipAndTheOthersKeepTheGamesPose(String version, String waved) throws Exception {
+    @CsvSource({"26.1.2, -2.50 0.00 0.70 hidden 0, false", "26.2, -2.50 0.00 0.00 hidden 0, true"})
+    void theEmotingPlayersModelsTakeTheClipAndTheOthersKeepTheGamesPose(String version, String waved, boolean partly)
+            throws Exception {
         Files.createDirectories(game.resolve("mods"));
         Files.copy(TestConfig.modJar(), game.resolve("mods").resolve("ostrel-mod.jar"));
         GameControl g = StandinLoader.launch(LaunchOptions.forTest(game).withGameVersion(version));
         g.joinWorld("emotes");
         g.addPlayer(new UUID(9, 9), "Other", 5, 64, 5, true);
         g.tick(1);
+        assertEquals(partly ? 1 : 0, g.log().stream().filter(l -> l.contains("emotes move the player's root, arms and"
+                + " legs only")).count(), "the log says once where the head and body are left to the game");
         List<String> before = frame(g);
         assertEquals(2, before.size(), "the local player and the other: " + before);
         String local = before.get(0).substring(0, before.get(0).indexOf(' '));

@@ -4,6 +4,7 @@ import dev.ostrel.client.base.VersionMatch;
 import dev.ostrel.client.emotes.engine.EmoteEngine;
 import dev.ostrel.client.emotes.engine.EmoteModel;
 import dev.ostrel.client.emotes.engine.EmoteRenderState;
+import dev.ostrel.client.platform.LogPort;
 import java.lang.ref.WeakReference;
 import java.util.Collections;
 import java.util.Map;
@@ -40,9 +41,17 @@ final class FabricEmoteModels implements EmoteEngine.GameModels {
         this.full = full;
     }
 
+    /** The line logged once on a game whose models are posed in part. */
+    static final String PARTLY = "Ostrel: emotes move the player's root, arms and legs only on this game (the head,"
+            + " the body and the parts' scale and visibility stay as the game posed them)";
+
     /** Binds the engine to the game's models; {@code gameVersion} decides how much of them is posed. */
-    static void install(String gameVersion) {
-        EmoteEngine.bindGameModels(new FabricEmoteModels(VersionMatch.startsWith(gameVersion, "26.1")));
+    static void install(String gameVersion, LogPort log) {
+        boolean full = VersionMatch.startsWith(gameVersion, "26.1");
+        EmoteEngine.bindGameModels(new FabricEmoteModels(full));
+        if (!full) {
+            log.log("ostrel", LogPort.Level.INFO, PARTLY, null);
+        }
     }
 
     @Override

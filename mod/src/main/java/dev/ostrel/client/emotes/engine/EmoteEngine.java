@@ -750,11 +750,6 @@ public final class EmoteEngine {
         return g == null || model == null ? null : g.model(model, state);
     }
 
-    /** Applies the emote's base pose after the model's own animation. */
-    public static void applyBase(Object model) {
-        applyBase(model, null);
-    }
-
     /** Applies the emote's base pose after the model's own animation for that render state. */
     public static void applyBase(Object model, Object state) {
         EmoteEngine e = current;
@@ -762,11 +757,6 @@ public final class EmoteEngine {
         if (m != null) {
             e.applyBase(m, m.state());
         }
-    }
-
-    /** Applies the emote pose last, after other mods' animation. */
-    public static void apply(Object model) {
-        apply(model, null);
     }
 
     /** Applies the emote pose last, after other mods' animation, for that render state. */
