@@ -12,4 +12,5 @@ public final class ModelPart {
     public float xScale = 1;
     public float yScale = 1;
     public float zScale = 1;
+    public boolean visible = true;
 }

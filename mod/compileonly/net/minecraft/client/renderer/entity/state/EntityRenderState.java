@@ -1,7 +1,7 @@
 package net.minecraft.client.renderer.entity.state;
 
 public class EntityRenderState {
-    private EntityRenderState() {}
+    EntityRenderState() {}
 
     public double x;
     public double y;

@@ -127,6 +127,8 @@ final class FabricPlatform implements GamePlatform {
         this.render = new FabricRenderSubmission(fallback.render(), logs, camera);
         PortBinding.register("the entity culling worker's level",
                 () -> OstrelEntityCull.install(new FabricCullWorld(shapes, logs)), logs);
+        String game = this.loader.modVersion("minecraft").orElse("");
+        PortBinding.register("the emote engine's player models", () -> FabricEmoteModels.install(game, logs), logs);
         List<String> unbound = unboundPorts(this, fallback);
         if (!unbound.isEmpty()) {
             logs.log("ostrel", LogPort.Level.INFO, "Ostrel: ports not bound to this game (their features are off): "

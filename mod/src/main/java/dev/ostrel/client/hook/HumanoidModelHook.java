@@ -6,7 +6,8 @@ import dev.ostrel.client.emotes.engine.EmoteEngine;
 public final class HumanoidModelHook {
     private HumanoidModelHook() {}
 
-    public static void setupAnim(Object model) {
-        EmoteEngine.applyBase(model);
+    /** The game's model and the render state it was just posed for. */
+    public static void setupAnim(Object model, Object state) {
+        EmoteEngine.applyBase(model, state);
     }
 }

@@ -1,8 +1,12 @@
 package dev.ostrel.client.hook;
 
+import dev.ostrel.client.emotes.engine.EmoteEngine;
 import dev.ostrel.client.perf.RenderStatePool;
 
-/** Arms the render-state pool for the extracting thread around one entity. */
+/**
+ * Arms the render-state pool for the extracting thread around one entity; at the end, the entity and the
+ * state extracted for it meet, and the emote engine notes whose state it is.
+ */
 public final class LevelExtractorStatePoolHook {
     private LevelExtractorStatePoolHook() {}
 
@@ -10,7 +14,8 @@ public final class LevelExtractorStatePoolHook {
         RenderStatePool.arm();
     }
 
-    public static void extractEntityReturn() {
+    public static void extractEntityReturn(Object entity, float partialTick, Object state) {
         RenderStatePool.disarm();
+        EmoteEngine.extracted(entity, state, partialTick);
     }
 }

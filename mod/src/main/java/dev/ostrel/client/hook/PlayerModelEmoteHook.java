@@ -8,7 +8,8 @@ public final class PlayerModelEmoteHook {
 
     public static final int PRIORITY = 2000;
 
-    public static void setupAnim(Object model) {
-        EmoteEngine.apply(model);
+    /** The game's player model and the render state it was just posed for. */
+    public static void setupAnim(Object model, Object state) {
+        EmoteEngine.apply(model, state);
     }
 }

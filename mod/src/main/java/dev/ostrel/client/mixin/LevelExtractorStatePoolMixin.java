@@ -2,6 +2,8 @@ package dev.ostrel.client.mixin;
 
 import dev.ostrel.client.hook.HookGuard;
 import dev.ostrel.client.hook.LevelExtractorStatePoolHook;
+import net.minecraft.client.renderer.entity.state.EntityRenderState;
+import net.minecraft.world.entity.Entity;
 import org.spongepowered.asm.mixin.Mixin;
 import org.spongepowered.asm.mixin.injection.At;
 import org.spongepowered.asm.mixin.injection.Inject;
@@ -19,7 +21,8 @@ public abstract class LevelExtractorStatePoolMixin {
     }
 
     @Inject(method = "extractEntity(Lnet/minecraft/world/entity/Entity;F)Lnet/minecraft/client/renderer/entity/state/EntityRenderState;", at = @At("RETURN"))
-    private void ostrel$extractEntityReturn(CallbackInfoReturnable<?> cir) {
-        HookGuard.run("LevelExtractorStatePoolMixin.extractEntityReturn", () -> LevelExtractorStatePoolHook.extractEntityReturn());
+    private void ostrel$extractEntityReturn(Entity entity, float partialTick, CallbackInfoReturnable<EntityRenderState> cir) {
+        HookGuard.run("LevelExtractorStatePoolMixin.extractEntityReturn",
+                () -> LevelExtractorStatePoolHook.extractEntityReturn(entity, partialTick, cir.getReturnValue()));
     }
 }

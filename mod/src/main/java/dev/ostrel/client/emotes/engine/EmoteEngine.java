@@ -500,7 +500,7 @@ public final class EmoteEngine {
                     model.part(p).set(s[o], s[o + 1], s[o + 2], s[o + 3], s[o + 4], s[o + 5], s[o + 6], s[o + 7],
                             s[o + 8]);
                 }
-                if (model.isPlayerSkinModel()) {
+                if (model.isPlayerSkinModel() && model.emoteLayersDraw()) {
                     hide(model, BODY_PARTS);
                 }
             }
@@ -528,7 +528,7 @@ public final class EmoteEngine {
             float z = lerp(w, m.z(), pose.get(part, 5));
             m.set(x, y, z, rx, ry, rz, m.xScale(), m.yScale(), m.zScale());
         }
-        if (pose.hasBends() && w > 0.02f && model.isPlayerSkinModel()) {
+        if (pose.hasBends() && w > 0.02f && model.isPlayerSkinModel() && model.emoteLayersDraw()) {
             hide(model, LIMBS);
         }
     }
@@ -706,27 +706,86 @@ public final class EmoteEngine {
         return MODELS.size();
     }
 
-    /** Applies the emote's base pose after the model's own animation. */
-    public static void applyBase(Object model) {
+    /** Whether the emote layers were added to the renderer that holds this model as its own. */
+    public static boolean layersOn(Object model) {
+        for (Object m : MODELS) {
+            if (m == model) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    /**
+     * The game's side of posing: its models as {@link EmoteModel}s, and which player a render state was
+     * extracted from. Until the game binding sets one, only models that are {@link EmoteModel}s themselves
+     * are posed.
+     */
+    public interface GameModels {
+        /** The game's model as posed for that render state (null: the last state it was posed for), or null. */
+        EmoteModel model(Object gameModel, Object renderState);
+
+        /** An entity's render state was extracted for a frame, at that partial tick. */
+        void extracted(Object entity, Object renderState, float partialTick);
+
+        /** A renderer holds this model as its own (the model its layers draw over). */
+        void rendererModel(Object gameModel);
+    }
+
+    private static volatile GameModels gameModels;
+
+    public static void bindGameModels(GameModels models) {
+        gameModels = models;
+    }
+
+    public static GameModels gameModels() {
+        return gameModels;
+    }
+
+    private static EmoteModel adapt(Object model, Object state) {
+        if (model instanceof EmoteModel m) {
+            return m;
+        }
+        GameModels g = gameModels;
+        return g == null || model == null ? null : g.model(model, state);
+    }
+
+    /** Applies the emote's base pose after the model's own animation for that render state. */
+    public static void applyBase(Object model, Object state) {
         EmoteEngine e = current;
-        if (e != null && model instanceof EmoteModel m) {
+        EmoteModel m = e == null ? null : adapt(model, state);
+        if (m != null) {
             e.applyBase(m, m.state());
         }
     }
 
-    /** Applies the emote pose last, after other mods' animation. */
-    public static void apply(Object model) {
+    /** Applies the emote pose last, after other mods' animation, for that render state. */
+    public static void apply(Object model, Object state) {
         EmoteEngine e = current;
-        if (e != null && model instanceof EmoteModel m) {
+        EmoteModel m = e == null ? null : adapt(model, state);
+        if (m != null) {
             e.apply(m, m.state());
         }
     }
 
-    /** Re-asserts the emote pose before a render layer draws. */
+    /** Re-asserts the emote pose before a render layer draws (for the state the model was last posed for). */
     public static void assertLayerPose(Object model) {
+        GameModels g = gameModels;
+        if (g != null && model != null && !(model instanceof EmoteModel)) {
+            g.rendererModel(model);
+        }
         EmoteEngine e = current;
-        if (e != null && model instanceof EmoteModel m) {
+        EmoteModel m = e == null ? null : adapt(model, null);
+        if (m != null) {
             e.assertLayerPose(m, m.state());
+        }
+    }
+
+    /** An entity's render state was extracted: the game binding notes whose it is. */
+    public static void extracted(Object entity, Object state, float partialTick) {
+        GameModels g = gameModels;
+        if (g != null && entity != null && state != null) {
+            g.extracted(entity, state, partialTick);
         }
     }
 }

@@ -40,4 +40,12 @@ public interface EmoteModel {
 
     /** The render state this model is being posed for, or null. */
     EmoteRenderState state();
+
+    /**
+     * Whether the emote layers draw this player in place of the model's own parts (the skinned mesh, the
+     * bent limbs), so that the engine may hide those parts while they do.
+     */
+    default boolean emoteLayersDraw() {
+        return true;
+    }
 }

@@ -1,0 +1,5 @@
+package net.minecraft.client.renderer.entity.state;
+
+public class AvatarRenderState extends HumanoidRenderState {
+    private AvatarRenderState() {}
+}

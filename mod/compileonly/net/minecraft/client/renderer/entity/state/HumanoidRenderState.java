@@ -1,0 +1,5 @@
+package net.minecraft.client.renderer.entity.state;
+
+public class HumanoidRenderState extends EntityRenderState {
+    HumanoidRenderState() {}
+}
