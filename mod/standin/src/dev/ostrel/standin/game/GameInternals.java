@@ -47,6 +47,17 @@ public final class GameInternals {
         }
     }
 
+    /** The value of the class's private static field of that name. */
+    public static Object staticField(Class<?> type, String name) {
+        try {
+            java.lang.reflect.Field f = type.getDeclaredField(name);
+            f.setAccessible(true);
+            return f.get(null);
+        } catch (ReflectiveOperationException e) {
+            throw new IllegalStateException("the stand-in's " + type.getName() + " has no field " + name, e);
+        }
+    }
+
     /** The value of the object's private field of that name, declared by its class or a super class. */
     public static Object field(Object target, String name) {
         for (Class<?> c = target.getClass(); c != null; c = c.getSuperclass()) {

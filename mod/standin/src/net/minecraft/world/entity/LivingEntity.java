@@ -50,12 +50,6 @@ public abstract class LivingEntity extends Entity {
 
     /** The empty stack: the stack class's own private constant. */
     private static ItemStack emptyStack() {
-        try {
-            java.lang.reflect.Field f = ItemStack.class.getDeclaredField("EMPTY");
-            f.setAccessible(true);
-            return (ItemStack) f.get(null);
-        } catch (ReflectiveOperationException e) {
-            throw new IllegalStateException(e);
-        }
+        return (ItemStack) dev.ostrel.standin.game.GameInternals.staticField(ItemStack.class, "EMPTY");
     }
 }

@@ -24,13 +24,8 @@ public class Inventory implements Container {
         return s != null ? s : empty();
     }
 
+    /** The empty stack: the stack class's own private constant. */
     private static ItemStack empty() {
-        try {
-            java.lang.reflect.Field f = ItemStack.class.getDeclaredField("EMPTY");
-            f.setAccessible(true);
-            return (ItemStack) f.get(null);
-        } catch (ReflectiveOperationException e) {
-            throw new IllegalStateException(e);
-        }
+        return (ItemStack) dev.ostrel.standin.game.GameInternals.staticField(ItemStack.class, "EMPTY");
     }
 }
