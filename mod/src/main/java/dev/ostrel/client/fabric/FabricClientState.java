@@ -6,6 +6,7 @@ import dev.ostrel.client.platform.LogPort;
 import java.util.ArrayList;
 import java.util.Comparator;
 import java.util.List;
+import java.util.Optional;
 import java.util.function.Function;
 import java.util.function.Supplier;
 import net.minecraft.client.CameraType;
@@ -135,6 +136,15 @@ final class FabricClientState implements ClientState, PartlyBound {
             Minecraft client = Minecraft.getInstance();
             return client == null ? null : read.apply(client);
         }, otherwise);
+    }
+
+    /**
+     * Like {@link #client}, for an answer that may be "none" (null to the caller): the port's calls take a
+     * missing answer as "ask the fallback", so none travels through them as an empty optional.
+     */
+    private <T> T clientOrNone(Function<Minecraft, T> read, Supplier<T> otherwise) {
+        return client(c -> Optional.ofNullable(read.apply(c)), () -> Optional.ofNullable(otherwise.get()))
+                .orElse(null);
     }
 
     /** The game's own key mapping of a movement binding, null for a name that is none. */
@@ -355,38 +365,22 @@ final class FabricClientState implements ClientState, PartlyBound {
 
     @Override
     public Server server() {
-        Server s = client(c -> {
+        return clientOrNone(c -> {
             ServerData data = c.getCurrentServer();
-            if (data == null) {
-                return NO_SERVER;
-            }
             // No 26.x source shows how the server entry tells a realm apart, so a realm reads as a server.
-            return new Server(data.ip == null ? "" : data.ip, data.name == null ? "" : data.name, false);
-        }, () -> {
-            Server f = fallback.server();
-            return f == null ? NO_SERVER : f;
-        });
-        return s == NO_SERVER ? null : s;
+            return data == null ? null
+                    : new Server(data.ip == null ? "" : data.ip, data.name == null ? "" : data.name, false);
+        }, fallback::server);
     }
-
-    /** The answer for "no server joined" (a local world or none), which the port gives as null. */
-    private static final Server NO_SERVER = new Server("", "", false);
 
     @Override
     public java.nio.file.Path worldDir() {
-        java.nio.file.Path dir = client(c -> {
+        return clientOrNone(c -> {
             IntegratedServer server = c.getSingleplayerServer();
             // The save's root is the save folder's "." entry; normalised, it names the folder itself.
-            return server == null ? NO_SAVE : server.getWorldPath(LevelResource.ROOT).normalize();
-        }, () -> {
-            java.nio.file.Path f = fallback.worldDir();
-            return f == null ? NO_SAVE : f;
-        });
-        return dir == NO_SAVE ? null : dir;
+            return server == null ? null : server.getWorldPath(LevelResource.ROOT).normalize();
+        }, fallback::worldDir);
     }
-
-    /** The answer for "no integrated server runs", which the port gives as null. */
-    private static final java.nio.file.Path NO_SAVE = java.nio.file.Path.of("");
 
     @Override
     public int blockLight() {
@@ -394,23 +388,16 @@ final class FabricClientState implements ClientState, PartlyBound {
                 fallback::blockLight);
     }
 
-    /** The answer for "no block aimed at": the port's calls take a missing answer as "ask the fallback". */
-    private static final int[] NO_TARGET = new int[0];
-
     @Override
     public int[] targetBlock() {
-        int[] t = client(c -> {
+        return clientOrNone(c -> {
             HitResult hit = c.level == null || c.player == null ? null : c.hitResult;
             if (hit == null || hit.getType() != HitResult.Type.BLOCK || !(hit instanceof BlockHitResult block)) {
-                return NO_TARGET;
+                return null;
             }
             BlockPos pos = block.getBlockPos();
             return new int[] {pos.getX(), pos.getY(), pos.getZ()};
-        }, () -> {
-            int[] f = fallback.targetBlock();
-            return f == null ? NO_TARGET : f;
-        });
-        return t.length == 0 ? null : t;
+        }, fallback::targetBlock);
     }
 
     @Override
@@ -435,20 +422,11 @@ final class FabricClientState implements ClientState, PartlyBound {
         if (s == null) {
             return null;
         }
-        // The port's calls take a missing answer as "ask the fallback": an empty slot answers the marker
-        // item inside the call and null to the caller.
-        Item found = player(p -> {
-            Item it = item(p.getItemBySlot(s));
-            return it != null ? it : NO_ITEM;
-        }, NO_ITEM, () -> {
-            Item f = fallback.item(slot);
-            return f != null ? f : NO_ITEM;
-        });
-        return found == NO_ITEM ? null : found;
+        // An empty slot is "none" (null to the caller), which travels through the port's calls as an empty
+        // optional, as in clientOrNone.
+        return player(p -> Optional.ofNullable(item(p.getItemBySlot(s))), Optional.<Item>empty(),
+                () -> Optional.ofNullable(fallback.item(slot))).orElse(null);
     }
-
-    /** The answer for "empty slot" inside a call. */
-    private static final Item NO_ITEM = new Item("", "", 0, 0, 0, List.of());
 
     @Override
     public List<Item> inventory() {
@@ -484,18 +462,11 @@ final class FabricClientState implements ClientState, PartlyBound {
 
     @Override
     public String sidebarTitle() {
-        String title = client(c -> {
+        return clientOrNone(c -> {
             Objective shown = sidebar(c);
-            return shown == null ? NO_SIDEBAR : shown.getDisplayName().getString();
-        }, () -> {
-            String f = fallback.sidebarTitle();
-            return f == null ? NO_SIDEBAR : f;
-        });
-        return title == NO_SIDEBAR ? null : title;
+            return shown == null ? null : shown.getDisplayName().getString();
+        }, fallback::sidebarTitle);
     }
-
-    /** The answer for "no sidebar objective", which the port gives as null. */
-    private static final String NO_SIDEBAR = new String("");
 
     /**
      * The lines of the sidebar as the game shows them: highest score first, equal scores by name (letter case

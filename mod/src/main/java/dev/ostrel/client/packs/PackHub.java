@@ -1,6 +1,7 @@
 package dev.ostrel.client.packs;
 
 import dev.ostrel.client.base.OstrelLog;
+import dev.ostrel.client.files.AtomicFiles;
 import java.io.IOException;
 import java.nio.file.Files;
 import java.nio.file.Path;
@@ -133,7 +134,7 @@ public final class PackHub {
             try {
                 Files.createDirectories(folder);
                 if (!Files.exists(target)) {
-                    Files.copy(f, target);
+                    AtomicFiles.copy(f, target);
                 }
                 copied.add(name.toString());
             } catch (IOException | RuntimeException e) {
