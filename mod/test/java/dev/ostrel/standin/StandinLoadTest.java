@@ -117,10 +117,12 @@ class StandinLoadTest {
         assertTrue(on262.contains("HudExtractEditorSpoofMixin"));
         assertFalse(on262.contains("GuiExtractEditorSpoofMixin"));
         assertFalse(on262.contains("SodiumChunkCloneCacheMixin"), "no compatibility hook without its mod");
-        assertEquals(30, on262.size());
+        assertFalse(on262.contains("HumanoidModelMixin"), "the humanoid model's hook is 26.1's only");
+        assertEquals(29, on262.size());
         List<String> on261 = StandinLoader.launch(LaunchOptions.forTest(game).withGameVersion("26.1.2")).wovenHooks();
         assertTrue(on261.contains("GuiExtractEditorSpoofMixin"));
         assertFalse(on261.contains("CommandEncoderSubmitMixin"));
+        assertTrue(on261.contains("HumanoidModelMixin"));
     }
 
     @ParameterizedTest(name = "java {0}, game {1}")

@@ -9,7 +9,7 @@ import java.util.Set;
 /** Decides, once per hook, whether a hook of the client configuration is woven into this game. */
 public final class OstrelClientMixinPlugin extends HookPlugin {
     static final Set<String> GAME_26_1_OR_26_2 = Set.of("WindowBorderlessMixin", "ItemInHandRendererMixin");
-    static final Set<String> GAME_26_1 = Set.of("GuiExtractEditorSpoofMixin", "LevelRendererStatePoolMixin",
+    static final Set<String> GAME_26_1 = Set.of("GuiExtractEditorSpoofMixin", "LevelRendererStatePoolMixin", "HumanoidModelMixin",
             "PlayerTabOverlayMixin", "CameraFreecamMixin", "CameraPoseInvoker", "DebugGizmoMixin");
     static final Set<String> GAME_26_1_TO_26_3 = Set.of("EntityRendererStatePoolMixin");
     static final Set<String> GAME_26_2_OR_26_3 = Set.of("HudExtractEditorSpoofMixin", "GuiScreenEditorSpoofMixin",
